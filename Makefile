@@ -1,0 +1,31 @@
+# Thin wrapper over CMake: `make run` and `make test` are the two commands users need.
+JOBS ?= $(shell nproc)
+GEN  := -G Ninja
+REL  := build/release
+TST  := build/test
+
+.PHONY: all deps build run test bench clean
+
+all: build
+
+deps:
+	@tools/deps.sh
+
+build: deps
+	cmake -S . -B $(REL) $(GEN) -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF
+	cmake --build $(REL) -j $(JOBS)
+
+run: build
+	@tools/run.sh $(REL)
+
+test: deps
+	cmake -S . -B $(TST) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_BENCH=OFF
+	cmake --build $(TST) -j $(JOBS)
+	cd $(TST) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(REL)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

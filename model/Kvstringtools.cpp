@@ -1,0 +1,152 @@
+#include "model/Kvstringtools.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+
+#include "platform/core/Codificacao.h"
+#include "platform/core/Separadores.h"
+
+ErroConversao::ErroConversao(const std::string& texto)
+    : std::invalid_argument("'" + texto + "' não é um valor numérico válido") {}
+
+namespace {
+KVFormatters* atuais = nullptr;
+
+KVFormatters& Padrao() {
+    static KVFormatters* padrao = new KVFormatters();  // never destroyed: outlives every user
+    return *padrao;
+}
+
+void RemoverTodas(std::string& texto, const std::string& alvo) {
+    if (alvo.empty()) return;
+    for (auto pos = texto.find(alvo); pos != std::string::npos; pos = texto.find(alvo, pos))
+        texto.erase(pos, alvo.size());
+}
+}  // namespace
+
+KVFormatters* FormatadoresAtuais() { return atuais ? atuais : &Padrao(); }
+
+void DefinirFormatadoresAtuais(KVFormatters* formatadores) { atuais = formatadores; }
+
+void EsquecerFormatadores(const KVFormatters* formatadores) {
+    if (atuais == formatadores) atuais = nullptr;
+}
+
+std::string FormatarNumero(double valor, int decimais, bool personalizado,
+                           const std::string& separadorDecimal, const std::string& separadorMilhar) {
+    if (std::isnan(valor)) return "NaN";
+    if (std::isinf(valor)) return valor > 0 ? "Inf" : "-Inf";
+    if (decimais < 0) decimais = 0;
+    if (decimais > MaxCasasDecimais) decimais = MaxCasasDecimais;
+
+    std::string dec, mil;
+    if (personalizado) {
+        dec = separadorDecimal;
+        mil = separadorMilhar;
+    } else {
+        const SeparadoresNumericos s = SeparadoresSistema();
+        dec = s.decimal;
+        mil = s.milhar;
+    }
+
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimais, valor);
+    const std::string impresso(buffer, n < 0 ? 0 : std::min<int>(n, sizeof buffer - 1));
+
+    // Integer part, from the last character to the first, grouping digits by three.
+    std::string inteiro;
+    if (impresso.empty()) {
+        inteiro = "0";
+    } else {
+        bool fracao = decimais != 0;
+        int contador = 0;
+        for (auto it = impresso.rbegin(); it != impresso.rend(); ++it) {
+            const char c = *it;
+            const bool digito = c >= '0' && c <= '9';
+            if (fracao) {
+                if (!digito) fracao = false;  // the decimal point itself is dropped
+                continue;
+            }
+            if (contador > 0 && contador % 3 == 0 && digito) inteiro.insert(0, mil);
+            inteiro.insert(inteiro.begin(), c);
+            ++contador;
+        }
+    }
+    if (decimais > 0) {
+        inteiro += dec;
+        const auto ponto = impresso.find('.');
+        if (ponto != std::string::npos) inteiro += impresso.substr(ponto + 1);
+    }
+    return inteiro;
+}
+
+std::string FormatarNumeroCom(const KVFormatters& f, double valor, int decimais) {
+    return FormatarNumero(valor, decimais, f.SeparadoresPersonalizados(), f.SeparadorDecimal(),
+                          f.SeparadorMilhar());
+}
+
+std::string FormatarNumeroAtual(double valor, int decimais) {
+    return FormatarNumeroCom(*FormatadoresAtuais(), valor, decimais);
+}
+
+std::string FormatarGeral(double v) { return FormatarNumeroAtual(v, FormatadoresAtuais()->CasasDecimaisGeral()); }
+std::string FormatarCoeficiente(double v) {
+    return FormatarNumeroAtual(v, FormatadoresAtuais()->CasasDecimaisCoeficientes());
+}
+std::string FormatarDesvio(double v) { return FormatarNumeroAtual(v, FormatadoresAtuais()->CasasDecimaisDesvios()); }
+std::string FormatarF(double v) { return FormatarNumeroAtual(v, FormatadoresAtuais()->CasasDecimaisFTDurbin()); }
+std::string FormatarT(double v) { return FormatarF(v); }
+std::string FormatarDurbin(double v) { return FormatarF(v); }
+std::string FormatarSignificancia(double v) {
+    return FormatarNumeroAtual(v, FormatadoresAtuais()->CasasDecimaisSignificancias());
+}
+
+double LerNumero(const std::string& texto, bool personalizado, const std::string& separadorDecimal,
+                 const std::string& separadorMilhar) {
+    std::string dec, mil;
+    if (personalizado) {
+        dec = separadorDecimal;
+        mil = separadorMilhar;
+    } else {
+        const SeparadoresNumericos s = SeparadoresSistema();
+        dec = s.decimal;
+        mil = s.milhar;
+    }
+    std::string t = texto;
+    RemoverTodas(t, mil);
+    if (!dec.empty() && dec != ".") {
+        const auto pos = t.find(dec);
+        if (pos != std::string::npos) t.replace(pos, dec.size(), ".");
+    }
+    // Surrounding blanks are tolerated, as in a typed cell.
+    const auto ini = t.find_first_not_of(" \t\r\n");
+    const auto fim = t.find_last_not_of(" \t\r\n");
+    if (ini == std::string::npos) throw ErroConversao(texto);
+    t = t.substr(ini, fim - ini + 1);
+    const char* primeiro = t.data();
+    if (*primeiro == '+') ++primeiro;
+    double valor = 0.0;
+    const auto [fimLido, erro] = std::from_chars(primeiro, t.data() + t.size(), valor);
+    if (erro != std::errc() || fimLido != t.data() + t.size() || !std::isfinite(valor))
+        throw ErroConversao(texto);
+    return valor;
+}
+
+double LerNumeroCom(const KVFormatters& f, const std::string& texto) {
+    return LerNumero(texto, f.SeparadoresPersonalizados(), f.SeparadorDecimal(), f.SeparadorMilhar());
+}
+
+double LerNumeroAtual(const std::string& texto) { return LerNumeroCom(*FormatadoresAtuais(), texto); }
+
+std::string ParaStdString(const std::wstring& texto) { return WideParaUtf8(texto); }
+
+std::string InteiroParaStdString(int valor) { return std::to_string(valor); }
+
+std::string RealParaStdString(unsigned int valor) {
+    std::ostringstream s;
+    s << std::setw(6) << std::setfill('0') << valor;
+    return s.str();
+}

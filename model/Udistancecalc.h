@@ -1,0 +1,8 @@
+#pragma once
+#include "model/Uposition.h"
+
+double GrausParaRadianos(double graus);
+
+// Great-circle distance in metres between two positions (haversine on a sphere of
+// radius 6371 km).
+double DistanciaEntreCoordenadas(const TPosicao& p, const TPosicao& q);

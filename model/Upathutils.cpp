@@ -1,0 +1,5 @@
+#include "model/Upathutils.h"
+
+#include "platform/core/Pastas.h"
+
+std::string ObterNomeExecutavel() { return CaminhoExecutavel(); }
