@@ -82,6 +82,16 @@ public:
     // The current record (current equation − 1); null when there is none.
     ResultadoEquacao* EquacaoCorrente() const;
 
+    // --- statistics of the calculated model (ModeloEstatisticas.cpp) -------------------
+
+    // --- equation as text (ModeloTexto.cpp) ---------------------------------------------
+
+    // --- distances and neighbour weights (ModeloDistancias.cpp) ---------------------------
+
+    // --- model file (ModeloArquivo.cpp) ---------------------------------------------------
+
+    // --- network training (ModeloTreinamento.cpp) -------------------------------------------
+
     // --- values by variable ------------------------------------------------------------
     // Written and read with the model's own formats, so that what it writes it reads back.
     std::string FormatarValorVariavel(const Variavel* variavel, double valor) const;
