@@ -1,0 +1,44 @@
+#pragma once
+// The Qt application of a widget test program, created once: offscreen, Brazilian
+// locale, settings and user data pointed at a temporary folder of this test run.
+#include <QApplication>
+#include <QLocale>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/ui/Configuracoes.h"
+
+// The temporary folder of this test run (one per process).
+inline const std::filesystem::path& PastaTemporariaTeste() {
+    static const std::filesystem::path pasta = [] {
+        auto p = std::filesystem::temp_directory_path() / ("kv-teste-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(PastaTemporariaTeste(), ec);
+        });
+        return p;
+    }();
+    return pasta;
+}
+
+inline QApplication& AplicacaoTeste() {
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const auto base = PastaTemporariaTeste();
+        setenv("XDG_DATA_HOME", (base / "dados").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+        DefinirPastasConfiguracao((base / "config").string(), (base / "sistema").string());
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        static int argc = 1;
+        static char nome[] = "kv-teste";
+        static char* argv[] = {nome, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
