@@ -1,0 +1,3 @@
+#include "shell/InstalarServicos.h"
+
+void InstalarServicosPrograma() {}

@@ -1,0 +1,53 @@
+#pragma once
+// The windows of the other subsystems, as the main window and the document window reach
+// them. Each window installs its entry here when it is built; a command whose entry is
+// still empty tells the user plainly that it is not available yet.
+#include <functional>
+#include <string>
+
+class TModelo;
+
+enum class TipoRelatorio { Completo, Avaliacao, Dados, DadosExcel, Sintetico, Projetar, Correlacoes, Aderencia };
+
+struct ServicosVizinhos {
+    // Calculation and equation windows.
+    std::function<void(TModelo*)> calcular;                    // shows the calculation dialog on the model
+    std::function<void()> oferecerEquacaoAnterior;             // the dialog offers the previous equation
+    std::function<void(TModelo*)> selecionarEquacao;           // "Equações...": refit/choose and apply
+    std::function<void(TModelo*)> testesHipoteses;
+    // Data and variable editing and import.
+    std::function<void(TModelo*)> editarDados;                 // sets the model's edited flag on changes
+    std::function<bool(TModelo*)> excluirVariaveis;
+    std::function<bool(TModelo*)> incluirVariaveis;            // also "&Escolher..." of the properties
+    std::function<bool(TModelo*)> operarDados;
+    std::function<bool(TModelo*)> operarVariaveis;
+    std::function<void(TModelo*)> codigoParaDicotomica;
+    std::function<void()> bancoVariaveis;
+    std::function<void()> importarExcel;
+    std::function<void()> limparAnaliseDados;
+    // Diagnostic windows.
+    std::function<void(TModelo*)> residuos;
+    std::function<void()> recalcularCookResiduos;
+    std::function<void(TModelo*)> isolarVariavel;
+    std::function<void(TModelo*)> outliers;
+    std::function<void(TModelo*)> graficosVariaveis;
+    std::function<void(TModelo*)> aderencia;
+    std::function<void(TModelo*)> correlacoes;
+    std::function<void()> mostrarDurbinWatson;                 // the table of the last refresh
+    // Projection.
+    std::function<void(TModelo*)> projetar;
+    // Reports.
+    std::function<void()> configurarRelatorios;
+    std::function<void()> escolherRelatorio;
+    std::function<void()> recarregarConfiguracaoRelatorio;
+    std::function<void(TipoRelatorio)> gerarRelatorio;
+    std::function<void()> limparPreRelatorio;
+    // Spatial regression and homogenisation.
+    std::function<void(TModelo*, bool)> regressaoEspacial;     // model, open on the model's tab
+    std::function<void(TModelo*)> homogeneizar;
+};
+
+ServicosVizinhos& Servicos();
+
+// "<command>" ainda não está disponível nesta versão do KV-Norvex.
+void AvisarIndisponivel(const std::string& comando);

@@ -1,0 +1,73 @@
+#include "shell/Uregistry.h"
+
+#include <stdexcept>
+
+#include "model/Upathutils.h"
+
+namespace {
+constexpr const char* ChaveExecutavel = "KV-Norvex.exe";
+constexpr const char* ChaveSite = "Dravon website";
+constexpr const char* ChaveUpdate = "Update file uri";
+constexpr const char* ChaveProxy = "Proxy server address";
+constexpr const char* ChavePorta = "Proxy server port";
+constexpr const char* ChaveVersao = "Version file uri";
+}  // namespace
+
+KVRegistry* KVRegistry::Instancia() {
+    static KVRegistry instancia;
+    return &instancia;
+}
+
+std::string KVRegistry::LerCaminhoExecutavel(EscopoConfiguracao escopo) const {
+    return LerConfiguracao(escopo, ChaveExecutavel);
+}
+
+KVConnectionData KVRegistry::LerConexao(EscopoConfiguracao escopo) {
+    executavel_ = LerConfiguracao(escopo, ChaveExecutavel);
+    KVConnectionData d;
+    d.site = LerConfiguracao(escopo, ChaveSite);
+    d.arquivoUpdate = LerConfiguracao(escopo, ChaveUpdate);
+    d.proxyEndereco = LerConfiguracao(escopo, ChaveProxy);
+    d.proxyPorta = LerConfiguracao(escopo, ChavePorta);
+    d.arquivoVersao = LerConfiguracao(escopo, ChaveVersao);
+    return d;
+}
+
+void KVRegistry::GravarPadroes(EscopoConfiguracao escopo) const {
+    auto gravar = [escopo](const std::string& campo, const char* chave, const std::string& padrao) {
+        if (!campo.empty()) return;
+        if (!GravarConfiguracao(escopo, chave, padrao))
+            throw std::runtime_error(std::string("Não foi possível gravar ") + chave);
+    };
+    gravar(conexao_.site, ChaveSite, SitePadrao);
+    gravar(conexao_.arquivoUpdate, ChaveUpdate, "/ambiente/arquivos/update/KV-Norvex.upd");
+    gravar(conexao_.proxyEndereco, ChaveProxy, "");
+    gravar(conexao_.proxyPorta, ChavePorta, "0");
+    gravar(executavel_, ChaveExecutavel, ObterNomeExecutavel());
+    gravar(conexao_.arquivoVersao, ChaveVersao, "/ambiente/arquivos/update/version.txt");
+}
+
+bool KVRegistry::Carregar() {
+    bool padroes = false;
+    executavel_ = LerCaminhoExecutavel(EscopoConfiguracao::Usuario);
+    if (executavel_.empty()) {
+        executavel_ = LerCaminhoExecutavel(EscopoConfiguracao::Sistema);
+        padroes = true;
+    }
+    conexao_ = LerConexao(EscopoConfiguracao::Usuario);
+    if (conexao_.site.empty() || conexao_.arquivoUpdate.empty() || conexao_.arquivoVersao.empty()) {
+        conexao_ = LerConexao(EscopoConfiguracao::Sistema);
+        padroes = true;
+    }
+    if (!padroes) return true;
+    try {
+        GravarPadroes(EscopoConfiguracao::Usuario);
+    } catch (const std::runtime_error&) {
+        try {
+            GravarPadroes(EscopoConfiguracao::Sistema);
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+    return true;
+}

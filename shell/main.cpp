@@ -1,0 +1,37 @@
+// The program's entry: prepares the application, creates its windows and runs the event loop.
+#include <QApplication>
+#include <QLocale>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/core/Separadores.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/Main.h"
+#include "shell/InstalarServicos.h"
+
+int main(int argc, char* argv[]) {
+    try {
+        QApplication aplicacao(argc, argv);
+        QApplication::setApplicationName("KV-Norvex");
+        QApplication::setOrganizationName("KV-Norvex");
+
+        // The desktop's separators, read once and handed to the number formatting.
+        const QLocale local = QLocale::system();
+        DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
+        InstalarServicosPrograma();
+
+        CriarJanelasAplicacao();
+        for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
+        MainForm->showMaximized();
+        const int resultado = aplicacao.exec();
+        DestruirJanelasAplicacao();
+        (void)resultado;
+    } catch (const std::exception& erro) {
+        Avisar(erro.what(), "KV-Norvex", TipoMensagem::Erro);
+    } catch (...) {
+        Avisar("", "KV-Norvex", TipoMensagem::Erro);
+    }
+    return 0;
+}
