@@ -104,7 +104,9 @@ TEST(TabelasGeradas, SnedecorConfereComValoresPublicados) {
     for (int r = 1; r <= 34; ++r)
         for (int g = 1; g <= 19; ++g)
             for (int l = 1; l < 5; ++l)
-                if (r < 34 || g < 19) ASSERT_LT(F(r, g, l), F(r, g, l + 1)) << r << "," << g;
+                if (r < 34 || g < 19) {
+                    ASSERT_LT(F(r, g, l), F(r, g, l + 1)) << r << "," << g;
+                }
 }
 
 TEST(TabelasGeradas, StudentConfereComValoresPublicados) {
