@@ -9,8 +9,9 @@
 // The engine's counts are k, the used variables with the dependent, and n, the used rows.
 // Every function that reads a file throws std::runtime_error with the file's message
 // ("ARQ. SNEDECOR NAO ABRE", "ARQ. STUDENT NAO LE", ...) when it cannot open it or a read
-// does not give one whole, finite double. Counts outside k >= 2 and n > k are a caller's
-// mistake and throw std::invalid_argument.
+// does not give one whole, finite double. Counts the tables cannot hold (no degree of
+// freedom, n <= k; for F and Durbin-Watson no regressor, k < 2) are a caller's mistake and
+// throw std::invalid_argument.
 #include <string>
 
 struct ResultadoEquacao;
