@@ -85,8 +85,51 @@ public:
     // --- statistics of the calculated model (ModeloEstatisticas.cpp) -------------------
 
     // --- equation as text (ModeloTexto.cpp) ---------------------------------------------
+    // Code and parameter of a position (0 … k−1) of the current equation; throw when the
+    // model has no current equation or the position is not one of its positions.
+    int TransformacaoVariavel(int posicao) const;
+    int TransformacaoDependente() const;
+    int TransformacaoPosicao(int posicao) const;
+    double ParametroVariavel(int posicao) const;
+    double ParametroDependente() const;
+    bool DependenteLogaritmica() const;
+    // Label of the position's transformation in x ("ln(x)", "x^0,50"…).
+    std::string TextoTransformacao(int posicao) const;
+    // The row's value of the variable through its transformation in the current equation.
+    double ValorTransformado(int indiceVariavel, int indiceDado) const;
+    // Stored coefficients of the enabled variables in model order, the intercept last.
+    std::vector<double> CoeficientesEquacao() const;
+    // Names of the enabled variables; empty when the model is not calculated.
+    std::vector<std::string> NomesVariaveisEquacao() const;
+    // The variable's transformation label, in y for the dependent; no name in it.
+    std::string TextoTermo(int indiceVariavel) const;
+    std::vector<std::string> TermosEquacao() const;
+    // The position's label with the variable's name in place of x; "" past the last position.
+    std::string TextoTermoEquacao(int posicao) const;
+    // The equation for display, one term a line, numbers with 8 significant digits.
+    std::string TextoEquacao() const;
+    // Templates of the equation solved for the dependent, one per enabled variable, the
+    // dependent's opening last: "c" marks a coefficient, "x" a variable's value. Empty when
+    // the model is not calculated.
+    std::vector<std::string> TextoEquacaoProjecao() const;
+
 
     // --- distances and neighbour weights (ModeloDistancias.cpp) ---------------------------
+    // Distance between two positions by kind: 0 planar (degrees as plane coordinates),
+    // 1 its inverse, 2 great-circle metres, 3 its inverse; inverses of 0 are 1; other kinds 0.
+    static double Distancia(int tipo, const TPosicao& a, const TPosicao& b);
+    bool DistanciaInversa() const;
+    // Between two rows (indices into the sample) and between two considered rows (ordinals
+    // among them), by the model's kind. Throw when a row does not exist.
+    double DistanciaDados(int i, int j) const;
+    double DistanciaDadosHabilitados(int a, int b) const;
+    // The symmetric matrix of distances between the considered rows, zero diagonal.
+    void MontarMatrizDistancias();
+    // Weights of the considered rows as neighbours of p: equal weights summing to 1 for the
+    // rows farther than 10⁻⁶ and at most the maximum distance away, zeros elsewhere. Under the
+    // inverse kinds the plain distance is what is compared.
+    std::vector<double> PesosVizinhanca(const TPosicao& p) const;
+
 
     // --- model file (ModeloArquivo.cpp) ---------------------------------------------------
 

@@ -2,14 +2,15 @@
 
 #include <limits>
 
+#include "engine/TabelasEstatisticas.h"
 #include "model/Modelo.h"
 
-// Until the engine's statistics are linked in, the deviations and the coefficients'
-// significance are shown as not available (NaN).
+// Until the engine's statistics of the calculated model are linked in, the deviations are
+// shown as not available (NaN).
 bool ModeloCalculadoSumario(const TModelo& modelo) { return modelo.calculado; }
 double ErroPadraoSumario(const TModelo&) { return std::numeric_limits<double>::quiet_NaN(); }
 double ErroPadraoOriginalSumario(const TModelo&) { return std::numeric_limits<double>::quiet_NaN(); }
-double ProbabilidadeStudentSumario(int, double) { return std::numeric_limits<double>::quiet_NaN(); }
+double ProbabilidadeStudentSumario(int gl, double t) { return ProbabilidadeStudent(gl, t); }
 
 #include "shell/SumarioConteudo.h"
 

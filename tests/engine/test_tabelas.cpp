@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/TabelasEstatisticas.h"
+#include "model/ResultadoEquacao.h"
+#include "platform/core/Pastas.h"
+
+namespace fs = std::filesystem;
+using namespace TabelasEstatisticas;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The generated tables are installed beside the test program, as beside the program.
+const std::string& Pasta() {
+    static const std::string pasta = PastaExecutavel();
+    return pasta;
+}
+
+// The double at a position of a table file, read independently of the reader under test.
+double Bruto(const char* arquivo, long posicao) {
+    std::ifstream f(fs::path(Pasta()) / arquivo, std::ios::binary);
+    f.seekg(8 * posicao);
+    unsigned char b[8] = {};
+    f.read(reinterpret_cast<char*>(b), 8);
+    EXPECT_TRUE(f) << arquivo << " position " << posicao;
+    std::uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+// The file layouts, written out as the format defines them.
+double F(int linha, int coluna, int nivel) {
+    return Bruto("SNDC", 95L * (linha - 1) + 5L * (coluna - 1) + nivel);
+}
+double T(int linha, int coluna) { return Bruto("STDT", 10L * linha + coluna); }
+double DW(int linha, int regressores, int nivel, bool superior) {
+    return Bruto("DURB", 30L * linha + 6L * (regressores - 1) + nivel + (superior ? 3 : 0));
+}
+
+// A record of k positions whose first code is not 0.
+ResultadoEquacao Registro(int k) {
+    ResultadoEquacao r(k);
+    std::fill(r.transformacoes.begin(), r.transformacoes.end(), 1);
+    return r;
+}
+
+std::string Mensagem(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ generated values
+
+TEST(TabelasGeradas, SnedecorConfereComValoresPublicados) {
+    // Row R: denominator 1..30, 40, 60, 120, inf (R = 31..34); column G: numerator 1..10,
+    // 12, 15, 20, 24, 30, 40, 60, 120, inf (G = 11..19); level L: 80, 90, 95, 98, 99 %.
+    struct Caso { int r, g, l; double esperado, tolerancia; const char* fonte; };
+    const Caso casos[] = {
+        {20, 3, 3, 3.098, 5e-4, "NIST/SEMATECH e-Handbook 1.3.6.7.3, F.05(3,20)"},
+        {1, 1, 3, 161.448, 5e-4, "NIST F.05(1,1)"},
+        {10, 10, 3, 2.978, 5e-4, "NIST F.05(10,10)"},
+        {15, 11, 3, 2.48, 5e-3, "Merrington & Thompson (1943), F.05(12,15)"},
+        {30, 14, 3, 1.89, 5e-3, "Merrington & Thompson (1943), F.05(24,30)"},
+        {10, 5, 5, 5.636, 5e-4, "NIST F.01(5,10)"},
+        {1, 1, 5, 4052.181, 5e-3, "NIST F.01(1,1)"},
+        {10, 2, 2, 2.924, 5e-4, "NIST F.10(2,10)"},
+        {33, 18, 3, 1.35, 5e-3, "Merrington & Thompson (1943), F.05(120,120)"},
+        {10, 19, 3, 2.54, 5e-3, "Merrington & Thompson (1943), F.05(inf,10)"},
+        {34, 1, 3, 3.841, 5e-4, "chi-square(1) 95 % / 1"},
+        {1, 19, 5, 6366, 0.5, "Merrington & Thompson (1943), F.01(inf,1)"},
+        {34, 19, 5, 1.0, 1e-15, "F(inf,inf) = 1, the last double of the file"},
+        // F(1,1) is the square of a Cauchy variable: F_p = tan^2(p pi / 2).
+        {1, 1, 1, std::pow(std::tan(0.40 * M_PI), 2), 1e-9, "tan^2(0.4 pi)"},
+        {1, 1, 4, std::pow(std::tan(0.49 * M_PI), 2), 1e-8, "tan^2(0.49 pi)"},
+        // F(2,d): F_p = (d/2)((1-p)^(-2/d) - 1).
+        {10, 2, 4, 5 * (std::pow(0.02, -0.2) - 1), 1e-10, "closed form F.02(2,10)"},
+    };
+    for (const auto& c : casos)
+        EXPECT_NEAR(F(c.r, c.g, c.l), c.esperado, c.tolerancia) << c.fonte;
+    // Every cell but F(inf,inf) increases with the level.
+    for (int r = 1; r <= 34; ++r)
+        for (int g = 1; g <= 19; ++g)
+            for (int l = 1; l < 5; ++l)
+                if (r < 34 || g < 19) {
+                    ASSERT_LT(F(r, g, l), F(r, g, l + 1)) << r << "," << g;
+                }
+}
+
+TEST(TabelasGeradas, StudentConfereComValoresPublicados) {
+    // Columns 0..9: two-sided 10, 20, 40, 50, 60, 80, 90, 95, 98, 99 %.
+    // The full row of 10 degrees of freedom: Fisher & Yates, Statistical Tables, table III
+    // (two-sided P = 0.9 .. 0.01); the others from NIST/SEMATECH e-Handbook 1.3.6.7.2 and
+    // Fisher & Yates (120 df).
+    const double linha10[10] = {0.129, 0.260, 0.542, 0.700, 0.879,
+                                1.372, 1.812, 2.228, 2.764, 3.169};
+    for (int c = 0; c < 10; ++c) EXPECT_NEAR(T(10, c), linha10[c], 5e-4) << "column " << c;
+    struct Caso { int w, c; double esperado, tolerancia; };
+    const Caso casos[] = {
+        {1, 9, 63.657, 5e-4}, {1, 3, 1.0, 1e-12},          // 1 df: tan(c pi / 2)
+        {1, 0, std::tan(0.05 * M_PI), 1e-12},
+        {30, 6, 1.697, 5e-4}, {31, 7, 2.021, 5e-4},        // 40 df
+        {32, 7, 2.000, 5e-4}, {33, 7, 1.980, 5e-4},        // 60, 120 df
+        {34, 7, 1.959964, 1e-6}, {34, 5, 1.281552, 1e-6},  // normal; 80 % at position 345
+        {5, 8, 3.365, 5e-4},
+    };
+    for (const auto& c : casos) EXPECT_NEAR(T(c.w, c.c), c.esperado, c.tolerancia) << c.w << "," << c.c;
+}
+
+TEST(TabelasGeradas, DurbinWatsonConfereComValoresPublicados) {
+    // Savin & White (1977), Econometrica 45(8), tables at 5 % (level 1, "90%") and 1 %
+    // (level 3, "98%"); k' regressors besides the intercept. Row Q = n - 15 up to n = 40,
+    // n / 5 + 17 beyond.
+    struct Caso { int n, kLinha, nivel; double dL, dU; };
+    const Caso casos[] = {
+        {15, 1, 1, 1.077, 1.361}, {15, 2, 1, 0.946, 1.543}, {15, 3, 1, 0.814, 1.750},
+        {15, 4, 1, 0.685, 1.977}, {15, 5, 1, 0.562, 2.220}, {20, 1, 1, 1.201, 1.411},
+        {20, 5, 1, 0.792, 1.991}, {30, 2, 1, 1.284, 1.567}, {40, 1, 1, 1.442, 1.544},
+        {40, 3, 1, 1.338, 1.659}, {40, 5, 1, 1.230, 1.786}, {50, 1, 1, 1.503, 1.585},
+        {100, 1, 1, 1.654, 1.694}, {100, 5, 1, 1.571, 1.780},
+        {15, 1, 3, 0.811, 1.070}, {100, 1, 3, 1.522, 1.562},
+    };
+    for (const auto& c : casos) {
+        const int q = c.n <= 40 ? c.n - 15 : c.n / 5 + 17;
+        EXPECT_NEAR(DW(q, c.kLinha, c.nivel, false), c.dL, 6e-4) << "n " << c.n << " k' " << c.kLinha;
+        EXPECT_NEAR(DW(q, c.kLinha, c.nivel, true), c.dU, 6e-4) << "n " << c.n << " k' " << c.kLinha;
+    }
+    // The published bounds to two places quoted with the task: n = 15, k' = 1 and n = 40, k' = 3.
+    EXPECT_NEAR(DW(0, 1, 1, false), 1.08, 5e-3);
+    EXPECT_NEAR(DW(25, 3, 1, true), 1.66, 5e-3);
+    // The last double of the file: n = 100, five regressors, 1 %, dU.
+    EXPECT_GT(DW(37, 5, 3, true), DW(37, 5, 3, false));
+}
+
+// P(sum (l(i) - c) z(i)^2 < 0) for independent standard normal z(i), by a contour
+// integral along the real axis (Pan's method), a different route from the one the
+// generator takes. Well conditioned for the short sums of small n only.
+double DistribuicaoPan(const std::vector<double>& autovalores, double c) {
+    std::vector<double> a;
+    for (double l : autovalores) a.push_back(l - c);
+    std::sort(a.begin(), a.end(), std::greater<double>());
+    const int m = static_cast<int>(a.size());
+    int p = 0;
+    while (p < m && a[p] > 0) ++p;
+    // 1 - (1/pi) sum over odd r <= p of (-1)^((r-1)/2) int_{a(r+1)}^{a(r)} z^(m/2-1) /
+    // sqrt|prod (z - a(j))| dz, with a(p+1) taken as 0; z = mid + half cos(theta).
+    double soma = 0.0;
+    const int nos = 200;
+    for (int r = 1; r <= p; r += 2) {
+        const double alto = a[r - 1], baixo = r < p ? a[r] : 0.0;
+        double integral = 0.0;
+        for (int i = 0; i < nos; ++i) {
+            const double z = 0.5 * (alto + baixo) + 0.5 * (alto - baixo) * std::cos((i + 0.5) * M_PI / nos);
+            double produto = 1.0;
+            for (int j = 0; j < m; ++j)
+                if (j != r - 1 && !(r < p && j == r)) produto *= z / std::fabs(z - a[j]);
+            integral += std::sqrt(produto);
+        }
+        soma += ((r - 1) / 2 % 2 == 0 ? 1 : -1) * integral * M_PI / nos;
+    }
+    return 1.0 - soma / M_PI;
+}
+
+TEST(TabelasGeradas, DurbinWatsonSaoQuantisExatosDosLimites) {
+    // The bounds of n observations and k' regressors are quantiles of
+    // sum l(i) z(i)^2 / sum z(i)^2 with l(i) = 2(1 - cos(pi i / n)) over i = 1 .. n-k'-1 (dL)
+    // and i = k'+1 .. n-1 (dU), at one-sided 5, 2.5 and 1 % for levels 1, 2, 3.
+    const double alfa[3] = {0.05, 0.025, 0.01};
+    // A two-term check of the integral itself: P(X^2 - Y^2/2 < 0) = (2/pi) atan(1/sqrt 2).
+    EXPECT_NEAR(DistribuicaoPan({1.0, -0.5}, 0.0), 2 / M_PI * std::atan(std::sqrt(0.5)), 1e-5);
+    for (int n : {15, 16, 20}) {
+        for (int kLinha = 1; kLinha <= 5; ++kLinha)
+            for (int superior = 0; superior < 2; ++superior) {
+                std::vector<double> l;
+                for (int i = superior ? kLinha + 1 : 1; i <= (superior ? n - 1 : n - kLinha - 1); ++i)
+                    l.push_back(2 * (1 - std::cos(M_PI * i / n)));
+                for (int v = 1; v <= 3; ++v)
+                    EXPECT_NEAR(DistribuicaoPan(l, DW(n - 15, kLinha, v, superior)), alfa[v - 1], 1e-9)
+                        << "n " << n << " k' " << kLinha << (superior ? " dU" : " dL") << " level " << v;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ reading
+
+TEST(LeituraTabelas, LinhasColunasEBlocos) {
+    // Denominator d -> (SNDC row, STDT row): SNDC takes the lower tabled value, STDT the higher.
+    const int porGraus[][3] = {{1, 1, 1},     {29, 29, 29},   {30, 30, 30},   {31, 30, 31},
+                               {35, 30, 31},  {39, 30, 31},   {40, 31, 31},   {41, 31, 32},
+                               {59, 31, 32},  {60, 32, 32},   {61, 32, 33},   {119, 32, 33},
+                               {120, 33, 33}, {121, 34, 34},  {5000, 34, 34}};
+    for (const auto& c : porGraus) {
+        EXPECT_EQ(LinhaSnedecor(c[0]), c[1]) << c[0];
+        EXPECT_EQ(LinhaStudent(c[0]), c[2]) << c[0];
+    }
+    const int porNumerador[][2] = {{1, 1},   {10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 11},
+                                   {15, 12}, {19, 12}, {20, 13}, {23, 13}, {24, 14}, {29, 14},
+                                   {30, 15}, {40, 16}, {60, 17}, {119, 17}, {120, 18}, {121, 19}};
+    for (const auto& c : porNumerador) EXPECT_EQ(ColunaSnedecor(c[0]), c[1]) << c[0];
+    // Observations -> DURB row: under 15 the row of 15; 41..44 that of 40; 100 and more that of 100.
+    const int porDados[][2] = {{3, 0},   {12, 0},  {15, 0},  {40, 25}, {43, 25},
+                               {45, 26}, {47, 26}, {99, 36}, {100, 37}, {250, 37}};
+    for (const auto& c : porDados) EXPECT_EQ(LinhaDurbinWatson(c[0]), c[1]) << c[0];
+    EXPECT_EQ(BlocoDurbinWatson(2), 1);
+    EXPECT_EQ(BlocoDurbinWatson(6), 5);
+    EXPECT_EQ(BlocoDurbinWatson(9), 5);  // six or more regressors use the five-regressor block
+    EXPECT_EQ(PosicaoSnedecor(34, 19, 5), 3230);
+    EXPECT_EQ(PosicaoStudent(34), 345);
+    EXPECT_EQ(PosicaoDurbinWatson(37, 5, 3, true), 1140);
+    EXPECT_THROW(LinhaSnedecor(0), std::invalid_argument);
+    EXPECT_THROW(BlocoDurbinWatson(1), std::invalid_argument);
+}
+
+TEST(LeituraTabelas, TesteFGraduaPelaTabela) {
+    // n = 24, k = 4: d = 20, m = 3 (row 20, column 3); n = 47, k = 14: d = 33 reads row 30
+    // and m = 13 column 11.
+    const double v95 = F(20, 3, 3);
+    struct Caso { int n, k; double f, nivel; };
+    const Caso casos[] = {
+        {24, 4, v95, 0.949999988079071},                            // equal reaches the level
+        {24, 4, std::nextafter(v95, 0.0), 0.8999999761581421},
+        {24, 4, std::nextafter(F(20, 3, 1), 0.0), 0.0},             // just below 80 %
+        {24, 4, F(20, 3, 1), 0.800000011920929},
+        {24, 4, F(20, 3, 5) * 1.01, 0.9900000095367432},            // beyond 99 %
+        {47, 14, F(30, 11, 4), 0.9800000190734863},
+        {47, 14, F(30, 11, 4) * 0.999, 0.949999988079071},
+        {24, 4, kNaN, 0.0}, {24, 4, kInf, 0.0}, {24, 4, -kInf, 0.0},  // never graded
+    };
+    for (const auto& c : casos) {
+        auto r = Registro(c.k);
+        r.f = c.f;
+        r.nivelConfiancaF = 0.5;
+        TesteF(Pasta(), r, c.n, c.k);
+        EXPECT_EQ(r.nivelConfiancaF, c.nivel) << "F " << c.f << " n " << c.n << " k " << c.k;
+    }
+    // A record whose first code is 0 is left as it was.
+    auto r = Registro(4);
+    r.transformacoes[0] = 0;
+    r.f = 1e9;
+    r.nivelConfiancaF = 0.5;
+    TesteF(Pasta(), r, 24, 4);
+    EXPECT_EQ(r.nivelConfiancaF, 0.5);
+}
+
+TEST(LeituraTabelas, VereditosDurbinWatson) {
+    // n = 40, k = 4 (three regressors): row 25, block 3.
+    const double L1 = DW(25, 3, 1, false), U1 = DW(25, 3, 1, true);
+    const double U2 = DW(25, 3, 2, true), L3 = DW(25, 3, 3, false), U3 = DW(25, 3, 3, true);
+    ASSERT_TRUE(L1 < U3 && U3 < U2 && U2 < U1 && L3 < L1);
+    auto r = Registro(4);
+    r.veredictosDurbinWatson = {"old"};
+    r.durbinWatson = {2.0, (U1 + U2) / 2, U3, 4 - (U1 + U2) / 2};
+    DurbinWatson(Pasta(), r, 40, 4);
+    EXPECT_EQ(r.veredictosDurbinWatson,
+              (std::vector<std::string>{"Não auto-regressão 90%", "Não auto-regressão 95%",
+                                        "Região não conclusiva 98%", "Não auto-regressão 95%"}));
+    r.durbinWatson = {0.5, 3.8, kNaN, (L3 + L1) / 2};
+    DurbinWatson(Pasta(), r, 40, 4);
+    EXPECT_EQ(r.veredictosDurbinWatson,
+              (std::vector<std::string>{"Auto-regressão positiva 98%", "Auto-regressão negativa 98%",
+                                        "", "Região não conclusiva 98%"}));
+    // n = 43 reads the row of 40 like n = 40.
+    EXPECT_EQ(VereditoDurbinWatson(Pasta(), (U1 + U2) / 2, 43, 4), "Não auto-regressão 95%");
+    EXPECT_EQ(VereditoDurbinWatson(Pasta(), kInf, 40, 4), "");
+    r.transformacoes[0] = 0;
+    DurbinWatson(Pasta(), r, 40, 4);
+    EXPECT_TRUE(r.veredictosDurbinWatson.empty());
+}
+
+TEST(LeituraTabelas, ValorStudentDe80PorCento) {
+    EXPECT_NEAR(ValorStudent(Pasta(), 14, 4), 1.372, 5e-4);  // 10 df
+    EXPECT_EQ(ValorStudent(Pasta(), 39, 4), T(31, 5));       // 35 df reads the 40 df row
+    EXPECT_NEAR(ValorStudent(Pasta(), 39, 4), 1.303, 5e-4);
+    EXPECT_NEAR(ValorStudent(Pasta(), 211, 10), 1.281552, 1e-6);  // 201 df: the normal row
+}
+
+TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
+    const fs::path pasta = fs::temp_directory_path() / ("kv-tabelas-" + std::to_string(getpid()));
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    const std::string p = pasta.string();
+    auto r = Registro(4);
+    r.f = 5.0;
+    r.nivelConfiancaF = 0.5;
+    r.durbinWatson = {2, 2, 2, 2};
+    r.veredictosDurbinWatson = {"old"};
+
+    EXPECT_EQ(Mensagem([&] { TesteF(p, r, 24, 4); }), "ARQ. SNEDECOR NAO ABRE");
+    EXPECT_EQ(Mensagem([&] { DurbinWatson(p, r, 40, 4); }), "ARQ. DURBIN-WATSON NAO ABRE");
+    EXPECT_TRUE(r.veredictosDurbinWatson.empty());
+    EXPECT_EQ(Mensagem([&] { ValorStudent(p, 14, 4); }), "ARQ. STUDENT NAO ABRE");
+
+    // Ten doubles and a stray byte: every position the tests read lies beyond them.
+    for (const char* nome : {"SNDC", "DURB", "STDT"}) {
+        std::ofstream f(pasta / nome, std::ios::binary);
+        const std::vector<double> uns(11, 1.0);
+        f.write(reinterpret_cast<const char*>(uns.data()), 8 * 10 + 1);
+    }
+    EXPECT_EQ(Mensagem([&] { TesteF(p, r, 24, 4); }), "ARQ. SNEDECOR NAO LE");
+    EXPECT_EQ(r.nivelConfiancaF, 0.5);
+    EXPECT_EQ(Mensagem([&] { DurbinWatson(p, r, 40, 4); }), "ARQ. DURBIN-WATSON NAO LE");
+    EXPECT_EQ(Mensagem([&] { ValorStudent(p, 14, 4); }), "ARQ. STUDENT NAO LE");
+
+    // A table holding something that is not a number is damaged, not a critical value.
+    fs::copy_file(fs::path(Pasta()) / "STDT", pasta / "STDT", fs::copy_options::overwrite_existing);
+    {
+        std::fstream f(pasta / "STDT", std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(8 * (10 * 10 + 5));
+        f.write(reinterpret_cast<const char*>(&kNaN), 8);
+    }
+    EXPECT_EQ(Mensagem([&] { ValorStudent(p, 14, 4); }), "ARQ. STUDENT NAO LE");
+    EXPECT_NEAR(ValorStudent(p, 15, 4), 1.363, 5e-4);  // 11 df, untouched
+    fs::remove_all(pasta);
+}
+
+// ------------------------------------------------------------------ Student probability
+
+TEST(ProbabilidadeStudent, FormaFechada) {
+    EXPECT_EQ(ProbabilidadeStudent(7, 6.5), 0.9999);
+    EXPECT_EQ(ProbabilidadeStudent(7, -6.5), 0.9999);
+    EXPECT_NEAR(ProbabilidadeStudent(1, 1), 0.5, 1e-15);
+    EXPECT_NEAR(ProbabilidadeStudent(1, 0.3), 2 * std::atan(0.3) / M_PI, 1e-15);
+    EXPECT_NEAR(ProbabilidadeStudent(2, 1.7), 1.7 / std::sqrt(2 + 1.7 * 1.7), 1e-15);
+    EXPECT_EQ(ProbabilidadeStudent(3, -1.2), ProbabilidadeStudent(3, 1.2));
+    EXPECT_EQ(ProbabilidadeStudent(1000, 2.5), ProbabilidadeStudent(250, 2.5));
+    EXPECT_EQ(ProbabilidadeStudent(10, 0), 0.0);
+    // At the tabled two-sided critical values the probability is the table's confidence,
+    // for odd and even degrees of freedom (columns 80, 95 and 99 %).
+    for (int d = 1; d <= 30; ++d) {
+        EXPECT_NEAR(ProbabilidadeStudent(d, T(d, 5)), 0.80, 1e-12) << d;
+        EXPECT_NEAR(ProbabilidadeStudent(d, T(d, 7)), 0.95, 1e-12) << d;
+        EXPECT_NEAR(ProbabilidadeStudent(d, T(d, 9)), 0.99, 1e-12) << d;
+    }
+    EXPECT_NEAR(ProbabilidadeStudent(120, T(33, 6)), 0.90, 1e-12);
+    // 201 degrees of freedom (211 rows, 10 variables), t = -5.527: far beyond the cap.
+    EXPECT_EQ(ProbabilidadeStudent(201, -5.527), 0.9999);
+}
+
+TEST(ProbabilidadeStudent, SemEstouroNemGraduacaoDoQueNaoENumero) {
+    // Near 250 degrees of freedom and |t| near 6 the reduction's last term once overflowed.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (double t : {4.9, 5.5, 6.0}) EXPECT_EQ(ProbabilidadeStudent(250, t), 0.9999) << t;
+    EXPECT_EQ(ProbabilidadeStudent(3, 1e300), 0.9999);
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
+    EXPECT_TRUE(std::isnan(ProbabilidadeStudent(10, kNaN)));
+    EXPECT_TRUE(std::isnan(ProbabilidadeStudent(10, kInf)));
+    EXPECT_TRUE(std::isnan(ProbabilidadeStudent(0, 2.0)));
+}
