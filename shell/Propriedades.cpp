@@ -343,22 +343,8 @@ void TfmPropriedades::MontarInformacoes(QWidget* pagina) {
     layout->addStretch();
 
     connect(protegidoCheckBox, &QCheckBox::clicked, this, [this] { protegidoCheckBoxClick(); });
-    connect(senhaROEdit, &QLineEdit::textEdited, this, [this] {
-        senhaLeituraDigitada_ = true;
-        senhaROEditChange();
-    });
-    connect(senhaRORedEdit, &QLineEdit::textEdited, this, [this] {
-        senhaLeituraDigitada_ = true;
-        senhaROEditChange();
-    });
-    connect(senhaRWEdit, &QLineEdit::textEdited, this, [this] {
-        senhaCompletaDigitada_ = true;
-        senhaROEditChange();
-    });
-    connect(senhaRWRedEdit, &QLineEdit::textEdited, this, [this] {
-        senhaCompletaDigitada_ = true;
-        senhaROEditChange();
-    });
+    for (QLineEdit* e : {senhaROEdit, senhaRORedEdit, senhaRWEdit, senhaRWRedEdit})
+        connect(e, &QLineEdit::textEdited, this, [this] { senhaROEditChange(); });
     LigarCasasDecimais(edGeralCasasDecimais, SetGeral, GetGeral);
     LigarCasasDecimais(edCoeficientesCasasDecimais, SetCoef, GetCoef);
     LigarCasasDecimais(edDesviosCasasDecimais, SetDesv, GetDesv);
@@ -428,7 +414,6 @@ int TfmPropriedades::Mostrar(bool modal, int pagina) {
     // Stored passwords are never shown; the edits start empty and only what is typed in
     // them replaces a password.
     for (QLineEdit* e : {senhaROEdit, senhaRORedEdit, senhaRWEdit, senhaRWRedEdit}) e->clear();
-    senhaLeituraDigitada_ = senhaCompletaDigitada_ = false;
     const bool protegido = modelo->protecao != "L";
     if (protegidoCheckBox->isChecked() != protegido) {
         protegidoCheckBox->setChecked(protegido);
@@ -814,12 +799,12 @@ void TfmPropriedades::okButtonClick() {
         Avisar("Confirme a senha de acesso completo");
         return;
     }
-    // Only passwords typed here replace the stored ones.
-    if (senhaLeituraDigitada_) {
+    // The edits start empty: only a password typed here replaces the stored one.
+    if (!senhaROEdit->text().isEmpty()) {
         modelo->senhaLeitura = S(senhaROEdit->text());
         MarcarModificado();
     }
-    if (senhaCompletaDigitada_) {
+    if (!senhaRWEdit->text().isEmpty()) {
         modelo->senhaCompleta = S(senhaRWEdit->text());
         MarcarModificado();
     }

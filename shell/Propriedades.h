@@ -114,6 +114,4 @@ private:
     void MarcarModificado();
 
     int paginaAtual_ = 0;
-    bool senhaLeituraDigitada_ = false;
-    bool senhaCompletaDigitada_ = false;
 };

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "ApoioShell.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/Propriedades.h"
+#include "shell/Sumario.h"
+#include "shell/uRecentes.h"
+
+namespace {
+const char* const GrupoModelo[] = {"calcularAction", "editarDadosAction", "FileSave", "FileSaveAs", "propriedadesAction",
+                                   "Dados2", "CopiarTabela1", "CopiarVariveis1"};
+const char* const GrupoResultados[] = {"equacoesAction", "projetarAction", "residuosAction", "Sinttico1", "Aderncia2"};
+
+void EsperarGrupos(bool modelo, bool resultados) {
+    for (const char* n : GrupoModelo) EXPECT_EQ(MainForm->Acao(n)->isEnabled(), modelo) << n;
+    for (const char* n : GrupoResultados) EXPECT_EQ(MainForm->Acao(n)->isEnabled(), resultados) << n;
+    EXPECT_FALSE(MainForm->Acao("regressaoEspacialAction")->isEnabled());
+    for (const char* n : {"FileNew", "FileOpen", "FileExit", "relatoriosAction", "HelpAboutAction"})
+        EXPECT_TRUE(MainForm->Acao(n)->isEnabled()) << n;
+}
+
+bool FecharPrograma() {
+    QCloseEvent evento;
+    QApplication::sendEvent(MainForm, &evento);
+    Processar();
+    return evento.isAccepted();
+}
+}  // namespace
+
+TEST(JanelaPrincipal, GruposDeAcoesSeguemOEstadoDoModelo) {
+    JanelasDoPrograma j;
+    EsperarGrupos(false, false);
+    EXPECT_FALSE(MainForm->Acao("homogeinizacaoAction")->isVisible() &&
+                 MainForm->findChild<QAction*>("AdicionarHomogeinizacao")->isVisible());
+    TfmSumario* a = MainForm->CriarSumario(ModeloPequeno("A"));
+    EsperarGrupos(true, false);
+    EXPECT_EQ(a->windowTitle(), "A - []");
+
+    TModelo* calculado = ModeloPequeno("B");
+    calculado->calculado = true;
+    TfmSumario* b = MainForm->CriarSumario(calculado);
+    EXPECT_EQ(MainForm->modeloAtual, calculado);
+    EsperarGrupos(true, true);
+    calculado->regressaoEspacialAtiva = true;
+    MainForm->HabilitarAcoesResultados();
+    EXPECT_TRUE(MainForm->Acao("regressaoEspacialAction")->isEnabled());
+    calculado->regressaoEspacialAtiva = false;
+
+    a->FormActivate();  // activating the other window follows its model
+    EXPECT_EQ(MainForm->modeloAtual, a->modelo);
+    EsperarGrupos(true, false);
+
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(RespostaMensagem::Nao);
+    respostas.Planejar(RespostaMensagem::Nao);
+    a->close();
+    Processar();
+    EXPECT_EQ(MainForm->Janelas().size(), 1u);
+    EXPECT_EQ(MainForm->modeloAtual, b->modelo);  // the remaining window took over
+    b->close();
+    Processar();
+    EXPECT_EQ(MainForm->modeloAtual, nullptr);
+    EXPECT_EQ(MainForm->sumarioAtual, nullptr);
+    EsperarGrupos(false, false);
+}
+
+TEST(JanelaPrincipal, NovoModeloPeloDialogoDePropriedades) {
+    JanelasDoPrograma j;
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& p = static_cast<TfmPropriedades&>(d);
+        for (const char* nome : {"AREA", "PRECO"}) {
+            p.varNomeEdit->setText(nome);
+            p.addVarButton->click();
+        }
+        p.PageControl1->setCurrentIndex(1);
+        p.SelecionarVariavel(1);
+        p.modeloVarsListBoxClick();
+        p.varDepCheckBox->click();
+        p.okButton->click();
+        return d.result();
+    });
+    MainForm->FileNewExecute();
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmPropriedades"});
+    ASSERT_EQ(MainForm->Janelas().size(), 1u);
+    TfmSumario* janela = MainForm->Janelas()[0];
+    EXPECT_EQ(janela->windowTitle(), "MODELO0 - []");
+    EXPECT_EQ(MainForm->modeloAtual, janela->modelo);
+    EXPECT_TRUE(janela->modelo->modificado);
+    EXPECT_EQ(janela->modelo->variaveis.back().dependente, "S");
+    // The data editor is asked for at once; until it exists the user is told so.
+    EXPECT_EQ(respostas.Ultimo(), "\"Editar Dados\" ainda não está disponível nesta versão do KV-Norvex.");
+
+    // Cancelling leaves no window and the current model as it was.
+    roteiro.Planejar([](QDialog& d) {
+        static_cast<TfmPropriedades&>(d).calcelButton->click();
+        return d.result();
+    });
+    MainForm->FileNewExecute();
+    EXPECT_EQ(MainForm->Janelas().size(), 1u);
+    EXPECT_EQ(MainForm->modeloAtual, janela->modelo);
+    EXPECT_EQ(fmPropriedades->modelo, janela->modelo);
+}
+
+TEST(JanelaPrincipal, FecharOProgramaPerguntaPorModeloModificado) {
+    JanelasDoPrograma j;
+    MainForm->CriarSumario(ModeloPequeno("A"));
+    MainForm->CriarSumario(ModeloPequeno("B"));
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(RespostaMensagem::Nao);
+    respostas.Planejar(RespostaMensagem::Cancelar);
+    EXPECT_FALSE(FecharPrograma());
+    EXPECT_EQ(respostas.Textos(), (std::vector<std::string>{"O Modelo foi modificado, você deseja salvar ?",
+                                                           "O Modelo foi modificado, você deseja salvar ?"}));
+    EXPECT_EQ(respostas.mostradas[0].botoes, BotoesMensagem::SimNaoCancelar);
+    EXPECT_EQ(MainForm->Janelas().size(), 2u);
+
+    // A model without changes closes without a question.
+    for (TfmSumario* s : MainForm->Janelas()) s->modelo->modificado = false;
+    respostas.Limpar();
+    EXPECT_TRUE(FecharPrograma());
+    EXPECT_TRUE(respostas.Textos().empty());
+    EXPECT_TRUE(MainForm->Janelas().empty());
+}
+
+TEST(JanelaPrincipal, SalvarQueFalhaMantemAsMarcas) {
+    JanelasDoPrograma j;
+    TModelo* m = ModeloPequeno("A");
+    TfmSumario* janela = MainForm->CriarSumario(m);
+    m->editado = true;
+    m->nomeArquivo = (PastaTemporariaTeste() / "pasta-que-nao-existe" / "a.kvr").string();
+    const std::vector<std::string> recentesAntes = MainForm->recentes->Lista();
+    RespostasRoteirizadas respostas;
+    MainForm->FileSaveExecute();
+    EXPECT_FALSE(respostas.Textos().empty());  // the writer said why
+    EXPECT_TRUE(m->modificado);
+    EXPECT_TRUE(m->editado);
+    EXPECT_EQ(MainForm->recentes->Lista(), recentesAntes);
+
+    // Closing: "Sim" and a save that fails keep the window open.
+    respostas.Planejar(RespostaMensagem::Sim);
+    EXPECT_FALSE(FecharPrograma());
+    EXPECT_EQ(MainForm->Janelas().size(), 1u);
+    EXPECT_TRUE(m->modificado);
+
+    // Never saved: cancelling the save dialog keeps it open with a message.
+    m->nomeArquivo.clear();
+    ArquivosRoteirizados arquivos;
+    respostas.Planejar(RespostaMensagem::Sim);
+    EXPECT_FALSE(janela->FormCloseQuery());
+    EXPECT_EQ(respostas.Ultimo(), "O modelo não foi salvo !");
+    ASSERT_EQ(arquivos.pedidos.size(), 1u);
+    EXPECT_EQ(arquivos.pedidos[0].nomeInicial, "Modelo.kvr");
+    // Save with the dialog cancelled changes nothing.
+    MainForm->FileSaveExecute();
+    EXPECT_TRUE(m->nomeArquivo.empty());
+    EXPECT_TRUE(m->modificado);
+}
+
+TEST(JanelaPrincipal, AberturaQueFalhaNaoDeixaNada) {
+    JanelasDoPrograma j;
+    TfmSumario* a = MainForm->CriarSumario(ModeloPequeno("A"));
+    MainForm->recentes->Adicionar("/nao/existe.kvr");
+    RespostasRoteirizadas respostas;
+    MainForm->AbrirRecente1Click("/nao/existe.kvr");
+    EXPECT_FALSE(respostas.Textos().empty());
+    EXPECT_EQ(MainForm->Janelas().size(), 1u);
+    EXPECT_EQ(MainForm->modeloAtual, a->modelo);
+    EXPECT_EQ(MainForm->recentes->Lista().front(), "/nao/existe.kvr");
+    EXPECT_EQ(MainForm->AbrirRecente1->actions().size(), static_cast<int>(MainForm->recentes->Lista().size()));
+}
+
+TEST(JanelaPrincipal, LinhaDeComandoSemUmArquivoPedeUm) {
+    JanelasDoPrograma j;
+    ArquivosRoteirizados arquivos;
+    MainForm->primeiroResize = true;
+    MainForm->argumentos = {"kv-norvex", "a.kvr", "b.kvr"};
+    MainForm->FormResize();
+    MainForm->FormResize();  // only once
+    ASSERT_EQ(arquivos.pedidos.size(), 1u);
+    EXPECT_EQ(arquivos.pedidos[0].tipo, PedidoArquivo::Tipo::Abrir);
+    EXPECT_TRUE(MainForm->Janelas().empty());
+    EsperarGrupos(false, false);
+}
+
+TEST(JanelaPrincipal, ComandosSemJanelaDizemQueNaoExistemAinda) {
+    JanelasDoPrograma j;
+    RespostasRoteirizadas respostas;
+    MainForm->Acao("relatoriosAction")->trigger();
+    EXPECT_EQ(respostas.Ultimo(), "Você precisa abrir um modelo para gerar relatórios !");
+    MainForm->CriarSumario(ModeloPequeno());
+    respostas.Limpar();
+    MainForm->Acao("calcularAction")->trigger();
+    MainForm->Acao("importarExcelAction")->trigger();
+    EXPECT_EQ(respostas.Textos(),
+              (std::vector<std::string>{"\"Calcular\" ainda não está disponível nesta versão do KV-Norvex.",
+                                        "\"Importar do Excel\" ainda não está disponível nesta versão do KV-Norvex."}));
+}
+
+TEST(JanelaPrincipal, SuporteDoCalculoERegistroDeErros) {
+    JanelasDoPrograma j;
+    MainForm->TerminarCalculo();
+    EXPECT_FALSE(MainForm->TratarErroMatematico(TipoErroMatematico::Dominio));  // outside: not handled
+    EXPECT_TRUE(MainForm->calculo.erroDominio);
+    MainForm->IniciarCalculo();
+    EXPECT_FALSE(MainForm->calculo.erroDominio);
+    EXPECT_TRUE(MainForm->TratarErroMatematico(TipoErroMatematico::Singularidade));
+    EXPECT_TRUE(MainForm->calculo.erroMatematico && MainForm->calculo.erroSingularidade);
+    MainForm->TerminarCalculo();
+    EXPECT_FALSE(MainForm->calculo.erroMatematico || MainForm->calculo.calculando);
+
+    // Errors recorded by the computation on this thread reach the bracket.
+    MainForm->IniciarCalculo();
+    SinalizarErroMatematico(TipoErroMatematico::Estouro);
+    EXPECT_TRUE(MainForm->HouveErroNoCalculo());
+    EXPECT_TRUE(MainForm->calculo.erroOverflow);
+    MainForm->TerminarCalculo();
+    EXPECT_FALSE(HouveErroMatematico());
+}

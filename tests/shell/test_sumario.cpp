@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QKeyEvent>
+
+#include "ApoioShell.h"
+#include "model/Utransformacoes.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/Sumario.h"
+#include "shell/SumarioConteudo.h"
+
+namespace {
+// The small model with a hand-made current equation, as a search would leave it.
+TModelo* ModeloCalculado() {
+    TModelo* m = ModeloPequeno();
+    auto eq = std::make_unique<ResultadoEquacao>(3);
+    eq->transformacoes = {TransfLn, TransfX, TransfPotencia};
+    eq->parametros = {0.0, 0.0, 0.5};
+    eq->numero = 1;
+    m->equacoes.push_back(std::move(eq));
+    m->calculado = true;
+    m->equacaoAtual = 1;
+    m->metodo = 1;
+    m->criterio = 1;
+    m->r2 = 0.987654321;
+    m->r2Original = 0.9712;
+    m->r2Ajustado = 0.962963;
+    m->r = 0.993808;
+    m->rOriginal = 0.985495;
+    m->f = 39.99;
+    m->nivelConfiancaF = 0.95;
+    m->numAcima2S = 1;
+    m->numAcima2SOriginal = 0;
+    m->faixasResiduos[0] = 75;
+    m->faixasResiduos[1] = 100;
+    m->faixasResiduos[2] = 100;
+    m->variaveis[0].valorT = 3.2;
+    m->variaveis[0].r2AjustadoSem = 0.5;
+    m->variaveis[1].valorT = 0.1;
+    m->variaveis[1].r2AjustadoSem = 0.97;  // better without it
+    return m;
+}
+}  // namespace
+
+TEST(SumarioConteudo, GradeDeModeloCalculado) {
+    AplicacaoTeste();
+    std::unique_ptr<TModelo> m(ModeloCalculado());
+    const auto linhas = LinhasVariaveis(*m);
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[0].celulas[1], "AREA");
+    EXPECT_EQ(linhas[0].celulas[2], NomeTransformacaoX(TransfLn));
+    EXPECT_EQ(linhas[1].celulas[2], NomeTransformacaoX(TransfX));
+    EXPECT_EQ(linhas[2].celulas[2], "y^0,50");  // power on the dependent, general decimals
+    EXPECT_EQ(linhas[0].celulas[3], "3,20");
+    EXPECT_EQ(linhas[0].celulas[5], "0,500000");
+    EXPECT_FALSE(linhas[0].ajustadoMaior);
+    EXPECT_TRUE(linhas[1].ajustadoMaior);
+    // With 1 degree of freedom t = 0.1 is far from significant, t = 3.2 is not.
+    EXPECT_TRUE(linhas[1].significanciaAlta);
+    EXPECT_FALSE(linhas[0].significanciaAlta);
+    for (int c = 3; c < 6; ++c) EXPECT_EQ(linhas[2].celulas[static_cast<size_t>(c)], "");
+
+    // A variable taken out: marked, empty statistics, and positions move on without it.
+    m->variaveis[0].habilitada = false;
+    const auto fora = LinhasVariaveis(*m);
+    EXPECT_EQ(fora[0].celulas[0], "*");
+    EXPECT_EQ(fora[0].celulas[2], "");
+    EXPECT_EQ(fora[1].celulas[2], NomeTransformacaoX(TransfLn));  // position 0 of the equation
+}
+
+TEST(SumarioConteudo, TextoDosResultados) {
+    AplicacaoTeste();
+    std::unique_ptr<TModelo> m(ModeloCalculado());
+    const std::string t = TextoResultados(*m);
+    EXPECT_EQ(t.rfind("Variáveis\nTotal: 3\nConsideradas: 3\n\nDados\nTotal: 4\nConsiderados: 4\n\nDesvio Padrão\n", 0), 0u);
+    EXPECT_NE(t.find("\nCoeficiente de Determinação\nLinear: 0,987654\nAjustada: 0,962963\nNão Linear: 0,971200\n"),
+              std::string::npos);
+    EXPECT_NE(t.find("\nCoeficiente de Correlação\nLinear: 0,993808\nNão Linear: 0,985495\n"), std::string::npos);
+    EXPECT_NE(t.find("\nFisher-Snedecor\nF Calculado: 39,99\nSignificância: 0,05\n"), std::string::npos);
+    EXPECT_NE(t.find("\n75% dos resíduos situados entre -1 e +1 s\n"), std::string::npos);
+    EXPECT_NE(t.find("\nOutliers\nLinear: 1\nNão Linear: 0\n"), std::string::npos);
+    const std::string fim = "\nCálculo\nTipo: Geral\nCritério: Não Linear\nEquação: 1\n";
+    EXPECT_EQ(t.substr(t.size() - fim.size()), fim);
+    m->metodo = 7;  // unknown method: "Tipo: " runs into the next line
+    EXPECT_NE(TextoResultados(*m).find("Tipo: Critério: Não Linear\n"), std::string::npos);
+
+    TModelo vazio;
+    EXPECT_EQ(TextoResultados(vazio), "Variáveis\nTotal: 0\nConsideradas: 0\n\nDados\nTotal: 0\nConsiderados: 0\n");
+    EXPECT_EQ(Paineis(vazio).grausLiberdade, "0");
+}
+
+TEST(SumarioConteudo, TextoDasVariaveis) {
+    AplicacaoTeste();
+    std::unique_ptr<TModelo> m(ModeloPequeno());
+    m->variaveis.erase(m->variaveis.begin() + 1);
+    EXPECT_EQ(TextoVariaveis(*m),
+              "\tVariável\tEscala\tT. Observado\tSignificância (%)\tDet. Ajustado\n"
+              "\tAREA\tAuto\t\t\t\n"
+              "\tPRECO\tAuto\t\t\t");
+}
+
+TEST(SumarioConteudo, StatusDaRede) {
+    AplicacaoTeste();
+    struct Caso {
+        EstadoRede estado;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {{true, 3.0, 1000, 30, false}, ""},
+        {{false, 0.0, 1000, 30, false}, "Razão de treinamento = 0"},
+        {{false, 3.0, 2500, 30, false}, "Treinando Rede neural: 75,00 %"},
+        // No budget to measure against (empty sample, negative ratio): no division by zero.
+        {{false, 3.0, 2500, 0, false}, "Treinando Rede neural: 0,00 %"},
+        {{false, -3.0, 2500, 30, false}, "Treinando Rede neural: 0,00 %"},
+        {{false, 3.0, 0, 30, true}, "Estimativa por Rede neural disponível - critérios de parada satisfeitos"},
+        {{false, 3.0, -5, 30, false}, "Estimativa por Rede neural disponível"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(TextoStatusRede(c.estado), c.texto);
+}
+
+namespace {
+struct JanelaDocumento : JanelasDoPrograma {
+    TfmSumario* janela = nullptr;
+    explicit JanelaDocumento(TModelo* m) {
+        janela = MainForm->CriarSumario(m);
+        janela->modelo->modificado = false;
+    }
+    QLabel* Rotulo(const char* nome) { return janela->findChild<QLabel*>(nome); }
+};
+}  // namespace
+
+TEST(Sumario, PaineisEAcoesSeguemOModelo) {
+    JanelaDocumento d(ModeloCalculado());
+    EXPECT_EQ(MainForm->sumarioAtual, d.janela);
+    EXPECT_EQ(d.Rotulo("lblVariaveisTotal")->text(), "3");
+    EXPECT_EQ(d.Rotulo("lblCoefDeterminacaoLinear")->text(), "0,987654");
+    EXPECT_EQ(d.Rotulo("lblMetodoCalculo")->text(), "Geral");
+    EXPECT_EQ(d.Rotulo("lblPercentuais1")->text(), "75 %");
+    EXPECT_FALSE(d.janela->pnResultados->isHidden());
+    EXPECT_TRUE(MainForm->Acao("projetarAction")->isEnabled());
+    EXPECT_EQ(d.janela->sgVariaveis->rowCount(), 3);
+    EXPECT_EQ(d.janela->sgVariaveis->item(1, 4)->foreground().color(), QColor(Qt::red));
+
+    // Taking a variable out of a calculated model asks first; "Não" changes nothing.
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(RespostaMensagem::Nao);
+    d.janela->sgVariaveisMouseUp(0, 0);
+    EXPECT_TRUE(d.janela->modelo->variaveis[0].habilitada);
+    respostas.Planejar(RespostaMensagem::Sim);
+    d.janela->sgVariaveisMouseUp(0, 0);
+    EXPECT_FALSE(d.janela->modelo->variaveis[0].habilitada);
+    EXPECT_FALSE(d.janela->modelo->calculado);
+    EXPECT_TRUE(d.janela->pnResultados->isHidden());
+    EXPECT_FALSE(MainForm->Acao("projetarAction")->isEnabled());
+    EXPECT_EQ(d.janela->sgVariaveis->item(0, 0)->text(), "*");
+    // The dependent cannot be taken out.
+    d.janela->sgVariaveisMouseUp(2, 0);
+    EXPECT_EQ(respostas.Ultimo(), "Você não pode desconsiderar a variável dependente !");
+    EXPECT_TRUE(d.janela->modelo->variaveis[2].habilitada);
+}
+
+TEST(Sumario, RenomearNoLugarRecusaVazioERepetido) {
+    JanelaDocumento d(ModeloPequeno());
+    RespostasRoteirizadas respostas;
+    QTableWidget* grade = d.janela->sgVariaveis;
+    grade->setCurrentCell(0, 1);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QApplication::sendEvent(grade, &tecla);  // a typed letter starts a new name with it
+    EXPECT_TRUE(d.janela->edNome->isVisibleTo(d.janela));
+    EXPECT_EQ(d.janela->edNome->text(), "q");
+    d.janela->edNome->setText("  ");
+    d.janela->edNomeKeyUp(Qt::Key_Return);
+    EXPECT_EQ(respostas.Ultimo(), "O nome da variável não pode ficar vazio !");
+    d.janela->edNome->setText("preco");
+    d.janela->edNomeKeyUp(Qt::Key_Return);
+    EXPECT_EQ(respostas.Ultimo(), "Já existe uma variável com esse nome !");
+    EXPECT_EQ(d.janela->modelo->variaveis[0].nome, "AREA");
+    EXPECT_FALSE(d.janela->modelo->modificado);
+
+    d.janela->edNomeKeyUp(Qt::Key_F2);  // F2 starts again with the current name, all selected
+    EXPECT_EQ(d.janela->edNome->text(), "AREA");
+    EXPECT_EQ(d.janela->edNome->selectedText(), "AREA");
+    d.janela->edNomeKeyUp(Qt::Key_Escape);
+    EXPECT_FALSE(d.janela->edNome->isVisibleTo(d.janela));
+
+    d.janela->IniciarEdicaoNome("AREA", true);
+    d.janela->edNome->setText(" Area Privativa ");
+    d.janela->edNomeKeyUp(Qt::Key_Return);
+    EXPECT_EQ(d.janela->modelo->variaveis[0].nome, "Area Privativa");
+    EXPECT_EQ(grade->item(0, 1)->text(), "Area Privativa");
+    EXPECT_TRUE(d.janela->modelo->modificado);
+}
+
+TEST(Sumario, CopiasParaAAreaDeTransferencia) {
+    JanelaDocumento d(ModeloCalculado());
+    d.janela->Copiarvariveis1Click();
+    EXPECT_EQ(TextoAreaTransferencia(), TextoVariaveis(*d.janela->modelo));
+    MainForm->Acao("CopiarResultados2")->trigger();  // the main window's "Editar" item
+    EXPECT_EQ(TextoAreaTransferencia(), TextoResultados(*d.janela->modelo));
+    MainForm->Acao("CopiarTabela1")->trigger();
+    QImage imagem;
+    ASSERT_TRUE(ImagemAreaTransferencia(imagem));
+    EXPECT_EQ(imagem.size(), d.janela->sgVariaveis->size());
+}
