@@ -832,6 +832,7 @@ void TMainForm::HelpAboutActionExecute() {
 // --- the application's windows -------------------------------------------------------------
 
 void CriarJanelasAplicacao() {
+    QApplication::setWindowIcon(IconePrograma());
     MainForm = new TMainForm();
     fmSplash = new TfmSplash(MainForm);
     fmAboutBox = new TfmAboutBox(MainForm);

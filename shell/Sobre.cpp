@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -34,6 +35,23 @@ QPixmap Fundo(int largura, int altura, const QColor& cor) {
     return pixmap;
 }
 }  // namespace
+
+QIcon IconePrograma() {
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QColor(20, 50, 110));
+    pintor.setBrush(QColor(40, 90, 170));
+    pintor.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    QFont fonte("Arial");
+    fonte.setBold(true);
+    fonte.setPixelSize(15);
+    pintor.setFont(fonte);
+    pintor.setPen(Qt::white);
+    pintor.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, "KV");
+    return QIcon(p);
+}
 
 std::string TextoVersao() {
     return "Versão: " + std::to_string(VersaoPrograma[0]) + "." + std::to_string(VersaoPrograma[1]) + "." +

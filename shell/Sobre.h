@@ -10,6 +10,11 @@ class QPushButton;
 inline constexpr const char* EnderecoSite = "https://www.kv-norvex.com.br";
 inline constexpr const char* EnderecoEmail = "contato@kv-norvex.com.br";
 
+class QIcon;
+
+// The program's icon.
+QIcon IconePrograma();
+
 // "Versão: 1.6.8".
 std::string TextoVersao();
 
