@@ -148,7 +148,12 @@ void classBackPropagation::RandomizeWeights() {
     for (double& w : w2_) w = RandomInteger(400000) / 200000.0 - 1.0;
 }
 
-double classBackPropagation::Sigmoid(double x) { return 1.0 / (std::exp(-x) + 1.0); }
+double classBackPropagation::Sigmoid(double x) {
+    // Below −700 the value is under 1e-304: 0, without the overflow of exp(−x) that would
+    // show in the calling thread's floating-point flags.
+    if (x < -700.0) return 0.0;
+    return 1.0 / (std::exp(-x) + 1.0);
+}
 
 void classBackPropagation::VerificarVetor(const classMatrix& m, unsigned elementos) const {
     if (m.cols != 1) throw NonVectorialValueException();

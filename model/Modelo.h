@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/RedeNeural.h"
+#include "model/MutexRede.h"
 #include "model/ResultadoEquacao.h"
 #include "model/Udata.h"
 #include "model/Uformatters.h"
@@ -100,7 +101,8 @@ public:
     // Each model (not a working copy) trains its network in a thread of its own while a
     // run has time left. The network, its training set, the run's remaining time, the
     // stop criteria, the dependent's range and the two flags below are shared with that
-    // thread: read or change them only while holding mutexRede, which is re-entrant. The
+    // thread: read or change them only while holding mutexRede, which is re-entrant (and
+    // fair to a window that waits for the training thread's pass to end). The
     // settings (neuroniosOcultos, taxaAprendizado, momento, razaoTempoTreino) and the
     // snapshots belong to the user-interface thread.
 
@@ -160,7 +162,7 @@ public:
     std::int64_t tempoRestanteTreino = 0;       // milliseconds left in the current run
     std::vector<bool> selecaoDados;             // considered flags when the network was validated
     std::vector<bool> selecaoVariaveis;         // enabled flags when the network was validated
-    mutable std::recursive_mutex mutexRede;
+    mutable MutexRede mutexRede;
     classMatrix conjuntoTreino;
     classBackPropagation rede;
     CriterioParada erroMedio;

@@ -11,6 +11,7 @@ namespace {
 using Relogio = std::chrono::steady_clock;
 constexpr int PassadasEntreVerificacoes = 100;
 constexpr auto EsperaOcioso = std::chrono::milliseconds(500);
+constexpr auto EsperaMaximaCessao = std::chrono::milliseconds(50);
 
 // (x − mínimo) / (máximo − mínimo); 0 when the range is empty (a constant variable).
 double Escalar(double x, double minimo, double maximo) {
@@ -54,7 +55,13 @@ int TModelo::ThreadTreinamento(TModelo* modelo) {
             // A run that cannot be trained (no memory, say) leaves the thread idling
             // until the next run; it never takes the program down.
         }
-        if (treinou) continue;
+        if (treinou) {
+            // Let a window that waits for the network in before the next pass.
+            const auto limite = Relogio::now() + EsperaMaximaCessao;
+            while (modelo->mutexRede.Disputado() && modelo->treinamentoAtivo && Relogio::now() < limite)
+                std::this_thread::yield();
+            continue;
+        }
         std::unique_lock trava(modelo->mutexEspera_);
         modelo->esperaTreinamento_.wait_for(trava, EsperaOcioso,
                                             [modelo] { return !modelo->treinamentoAtivo || modelo->despertar_; });

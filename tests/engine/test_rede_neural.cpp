@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <vector>
 
@@ -83,8 +84,10 @@ TEST(classBackPropagation, PesosNulosDaoMeio) {
     EXPECT_DOUBLE_EQ(Saida(rede, {7, -3, 1e6}), Rede::Sigmoid(2.5));
 
     EXPECT_EQ(Rede::Sigmoid(0), 0.5);
+    std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(Rede::Sigmoid(-1000), 0.0);
     EXPECT_EQ(Rede::Sigmoid(1000), 1.0);
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
 }
 
 TEST(classBackPropagation, PassoAdianteUsaOsPesosNaOrdemCerta) {

@@ -481,3 +481,23 @@ TEST(ThreadTreinamento, JanelasUsamARedeDuranteOTreino) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
+
+TEST(ThreadTreinamento, JanelaEsperaNoMaximoUmaPassada) {
+    // Passes over 2000 rows follow one another without end; a window asking for the
+    // network gets it when the current pass ends, not after an unknown number of them.
+    auto m = ModeloLinear(2000);
+    m->razaoTempoTreino = 1e-6;
+    m->IniciarTreinamento();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto pior = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 30; ++i) {
+        const auto inicio = std::chrono::steady_clock::now();
+        {
+            std::lock_guard trava(m->mutexRede);
+            EXPECT_GT(m->tempoRestanteTreino, 0);
+        }
+        pior = std::max(pior, std::chrono::steady_clock::now() - inicio);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    EXPECT_LT(pior, std::chrono::seconds(1));
+}
