@@ -156,6 +156,19 @@ public:
     double EstimativaRedeNeural(const std::vector<double>& valores);
     // A network output in the dependent's units (call under the mutex).
     double DesescalarSaidaRede(double saida) const;
+    // For the model file: the network's sizes and weights, input-to-hidden by hidden unit
+    // and hidden-to-output by output, each unit's bias weight last; false (nothing copied)
+    // when the network is invalid.
+    bool CopiarPesosRede(int& entradas, int& ocultos, int& saidas, std::vector<double>& entradaOculta,
+                         std::vector<double>& ocultaSaida) const;
+    // Installs a network read from a model file: sizes and weights as above, snapshots of
+    // the current selection, valid, the last variable's range over the considered rows as
+    // the output range, no training set and no run. Throws
+    // classBackPropagation::InvalidNumberOfNeuronsException for a size under 1 and
+    // std::invalid_argument when the weights do not match the sizes (the network is then
+    // left invalid).
+    void InstalarPesosRede(int entradas, int ocultos, int saidas, const std::vector<double>& entradaOculta,
+                           const std::vector<double>& ocultaSaida);
 
     bool redeInvalida = true;                   // must be rebuilt and retrained before use
     std::atomic<bool> treinamentoAtivo{true};   // the thread loops while set; only goes to false

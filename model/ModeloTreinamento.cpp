@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 
 #include "model/Modelo.h"
 
@@ -272,4 +273,51 @@ double TModelo::EstimativaRedeNeural(const std::vector<double>& valores) {
     if (redeInvalida || ni == 0 || ni != entrada.rows || no == 0) return 0.0;
     rede.Propagate(entrada);
     return DesescalarSaidaRede(rede.GetOutput().Data()[0]);
+}
+
+// --- the network in the model file -------------------------------------------------------
+
+bool TModelo::CopiarPesosRede(int& entradas, int& ocultos, int& saidas, std::vector<double>& entradaOculta,
+                              std::vector<double>& ocultaSaida) const {
+    std::lock_guard trava(mutexRede);
+    unsigned ni, nh, no;
+    rede.GetNetworkSize(ni, nh, no);
+    if (redeInvalida || ni == 0 || nh == 0 || no == 0) return false;
+    entradaOculta.clear();
+    ocultaSaida.clear();
+    for (unsigned i = 0; i < nh; ++i)
+        for (unsigned j = 0; j <= ni; ++j) entradaOculta.push_back(rede.GetWeightInputHidden(i, j));
+    for (unsigned k = 0; k < no; ++k)
+        for (unsigned j = 0; j <= nh; ++j) ocultaSaida.push_back(rede.GetWeightHiddenOutput(k, j));
+    entradas = static_cast<int>(ni);
+    ocultos = static_cast<int>(nh);
+    saidas = static_cast<int>(no);
+    return true;
+}
+
+void TModelo::InstalarPesosRede(int entradas, int ocultos, int saidas, const std::vector<double>& entradaOculta,
+                                const std::vector<double>& ocultaSaida) {
+    const bool temDados = NumVariaveis() > 0 && NumDadosHabilitados() > 0;
+    const double maximo = temDados ? MaximoVariavel(NumVariaveis() - 1) : 0.0;
+    const double minimo = temDados ? MinimoVariavel(NumVariaveis() - 1) : 0.0;
+
+    std::lock_guard trava(mutexRede);
+    redeInvalida = true;
+    tempoRestanteTreino = 0;
+    conjuntoTreino = classMatrix();
+    auto tamanho = [](int n) { return n > 0 ? static_cast<unsigned>(n) : 0u; };
+    if (entradas < 1 || ocultos < 1 || saidas < 1) rede.SetNetworkSize(tamanho(entradas), tamanho(ocultos), tamanho(saidas));
+    const std::size_t ni = std::size_t(entradas) + 1, nh = std::size_t(ocultos) + 1;
+    if (entradaOculta.size() != std::size_t(ocultos) * ni || ocultaSaida.size() != std::size_t(saidas) * nh)
+        throw std::invalid_argument("The weights do not match the network's size.");
+    rede.SetNetworkSize(tamanho(entradas), tamanho(ocultos), tamanho(saidas));
+    for (int i = 0; i < ocultos; ++i)
+        for (std::size_t j = 0; j < ni; ++j) rede.SetWeightInputHidden(i, static_cast<unsigned>(j), entradaOculta[i * ni + j]);
+    for (int k = 0; k < saidas; ++k)
+        for (std::size_t j = 0; j < nh; ++j) rede.SetWeightHiddenOutput(k, static_cast<unsigned>(j), ocultaSaida[k * nh + j]);
+    VerificarAlteracaoSelecao();
+    redeInvalida = false;
+    maximoDependente = maximo;
+    minimoDependente = minimo;
+    criteriosAtingidos = false;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -452,7 +453,7 @@ TEST(ThreadTreinamento, MuitosModelosCriadosEDestruidosDuranteOTreino) {
 
 TEST(ThreadTreinamento, JanelasUsamARedeDuranteOTreino) {
     // What the windows do while the network trains: start, stop and reset runs, change the
-    // criteria, read the progress, evaluate rows, change the selection.
+    // criteria, read the progress, evaluate rows, copy the weights out, change the selection.
     auto m = ModeloLinear(40);
     m->razaoTempoTreino = 1e-6;
     m->IniciarTreinamento();
@@ -467,6 +468,9 @@ TEST(ThreadTreinamento, JanelasUsamARedeDuranteOTreino) {
         }
         const double e = m->EstimativaRedeNeural(m->dados[i % 40].valores);
         EXPECT_TRUE(std::isfinite(e));
+        int ni, nh, no;  // what the model file's writer takes
+        std::vector<double> w1, w2;
+        if (m->CopiarPesosRede(ni, nh, no, w1, w2)) EXPECT_EQ(w2.size(), static_cast<size_t>(nh + 1));
         switch (i % 20) {
             case 5: m->PararTreinamento(); break;
             case 9: m->ReiniciarRede(); break;
@@ -500,4 +504,58 @@ TEST(ThreadTreinamento, JanelaEsperaNoMaximoUmaPassada) {
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     EXPECT_LT(pior, std::chrono::seconds(1));
+}
+
+TEST(RedeModelo, PesosParaOArquivoIdaEVolta) {
+    const auto original = ModeloLinear();
+    TModelo treinado(original.get());
+    int ni = 0, nh = 0, no = 0;
+    std::vector<double> w1, w2;
+    EXPECT_FALSE(treinado.CopiarPesosRede(ni, nh, no, w1, w2));  // invalid: nothing to store
+    treinado.neuroniosOcultos = 6;
+    treinado.IniciarTreinamento();
+    TModelo::EstadoTreinamento estado;
+    for (int i = 0; i < 50; ++i) treinado.CicloTreinamento(estado);
+    ASSERT_TRUE(treinado.CopiarPesosRede(ni, nh, no, w1, w2));
+    EXPECT_EQ(ni, 2);
+    EXPECT_EQ(nh, 6);
+    EXPECT_EQ(no, 1);
+    ASSERT_EQ(w1.size(), 6u * 3);
+    ASSERT_EQ(w2.size(), 7u);
+    EXPECT_EQ(w1[1 * 3 + 2], treinado.rede.GetWeightInputHidden(1, 2));  // hidden unit 1, bias
+    EXPECT_EQ(w2[6], treinado.rede.GetWeightHiddenOutput(0, 6));
+
+    // A loaded model: the same weights bit for bit, valid, no run, and its snapshots are
+    // those of its selection, so evaluating it keeps it valid.
+    auto carregado = ModeloLinear();
+    carregado->InstalarPesosRede(ni, nh, no, w1, w2);
+    int ni2, nh2, no2;
+    std::vector<double> v1, v2;
+    ASSERT_TRUE(carregado->CopiarPesosRede(ni2, nh2, no2, v1, v2));
+    EXPECT_EQ(std::memcmp(v1.data(), w1.data(), w1.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(v2.data(), w2.data(), w2.size() * sizeof(double)), 0);
+    for (const Dado& d : carregado->dados)
+        EXPECT_EQ(carregado->EstimativaRedeNeural(d.valores), treinado.EstimativaRedeNeural(d.valores));
+    std::lock_guard trava(carregado->mutexRede);
+    EXPECT_FALSE(carregado->redeInvalida);
+    EXPECT_EQ(carregado->tempoRestanteTreino, 0);
+    EXPECT_EQ(carregado->conjuntoTreino.rows, 0u);
+    EXPECT_EQ(carregado->maximoDependente, carregado->MaximoVariavel(2));
+    EXPECT_EQ(carregado->minimoDependente, carregado->MinimoVariavel(2));
+}
+
+TEST(RedeModelo, PesosDoArquivoInconsistentes) {
+    const std::vector<double> w1(6), w2(3);
+    auto m = ModeloLinear();
+    EXPECT_THROW(m->InstalarPesosRede(2, 0, 1, {}, w2), Rede::InvalidNumberOfNeuronsException);
+    EXPECT_THROW(m->InstalarPesosRede(2, -3, 1, w1, w2), Rede::InvalidNumberOfNeuronsException);
+    EXPECT_THROW(m->InstalarPesosRede(2, 2, 1, w1, {1.0}), std::invalid_argument);
+    EXPECT_THROW(m->InstalarPesosRede(3, 2, 1, w1, w2), std::invalid_argument);
+    EXPECT_TRUE(MutexLivre(*m));
+    int ni, nh, no;
+    std::vector<double> v1, v2;
+    EXPECT_FALSE(m->CopiarPesosRede(ni, nh, no, v1, v2));
+    EXPECT_EQ(m->EstimativaRedeNeural(m->dados[0].valores), 0.0);
+    m->InstalarPesosRede(2, 2, 1, w1, w2);
+    EXPECT_TRUE(m->CopiarPesosRede(ni, nh, no, v1, v2));
 }
