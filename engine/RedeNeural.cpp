@@ -133,7 +133,7 @@ void classBackPropagation::GetNetworkSize(unsigned& inputs, unsigned& hidden, un
 
 std::uint32_t classBackPropagation::RandomInteger(std::uint32_t maximo) {
     // Rejection keeps every value equally likely and the sequence the same on every
-    // standard library (the distributions of <random> are not specified bit for bit).
+    // standard library (the distributions of <random> differ from one library to another).
     if (maximo == std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(gerador_());
     const std::uint64_t faixa = std::uint64_t{maximo} + 1;
     const std::uint64_t limite = (std::uint64_t{1} << 32) / faixa * faixa;
