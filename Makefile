@@ -3,8 +3,12 @@ JOBS ?= $(shell nproc)
 GEN  := -G Ninja
 REL  := build/release
 TST  := build/test
+TSN  := build/tsan
+# What the ThreadSanitizer build runs: the tests that share a model with its training thread.
+TSAN_TESTS   := test_model
+TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test tsan bench clean
 
 all: build
 
@@ -23,6 +27,16 @@ test: deps
 	cmake --build $(TST) -j $(JOBS)
 	cd $(TST) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory tsan
+
+tsan: deps
+	cmake -S . -B $(TSN) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TSAN=ON -DKV_BENCH=OFF
+	cmake --build $(TSN) -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do \
+		echo "ThreadSanitizer: $$t"; \
+		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+			$(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
+	done
 
 bench: build
 	@for b in $(REL)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -9,6 +9,7 @@
 TModelo::TModelo() {
     modelosEspaciais[0].tipo = 0;
     modelosEspaciais[1].tipo = 1;
+    IniciarThreadTreinamento();  // last: the thread sees every field initialised
 }
 
 TModelo::TModelo(const TModelo* o) {
@@ -46,7 +47,7 @@ TModelo::TModelo(const TModelo* o) {
     if (!calculado) equacaoAtual = 0;
 }
 
-TModelo::~TModelo() = default;
+TModelo::~TModelo() { EncerrarThreadTreinamento(); }
 
 int TModelo::NumVariaveisHabilitadas() const {
     return static_cast<int>(std::count_if(variaveis.begin(), variaveis.end(),

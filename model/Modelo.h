@@ -3,12 +3,19 @@
 // always last), sample rows, saved simulations, fitted equations, number formats and
 // spatial settings.
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/RedeNeural.h"
+#include "model/MutexRede.h"
 #include "model/ResultadoEquacao.h"
 #include "model/Udata.h"
 #include "model/Uformatters.h"
@@ -134,6 +141,94 @@ public:
     // --- model file (ModeloArquivo.cpp) ---------------------------------------------------
 
     // --- network training (ModeloTreinamento.cpp) -------------------------------------------
+    // Each model (not a working copy) trains its network in a thread of its own while a
+    // run has time left. The network, its training set, the run's remaining time, the
+    // stop criteria, the dependent's range and the two flags below are shared with that
+    // thread: read or change them only while holding mutexRede, which is re-entrant (and
+    // fair to a window that waits for the training thread's pass to end). The
+    // settings (neuroniosOcultos, taxaAprendizado, momento, razaoTempoTreino) and the
+    // snapshots belong to the user-interface thread.
+
+    // A stop criterion: its threshold, and whether it is in use.
+    struct CriterioParada {
+        double limite = 0.0;
+        bool usar = false;
+    };
+
+    // What the training thread carries from one turn of its loop to the next.
+    struct EstadoTreinamento {
+        int passadasDesdeVerificacao = 0;
+        std::chrono::nanoseconds fracaoNaoDescontada{0};  // under a millisecond, still to charge
+    };
+
+    // The thread procedure: trains while a run has time left, sleeps 500 ms when there is
+    // nothing to train, and returns 0 once treinamentoAtivo is cleared.
+    static int ThreadTreinamento(TModelo* modelo);
+    // One turn of the thread's loop, under the mutex: every 100 passes the stop criteria,
+    // then one pass over the training set when a run has time left and the set fits the
+    // network. Returns whether a pass ran.
+    bool CicloTreinamento(EstadoTreinamento& estado);
+    // Whether the network meets every stop criterion in use over the training set (false
+    // when none is in use or the set does not fit the network).
+    bool CriteriosParadaAtendidos();
+    // Compares the considered rows and the enabled variables with the snapshots; on a
+    // change marks the network invalid, ends the run and takes new snapshots.
+    void VerificarAlteracaoSelecao();
+
+    // Milliseconds granted to a new run: the considered rows divided by the training-time
+    // ratio, in seconds; 0 when the ratio is not a positive number.
+    std::int64_t TempoTreinoNovaExecucao() const;
+    // One row per enabled variable (model order, the dependent last), one column per
+    // considered row (model order): independents scaled to [0, 1], the dependent to
+    // [0.2, 0.8], each over the considered rows; a variable whose considered values are
+    // all equal scales to 0.
+    classMatrix MontarDadosTreinamento() const;
+    // Starts a run: the selection check, the data shuffled with the network's generator,
+    // a new network with random weights when the current one is invalid or does not have
+    // the set shape, the learning rate and momentum, the time budget and the dependent's
+    // range. Throws classBackPropagation::InvalidNumberOfNeuronsException when there are
+    // fewer than two enabled variables or fewer than one hidden neuron.
+    void IniciarTreinamento();
+    // Ends the run; the network keeps its weights.
+    void PararTreinamento();
+    // Ends the run and makes the next one build a new network.
+    void ReiniciarRede();
+    // The network's estimate of the dependent for a row's values (model order), with each
+    // independent scaled over the considered rows; 0 when the network is invalid or does
+    // not fit the enabled variables. Checks the selection first.
+    double EstimativaRedeNeural(const std::vector<double>& valores);
+    // A network output in the dependent's units (call under the mutex).
+    double DesescalarSaidaRede(double saida) const;
+    // For the model file: the network's sizes and weights, input-to-hidden by hidden unit
+    // and hidden-to-output by output, each unit's bias weight last; false (nothing copied)
+    // when the network is invalid.
+    bool CopiarPesosRede(int& entradas, int& ocultos, int& saidas, std::vector<double>& entradaOculta,
+                         std::vector<double>& ocultaSaida) const;
+    // Installs a network read from a model file: sizes and weights as above, snapshots of
+    // the current selection, valid, the last variable's range over the considered rows as
+    // the output range, no training set and no run. Throws
+    // classBackPropagation::InvalidNumberOfNeuronsException for a size under 1 and
+    // std::invalid_argument when the weights do not match the sizes (the network is then
+    // left invalid).
+    void InstalarPesosRede(int entradas, int ocultos, int saidas, const std::vector<double>& entradaOculta,
+                           const std::vector<double>& ocultaSaida);
+
+    bool redeInvalida = true;                   // must be rebuilt and retrained before use
+    std::atomic<bool> treinamentoAtivo{true};   // the thread loops while set; only goes to false
+    std::int64_t tempoRestanteTreino = 0;       // milliseconds left in the current run
+    std::vector<bool> selecaoDados;             // considered flags when the network was validated
+    std::vector<bool> selecaoVariaveis;         // enabled flags when the network was validated
+    mutable MutexRede mutexRede;
+    classMatrix conjuntoTreino;
+    classBackPropagation rede;
+    CriterioParada erroMedio;
+    CriterioParada erroMaximo;
+    CriterioParada erroMedioPercentual;
+    CriterioParada erroMaximoPercentual;
+    double maximoDependente = 0.0;
+    double minimoDependente = 0.0;
+    bool criteriosAtingidos = false;  // a check found every criterion in use met
+
 
     // --- values by variable ------------------------------------------------------------
     // Written and read with the model's own formats, so that what it writes it reads back.
@@ -210,4 +305,13 @@ public:
 
 private:
     void DescartarResultadosExistentes();
+
+    // The training thread (none in a working copy) and what wakes it from its idle sleep.
+    void IniciarThreadTreinamento();
+    void EncerrarThreadTreinamento();
+    void AcordarThreadTreinamento();
+    std::thread threadTreinamento_;
+    std::mutex mutexEspera_;
+    std::condition_variable esperaTreinamento_;
+    bool despertar_ = false;
 };
