@@ -12,7 +12,18 @@ double ErroPadraoSumario(const TModelo&) { return std::numeric_limits<double>::q
 double ErroPadraoOriginalSumario(const TModelo&) { return std::numeric_limits<double>::quiet_NaN(); }
 double ProbabilidadeStudentSumario(int gl, double t) { return ProbabilidadeStudent(gl, t); }
 
+#include <mutex>
+
 #include "shell/SumarioConteudo.h"
 
-// Until the network's training state is linked in, the status line stays empty.
-EstadoRede EstadoRedeModelo(TModelo&) { return EstadoRede{}; }
+EstadoRede EstadoRedeModelo(TModelo& modelo) {
+    // The network's state is shared with the training thread: read it under its lock.
+    std::lock_guard<MutexRede> trava(modelo.mutexRede);
+    EstadoRede e;
+    e.invalida = modelo.redeInvalida;
+    e.razaoTreino = modelo.razaoTempoTreino;
+    e.restanteMs = modelo.tempoRestanteTreino;
+    e.dadosConsiderados = modelo.NumDadosHabilitados();
+    e.criteriosSatisfeitos = modelo.criteriosAtingidos;
+    return e;
+}

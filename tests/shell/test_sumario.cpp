@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QKeyEvent>
+#include <QLabel>
+#include <mutex>
 
 #include "ApoioShell.h"
 #include "model/Utransformacoes.h"
@@ -193,6 +195,19 @@ TEST(Sumario, RenomearNoLugarRecusaVazioERepetido) {
     EXPECT_EQ(d.janela->modelo->variaveis[0].nome, "Area Privativa");
     EXPECT_EQ(grade->item(0, 1)->text(), "Area Privativa");
     EXPECT_TRUE(d.janela->modelo->modificado);
+}
+
+TEST(Sumario, StatusDaRedeLidoDoModelo) {
+    JanelaDocumento d(ModeloPequeno());
+    d.janela->tAtualizarStatusRedeNeuralTimer();
+    EXPECT_EQ(d.janela->sbPainel->text(), "");  // no valid network yet
+    {
+        std::lock_guard<MutexRede> trava(d.janela->modelo->mutexRede);
+        d.janela->modelo->redeInvalida = false;
+        d.janela->modelo->razaoTempoTreino = 0.0;
+    }
+    d.janela->tAtualizarStatusRedeNeuralTimer();
+    EXPECT_EQ(d.janela->sbPainel->text(), "Razão de treinamento = 0");
 }
 
 TEST(Sumario, CopiasParaAAreaDeTransferencia) {
