@@ -443,6 +443,12 @@ void TMainForm::resizeEvent(QResizeEvent* evento) {
     if (primeiroResize && isVisible()) QTimer::singleShot(0, this, [this] { FormResize(); });
 }
 
+void TMainForm::showEvent(QShowEvent* evento) {
+    QMainWindow::showEvent(evento);
+    // The first show counts as the first resize: the window is drawn before any dialog.
+    if (primeiroResize) QTimer::singleShot(0, this, [this] { FormResize(); });
+}
+
 void TMainForm::FormResize() {
     if (!primeiroResize) return;
     primeiroResize = false;

@@ -113,6 +113,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     QAction* NovaAcao(const char* nome, const QString& texto, void (TMainForm::*manipulador)());

@@ -1,6 +1,7 @@
 // The program's entry: prepares the application, creates its windows and runs the event loop.
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 
 #include <exception>
 #include <string>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
+        // Maximised; a desktop without a window manager gets the screen's size as well.
+        if (const QScreen* tela = QGuiApplication::primaryScreen()) MainForm->setGeometry(tela->availableGeometry());
         MainForm->showMaximized();
         const int resultado = aplicacao.exec();
         DestruirJanelasAplicacao();
