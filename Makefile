@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc)
 GEN  := -G Ninja
 REL  := build/release
 TST  := build/test
+FUZ  := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench fuzz clean
 
 all: build
 
@@ -23,6 +25,14 @@ test: deps
 	cmake --build $(TST) -j $(JOBS)
 	cd $(TST) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer on the model file reader (clang): seeds, then FUZZ_SECONDS of fuzzing.
+fuzz: deps
+	cmake -S . -B $(FUZ) $(GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_BENCH=OFF
+	cmake --build $(FUZ) -j $(JOBS) --target fuzz_modelo fuzz_modelo_sementes
+	$(FUZ)/bin/fuzz_modelo_sementes $(FUZ)/corpus-modelo
+	$(FUZ)/bin/fuzz_modelo -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-modelo
 
 bench: build
 	@for b in $(REL)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -236,6 +236,10 @@ void LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habili
     // one value per variable, as every row of the model.
     const uint64_t valores = Antes(v, 1, 6, 0) ? habilitadasBloco : static_cast<uint64_t>(m.NumVariaveis());
     l.Cabem(n, MinimoSimulacaoSemValores + 8 * valores);
+    // The values added by the padding are not in the file; they may not cost much more
+    // memory than the file holds (a sound file pads only its disabled variables).
+    const uint64_t acrescidos = static_cast<uint64_t>(m.NumVariaveis()) > valores ? m.NumVariaveis() - valores : 0;
+    if (acrescidos > 0 && n > 16 * static_cast<uint64_t>(l.Restante()) / acrescidos) throw FalhaLeitura{};
     m.simulacoes.assign(n, Dado());
     std::vector<bool> danificada(n, false);
     for (uint32_t s = 0; s < n; ++s) {

@@ -101,6 +101,21 @@ std::string Resultados(int equacoes, int atual) {
     return a.b(0).s;
 }
 
+// A 1.5.8 file of 50 000 variables, none enabled, and 50 000 simulations of no values:
+// each would be padded to 50 000 zeros that the file does not hold.
+std::string SimulacoesAntigas() {
+    Bytes a;
+    a.cabecalho(1, 5, 8, 0, 0, 50000, 0);
+    a.lit("INFO").txt("").txt("").txt("").txt("").txt("").txt("L").txt("").txt("");
+    a.b(30).i32(30).f64(2.0).f64(0.05).f64(3.0).b(0).b(0);
+    a.lit("VARIAVEIS");
+    for (int i = 0; i < 50000; ++i) a.b(0).txt("").b(3).b('+').b(0).i32(2).txt("").b(0).b(0);
+    a.b(0).lit("DADOS").b(0);
+    a.txt("SIMULACOES").i32(50000).i32(1);
+    for (int i = 0; i < 50000; ++i) a.txt("").txt("").txt("").b(0);
+    return a.s;
+}
+
 std::string Final() {
     Bytes a;
     a.txt("AVALIACAO_RELATORIO").txt("").txt("").txt("").f64(0).i32(0);
@@ -130,6 +145,7 @@ TEST(ArquivoDanificado, ContagensHostisNaoAlocam) {
         {"matriz nao quadrada", Hostil(1, 2, 2, matriz(1, 2) + Final())},
         {"justificativas", Hostil(1, 2, 2, Bytes().txt("AVALIACAO_RELATORIO").txt("").txt("").txt("").f64(0).i32(enorme).s)},
         {"simulacoes", Hostil(1, 2, 2, Bytes().txt("SIMULACOES").i32(-1).i32(1).s)},
+        {"simulacoes antigas sem valores", SimulacoesAntigas()},
         {"etiqueta desconhecida", Hostil(1, 2, 2, Bytes().txt("OUTRA").s + Final())},
         {"secoes fora de ordem", Hostil(1, 2, 2, rede(1, 1, 1) + Bytes().f64(0).f64(0).f64(0).s + Resultados(1, 1))},
         {"equacao atual fora da lista", Hostil(1, 2, 2, Resultados(1, 2) + Final())},
