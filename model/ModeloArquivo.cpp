@@ -709,6 +709,9 @@ ResultadoGravacao GravarSeguro(TModelo& m, const std::string& nomeArquivo) {
     struct stat antigo {};
     const bool existe = stat(alvo.c_str(), &antigo) == 0;
     if (existe && !S_ISREG(antigo.st_mode)) return ResultadoGravacao::NaoCriado;
+    // A file the user may not write stays as it is, although the folder would let it be
+    // replaced.
+    if (existe && access(alvo.c_str(), W_OK) != 0) return ResultadoGravacao::NaoCriado;
 
     std::string temporario;
     const int fd = CriarTemporario(alvo, temporario);

@@ -250,18 +250,23 @@ TEST(SalvarModelo, CaminhoQueNaoPodeSerCriado) {
     EXPECT_TRUE(std::filesystem::is_directory(pasta / "uma-pasta"));
 }
 
-TEST(SalvarModelo, PastaSomenteLeituraGuardaOArquivoAntigo) {
-    ServicosDeTeste servicos;
-    PastaTemporaria pasta;
-    const std::string alvo = pasta / "m.kvr";
-    EscreverBytes(alvo, "conteúdo antigo");
-    std::filesystem::permissions(pasta.Caminho(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access(pasta.Caminho().c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes into read-only folders (root)";
-    ModeloEmUso s = ModeloAberto(servicos);
-    EXPECT_FALSE(s.modelo->Salvar(alvo));
-    EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível salvar o arquivo !\n" + alvo});
-    EXPECT_EQ(LerBytes(alvo), "conteúdo antigo");
-    ExpectModeloIntocado(s);
+// A read-only folder, or a read-only file in a folder that could replace it.
+TEST(SalvarModelo, SomenteLeituraGuardaOArquivoAntigo) {
+    for (const bool pastaSomenteLeitura : {true, false}) {
+        ServicosDeTeste servicos;
+        PastaTemporaria pasta;
+        const std::string alvo = pasta / "m.kvr";
+        EscreverBytes(alvo, "conteúdo antigo");
+        if (pastaSomenteLeitura) chmod(pasta.Caminho().c_str(), 0555);
+        else chmod(alvo.c_str(), 0444);
+        if (access(pastaSomenteLeitura ? pasta.Caminho().c_str() : alvo.c_str(), W_OK) == 0)
+            GTEST_SKIP() << "this user writes whatever the permissions say (root)";
+        ModeloEmUso s = ModeloAberto(servicos);
+        EXPECT_FALSE(s.modelo->Salvar(alvo));
+        EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível salvar o arquivo !\n" + alvo});
+        EXPECT_EQ(LerBytes(alvo), "conteúdo antigo");
+        ExpectModeloIntocado(s);
+    }
 }
 
 // A write that fails halfway (here the file-size limit) leaves the old file as it was and
