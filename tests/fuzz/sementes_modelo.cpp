@@ -71,8 +71,7 @@ std::string Antigo(int menor, int revisao) {
 std::unique_ptr<TModelo> Completo() {
     auto m = std::make_unique<TModelo>();
     m->nomeModelo = "Semente";
-    for (const char* nome : {"X", "G", "Y"}) m->IncluirVariavel().nome = nome;
-    m->variaveis = {m->variaveis[1], m->variaveis[2], m->variaveis[0]};
+    m->variaveis.resize(3);
     m->variaveis[0].nome = "X";
     m->variaveis[1].nome = "G";
     m->variaveis[1].tipo = 7;
@@ -114,8 +113,16 @@ int main(int argc, char** argv) {
         p = PesosRedeNeural{1, 2, 1, {0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7}};
         return true;
     };
+    ServicosArquivo().pedirSenha = [](const std::string&, const std::string&) { return std::string(AcessoLeitura); };
+    bool todas = true;
+    // Every seed is a sound file: the fuzzer starts from files that load.
     auto escrever = [&](const std::string& nome, const std::string& bytes) {
         std::ofstream(pasta / nome, std::ios::binary) << bytes;
+        TModelo m;
+        if (LerModeloDeBytes(bytes, m) != ResultadoLeitura::Lido) {
+            std::cerr << nome << " não carrega\n";
+            todas = false;
+        }
     };
     auto completo = Completo();
     escrever("completo.kvr", GravarModeloEmBytes(*completo));
@@ -126,5 +133,5 @@ int main(int argc, char** argv) {
     escrever("vazio.kvr", GravarModeloEmBytes(vazio));
     escrever("v1.3.0.kvr", Antigo(3, 0));
     escrever("v1.4.19.kvr", Antigo(4, 19));
-    return 0;
+    return todas ? 0 : 1;
 }
