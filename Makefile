@@ -8,7 +8,10 @@ TSN  := build/tsan
 TSAN_TESTS   := test_model
 TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*
 
-.PHONY: all deps build run test tsan bench clean
+FUZ  := build/fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build run test tsan bench fuzz clean
 
 all: build
 
@@ -37,6 +40,14 @@ tsan: deps
 		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 			$(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
 	done
+
+# libFuzzer on the model file reader (clang): seeds, then FUZZ_SECONDS of fuzzing.
+fuzz: deps
+	cmake -S . -B $(FUZ) $(GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_BENCH=OFF
+	cmake --build $(FUZ) -j $(JOBS) --target fuzz_modelo fuzz_modelo_sementes
+	$(FUZ)/bin/fuzz_modelo_sementes $(FUZ)/corpus-modelo
+	$(FUZ)/bin/fuzz_modelo -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-modelo
 
 bench: build
 	@for b in $(REL)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -16,6 +16,7 @@
 
 #include "engine/RedeNeural.h"
 #include "model/MutexRede.h"
+#include "model/DadosAvaliacao.h"
 #include "model/ResultadoEquacao.h"
 #include "model/Udata.h"
 #include "model/Uformatters.h"
@@ -139,6 +140,24 @@ public:
 
 
     // --- model file (ModeloArquivo.cpp) ---------------------------------------------------
+    // Reads the model file into this model (see Carregar).
+    bool Abrir(const std::string& nomeArquivo);
+    // Reads the model file into this model, which then takes the file's name; asks for the
+    // password of a protected model. False, with the model as it was, when the file cannot be
+    // read, is not a sound model file (both with a notice) or the password was not given.
+    bool Carregar(const std::string& nomeArquivo);
+    // Saves with Gravar when the access is "completo" and then takes the file's name; a
+    // failed or refused save changes nothing in the model.
+    bool Salvar(const std::string& nomeArquivo);
+    // Writes the model file without ever harming the file it replaces: a temporary file in
+    // the same folder, every write checked, synced, then renamed over the target. Refits
+    // stale equation statistics first (see ServicosArquivoModelo).
+    bool Gravar(const std::string& nomeArquivo);
+    // Replaces the equation list by `numEquacoes` zero-filled records of `posicoes` entries.
+    // Throws std::runtime_error("Memória insuficiente") when they cannot be allocated.
+    void AlocarResultados(int numEquacoes, int posicoes);
+    // The appraisal data typed for this model's appraisal report; carried by its file.
+    DadosAvaliacao dadosAvaliacao;
 
     // --- network training (ModeloTreinamento.cpp) -------------------------------------------
     // Each model (not a working copy) trains its network in a thread of its own while a
@@ -249,8 +268,8 @@ public:
     std::string dataCriacao;
     std::string reservado;
     std::string informacao;
-    std::string senhaLeitura;
-    std::string senhaCompleta;
+    std::string senhaLeitura;   // stored forms of the passwords (Usenha.h), never the typed text;
+    std::string senhaCompleta;  // an empty full-access password means the model is not protected
     std::string protecao = "L";  // "P" protected by password, "L" otherwise
 
     std::vector<Variavel> variaveis;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/Modelo.h"
+#include "model/ModeloArquivo.h"
 
 // The model's network runs. Deterministic cases run the training loop by hand on a working
 // copy (which has no thread); the ThreadTreinamento cases run the real thread.
@@ -558,4 +559,29 @@ TEST(RedeModelo, PesosDoArquivoInconsistentes) {
     EXPECT_EQ(m->EstimativaRedeNeural(m->dados[0].valores), 0.0);
     m->InstalarPesosRede(2, 2, 1, w1, w2);
     EXPECT_TRUE(m->CopiarPesosRede(ni, nh, no, v1, v2));
+}
+
+// The network through the model file, with the program's own services: the weights come
+// back bit for bit and the loaded network answers as the saved one.
+TEST(ThreadTreinamento, SalvarDuranteOTreinoGuardaARede) {
+    auto m = ModeloLinear();
+    m->neuroniosOcultos = 5;
+    m->razaoTempoTreino = 1e-6;  // a run far longer than the test
+    m->IniciarTreinamento();
+    std::string bytes;
+    for (int i = 0; i < 20; ++i) bytes = GravarModeloEmBytes(*m);  // while the thread trains
+    m->PararTreinamento();
+
+    TModelo lido;
+    ASSERT_EQ(LerModeloDeBytes(bytes, lido), ResultadoLeitura::Lido);
+    int ni, nh, no;
+    std::vector<double> w1, w2;
+    ASSERT_TRUE(lido.CopiarPesosRede(ni, nh, no, w1, w2));
+    EXPECT_EQ(nh, 5);
+    // Saving the loaded model writes the same network bytes again.
+    const std::string denovo = GravarModeloEmBytes(lido);
+    const auto inicio = bytes.find("REDENEURAL");
+    ASSERT_NE(inicio, std::string::npos);
+    const size_t tamanho = 10 + 1 + 3 * 4 + (w1.size() + w2.size()) * sizeof(double);
+    EXPECT_EQ(denovo.substr(denovo.find("REDENEURAL"), tamanho), bytes.substr(inicio, tamanho));
 }

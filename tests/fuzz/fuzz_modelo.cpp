@@ -1,0 +1,45 @@
+// libFuzzer target for the model file reader. Every input must load or fail cleanly; what
+// loads must save to a file that loads back and saves to the same bytes again.
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "model/Modelo.h"
+#include "model/ModeloArquivo.h"
+
+namespace {
+
+std::map<const TModelo*, PesosRedeNeural> redes;
+
+bool InstalarServicos() {
+    ServicosArquivoModelo& s = ServicosArquivo();
+    s.avisar = [](const std::string&) {};
+    // Protected models open read-only, so that the rest of their file is reached too.
+    s.pedirSenha = [](const std::string&, const std::string&) { return std::string(AcessoLeitura); };
+    s.lerRede = [](TModelo& m, PesosRedeNeural& p) {
+        const auto it = redes.find(&m);
+        if (it == redes.end()) return false;
+        p = it->second;
+        return true;
+    };
+    s.instalarRede = [](TModelo& m, const PesosRedeNeural& p) { redes[&m] = p; };
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    static const bool instalados = InstalarServicos();
+    (void)instalados;
+    redes.clear();
+    const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
+    TModelo m;
+    if (LerModeloDeBytes(bytes, m) != ResultadoLeitura::Lido) return 0;
+    const std::string salvo = GravarModeloEmBytes(m);
+    TModelo relido;
+    if (LerModeloDeBytes(salvo, relido) != ResultadoLeitura::Lido) std::abort();
+    if (GravarModeloEmBytes(relido) != salvo) std::abort();
+    return 0;
+}

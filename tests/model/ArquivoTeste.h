@@ -1,0 +1,131 @@
+#pragma once
+// Helpers of the model-file tests: a byte builder for files laid out by hand, the file
+// services replaced by recorders, and a scratch folder.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Modelo.h"
+#include "model/ModeloArquivo.h"
+
+namespace teste_arquivo {
+
+// Bytes of a file, in the file's own encoding: little-endian numbers, texts given as their
+// Windows-1252 bytes.
+struct Bytes {
+    std::string s;
+    Bytes& b(int v) {
+        s.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes& i32(int32_t v) {
+        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& f64(double x) {
+        const auto u = std::bit_cast<uint64_t>(x);
+        for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>(u >> (8 * i)));
+        return *this;
+    }
+    Bytes& txt(std::string_view bytes1252) {
+        s.append(bytes1252);
+        s.push_back('\0');
+        return *this;
+    }
+    Bytes& lit(std::string_view palavra) {
+        s.append(palavra);
+        return *this;
+    }
+    // The header text and the counts block with default formats (2, 6, 2, 2, 2; separators
+    // "," and "." not custom), followed by the block's skip count 0.
+    Bytes& cabecalho(int maior, int menor, int rev, int dados, int considerados, int variaveis,
+                     int habilitadas) {
+        txt("HEADERKV-Norvex").i32(maior).i32(menor).i32(rev);
+        i32(2).i32(6).i32(2).i32(2).i32(2).b(0).b(',').b('.').b(0x5A);
+        return i32(dados).i32(considerados).i32(variaveis).i32(habilitadas).b(0);
+    }
+};
+
+// Replaces the file services for one test: notices are recorded, the network lives in a
+// map by model, refits are counted; the services in use before are put back at the end.
+class ServicosDeTeste {
+public:
+    ServicosDeTeste() : antigos_(ServicosArquivo()) {
+        ServicosArquivoModelo& s = ServicosArquivo();
+        s = ServicosArquivoModelo();
+        s.avisar = [this](const std::string& m) { avisos.push_back(m); };
+        s.lerRede = [this](TModelo& m, PesosRedeNeural& p) {
+            const auto it = redes.find(&m);
+            if (it == redes.end()) return false;
+            p = it->second;
+            return true;
+        };
+        s.instalarRede = [this](TModelo& m, const PesosRedeNeural& p) { redes[&m] = p; };
+    }
+    ~ServicosDeTeste() { ServicosArquivo() = antigos_; }
+    ServicosDeTeste(const ServicosDeTeste&) = delete;
+    ServicosDeTeste& operator=(const ServicosDeTeste&) = delete;
+
+    std::vector<std::string> avisos;
+    std::map<const TModelo*, PesosRedeNeural> redes;
+
+private:
+    ServicosArquivoModelo antigos_;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class PastaTemporaria {
+public:
+    PastaTemporaria() {
+        std::string modelo = (std::filesystem::temp_directory_path() / "kvr-XXXXXX").string();
+        caminho_ = mkdtemp(modelo.data());
+    }
+    ~PastaTemporaria() {
+        std::error_code ec;
+        std::filesystem::permissions(caminho_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(caminho_, ec);
+    }
+    std::string operator/(const std::string& nome) const { return (caminho_ / nome).string(); }
+    const std::filesystem::path& Caminho() const { return caminho_; }
+
+private:
+    std::filesystem::path caminho_;
+};
+
+// A model with every section: custom formats, texts outside ASCII, a disabled variable, a
+// group kind and an own kind, a row out of the calculation, two equations with a
+// projection, a network (held by the services), a spatial regression in use, appraisal data
+// and simulations.
+std::unique_ptr<TModelo> ModeloCompleto(ServicosDeTeste& servicos);
+
+// The file of ModeloCompleto laid out by hand: everything before the spatial section, the
+// spatial section, and everything after it.
+struct ArquivoCompleto {
+    std::string antes, espacial, depois;
+    std::string Inteiro() const { return antes + espacial + depois; }
+};
+
+ArquivoCompleto BytesCompleto();
+
+inline std::string LerBytes(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+inline void EscreverBytes(const std::string& caminho, const std::string& bytes) {
+    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace teste_arquivo

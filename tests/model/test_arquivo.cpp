@@ -1,0 +1,327 @@
+// The model file: its layout byte by byte, reading it back, saving it safely.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "ArquivoTeste.h"
+#include "model/Usenha.h"
+
+using namespace teste_arquivo;
+
+TEST(ArquivoModelo, GravaCadaSecaoByteAByte) {
+    ServicosDeTeste servicos;
+    auto m = ModeloCompleto(servicos);
+    EXPECT_EQ(GravarModeloEmBytes(*m), BytesCompleto().Inteiro());
+}
+
+TEST(ArquivoModelo, LeCadaCampoDoLugarCerto) {
+    ServicosDeTeste servicos;
+    TModelo m;
+    ASSERT_EQ(LerModeloDeBytes(BytesCompleto().Inteiro(), m), ResultadoLeitura::Lido);
+
+    EXPECT_EQ(m.formatadores.CasasDecimaisGeral(), 3);
+    EXPECT_EQ(m.formatadores.CasasDecimaisCoeficientes(), 5);
+    EXPECT_EQ(m.formatadores.CasasDecimaisDesvios(), 1);
+    EXPECT_EQ(m.formatadores.CasasDecimaisFTDurbin(), 4);
+    EXPECT_EQ(m.formatadores.CasasDecimaisSignificancias(), 0);
+    EXPECT_TRUE(m.formatadores.SeparadoresPersonalizados());
+    EXPECT_EQ(m.nomeModelo, "Avaliação");
+    EXPECT_EQ(m.informacao, "Linha 1\nLinha 2");
+    EXPECT_EQ(m.acesso, "completo");
+    EXPECT_EQ(m.neuroniosOcultos, 12);
+    EXPECT_EQ(m.momento, 0.25);
+    EXPECT_EQ(m.razaoTempoTreino, 4.0);
+    EXPECT_EQ(m.estimativaProjecao, 2);
+
+    ASSERT_EQ(m.NumVariaveis(), 3);
+    const Variavel& x = m.variaveis[0];
+    EXPECT_EQ(x.nome, "Área");
+    EXPECT_EQ(x.tipo, 7);
+    EXPECT_EQ(x.detalheTipo, "Grupo é");
+    EXPECT_EQ(x.crescimento, "Positivo");
+    EXPECT_EQ(x.descricao, "m²");
+    EXPECT_FALSE(m.variaveis[1].habilitada);
+    EXPECT_EQ(m.variaveis[1].crescimento, "Negativo");
+    EXPECT_EQ(m.variaveis[1].casasDecimais, 1);
+    EXPECT_EQ(m.variaveis[2].detalheTipo, "Própria");
+    EXPECT_EQ(m.variaveis[2].dependente, "S");
+    // Means over the considered rows only.
+    EXPECT_EQ(x.media, 100);
+    EXPECT_EQ(m.variaveis[2].media, 250000);
+
+    ASSERT_EQ(m.NumDados(), 2);
+    EXPECT_FALSE(m.dados[1].considerado);
+    EXPECT_EQ(m.dados[1].observacao, "sem vista");
+    EXPECT_EQ(m.dados[0].posicao, TPosicao(-23.5, -46.625));
+    EXPECT_EQ(m.dados[1].valores, (std::vector<double>{80, 3, 190000}));
+
+    // Results: calculated, current, and the current equation applied to the variables.
+    EXPECT_TRUE(m.calculado);
+    EXPECT_TRUE(m.durbinWatsonCalculado);
+    EXPECT_TRUE(m.estatisticasAtuais);
+    EXPECT_EQ(m.metodo, 1);
+    EXPECT_EQ(m.criterio, 1);
+    ASSERT_EQ(m.NumEquacoes(), 2);
+    const ResultadoEquacao& e = *m.equacoes[1];
+    EXPECT_EQ(e.valorCriterio, 0.91);
+    EXPECT_EQ(e.sOriginal, 5000.5);
+    EXPECT_EQ(e.faixasResiduos[2], 95);
+    EXPECT_EQ(e.numAcima2SOriginal, 2);
+    EXPECT_EQ(e.numero, 2);
+    EXPECT_EQ(e.ajusteFino, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(e.durbinWatson, (std::vector<double>{1.8, 2.1}));
+    EXPECT_EQ(e.logVerossimilhanca, 0.0);
+    EXPECT_EQ(x.coeficiente, 1.25);
+    EXPECT_EQ(x.transformacao, 9);
+    EXPECT_EQ(x.veredictoDurbinWatson, "Não há autocorrelação");
+    EXPECT_EQ(m.variaveis[2].coeficiente, -2.5);
+    EXPECT_EQ(m.r2Original, 0.8836);
+    EXPECT_TRUE(m.modoProjecao);
+    EXPECT_EQ(x.valorProjetar, 90);
+    EXPECT_EQ(m.variaveis[1].valorProjetar, 0);  // disabled: not in the file
+
+    EXPECT_EQ(servicos.redes.at(&m), (PesosRedeNeural{1, 2, 1, {0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7}}));
+
+    // The spatial data are kept, the regression is not in use after loading.
+    EXPECT_FALSE(m.regressaoEspacialAtiva);
+    EXPECT_EQ(m.matrizDistancias, (std::vector<std::vector<double>>{{0, 1.5}, {1.5, 0}}));
+    EXPECT_TRUE(m.matrizPesos.empty());
+    EXPECT_EQ(m.iMoran, 0.31);
+    EXPECT_EQ(m.valoresEspaciais[1], 0.2);
+    EXPECT_EQ(m.formatoCoordenada, 0);
+
+    EXPECT_EQ(m.dadosAvaliacao,
+              (DadosAvaliacao{"Justificativa", "Rua B, 2", "São Paulo", 300000.0, {"escala 1", "", "escala 3"}}));
+    EXPECT_EQ(m.proximaSimulacao, 3);
+    ASSERT_EQ(m.NumSimulacoes(), 2);
+    EXPECT_EQ(m.simulacoes[0].identificador, "1");
+    EXPECT_EQ(m.simulacoes[0].observacao, "obs");
+    EXPECT_EQ(m.simulacoes[1].valores, (std::vector<double>{85, 4, 0}));
+}
+
+// Saving a loaded model gives back the same bytes, but for the spatial section: a loaded
+// model has no spatial regression in use.
+TEST(ArquivoModelo, IdaEVoltaPorArquivosDaOsMesmosBytes) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    const ArquivoCompleto esperado = BytesCompleto();
+    auto original = ModeloCompleto(servicos);
+    ASSERT_TRUE(original->Salvar(pasta / "a.kvr"));
+    EXPECT_EQ(original->nomeArquivo, pasta / "a.kvr");
+    EXPECT_EQ(LerBytes(pasta / "a.kvr"), esperado.Inteiro());
+
+    TModelo lido;
+    ASSERT_TRUE(lido.Carregar(pasta / "a.kvr"));
+    EXPECT_EQ(lido.nomeArquivo, pasta / "a.kvr");
+    ASSERT_TRUE(lido.Salvar(pasta / "b.kvr"));
+    EXPECT_EQ(LerBytes(pasta / "b.kvr"), esperado.antes + esperado.depois);
+    EXPECT_TRUE(servicos.avisos.empty());
+    // Nothing but the two files is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta.Caminho()), {}), 2);
+}
+
+TEST(ArquivoModelo, ModeloSemCalculoNemRede) {
+    ServicosDeTeste servicos;
+    TModelo m;
+    m.IncluirVariavel().nome = "Y";
+    m.dados.push_back(Dado(1, 7.0));
+    m.razaoTempoTreino = 0;  // a valid network is not written with a ratio of zero
+    servicos.redes[&m] = PesosRedeNeural{1, 1, 1, {1, 2}, {3, 4}};
+    const std::string bytes = GravarModeloEmBytes(m);
+    EXPECT_EQ(bytes.find("RESULTADOS"), std::string::npos);
+    EXPECT_EQ(bytes.find("REDENEURAL"), std::string::npos);
+
+    TModelo lido;
+    ASSERT_EQ(LerModeloDeBytes(bytes, lido), ResultadoLeitura::Lido);
+    EXPECT_FALSE(lido.calculado);
+    EXPECT_FALSE(servicos.redes.count(&lido));
+    EXPECT_EQ(lido.dados[0].valores, std::vector<double>{7.0});
+    EXPECT_EQ(GravarModeloEmBytes(lido), bytes);
+}
+
+TEST(ArquivoModelo, SeparadoresETextoDeTipoLongo) {
+    ServicosDeTeste servicos;
+    TModelo m;
+    m.formatadores.SetSeparadorDecimal("<>");  // only the first character is kept
+    m.formatadores.SetSeparadorMilhar("");     // stored as 0, read back empty
+    Variavel& v = m.IncluirVariavel();
+    v.tipo = 9;
+    v.detalheTipo = std::string(300, 'k');  // its skip count wraps: (300 + 2) mod 256
+    const std::string bytes = GravarModeloEmBytes(m);
+    EXPECT_EQ(bytes[49], '<');
+    EXPECT_EQ(bytes[50], '\0');
+
+    TModelo lido;
+    ASSERT_EQ(LerModeloDeBytes(bytes, lido), ResultadoLeitura::Lido);
+    EXPECT_EQ(lido.formatadores.SeparadorDecimal(), "<");
+    EXPECT_EQ(lido.formatadores.SeparadorMilhar(), "");
+    EXPECT_EQ(lido.variaveis[0].detalheTipo, std::string(300, 'k'));
+    EXPECT_NE(bytes.find(std::string(1, static_cast<char>(46)) + std::string(300, 'k')), std::string::npos);
+}
+
+TEST(ArquivoModelo, MediaSemLinhasConsideradasEZero) {
+    ServicosDeTeste servicos;
+    TModelo m;
+    m.IncluirVariavel().nome = "Y";
+    Dado d(1, 5.0);
+    d.considerado = false;
+    m.dados = {d, d};
+    TModelo lido;
+    ASSERT_EQ(LerModeloDeBytes(GravarModeloEmBytes(m), lido), ResultadoLeitura::Lido);
+    EXPECT_EQ(lido.variaveis[0].media, 0.0);
+}
+
+TEST(ArquivoModelo, EstatisticasVelhasSaoRecalculadasUmaVezAoSalvar) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    auto m = ModeloCompleto(servicos);
+    m->estatisticasAtuais = false;
+    int refeitos = 0;
+    ServicosArquivo().atualizarEstatisticas = [&](TModelo& alvo) {
+        ++refeitos;
+        alvo.equacoes[0]->f = 999;
+    };
+    ASSERT_TRUE(m->Gravar(pasta / "m.kvr"));
+    ASSERT_TRUE(m->Gravar(pasta / "m.kvr"));
+    EXPECT_EQ(refeitos, 1);
+    EXPECT_TRUE(m->estatisticasAtuais);
+    TModelo lido;
+    ASSERT_TRUE(lido.Carregar(pasta / "m.kvr"));
+    EXPECT_EQ(lido.equacoes[0]->f, 999);
+
+    // A refit that fails writes nothing: the file saved before stays as it was.
+    const std::string antes = LerBytes(pasta / "m.kvr");
+    m->estatisticasAtuais = false;
+    ServicosArquivo().atualizarEstatisticas = [](TModelo&) { throw std::runtime_error("Número de dados insuficiente"); };
+    EXPECT_THROW(m->Gravar(pasta / "m.kvr"), std::runtime_error);
+    EXPECT_EQ(LerBytes(pasta / "m.kvr"), antes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta.Caminho()), {}), 1);
+}
+
+// --- saving never loses the previous file -----------------------------------------------
+
+namespace {
+
+struct ModeloEmUso {
+    std::unique_ptr<TModelo> modelo;
+    std::string nomeAntes;
+};
+
+// A model as a user has it open: a file name and unsaved changes.
+ModeloEmUso ModeloAberto(ServicosDeTeste& servicos) {
+    ModeloEmUso s{ModeloCompleto(servicos), "/antes/modelo.kvr"};
+    s.modelo->nomeArquivo = s.nomeAntes;
+    s.modelo->modificado = true;
+    return s;
+}
+
+void ExpectModeloIntocado(const ModeloEmUso& s) {
+    EXPECT_EQ(s.modelo->nomeArquivo, s.nomeAntes);
+    EXPECT_TRUE(s.modelo->modificado);
+}
+
+}  // namespace
+
+TEST(SalvarModelo, AcessoSomenteLeituraERecusado) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    ModeloEmUso s = ModeloAberto(servicos);
+    s.modelo->acesso = "leitura";
+    EXPECT_FALSE(s.modelo->Salvar(pasta / "m.kvr"));
+    EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Você não tem permissão para efetuar essa operação"});
+    EXPECT_FALSE(std::filesystem::exists(pasta / "m.kvr"));
+    ExpectModeloIntocado(s);
+}
+
+TEST(SalvarModelo, CaminhoQueNaoPodeSerCriado) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    std::filesystem::create_directory(pasta / "uma-pasta");
+    for (const std::string& alvo : {pasta / "nao-existe/m.kvr", pasta / "uma-pasta"}) {
+        ModeloEmUso s = ModeloAberto(servicos);
+        servicos.avisos.clear();
+        EXPECT_FALSE(s.modelo->Salvar(alvo)) << alvo;
+        EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível salvar o arquivo !\n" + alvo});
+        ExpectModeloIntocado(s);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(pasta / "uma-pasta"));
+}
+
+// A read-only folder, or a read-only file in a folder that could replace it.
+TEST(SalvarModelo, SomenteLeituraGuardaOArquivoAntigo) {
+    for (const bool pastaSomenteLeitura : {true, false}) {
+        ServicosDeTeste servicos;
+        PastaTemporaria pasta;
+        const std::string alvo = pasta / "m.kvr";
+        EscreverBytes(alvo, "conteúdo antigo");
+        if (pastaSomenteLeitura) chmod(pasta.Caminho().c_str(), 0555);
+        else chmod(alvo.c_str(), 0444);
+        if (access(pastaSomenteLeitura ? pasta.Caminho().c_str() : alvo.c_str(), W_OK) == 0)
+            GTEST_SKIP() << "this user writes whatever the permissions say (root)";
+        ModeloEmUso s = ModeloAberto(servicos);
+        EXPECT_FALSE(s.modelo->Salvar(alvo));
+        EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível salvar o arquivo !\n" + alvo});
+        EXPECT_EQ(LerBytes(alvo), "conteúdo antigo");
+        ExpectModeloIntocado(s);
+    }
+}
+
+// A write that fails halfway (here the file-size limit) leaves the old file as it was and
+// no temporary file behind.
+TEST(SalvarModelo, EscritaQueFalhaNoMeioGuardaOArquivoAntigo) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    const std::string alvo = pasta / "m.kvr";
+    EscreverBytes(alvo, "conteúdo antigo");
+    ModeloEmUso s = ModeloAberto(servicos);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit pequeno = antes;
+    pequeno.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pequeno), 0);
+    const bool salvou = s.modelo->Salvar(alvo);
+    setrlimit(RLIMIT_FSIZE, &antes);
+
+    EXPECT_FALSE(salvou);
+    EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Problemas ao salvar o arquivo !"});
+    EXPECT_EQ(LerBytes(alvo), "conteúdo antigo");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta.Caminho()), {}), 1);
+    ExpectModeloIntocado(s);
+}
+
+TEST(SalvarModelo, SubstituiOArquivoPorTrasDeUmLinkEGuardaAsPermissoes) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    EscreverBytes(pasta / "real.kvr", "antigo");
+    chmod((pasta / "real.kvr").c_str(), 0640);
+    std::filesystem::create_symlink("real.kvr", pasta / "link.kvr");
+    auto m = ModeloCompleto(servicos);
+    ASSERT_TRUE(m->Salvar(pasta / "link.kvr"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pasta / "link.kvr"));
+    EXPECT_EQ(LerBytes(pasta / "real.kvr"), BytesCompleto().Inteiro());
+    struct stat st {};
+    stat((pasta / "real.kvr").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// --- the text routines ----------------------------------------------------------------------
+
+TEST(TextoArquivo, Windows1252ComByteZero) {
+    std::stringstream s;
+    GravarTexto(s, "Ação");
+    GravarTexto(s, "");
+    EXPECT_EQ(s.str(), std::string("A\xE7\xE3o\0\0", 6));
+    s << "sem fim";
+    std::string t;
+    EXPECT_TRUE(LerTexto(s, t));
+    EXPECT_EQ(t, "Ação");
+    EXPECT_TRUE(LerTexto(s, t));
+    EXPECT_EQ(t, "");
+    EXPECT_FALSE(LerTexto(s, t));  // the end of the stream before a zero byte
+    EXPECT_EQ(t, "sem fim");
+}
