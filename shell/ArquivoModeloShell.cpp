@@ -1,14 +1,24 @@
 #include "shell/ArquivoModeloShell.h"
 
-#include "shell/ServicosVizinhos.h"
+#include <stdexcept>
 
-// The model file's reader and writer are not linked in yet.
-bool AbrirArquivoModelo(TModelo&, const std::string&) {
-    AvisarIndisponivel("Abrir");
-    return false;
+#include "model/Modelo.h"
+#include "platform/ui/Mensagens.h"
+
+bool AbrirArquivoModelo(TModelo& modelo, const std::string& caminho) {
+    try {
+        return modelo.Abrir(caminho);
+    } catch (const std::exception& erro) {
+        Avisar(erro.what(), "KV-Norvex", TipoMensagem::Erro);
+        return false;
+    }
 }
 
-bool SalvarArquivoModelo(TModelo&, const std::string&) {
-    AvisarIndisponivel("Salvar");
-    return false;
+bool SalvarArquivoModelo(TModelo& modelo, const std::string& caminho) {
+    try {
+        return modelo.Salvar(caminho);
+    } catch (const std::exception& erro) {
+        Avisar(erro.what(), "KV-Norvex", TipoMensagem::Erro);
+        return false;
+    }
 }

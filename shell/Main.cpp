@@ -27,6 +27,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ArquivoModeloShell.h"
+#include "shell/InstalarServicos.h"
 #include "shell/Propriedades.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/Sobre.h"
@@ -838,6 +839,7 @@ void TMainForm::HelpAboutActionExecute() {
 // --- the application's windows -------------------------------------------------------------
 
 void CriarJanelasAplicacao() {
+    InstalarServicosPrograma();
     QApplication::setWindowIcon(IconePrograma());
     MainForm = new TMainForm();
     fmSplash = new TfmSplash(MainForm);

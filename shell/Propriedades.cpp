@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "model/Modelo.h"
+#include "model/Usenha.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/PropriedadesModelo.h"
@@ -799,14 +800,23 @@ void TfmPropriedades::okButtonClick() {
         Avisar("Confirme a senha de acesso completo");
         return;
     }
-    // The edits start empty: only a password typed here replaces the stored one.
-    if (!senhaROEdit->text().isEmpty()) {
-        modelo->senhaLeitura = S(senhaROEdit->text());
-        MarcarModificado();
+    // A protected model needs a full-access password: without one anybody gets in.
+    if (modelo->protecao == "P" && senhaRWEdit->text().isEmpty() && modelo->senhaCompleta.empty()) {
+        Avisar("Digite a senha de acesso completo");
+        return;
     }
-    if (!senhaRWEdit->text().isEmpty()) {
-        modelo->senhaCompleta = S(senhaRWEdit->text());
-        MarcarModificado();
+    // The edits start empty: only a password typed here replaces the stored one, and the
+    // model keeps only its salted hash.
+    try {
+        const std::string leitura = senhaROEdit->text().isEmpty() ? modelo->senhaLeitura : CifrarSenha(S(senhaROEdit->text()));
+        const std::string completa = senhaRWEdit->text().isEmpty() ? modelo->senhaCompleta : CifrarSenha(S(senhaRWEdit->text()));
+        if (leitura != modelo->senhaLeitura || completa != modelo->senhaCompleta) MarcarModificado();
+        modelo->senhaLeitura = leitura;
+        modelo->senhaCompleta = completa;
+    } catch (const std::exception& erro) {
+        Avisar(erro.what(), "KV-Norvex", TipoMensagem::Erro);
+        return;
     }
+    for (QLineEdit* e : {senhaROEdit, senhaRORedEdit, senhaRWEdit, senhaRWRedEdit}) e->clear();
     accept();
 }

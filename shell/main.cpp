@@ -10,7 +10,6 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Main.h"
-#include "shell/InstalarServicos.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -21,7 +20,6 @@ int main(int argc, char* argv[]) {
         // The desktop's separators, read once and handed to the number formatting.
         const QLocale local = QLocale::system();
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
-        InstalarServicosPrograma();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);

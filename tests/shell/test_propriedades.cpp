@@ -12,6 +12,7 @@
 
 #include "ApoioShell.h"
 #include "model/Kvstringtools.h"
+#include "model/Usenha.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Propriedades.h"
@@ -108,8 +109,10 @@ TEST(Propriedades, TipoSoMudaPorEdicaoDoUsuario) {
 TEST(Propriedades, SenhasGuardadasSoMudamQuandoDigitadas) {
     TModelo* m = ModeloPequeno();
     m->protecao = "P";
-    m->senhaLeitura = "leitura1";
-    m->senhaCompleta = "completa1";
+    m->senhaLeitura = CifrarSenha("leitura1", 1000);
+    m->senhaCompleta = CifrarSenha("completa1", 1000);
+    const std::string leitura = m->senhaLeitura;
+    const std::string completa = m->senhaCompleta;
     Dialogo t(m, 2);
     EXPECT_TRUE(t.d.protegidoCheckBox->isChecked());
     for (QLineEdit* e : {t.d.senhaROEdit, t.d.senhaRORedEdit, t.d.senhaRWEdit, t.d.senhaRWRedEdit})
@@ -120,8 +123,8 @@ TEST(Propriedades, SenhasGuardadasSoMudamQuandoDigitadas) {
     t.Digitar(t.d.senhaRWEdit, "");
     EXPECT_TRUE(t.d.protegidoCheckBox->isChecked());
     t.d.okButton->click();
-    EXPECT_EQ(m->senhaLeitura, "leitura1");
-    EXPECT_EQ(m->senhaCompleta, "completa1");
+    EXPECT_EQ(m->senhaLeitura, leitura);
+    EXPECT_EQ(m->senhaCompleta, completa);
     EXPECT_EQ(m->protecao, "P");
 
     // A new full-access password typed twice replaces only that one.
@@ -130,11 +133,11 @@ TEST(Propriedades, SenhasGuardadasSoMudamQuandoDigitadas) {
     t.Digitar(t.d.senhaRWRedEdit, "nova12");
     t.d.okButton->click();
     EXPECT_EQ(t.respostas.Ultimo(), "Confirme a senha de acesso completo");
-    EXPECT_EQ(m->senhaCompleta, "completa1");
+    EXPECT_EQ(m->senhaCompleta, completa);
     t.Digitar(t.d.senhaRWRedEdit, "nova123");
     t.d.okButton->click();
-    EXPECT_EQ(m->senhaCompleta, "nova123");
-    EXPECT_EQ(m->senhaLeitura, "leitura1");
+    EXPECT_TRUE(ConferirSenha("nova123", m->senhaCompleta));  // only its salted hash is kept
+    EXPECT_EQ(m->senhaLeitura, leitura);
 
     // An unprotected model: typing then deleting a password unchecks the box again.
     TModelo livre;
@@ -143,7 +146,12 @@ TEST(Propriedades, SenhasGuardadasSoMudamQuandoDigitadas) {
     t.d.Mostrar(false, 2);
     t.Digitar(t.d.senhaROEdit, "abc");
     EXPECT_EQ(livre.protecao, "P");
+    // Protected without a full-access password would let anybody in: refused.
+    t.Digitar(t.d.senhaRORedEdit, "abc");
+    t.d.okButton->click();
+    EXPECT_EQ(t.respostas.Ultimo(), "Digite a senha de acesso completo");
     t.Digitar(t.d.senhaROEdit, "");
+    t.Digitar(t.d.senhaRORedEdit, "");
     EXPECT_EQ(livre.protecao, "L");
     t.d.modelo = m;
 }

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "ApoioShell.h"
+#include "model/ModeloArquivo.h"
+#include "model/Usenha.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/Sumario.h"
+#include "shell/uRecentes.h"
+#include "shell/uSenha.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Caminho(const char* nome) {
+    const fs::path pasta = PastaTemporariaTeste() / "modelos";
+    fs::create_directories(pasta);
+    return (pasta / nome).string();
+}
+}  // namespace
+
+TEST(Arquivos, ModeloDeExemploNaJanelaDeDocumento) {
+    JanelasDoPrograma j;
+    ASSERT_TRUE(MainForm->AbrirModelo(KV_EXEMPLO, true));
+    TfmSumario* s = MainForm->sumarioAtual;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->windowTitle().toStdString(), std::string("Baltimore 1978 - [") + KV_EXEMPLO + "]");
+    EXPECT_EQ(MainForm->recentes->Lista().front(), KV_EXEMPLO);
+    EXPECT_FALSE(s->modelo->modificado);
+    EXPECT_TRUE(MainForm->Acao("FileSave")->isEnabled());
+    EXPECT_FALSE(MainForm->Acao("projetarAction")->isEnabled());
+
+    auto rotulo = [s](const char* nome) { return s->findChild<QLabel*>(nome)->text().toStdString(); };
+    EXPECT_EQ(rotulo("lblVariaveisTotal"), "16");
+    EXPECT_EQ(rotulo("lblVariaveisConsideradas"), "14");  // X and Y are kept out
+    EXPECT_EQ(rotulo("lblDadosTotal"), "211");
+    EXPECT_EQ(rotulo("lblDadosConsiderados"), "211");
+    EXPECT_EQ(rotulo("lblGrausConsiderados"), "197");
+    EXPECT_TRUE(s->pnResultados->isHidden());
+
+    QTableWidget* grade = s->sgVariaveis;
+    ASSERT_EQ(grade->rowCount(), 16);
+    EXPECT_EQ(grade->item(0, 1)->text(), "NROOM");
+    EXPECT_EQ(grade->item(13, 0)->text(), "*");
+    EXPECT_EQ(grade->item(13, 1)->text(), "X");
+    EXPECT_EQ(grade->item(15, 1)->text(), "PRICE");
+    EXPECT_EQ(s->modelo->variaveis.back().dependente, "S");
+    EXPECT_EQ(s->modelo->dados[1].valores[15], 113.0);  // the second sale's price
+
+    s->CopiarDadoscomotexto1Click();
+    EXPECT_EQ(TextoAreaTransferencia(), "Variáveis\nTotal: 16\nConsideradas: 14\n\nDados\nTotal: 211\nConsiderados: 211\n");
+    s->Copiarvariveis1Click();
+    const std::string variaveis = TextoAreaTransferencia();
+    EXPECT_EQ(variaveis.rfind("\tVariável\tEscala\tT. Observado\tSignificância (%)\tDet. Ajustado\n\tNROOM\tAuto\t\t\t\n", 0), 0u);
+    EXPECT_NE(variaveis.find("\n*\tX\t\t\t\t\n"), std::string::npos);
+    const std::string fim = "\n\tPRICE\tAuto\t\t\t";  // no line feed after the last row
+    EXPECT_EQ(variaveis.substr(variaveis.size() - fim.size()), fim);
+}
+
+TEST(Arquivos, SalvarComoAbrirEFecharSalvando) {
+    JanelasDoPrograma j;
+    TModelo* m = ModeloPequeno("Casas");
+    TfmSumario* janela = MainForm->CriarSumario(m);
+    m->editado = true;
+    const std::string primeiro = Caminho("casas.kvr");
+    ArquivosRoteirizados arquivos;
+    arquivos.Planejar(primeiro);
+    MainForm->Acao("FileSave")->trigger();  // never saved: asks for a name
+    ASSERT_TRUE(fs::exists(primeiro));
+    EXPECT_FALSE(m->modificado);
+    EXPECT_FALSE(m->editado);
+    EXPECT_EQ(m->nomeArquivo, primeiro);
+    EXPECT_EQ(MainForm->recentes->Lista().front(), primeiro);
+
+    const std::string segundo = Caminho("casas-2.kvr");
+    arquivos.Planejar(segundo);
+    m->modificado = true;
+    MainForm->Acao("FileSaveAs")->trigger();
+    EXPECT_EQ(arquivos.pedidos.back().nomeInicial, primeiro);
+    EXPECT_EQ(janela->windowTitle().toStdString(), "Casas - [" + segundo + "]");
+    EXPECT_EQ(MainForm->recentes->Lista()[0], segundo);
+    EXPECT_EQ(MainForm->recentes->Lista()[1], primeiro);
+    EXPECT_FALSE(m->modificado);
+
+    // After saving, closing asks nothing; a change made afterwards is saved on "Sim".
+    RespostasRoteirizadas respostas;
+    m->variaveis[0].nome = "AREA_UTIL";
+    m->modificado = true;
+    respostas.Planejar(RespostaMensagem::Sim);
+    janela->close();
+    Processar();
+    EXPECT_TRUE(MainForm->Janelas().empty());
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"O Modelo foi modificado, você deseja salvar ?"});
+
+    ASSERT_TRUE(MainForm->AbrirModelo(segundo, true));
+    TModelo* relido = MainForm->modeloAtual;
+    ASSERT_NE(relido, nullptr);
+    EXPECT_EQ(relido->variaveis[0].nome, "AREA_UTIL");
+    EXPECT_EQ(relido->NumDados(), 4);
+    EXPECT_FALSE(relido->modificado);
+}
+
+TEST(Arquivos, SalvarQueFalhaDizPorQue) {
+    JanelasDoPrograma j;
+    TModelo* m = ModeloPequeno();
+    MainForm->CriarSumario(m);
+    RespostasRoteirizadas respostas;
+    const std::string invalido = (PastaTemporariaTeste() / "nao-existe" / "x.kvr").string();
+    m->nomeArquivo = invalido;
+    MainForm->FileSaveExecute();
+    EXPECT_EQ(respostas.Ultimo().rfind("Impossível salvar o arquivo !", 0), 0u);
+    EXPECT_TRUE(m->modificado);
+    EXPECT_TRUE(MainForm->recentes->Lista().empty() || MainForm->recentes->Lista().front() != invalido);
+
+    // Read-only access refuses to save, and nothing changes.
+    m->acesso = "leitura";
+    m->nomeArquivo = Caminho("leitura.kvr");
+    MainForm->FileSaveExecute();
+    EXPECT_EQ(respostas.Ultimo(), MsgSemPermissao);
+    EXPECT_FALSE(fs::exists(m->nomeArquivo));
+    EXPECT_TRUE(m->modificado);
+}
+
+TEST(Arquivos, ModeloProtegidoPedeASenha) {
+    JanelasDoPrograma j;
+    const std::string caminho = Caminho("protegido.kvr");
+    {
+        TModelo m;
+        std::unique_ptr<TModelo> base(ModeloPequeno("Protegido"));
+        m.nomeModelo = base->nomeModelo;
+        m.variaveis = base->variaveis;
+        m.dados = base->dados;
+        m.protecao = "P";
+        m.senhaLeitura = CifrarSenha("olhar", 1000);
+        m.senhaCompleta = CifrarSenha("mexer", 1000);
+        ASSERT_TRUE(m.Salvar(caminho));
+    }
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    auto digitar = [](const char* texto) {
+        return [texto](QDialog& d) {
+            auto& s = static_cast<TfmSenha&>(d);
+            s.senha->setText(texto);
+            s.Button1->click();
+            if (d.isVisible() || d.result() != QDialog::Accepted) s.Button2->click();
+            return d.result();
+        };
+    };
+    roteiro.Planejar(digitar("errada"));
+    EXPECT_FALSE(MainForm->AbrirModelo(caminho, true));
+    EXPECT_TRUE(MainForm->Janelas().empty());
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Senha Incorreta !"});
+
+    roteiro.Planejar(digitar("olhar"));
+    ASSERT_TRUE(MainForm->AbrirModelo(caminho, true));
+    EXPECT_EQ(MainForm->modeloAtual->acesso, "leitura");
+    EXPECT_EQ(roteiro.executados, (std::vector<std::string>{"fmSenha", "fmSenha"}));
+}
