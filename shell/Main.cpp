@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "model/Modelo.h"
 #include "platform/core/Pastas.h"
@@ -521,7 +522,11 @@ TfmSumario* TMainForm::CriarSumario(TModelo* modelo) {
     return janela;
 }
 
-bool TMainForm::AbrirModelo(const std::string& caminho, bool adicionarRecente) {
+bool TMainForm::AbrirModelo(const std::string& nome, bool adicionarRecente) {
+    // Models are known by their full path (a name from the command line may be relative).
+    std::error_code erro;
+    const std::filesystem::path completo = std::filesystem::absolute(nome, erro);
+    const std::string caminho = erro ? nome : completo.lexically_normal().string();
     // The file is read before any window exists: a file that cannot be opened leaves
     // neither a window nor a current model behind.
     auto modelo = std::make_unique<TModelo>();

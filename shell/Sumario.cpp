@@ -22,6 +22,7 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Main.h"
+#include "shell/Propriedades.h"
 #include "shell/PropriedadesModelo.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/SumarioConteudo.h"
@@ -155,7 +156,11 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
     FormCreate();
 }
 
-TfmSumario::~TfmSumario() { delete modelo; }
+TfmSumario::~TfmSumario() {
+    // The properties dialog keeps the last model it showed: not this one once it is gone.
+    if (fmPropriedades && fmPropriedades->modelo == modelo) fmPropriedades->modelo = nullptr;
+    delete modelo;
+}
 
 void TfmSumario::MontarPaineis(QWidget* pai) {
     setStyleSheet(EstiloCaixa);

@@ -19,7 +19,9 @@ TEST(Progresso, AvancoCancelamentoEFases) {
     AplicacaoTeste();
     TfmProgresso p(nullptr, "Calculando equações", 0, 10, false);
     EXPECT_TRUE(p.isVisible());
-    EXPECT_EQ(p.windowModality(), Qt::ApplicationModal);
+    // While it shows, the rest of the program takes no input: no window can be closed and
+    // no other computation started.
+    EXPECT_EQ(QApplication::activeModalWidget(), &p);
     EXPECT_EQ(p.gbMensagem->title(), "Calculando equações");
     p.Avancar(4);
     EXPECT_EQ(p.pbAndamento->value(), 4);
