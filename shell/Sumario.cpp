@@ -26,6 +26,7 @@
 #include "shell/PropriedadesModelo.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/SumarioConteudo.h"
+#include "shell/Usinalslot.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -152,6 +153,7 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
     connect(tAtualizarStatusRedeNeural, &QTimer::timeout, this, [this] { tAtualizarStatusRedeNeuralTimer(); });
     tAtualizarStatusRedeNeural->start();
 
+    sinal = std::make_unique<CSinalSlot>();
     resize(782, 487);
     FormCreate();
 }
@@ -334,8 +336,7 @@ void TfmSumario::FormActivate() {
     else MainForm->DesabilitarAcoesResultados();
     MainForm->HabilitarAcoesModelo();
     if (Servicos().recalcularCookResiduos) Servicos().recalcularCookResiduos();
-    if (Servicos().limparPreRelatorio) Servicos().limparPreRelatorio();
-    if (Servicos().limparAnaliseDados) Servicos().limparAnaliseDados();
+    sinal->Emitir();
     Atualizar();
 }
 
@@ -350,8 +351,7 @@ void TfmSumario::sgVariaveisMouseUp(int linha, int coluna) {
         Perguntar("Se o Modelo for modificado, os resultados calculados serão descartados\nDeseja continuar ?",
                   BotoesMensagem::SimNao) != RespostaMensagem::Sim)
         return;
-    if (Servicos().limparPreRelatorio) Servicos().limparPreRelatorio();
-    if (Servicos().limparAnaliseDados) Servicos().limparAnaliseDados();
+    sinal->Emitir();
     modelo->AlternarVariavel(linha);
     modelo->modificado = true;
     sgVariaveis->setCurrentCell(linha, 1);

@@ -2,7 +2,10 @@
 // The document window of one model: its variables, the counts and the statistics of its
 // current equation, the network's training state; it owns the model.
 #include <QMdiSubWindow>
+#include <memory>
 #include <string>
+
+#include "shell/Usinalslot.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,6 +49,7 @@ public:
     int LinhaAtual() const;
 
     bool fecharSemPerguntar = false;
+    std::unique_ptr<CSinalSlot> sinal;
     bool pronto = false;
     TModelo* modelo = nullptr;
 

@@ -12,7 +12,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Progresso.h"
-#include "shell/Sobre.h"
+#include "shell/about.h"
 #include "shell/uSenha.h"
 
 TEST(Progresso, AvancoCancelamentoEFases) {

@@ -1,4 +1,4 @@
-#include "shell/Sobre.h"
+#include "shell/about.h"
 
 #include <functional>
 
@@ -14,9 +14,8 @@
 #include "platform/ui/AbrirExterno.h"
 #include "shell/Versao.h"
 
-namespace {
-// The picture behind both windows: the program's name over a soft gradient.
-QPixmap Fundo(int largura, int altura, const QColor& cor) {
+QPixmap FundoPrograma(int largura, int altura) {
+    const QColor cor(217, 232, 249);
     QPixmap pixmap(largura, altura);
     QPainter p(&pixmap);
     QLinearGradient gradiente(0, 0, 0, altura);
@@ -34,7 +33,6 @@ QPixmap Fundo(int largura, int altura, const QColor& cor) {
                "Regressão linear múltipla para avaliação de imóveis");
     return pixmap;
 }
-}  // namespace
 
 QIcon IconePrograma() {
     QPixmap p(32, 32);
@@ -62,13 +60,12 @@ TfmAboutBox::TfmAboutBox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frame
     setObjectName("fmAboutBox");
     setWindowTitle("Sobre...");
     setFixedSize(401, 266);
-    const QColor fundo(217, 232, 249);
     setStyleSheet("QDialog#fmAboutBox { background: rgb(217,232,249); border: 1px solid rgb(59,59,59); }");
 
     imgAjuda = new QLabel(this);
     imgAjuda->setObjectName("imgAjuda");
     imgAjuda->setGeometry(1, 1, 399, 264);
-    imgAjuda->setPixmap(Fundo(399, 264, fundo));
+    imgAjuda->setPixmap(FundoPrograma(399, 264));
 
     lblVersao = new QLabel("Versão: (não encontrada)", this);
     lblVersao->setObjectName("lblVersao");
@@ -123,15 +120,3 @@ void TfmAboutBox::sbCancelClick() { reject(); }
 void TfmAboutBox::stSiteClick() { AbrirComAplicativoPadrao(EnderecoSite); }
 
 void TfmAboutBox::stEmailClick() { AbrirComAplicativoPadrao(std::string("mailto:") + EnderecoEmail); }
-
-TfmSplash::TfmSplash(QWidget* owner)
-    : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint) {
-    setObjectName("fmSplash");
-    setWindowTitle("fmSplash");
-    setWindowOpacity(200.0 / 255.0);
-    imgFundo = new QLabel(this);
-    imgFundo->setObjectName("imgFundo");
-    imgFundo->setPixmap(Fundo(397, 265, QColor(217, 232, 249)));
-    imgFundo->adjustSize();
-    setFixedSize(397, 265);
-}

@@ -1,5 +1,5 @@
 #pragma once
-// The About box and the splash window.
+// The About box, the program's version and icon.
 #include <QDialog>
 #include <string>
 
@@ -11,9 +11,12 @@ inline constexpr const char* EnderecoSite = "https://www.kv-norvex.com.br";
 inline constexpr const char* EnderecoEmail = "contato@kv-norvex.com.br";
 
 class QIcon;
+class QPixmap;
 
 // The program's icon.
 QIcon IconePrograma();
+// The picture behind the About box and the splash window.
+QPixmap FundoPrograma(int largura, int altura);
 
 // "Versão: 1.6.8".
 std::string TextoVersao();
@@ -32,10 +35,4 @@ public:
     QLabel* stEmail = nullptr;
     QLabel* stSite = nullptr;
     QPushButton* sbCancel = nullptr;
-};
-
-class TfmSplash : public QDialog {
-public:
-    explicit TfmSplash(QWidget* owner);
-    QLabel* imgFundo = nullptr;
 };

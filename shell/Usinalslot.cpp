@@ -1,0 +1,8 @@
+#include "shell/Usinalslot.h"
+
+#include "shell/ServicosVizinhos.h"
+
+void CSinalSlot::Emitir() {
+    if (Servicos().limparPreRelatorio) Servicos().limparPreRelatorio();
+    if (Servicos().limparAnaliseDados) Servicos().limparAnaliseDados();
+}
