@@ -76,8 +76,11 @@ TEST(Propriedades, TipoSoMudaPorEdicaoDoUsuario) {
     m->variaveis[0].tipo = 2;  // an older kind, shown as "Outra"
     m->variaveis[0].detalheTipo = "Antigo";
     Dialogo t(m);
-    t.d.SelecionarVariavel(0);
-    t.d.modeloVarsListBoxClick();
+    t.d.indiceVariavel = 3;  // one past the last: the first is selected instead
+    t.d.TabSheet3Show();
+    EXPECT_EQ(t.d.IndiceSelecionado(), 0);
+    t.d.SelecionarVariavel(3);
+    EXPECT_EQ(t.d.IndiceSelecionado(), 0);
     EXPECT_EQ(t.d.cbTipoVariavel->currentText(), "Outra");
     EXPECT_EQ(t.d.edTipoVariavelDescricao->text(), "Antigo");
     EXPECT_EQ(m->variaveis[0].tipo, 2);
