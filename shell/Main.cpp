@@ -100,7 +100,7 @@ TMainForm::TMainForm() {
 
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (auto* s = dynamic_cast<TfmSumario*>(w)) {
-            if (s != sumarioAtual) s->FormActivate();
+            if (s != sumarioAtual && !s->Fechando()) s->FormActivate();
         }
     });
 
@@ -491,7 +491,7 @@ void TMainForm::DesabilitarAcoesResultados() {
 std::vector<TfmSumario*> TMainForm::Janelas() const {
     std::vector<TfmSumario*> janelas;
     for (QMdiSubWindow* w : mdiArea->subWindowList())
-        if (auto* s = dynamic_cast<TfmSumario*>(w)) janelas.push_back(s);
+        if (auto* s = dynamic_cast<TfmSumario*>(w); s && !s->Fechando()) janelas.push_back(s);
     return janelas;
 }
 
@@ -567,7 +567,12 @@ void TMainForm::JanelaFechada(TfmSumario* janela) {
     // The window that becomes active next takes over once this one is gone.
     QTimer::singleShot(0, this, [this] {
         if (sumarioAtual || fechando_) return;
-        if (auto* s = dynamic_cast<TfmSumario*>(mdiArea->activeSubWindow())) s->FormActivate();
+        auto* s = dynamic_cast<TfmSumario*>(mdiArea->activeSubWindow());
+        if (!s || s->Fechando()) {
+            for (TfmSumario* outra : Janelas())
+                if (!outra->Fechando()) s = outra;
+        }
+        if (s && !s->Fechando()) s->FormActivate();
     });
 }
 

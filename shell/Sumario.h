@@ -46,6 +46,8 @@ public:
     void pnDurbinWatsonClick();
 
     TModelo* Modelo() const { return modelo; }
+    // Whether the window is on its way out (closed, not yet destroyed).
+    bool Fechando() const { return fechando_; }
     int LinhaAtual() const;
 
     bool fecharSemPerguntar = false;
