@@ -1,0 +1,59 @@
+#pragma once
+// The search's fast fit. A fit of one combination of transformations needs the transformed
+// columns, their totals and their centred cross products; each of these depends on one or
+// two (variable, code) pairs only, so the search computes them once, for every code each
+// variable can take, with the same operations in the same order as the engine's kernel.
+// Each combination then costs only the elimination and the residual pass, and gives the
+// same bits and the same verdict as TModuloCalculo::AjustarCombinacao.
+#include <vector>
+
+#include "platform/core/ErroMatematico.h"
+
+class TModuloCalculo;
+
+class TabelaAjusteRapido {
+public:
+    // codigosPorVariavel[v]: the codes variable v takes in this search, in the order the
+    // search runs through them (its "digits"). Transformations that fail mark their column
+    // as unusable; their math errors are cleared from the current thread's record, so the
+    // table is built under a GuardaErroMatematico.
+    TabelaAjusteRapido(const TModuloCalculo& motor, const std::vector<std::vector<int>>& codigosPorVariavel,
+                       int criterio);
+
+    int k = 0;
+    int n = 0;
+    int criterio = 0;
+    int numColunas = 0;
+    std::vector<std::vector<int>> codigos;  // per variable, digit → code
+    std::vector<int> base;                  // first column of each variable
+    std::vector<double> x;                  // transformed column c at x[c·n .. c·n + n)
+    std::vector<double> totais;             // per column
+    std::vector<double> centrados;          // numColunas × numColunas centred cross products
+    std::vector<double> somaQuadrados;      // per column: its total sum of squares
+    std::vector<char> valida;               // per column
+    std::vector<TipoErroMatematico> erro;   // per unusable column: the error its transformation raised
+    std::vector<int> codigoColuna;          // per column: its code
+    std::vector<double> dependente;         // observed dependent (criterion 1)
+    double somaQuadradosDependente = 0.0;   // its total sum of squares
+    double parametroDependente = 0.0;
+};
+
+// One thread's working storage for fits against a table.
+class AjustadorRapido {
+public:
+    explicit AjustadorRapido(const TabelaAjusteRapido& tabela);
+    // Fits the combination whose variable v has the code codigos[v][digitos[v]]. True with
+    // the ranking value, or false when the fit is degenerate (then `falha` tells the kind
+    // of error it meets); a failure may leave math errors in the thread's record.
+    bool Ajustar(const int* digitos, double& valor);
+
+    TipoErroMatematico falha = TipoErroMatematico::Singularidade;
+
+private:
+    const TabelaAjusteRapido& t_;
+    std::vector<int> coluna_;
+    std::vector<double> w_;
+    std::vector<double> b_;
+    std::vector<double> totais_;
+    std::vector<double> estimados_;
+};
