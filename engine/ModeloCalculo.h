@@ -120,7 +120,8 @@ public:
     void CriteriosInformacao(ResultadoEquacao* registro);
 
     // --- matrix inversion -------------------------------------------------------------
-    bool InverterMatriz(MatrizCalculo& a, int n);
+    // The same inversion for a matrix held as row vectors; uses none of the engine's state.
+    static bool InverterMatriz(MatrizCalculo& a, int n);
 
     // --- fields -----------------------------------------------------------------------
     std::vector<bool> temZero;
