@@ -1,6 +1,8 @@
 #include "engine/AjusteRapido.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
@@ -47,6 +49,16 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
         }
     }
 
+    intercalados.resize(k);
+    for (int v = 0; v < k; ++v) {
+        const int l = static_cast<int>(codigos[v].size());
+        intercalados[v].assign(static_cast<size_t>(n) * l + 8, 0.0);
+        for (int d = 0; d < l; ++d) {
+            const double* col = &x[static_cast<size_t>(base[v] + d) * n];
+            for (int r = 0; r < n; ++r) intercalados[v][static_cast<size_t>(r) * l + d] = col[r];
+        }
+    }
+
     // Cross products of every pair of columns of different variables, and of each column
     // with itself, accumulated row by row.
     for (int a = 0; a < numColunas; ++a) {
@@ -72,71 +84,396 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     parametroDependente = motor.parametros[k - 1];
 }
 
+namespace {
+
+// est[r] = est[r] + b·x[r] for every row: one slope term of the estimates, a column at a
+// time. Built for AVX2 as well where the processor has it; without contraction the result
+// is the same in every lane as in the kernel's row-by-row sum.
+__attribute__((target_clones("avx2", "default"))) void SomarTermo(double* __restrict est,
+                                                                  const double* __restrict x, double b, int n) {
+    for (int r = 0; r < n; ++r) est[r] = est[r] + b * x[r];
+}
+
+// The sums of squared residuals of Q fits side by side, each in row order.
+template <int Q>
+void SomasQuadrados(const double* const* y, const double* const* est, int n, double* sse) {
+    double s[Q] = {};
+    for (int r = 0; r < n; ++r) {
+        for (int q = 0; q < Q; ++q) {
+            const double e = y[q][r] - est[q][r];
+            s[q] += e * e;
+        }
+    }
+    for (int q = 0; q < Q; ++q) sse[q] = s[q];
+}
+
+using v4d = double __attribute__((vector_size(32)));
+using v8d = double __attribute__((vector_size(64)));
+
+// Eight fits in eight lanes: lane q's estimate of row r is its intercept plus its slope
+// terms in variable order, its residual is subtracted from the dependent and its square
+// added to its sum, row after row: the kernel's operations, in the kernel's order, for each
+// lane. Every variable but `faixa` has one column for all lanes; `faixa`'s column differs
+// per lane and is read from its interleaved copy (stride l) at the first lane's digit.
+// Variable K − 1 is the dependent. b holds the lanes' slopes, eight per variable, then their
+// intercepts. K is fixed at compile time so that the coefficients stay in registers.
+//
+// Two forms of the same operations: eight lanes in one register where the processor has
+// them (AVX-512), two halves of four otherwise.
+template <int K>
+__attribute__((always_inline)) inline void CorpoFaixasOito(int n, const double* const* colunas, int faixa,
+                                                           const double* intercalada, int l, const double* b,
+                                                           double* sse) {
+    v8d coef[K];
+    const double* col[K];
+    for (int j = 0; j < K; ++j) {
+        __builtin_memcpy(&coef[j], b + 8 * j, sizeof(v8d));
+        col[j] = colunas[j];
+    }
+    v8d soma = {};
+    for (int r = 0; r < n; ++r) {
+        const double* li = intercalada + static_cast<size_t>(r) * l;
+        v8d est = coef[K - 1];
+#pragma GCC unroll 32
+        for (int j = 0; j < K - 1; ++j) {
+            v8d x;
+            if (j == faixa) {
+                __builtin_memcpy(&x, li, sizeof x);
+            } else {
+                const double v = col[j][r];
+                x = v8d{v, v, v, v, v, v, v, v};
+            }
+            est = est + coef[j] * x;
+        }
+        v8d y;
+        if (faixa == K - 1) {
+            __builtin_memcpy(&y, li, sizeof y);
+        } else {
+            const double v = col[K - 1][r];
+            y = v8d{v, v, v, v, v, v, v, v};
+        }
+        const v8d e = y - est;
+        soma = soma + e * e;
+    }
+    for (int q = 0; q < 8; ++q) sse[q] = soma[q];
+}
+
+template <int K>
+__attribute__((always_inline)) inline void CorpoFaixasQuatro(int n, const double* const* colunas, int faixa,
+                                                             const double* intercalada, int l, const double* b,
+                                                             double* sse) {
+    v4d coefA[K], coefB[K];
+    const double* col[K];
+    for (int j = 0; j < K; ++j) {
+        __builtin_memcpy(&coefA[j], b + 8 * j, sizeof(v4d));
+        __builtin_memcpy(&coefB[j], b + 8 * j + 4, sizeof(v4d));
+        col[j] = colunas[j];
+    }
+    v4d somaA = {}, somaB = {};
+    for (int r = 0; r < n; ++r) {
+        const double* li = intercalada + static_cast<size_t>(r) * l;
+        v4d estA = coefA[K - 1], estB = coefB[K - 1];
+#pragma GCC unroll 32
+        for (int j = 0; j < K - 1; ++j) {
+            v4d xA, xB;
+            if (j == faixa) {
+                __builtin_memcpy(&xA, li, sizeof xA);
+                __builtin_memcpy(&xB, li + 4, sizeof xB);
+            } else {
+                const double v = col[j][r];
+                xA = xB = v4d{v, v, v, v};
+            }
+            estA = estA + coefA[j] * xA;
+            estB = estB + coefB[j] * xB;
+        }
+        v4d yA, yB;
+        if (faixa == K - 1) {
+            __builtin_memcpy(&yA, li, sizeof yA);
+            __builtin_memcpy(&yB, li + 4, sizeof yB);
+        } else {
+            const double v = col[K - 1][r];
+            yA = yB = v4d{v, v, v, v};
+        }
+        const v4d eA = yA - estA, eB = yB - estB;
+        somaA = somaA + eA * eA;
+        somaB = somaB + eB * eB;
+    }
+    for (int q = 0; q < 4; ++q) {
+        sse[q] = somaA[q];
+        sse[q + 4] = somaB[q];
+    }
+}
+
+template <int K>
+__attribute__((target("avx512f"))) void SomasFaixasAvx512(int n, const double* const* colunas, int faixa,
+                                                          const double* intercalada, int l, const double* b,
+                                                          double* sse) {
+    CorpoFaixasOito<K>(n, colunas, faixa, intercalada, l, b, sse);
+}
+
+template <int K>
+__attribute__((target("avx2"))) void SomasFaixasAvx2(int n, const double* const* colunas, int faixa,
+                                                     const double* intercalada, int l, const double* b, double* sse) {
+    CorpoFaixasQuatro<K>(n, colunas, faixa, intercalada, l, b, sse);
+}
+
+template <int K>
+void SomasFaixasBase(int n, const double* const* colunas, int faixa, const double* intercalada, int l,
+                     const double* b, double* sse) {
+    CorpoFaixasQuatro<K>(n, colunas, faixa, intercalada, l, b, sse);
+}
+
+using FuncaoFaixas = void (*)(int, const double* const*, int, const double*, int, const double*, double*);
+
+template <int... Ks>
+std::array<FuncaoFaixas, sizeof...(Ks)> TabelaFaixas(std::integer_sequence<int, Ks...>) {
+    if (__builtin_cpu_supports("avx512f")) return {&SomasFaixasAvx512<Ks + 2>...};
+    if (__builtin_cpu_supports("avx2")) return {&SomasFaixasAvx2<Ks + 2>...};
+    return {&SomasFaixasBase<Ks + 2>...};
+}
+
+constexpr int MaxVariaveisFaixas = 24;
+
+// The lane kernel for k variables (2 .. MaxVariaveisFaixas), built for AVX2 where the
+// processor has it.
+FuncaoFaixas KernelFaixas(int k) {
+    static const auto tabela = TabelaFaixas(std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
+    return k >= 2 && k <= MaxVariaveisFaixas ? tabela[k - 2] : nullptr;
+}
+
+}  // namespace
+
 AjustadorRapido::AjustadorRapido(const TabelaAjusteRapido& tabela)
-    : t_(tabela), coluna_(tabela.k), w_(static_cast<size_t>(tabela.k) * tabela.k), b_(tabela.k),
-      totais_(tabela.k), estimados_(tabela.n) {}
+    : t_(tabela), w_(static_cast<size_t>(tabela.k) * tabela.k), totais_(tabela.k),
+      multiplicadores_(static_cast<size_t>(tabela.k) * tabela.k), trocas_(tabela.k), rhs_(tabela.k) {
+    for (int q = 0; q < Lote; ++q) {
+        coluna_[q].resize(tabela.k);
+        b_[q].resize(tabela.k);
+        estimados_[q].resize(tabela.n);
+    }
+}
 
 bool AjustadorRapido::Ajustar(const int* digitos, double& valor) {
+    bool ok = false;
+    AjustarLote(digitos, 1, &valor, &ok);
+    falha = falhas[0];
+    return ok;
+}
+
+// Columns, validity, the solve and the intercept of the q-th combination.
+bool AjustadorRapido::Resolver(int q, const int* digitos, bool estimar) {
     const int k = t_.k, n = t_.n;
     const size_t nc = t_.numColunas;
+    int* coluna = coluna_[q].data();
     for (int v = 0; v < k; ++v) {
         const int c = t_.base[v] + digitos[v];
         if (!t_.valida[c]) {
-            falha = t_.erro[c];
+            falhas[q] = t_.erro[c];
             return false;
         }
-        coluna_[v] = c;
+        coluna[v] = c;
     }
-    const int dep = coluna_[k - 1];
-    const double sst = t_.criterio == 0 ? t_.somaQuadrados[dep] : t_.somaQuadradosDependente;
-    falha = TipoErroMatematico::Singularidade;
-    if (sst == 0.0) return false;
+    falhas[q] = TipoErroMatematico::Singularidade;
+    const int dep = coluna[k - 1];
+    sst_[q] = t_.criterio == 0 ? t_.somaQuadrados[dep] : t_.somaQuadradosDependente;
+    if (sst_[q] == 0.0) return false;
 
-    for (int i = 0; i < k; ++i) {
-        const double* s = &t_.centrados[coluna_[i] * nc];
+    for (int i = 0; i < k - 1; ++i) {
+        const double* s = &t_.centrados[coluna[i] * nc];
         double* w = &w_[static_cast<size_t>(i) * k];
-        for (int j = 0; j < k; ++j) w[j] = s[coluna_[j]];
+        for (int j = 0; j < k - 1; ++j) w[j] = s[coluna[j]];
+        rhs_[i] = s[dep];
     }
     nucleo::MatrizPlana m{w_.data(), k};
-    double* b = b_.data();
-    if (!nucleo::EliminarESubstituir(m, k, b)) return false;
-    for (int j = 0; j < k; ++j) totais_[j] = t_.totais[coluna_[j]];
+    double* b = b_[q].data();
+    if (!nucleo::EliminarBloco(m, k, multiplicadores_.data(), trocas_.data())) return false;
+    nucleo::ResolverColuna(m, k, multiplicadores_.data(), trocas_.data(), rhs_.data(), b);
+    for (int j = 0; j < k; ++j) totais_[j] = t_.totais[coluna[j]];
     b[k - 1] = nucleo::Intercepto(b, totais_.data(), k, n);
+    if (!estimar) return true;
 
-    // Estimates row by row in the kernel's order (intercept, then each slope term), here
-    // computed a column at a time.
-    double* est = estimados_.data();
+    // Estimates in the kernel's order for each row (intercept, then each slope term).
+    double* est = estimados_[q].data();
     std::fill(est, est + n, b[k - 1]);
-    for (int j = 0; j < k - 1; ++j) {
-        const double bj = b[j];
-        const double* xj = &t_.x[static_cast<size_t>(coluna_[j]) * n];
-        for (int r = 0; r < n; ++r) est[r] = est[r] + bj * xj[r];
+    for (int j = 0; j < k - 1; ++j) SomarTermo(est, &t_.x[static_cast<size_t>(coluna[j]) * n], b[j], n);
+    return true;
+}
+
+// Whether the batch's combinations differ in one variable only, whose digits run up one by
+// one from the first combination's: then they share every other column and fit in lanes.
+bool AjustadorRapido::LoteEmFaixas(const int* digitos, int quantos, int& variavel) const {
+    const int k = t_.k;
+    if (quantos < 2 || t_.criterio != 0 || !KernelFaixas(k)) return false;
+    variavel = -1;
+    for (int v = 0; v < k; ++v) {
+        if (digitos[k + v] == digitos[v]) continue;
+        if (variavel >= 0) return false;
+        variavel = v;
     }
-    double sse = 0.0;
-    if (t_.criterio == 0) {
-        const double* y = &t_.x[static_cast<size_t>(dep) * n];
-        for (int r = 0; r < n; ++r) {
-            const double e = y[r] - est[r];
-            sse += e * e;
+    if (variavel < 0) return false;
+    for (int q = 1; q < quantos; ++q) {
+        const int* d = digitos + static_cast<size_t>(q) * k;
+        for (int v = 0; v < k; ++v)
+            if (d[v] != (v == variavel ? digitos[v] + q : digitos[v])) return false;
+    }
+    return true;
+}
+
+// A batch whose fits differ only in the dependent's code: the independent variables' block
+// is eliminated once, and the dependents' right-hand sides go through it together, one per
+// lane. Fills the lanes' coefficients; gives the number of fits that remain.
+int AjustadorRapido::ResolverDependentesEmFaixas(const int* digitos, int quantos, bool* ok, int* ativos) {
+    const int k = t_.k, n = t_.n;
+    const size_t nc = t_.numColunas;
+    int* coluna = coluna_[0].data();
+    for (int q = 0; q < quantos; ++q) ok[q] = false;
+    for (int v = 0; v < k - 1; ++v) {
+        coluna[v] = t_.base[v] + digitos[v];
+        if (!t_.valida[coluna[v]]) {
+            for (int q = 0; q < quantos; ++q) falhas[q] = t_.erro[coluna[v]];
+            return 0;
         }
-        if (sse / (n - k) == 0.0) return false;  // the kernel's F would divide by zero
+    }
+    int numAtivos = 0;
+    int dep[Lote];
+    for (int q = 0; q < quantos; ++q) {
+        dep[q] = t_.base[k - 1] + digitos[k - 1] + q;
+        falhas[q] = t_.valida[dep[q]] ? TipoErroMatematico::Singularidade : t_.erro[dep[q]];
+        sst_[q] = t_.somaQuadrados[dep[q]];
+        ok[q] = t_.valida[dep[q]] && sst_[q] != 0.0;
+        if (ok[q]) ativos[numAtivos++] = q;
+    }
+    if (numAtivos == 0) return 0;
+    for (int a = 0; a < numAtivos; ++a) {
+        const int q = ativos[a];
+        std::copy(coluna, coluna + k - 1, coluna_[q].begin());
+        coluna_[q][k - 1] = dep[q];
+    }
+    for (int i = 0; i < k - 1; ++i) {
+        const double* s = &t_.centrados[coluna[i] * nc];
+        double* w = &w_[static_cast<size_t>(i) * k];
+        for (int j = 0; j < k - 1; ++j) w[j] = s[coluna[j]];
+    }
+    nucleo::MatrizPlana m{w_.data(), k};
+    if (!nucleo::EliminarBloco(m, k, multiplicadores_.data(), trocas_.data())) {
+        for (int q = 0; q < quantos; ++q) ok[q] = false;
+        return 0;
+    }
+    thread_local std::vector<v8d> rhs, b;
+    rhs.assign(k, v8d{});
+    b.assign(k, v8d{});
+    v8d totalDependente = {};
+    for (int a = 0; a < numAtivos; ++a) {
+        const int q = ativos[a];
+        for (int i = 0; i < k - 1; ++i) rhs[i][q] = t_.centrados[coluna[i] * nc + dep[q]];
+        totalDependente[q] = t_.totais[dep[q]];
+    }
+    nucleo::ResolverColuna(m, k, multiplicadores_.data(), trocas_.data(), rhs.data(), b.data());
+    for (int j = 0; j < k - 1; ++j) totais_[j] = t_.totais[coluna[j]];
+    b[k - 1] = nucleo::InterceptoDe(b.data(), totais_.data(), totalDependente, k, n);
+    coeficientesFaixas_.resize(static_cast<size_t>(8) * k);
+    for (int j = 0; j < k; ++j) __builtin_memcpy(&coeficientesFaixas_[8 * j], &b[j], sizeof(v8d));
+    // Skipped lanes contribute zeros.
+    for (int q = 0; q < 8; ++q)
+        if (q >= quantos || !ok[q])
+            for (int j = 0; j < k; ++j) coeficientesFaixas_[8 * j + q] = 0.0;
+    return numAtivos;
+}
+
+void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valores, bool* ok) {
+    const int k = t_.k, n = t_.n;
+    int faixa = -1;
+    const bool emFaixas = LoteEmFaixas(digitos, quantos, faixa);
+    int ativos[Lote];
+    int numAtivos = 0;
+    if (emFaixas && faixa == k - 1) {
+        numAtivos = ResolverDependentesEmFaixas(digitos, quantos, ok, ativos);
     } else {
-        const long antes = ContagemErrosMatematicos();
-        const int codigo = t_.codigoColuna[dep];
+        for (int q = 0; q < quantos; ++q) {
+            ok[q] = Resolver(q, digitos + static_cast<size_t>(q) * k, !emFaixas);
+            if (ok[q]) ativos[numAtivos++] = q;
+        }
+        if (emFaixas && numAtivos > 0) {
+            // Slopes eight by eight (lane q of variable j at 8·j + q), then the intercepts;
+            // the lanes of skipped fits stay 0.
+            coeficientesFaixas_.assign(static_cast<size_t>(8) * k, 0.0);
+            for (int a = 0; a < numAtivos; ++a) {
+                const int q = ativos[a];
+                for (int j = 0; j < k; ++j) coeficientesFaixas_[8 * j + q] = b_[q][j];
+            }
+        }
+    }
+    if (emFaixas && numAtivos > 0) {
+        const double* bv = coeficientesFaixas_.data();
+        colunasFaixas_.resize(k);
+        const int* primeira = coluna_[ativos[0]].data();
+        for (int v = 0; v < k; ++v) colunasFaixas_[v] = &t_.x[static_cast<size_t>(primeira[v]) * n];
+        const int l = static_cast<int>(t_.codigos[faixa].size());
+        const double* intercalada = t_.intercalados[faixa].data() + digitos[faixa];
+        double sse[8];
+        KernelFaixas(k)(n, colunasFaixas_.data(), faixa, intercalada, l, bv, sse);
+        Concluir(quantos, ativos, numAtivos, sse, valores, ok);
+        return;
+    }
+    double sse[Lote] = {};
+    if (t_.criterio == 0) {
+        const double* y[Lote];
+        const double* est[Lote];
+        for (int a = 0; a < numAtivos; ++a) {
+            y[a] = &t_.x[static_cast<size_t>(coluna_[ativos[a]][k - 1]) * n];
+            est[a] = estimados_[ativos[a]].data();
+        }
+        double s[Lote] = {};
+        for (int inicio = 0; inicio < numAtivos; inicio += 4) {
+            const int grupo = std::min(4, numAtivos - inicio);
+            switch (grupo) {
+            case 4: SomasQuadrados<4>(y + inicio, est + inicio, n, s + inicio); break;
+            case 3: SomasQuadrados<3>(y + inicio, est + inicio, n, s + inicio); break;
+            case 2: SomasQuadrados<2>(y + inicio, est + inicio, n, s + inicio); break;
+            default: SomasQuadrados<1>(y + inicio, est + inicio, n, s + inicio); break;
+            }
+        }
+        for (int a = 0; a < numAtivos; ++a) sse[ativos[a]] = s[a];
+    } else {
         const double p = t_.parametroDependente;
         const double* y = t_.dependente.data();
-        for (int r = 0; r < n; ++r) {
-            const double e = Destransformar(codigo, est[r], p) - y[r];
-            sse += e * e;
-        }
-        if (ContagemErrosMatematicos() != antes) {
-            falha = PrimeiroErroMatematico();
-            return false;
+        for (int a = 0; a < numAtivos; ++a) {
+            const int q = ativos[a];
+            const long antes = ContagemErrosMatematicos();
+            const int codigo = t_.codigoColuna[coluna_[q][k - 1]];
+            const double* est = estimados_[q].data();
+            double soma = 0.0;
+            for (int r = 0; r < n; ++r) {
+                const double e = Destransformar(codigo, est[r], p) - y[r];
+                soma += e * e;
+            }
+            sse[q] = soma;
+            if (ContagemErrosMatematicos() != antes) {
+                falhas[q] = PrimeiroErroMatematico();
+                ok[q] = false;
+            }
         }
     }
-    const double ssr = sst - sse;
-    const double r2 = ssr / sst;
-    if (!nucleo::AjusteUtil(sst, sse, r2)) return false;
-    valor = nucleo::RaizComSinal(r2);
-    return true;
+    Concluir(quantos, ativos, numAtivos, sse, valores, ok);
+}
+
+// R² and the verdict of each fit from its sum of squared residuals.
+void AjustadorRapido::Concluir(int, const int* ativos, int numAtivos, const double* sse, double* valores, bool* ok) {
+    const int k = t_.k, n = t_.n;
+    for (int a = 0; a < numAtivos; ++a) {
+        const int q = ativos[a];
+        if (!ok[q]) continue;
+        // The kernel's F would divide by zero.
+        if (t_.criterio == 0 && sse[q] / (n - k) == 0.0) {
+            ok[q] = false;
+            continue;
+        }
+        const double ssr = sst_[q] - sse[q];
+        const double r2 = ssr / sst_[q];
+        if (!nucleo::AjusteUtil(sst_[q], sse[q], r2)) {
+            ok[q] = false;
+            continue;
+        }
+        valores[q] = nucleo::RaizComSinal(r2);
+    }
 }

@@ -27,6 +27,9 @@ public:
     std::vector<std::vector<int>> codigos;  // per variable, digit → code
     std::vector<int> base;                  // first column of each variable
     std::vector<double> x;                  // transformed column c at x[c·n .. c·n + n)
+    // Per variable, its columns interleaved row by row: entry (r, d) of variable v at
+    // intercalados[v][r·L + d], L its number of codes (padded at the end for whole vectors).
+    std::vector<std::vector<double>> intercalados;
     std::vector<double> totais;             // per column
     std::vector<double> centrados;          // numColunas × numColunas centred cross products
     std::vector<double> somaQuadrados;      // per column: its total sum of squares
@@ -41,19 +44,39 @@ public:
 // One thread's working storage for fits against a table.
 class AjustadorRapido {
 public:
+    // Combinations fitted side by side: each is solved on its own, and their residual passes
+    // run together so that their sums of squares, each added up in the kernel's order,
+    // proceed in parallel instead of one after the other.
+    static constexpr int Lote = 8;
+
     explicit AjustadorRapido(const TabelaAjusteRapido& tabela);
     // Fits the combination whose variable v has the code codigos[v][digitos[v]]. True with
     // the ranking value, or false when the fit is degenerate (then `falha` tells the kind
     // of error it meets); a failure may leave math errors in the thread's record.
     bool Ajustar(const int* digitos, double& valor);
+    // Fits `quantos` (1 .. Lote) combinations, the q-th with the digits at digitos + q·k;
+    // ok[q], valores[q] and falhas[q] as above.
+    void AjustarLote(const int* digitos, int quantos, double* valores, bool* ok);
 
     TipoErroMatematico falha = TipoErroMatematico::Singularidade;
+    TipoErroMatematico falhas[Lote] = {};
 
 private:
+    bool Resolver(int q, const int* digitos, bool estimar);
+    int ResolverDependentesEmFaixas(const int* digitos, int quantos, bool* ok, int* ativos);
+    bool LoteEmFaixas(const int* digitos, int quantos, int& variavel) const;
+    void Concluir(int quantos, const int* ativos, int numAtivos, const double* sse, double* valores, bool* ok);
+
     const TabelaAjusteRapido& t_;
-    std::vector<int> coluna_;
+    std::vector<int> coluna_[Lote];
+    std::vector<double> b_[Lote];
+    std::vector<double> estimados_[Lote];
+    double sst_[Lote] = {};
     std::vector<double> w_;
-    std::vector<double> b_;
     std::vector<double> totais_;
-    std::vector<double> estimados_;
+    std::vector<double> multiplicadores_;
+    std::vector<char> trocas_;
+    std::vector<double> rhs_;
+    std::vector<double> coeficientesFaixas_;
+    std::vector<const double*> colunasFaixas_;
 };

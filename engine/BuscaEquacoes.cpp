@@ -47,11 +47,13 @@ class MelhoresCandidatos {
 public:
     explicit MelhoresCandidatos(int maximo) : maximo_(maximo) {}
     void Inserir(double valor, uint64_t ordem) {
-        if (static_cast<int>(lista_.size()) >= maximo_ && !(lista_.back().valor < valor)) return;
+        const bool cheia = static_cast<int>(lista_.size()) >= maximo_;
+        if (cheia && (lista_.empty() || !(lista_.back().valor < valor))) return;
         const auto pos =
             std::partition_point(lista_.begin(), lista_.end(), [valor](const Candidato& c) { return !(c.valor < valor); });
-        if (static_cast<int>(lista_.size()) >= maximo_) lista_.pop_back();
-        lista_.insert(pos, Candidato{valor, ordem});
+        const auto i = pos - lista_.begin();
+        if (cheia) lista_.pop_back();
+        lista_.insert(lista_.begin() + i, Candidato{valor, ordem});
     }
     const std::vector<Candidato>& Lista() const { return lista_; }
 
@@ -228,7 +230,11 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
                 GuardaErroMatematico& guarda) {
     const int k = tabela.k;
     std::vector<uint64_t> base(k);
-    for (int v = 0; v < k; ++v) base[v] = tabela.codigos[v].size();
+    int rapida = -1;  // the free variable whose code changes fastest
+    for (int v = 0; v < k; ++v) {
+        base[v] = tabela.codigos[v].size();
+        if (base[v] > 1) rapida = v;
+    }
 
     std::vector<ResultadoTarefa> resultados(1);
     {
@@ -268,7 +274,10 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
             try {
                 AjustadorRapido ajustador(tabela);
                 MelhoresCandidatos locais(maximo);
-                std::vector<int> d(k);
+                constexpr int Lote = AjustadorRapido::Lote;
+                std::vector<int> d(k), lote(static_cast<size_t>(Lote) * k);
+                double valores[Lote];
+                bool ok[Lote];
                 while (!parar.load(std::memory_order_relaxed)) {
                     const uint64_t inicio = proximo.fetch_add(bloco, std::memory_order_relaxed);
                     if (inicio >= total) break;
@@ -279,27 +288,40 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
                         resto /= base[v];
                     }
                     uint64_t i = inicio;
-                    for (; i < fim && !parar.load(std::memory_order_relaxed); ++i) {
-                        double valor = 0.0;
-                        if (ajustador.Ajustar(d.data(), valor)) {
-                            locais.Inserir(valor, i);
-                        } else {
-                            if (i < res.ordemPrimeiraFalha) {
-                                res.ordemPrimeiraFalha = i;
-                                res.tipoPrimeiraFalha = ajustador.falha;
+                    while (i < fim && !parar.load(std::memory_order_relaxed)) {
+                        // A batch stays within one run of the fastest variable's codes, so
+                        // that its fits share every other column.
+                        uint64_t quantosMax = std::min<uint64_t>(Lote, fim - i);
+                        if (rapida >= 0) quantosMax = std::min<uint64_t>(quantosMax, base[rapida] - d[rapida]);
+                        const int quantos = static_cast<int>(quantosMax);
+                        for (int q = 0; q < quantos; ++q) {
+                            std::copy(d.begin(), d.end(), lote.begin() + static_cast<ptrdiff_t>(q) * k);
+                            for (int v = k - 1; v >= 0; --v) {
+                                if (static_cast<uint64_t>(++d[v]) < base[v]) break;
+                                d[v] = 0;
                             }
-                            LimparErroMatematico();
                         }
-                        for (int v = k - 1; v >= 0; --v) {
-                            if (static_cast<uint64_t>(++d[v]) < base[v]) break;
-                            d[v] = 0;
+                        ajustador.AjustarLote(lote.data(), quantos, valores, ok);
+                        bool falhou = false;
+                        for (int q = 0; q < quantos; ++q) {
+                            if (ok[q]) {
+                                locais.Inserir(valores[q], i + q);
+                            } else {
+                                falhou = true;
+                                if (i + q < res.ordemPrimeiraFalha) {
+                                    res.ordemPrimeiraFalha = i + q;
+                                    res.tipoPrimeiraFalha = ajustador.falhas[q];
+                                }
+                            }
                         }
+                        if (falhou) LimparErroMatematico();
+                        i += quantos;
                     }
                     feitos.fetch_add(i - inicio, std::memory_order_relaxed);
                 }
                 // Anything this thread recorded that no skipped fit accounts for goes to the
-                // calling thread, whose calculation bracket reads it.
-                ColherExcecoesPontoFlutuante();
+                // calling thread, whose calculation bracket reads it. (Floating-point status
+                // flags carry nothing here: every fit is judged by its own values.)
                 res.errosRepassados = ContagemErrosMatematicos();
                 if (res.errosRepassados > 0) res.primeiroRepassado = PrimeiroErroMatematico();
                 res.melhores = locais.Lista();

@@ -27,33 +27,63 @@ inline void TrocarLinhas(MatrizPlana& m, int a, int b, int k) {
     std::swap_ranges(Linha(m, a), Linha(m, a) + k, Linha(m, b));
 }
 
-// Forward elimination of w without pivot search (a row whose pivot is exactly 0 is
-// exchanged with the next one, whose pivot is not tested again) over i = 0 .. k − 3, every
-// row below i (the dependent's included) updated as w[j][c] = f·w[i][c] + w[j][c] with
-// f = −w[j][i] / w[i][i]. Only the columns read afterwards (c > i) are updated. Then back
-// substitution of the k − 1 slopes into b. False, with b untouched, at a zero pivot.
+// Forward elimination without pivot search of the independent variables' block of w (rows
+// and columns 0 .. k − 2) over the steps i = 0 .. k − 3: a row whose pivot is exactly 0 is
+// exchanged with the next one (whose pivot is not tested again), and every row j below i
+// and above the dependent's is updated as w[j][c] = f·w[i][c] + w[j][c], f = −w[j][i] /
+// w[i][i], for the columns c > i that the solution reads. The step's multipliers go to
+// f[i·k + j] and its exchange to troca[i]. The dependent's row never enters the solution,
+// so it is left alone. False at a zero pivot (the last one included).
 template <class M>
-inline bool EliminarESubstituir(M& w, int k, double* b) {
+inline bool EliminarBloco(M& w, int k, double* f, char* troca) {
     for (int i = 0; i <= k - 3; ++i) {
-        if (Linha(w, i)[i] == 0.0) TrocarLinhas(w, i, i + 1, k);
+        troca[i] = Linha(w, i)[i] == 0.0;
+        if (troca[i]) TrocarLinhas(w, i, i + 1, k);
         const double* li = Linha(w, i);
         const double pivo = li[i];
         if (pivo == 0.0) return false;
-        for (int j = i + 1; j < k; ++j) {
+        for (int j = i + 1; j < k - 1; ++j) {
             double* lj = Linha(w, j);
-            const double f = -lj[i] / pivo;
-            for (int c = i + 1; c < k; ++c) lj[c] = f * li[c] + lj[c];
+            const double fj = -lj[i] / pivo;
+            f[i * k + j] = fj;
+            for (int c = i + 1; c < k - 1; ++c) lj[c] = fj * li[c] + lj[c];
         }
     }
-    const double* ult = Linha(w, k - 2);
-    if (ult[k - 2] == 0.0) return false;
-    b[k - 2] = ult[k - 1] / ult[k - 2];
+    return Linha(w, k - 2)[k - 2] != 0.0;
+}
+
+// The right-hand side (the dependent's column, rows 0 .. k − 2) through the same steps as
+// its block: the exchanges, then w[j][k − 1] = f·w[i][k − 1] + w[j][k − 1]; then back
+// substitution b[k − 2] = rhs[k − 2] / w[k − 2][k − 2] and, upwards, rhs[r] minus
+// w[r][c]·b[c] for c = r + 1 .. k − 2 in increasing c, divided by w[r][r]. T is double, or a
+// vector of doubles that carries several right-hand sides of the same block at once.
+template <class M, class T>
+inline void ResolverColuna(M& w, int k, const double* f, const char* troca, T* rhs, T* b) {
+    for (int i = 0; i <= k - 3; ++i) {
+        if (troca[i]) std::swap(rhs[i], rhs[i + 1]);
+        for (int j = i + 1; j < k - 1; ++j) rhs[j] = f[i * k + j] * rhs[i] + rhs[j];
+    }
+    b[k - 2] = rhs[k - 2] / Linha(w, k - 2)[k - 2];
     for (int r = k - 3; r >= 0; --r) {
         const double* lr = Linha(w, r);
-        double s = lr[k - 1];
+        T s = rhs[r];
         for (int c = r + 1; c <= k - 2; ++c) s -= lr[c] * b[c];
         b[r] = s / lr[r];
     }
+}
+
+// Solves S_xx·b = S_xy for the k − 1 slopes, w holding S (destroyed): EliminarBloco, then
+// ResolverColuna on its last column. False, with b untouched, at a zero pivot.
+template <class M>
+inline bool EliminarESubstituir(M& w, int k, double* b) {
+    thread_local std::vector<double> f, rhs;
+    thread_local std::vector<char> troca;
+    f.resize(static_cast<size_t>(k) * k);
+    rhs.resize(k);
+    troca.resize(k);
+    for (int j = 0; j < k - 1; ++j) rhs[j] = Linha(w, j)[k - 1];
+    if (!EliminarBloco(w, k, f.data(), troca.data())) return false;
+    ResolverColuna(w, k, f.data(), troca.data(), rhs.data(), b);
     return true;
 }
 
@@ -62,11 +92,16 @@ inline double Centrado(double produto, double totalI, double totalJ, int n) {
     return produto - totalI * totalJ / n;
 }
 
-// Intercept from the transformed totals: (T[k−1] − b[0]·T[0] − b[1]·T[1] − ...) / n.
-inline double Intercepto(const double* b, const double* totais, int k, int n) {
-    double s = totais[k - 1];
+// Intercept from the transformed totals: (T[k−1] − b[0]·T[0] − b[1]·T[1] − ...) / n; T is
+// double, or a vector carrying the fits of several dependents over the same independents.
+template <class T>
+inline T InterceptoDe(const T* b, const double* totais, T totalDependente, int k, int n) {
+    T s = totalDependente;
     for (int j = 0; j < k - 1; ++j) s -= b[j] * totais[j];
-    return s / n;
+    return s / static_cast<double>(n);
+}
+inline double Intercepto(const double* b, const double* totais, int k, int n) {
+    return InterceptoDe(b, totais, totais[k - 1], k, n);
 }
 
 // Total sum of squares of a column, y(r) for r = 0 .. n − 1, about its mean total / n.
