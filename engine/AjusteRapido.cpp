@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 
 #include "engine/ModeloCalculo.h"
@@ -226,22 +227,48 @@ void SomasFaixasBase(int n, const double* const* colunas, int faixa, const doubl
 using FuncaoFaixas = void (*)(int, const double* const*, int, const double*, int, const double*, double*);
 
 template <int... Ks>
-std::array<FuncaoFaixas, sizeof...(Ks)> TabelaFaixas(std::integer_sequence<int, Ks...>) {
-    if (__builtin_cpu_supports("avx512f")) return {&SomasFaixasAvx512<Ks + 2>...};
-    if (__builtin_cpu_supports("avx2")) return {&SomasFaixasAvx2<Ks + 2>...};
-    return {&SomasFaixasBase<Ks + 2>...};
+std::array<FuncaoFaixas, sizeof...(Ks)> TabelaFaixas(InstrucoesFaixas instrucoes, std::integer_sequence<int, Ks...>) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return {&SomasFaixasAvx512<Ks + 2>...};
+    case InstrucoesFaixas::Avx2: return {&SomasFaixasAvx2<Ks + 2>...};
+    default: return {&SomasFaixasBase<Ks + 2>...};
+    }
 }
 
 constexpr int MaxVariaveisFaixas = 24;
 
-// The lane kernel for k variables (2 .. MaxVariaveisFaixas), built for AVX2 where the
-// processor has it.
+}  // namespace
+
+InstrucoesFaixas MelhoresInstrucoesFaixas() {
+    if (__builtin_cpu_supports("avx512f")) return InstrucoesFaixas::Avx512;
+    if (__builtin_cpu_supports("avx2")) return InstrucoesFaixas::Avx2;
+    return InstrucoesFaixas::Base;
+}
+
+namespace {
+
+std::atomic<InstrucoesFaixas> instrucoesEmUso{MelhoresInstrucoesFaixas()};
+
+// The lane kernel for k variables (2 .. MaxVariaveisFaixas) with the instructions in use.
 FuncaoFaixas KernelFaixas(int k) {
-    static const auto tabela = TabelaFaixas(std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
-    return k >= 2 && k <= MaxVariaveisFaixas ? tabela[k - 2] : nullptr;
+    static const auto avx512 = TabelaFaixas(InstrucoesFaixas::Avx512, std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
+    static const auto avx2 = TabelaFaixas(InstrucoesFaixas::Avx2, std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
+    static const auto base = TabelaFaixas(InstrucoesFaixas::Base, std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
+    if (k < 2 || k > MaxVariaveisFaixas) return nullptr;
+    switch (instrucoesEmUso.load(std::memory_order_relaxed)) {
+    case InstrucoesFaixas::Avx512: return avx512[k - 2];
+    case InstrucoesFaixas::Avx2: return avx2[k - 2];
+    default: return base[k - 2];
+    }
 }
 
 }  // namespace
+
+bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes) {
+    if (static_cast<int>(instrucoes) > static_cast<int>(MelhoresInstrucoesFaixas())) return false;
+    instrucoesEmUso = instrucoes;
+    return true;
+}
 
 AjustadorRapido::AjustadorRapido(const TabelaAjusteRapido& tabela)
     : t_(tabela), w_(static_cast<size_t>(tabela.k) * tabela.k), totais_(tabela.k),

@@ -11,6 +11,13 @@
 
 class TModuloCalculo;
 
+// The instructions the lane fits are built with; the best the processor has is used.
+enum class InstrucoesFaixas { Base, Avx2, Avx512 };
+InstrucoesFaixas MelhoresInstrucoesFaixas();
+// Chooses other (lesser) instructions, as the tests do to check every form; false when the
+// processor lacks them.
+bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes);
+
 class TabelaAjusteRapido {
 public:
     // codigosPorVariavel[v]: the codes variable v takes in this search, in the order the

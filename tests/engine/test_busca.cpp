@@ -11,6 +11,7 @@
 #include <random>
 
 #include "Apoio.h"
+#include "engine/AjusteRapido.h"
 #include "model/Utransformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
@@ -110,6 +111,8 @@ std::unique_ptr<TModelo> ModeloAleatorio(unsigned semente, int& livres) {
             colunas[j][r] = x;
         }
         if (j < k - 1 && gerador() % 4 == 0) codigos[j] = (gerador() % 2) ? TransfQuadrado : TransfPotencia;
+        // A fixed dependent makes an independent variable the one whose codes change fastest.
+        if (j == k - 1 && gerador() % 3 == 0) codigos[j] = tipo == 0 ? TransfLn : TransfRaiz;
         if (codigos[j] == TransfPotencia && tipo != 0 && tipo != 4 && tipo != 6) codigos[j] = TransfX;
         if (codigos[j] == 0) ++livres;
     }
@@ -412,6 +415,14 @@ TEST(Busca, RapidaIgualALiteral) {
                 CompararListas(rapida, literal, caso);
                 EXPECT_EQ(s.progresso.avancado, ajustes) << caso;
             }
+            // The same with every lesser instruction set the processor has.
+            for (InstrucoesFaixas instrucoes : {InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
+                if (!UsarInstrucoesFaixas(instrucoes)) continue;
+                ListaEquacoes rapida;
+                motor.CalcularEquacoes(1, maximo, criterio, false, rapida, TodosTestes(), false, false);
+                CompararListas(rapida, literal, "instructions " + std::to_string(static_cast<int>(instrucoes)));
+            }
+            UsarInstrucoesFaixas(MelhoresInstrucoesFaixas());
             s.progresso = {};
             ListaEquacoes rapida;
             motor.CalcularEquacoes(3, maximo, criterio, false, rapida, TodosTestes(), false, true);
