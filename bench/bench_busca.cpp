@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -144,6 +145,7 @@ void BM_RapidoUmaTarefa(benchmark::State& state) {
 }
 
 void BM_Busca(benchmark::State& state) {
+    if (std::getenv("KV_BENCH_AVX2")) UsarInstrucoesFaixas(InstrucoesFaixas::Avx2);
     const int livres = static_cast<int>(state.range(0));
     const int tarefas = static_cast<int>(state.range(1));
     auto m = Baltimore(Independentes(livres));
@@ -174,7 +176,7 @@ void BM_Busca(benchmark::State& state) {
 BENCHMARK(BM_Literal)->Arg(5)->Arg(8)->Arg(10)->UseRealTime();
 BENCHMARK(BM_RapidoUmaTarefa)->Arg(5)->Arg(8)->Arg(10)->UseRealTime();
 BENCHMARK(BM_Busca)
-    ->ArgsProduct({{5, 8, 10}, {1, 0}})
+    ->ArgsProduct({{5, 8, 10}, {1, 2, 4, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -313,37 +313,65 @@ bool TModuloCalculo::AjusteFino(ResultadoEquacao* registro, int v, double interv
 // Adjusted R² without each variable and information criteria
 
 void TModuloCalculo::R2AjustadoSemVariaveis(ResultadoEquacao* registro) {
-    const int k = numVariaveis;
+    const int k = numVariaveis, n = numDados;
     registro->r2AjustadoSem.assign(k, 0.0);
     if (k <= 2) return;
-    // A copy whose used variables and rows are exactly this engine's, each variable under
-    // the record's transformation.
-    TModelo copia(modelo);
-    for (Variavel& var : copia.variaveis) var.habilitada = false;
-    for (Dado& d : copia.dados) d.considerado = false;
-    for (int i : indicesDados) copia.dados[i].considerado = true;
-    for (int p = 0; p < k; ++p) {
-        Variavel& var = copia.variaveis[indicesVariaveis[p]];
-        var.habilitada = true;
-        var.transformacao = registro->transformacoes[p];
-        var.parametro = registro->parametros[p];
+    // Each fit leaves one variable out and keeps the record's transformations of the
+    // others; the last variable left is the dependent (when the dependent itself is left
+    // out, the last independent one). Left out of the data, a variable leaves every other
+    // transformed column and every other cross product as they were, each summed over the
+    // same rows in the same order: the full fit's are worked out once, on an engine of this
+    // one's rows, and each fit without a variable takes them less that variable's.
+    if (!gemeo_) gemeo_.reset(new TModuloCalculo(k, n));
+    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
+    TModuloCalculo& g = *gemeo_;
+    TModuloCalculo& sub = *subMotor_;
+    for (int r = 0; r < n; ++r) g.linhasOriginais[r].valores = linhasOriginais[r].valores;
+    for (int v = 0; v < k; ++v) {
+        g.codigos[v] = registro->transformacoes[v];
+        g.parametros[v] = registro->parametros[v];
     }
+    g.PrepararAjuste(n, k, g.codigos);
     for (int a = 0; a < k; ++a) {
-        Variavel& var = copia.variaveis[indicesVariaveis[a]];
-        var.habilitada = false;
-        TModuloCalculo motor(&copia, false, false);
-        registro->r2AjustadoSem[a] = motor.R2AjustadoModelo();
-        var.habilitada = true;
+        int p = 0;
+        for (int v = 0; v < k; ++v) {
+            if (v == a) continue;
+            sub.codigos[p] = g.codigos[v];
+            sub.parametros[p] = g.parametros[v];
+            for (int r = 0; r < n; ++r) {
+                sub.linhasOriginais[r].valores[p] = linhasOriginais[r].valores[v];
+                sub.linhasTransformadas[r].valores[p] = g.linhasTransformadas[r].valores[v];
+            }
+            int pj = 0;
+            for (int u = 0; u < k; ++u) {
+                if (u == a) continue;
+                sub.matrizCentrada[p][pj] = g.matrizCentrada[v][u];
+                sub.matrizProdutos[p][pj] = g.matrizProdutos[v][u];
+                ++pj;
+            }
+            sub.somasColunas[p] = g.somasColunas[v];
+            ++p;
+        }
+        sub.ResolverSistema(k - 1, sub.coeficientes);
+        sub.SomarColunas(sub.somas, k - 1, n);
+        double f = 0.0;
+        const double r2 =
+            sub.CoeficienteDeterminacao(sub.somas, sub.coeficientes, sub.residuos, k - 2, 0, &f, n, k - 1);
+        registro->r2AjustadoSem[a] = r2 - static_cast<double>(k - 2) / (n - (k - 1)) * (1.0 - r2);
     }
 }
 
 double TModuloCalculo::R2AjustadoModelo() {
-    const int n = numDados, k = numVariaveis;
-    for (int p = 0; p < k; ++p) {
+    for (int p = 0; p < numVariaveis; ++p) {
         const Variavel& var = modelo->variaveis[indicesVariaveis[p]];
         codigos[p] = var.transformacao;
         parametros[p] = var.parametro;
     }
+    return R2AjustadoCodigos();
+}
+
+double TModuloCalculo::R2AjustadoCodigos() {
+    const int n = numDados, k = numVariaveis;
     MinimosQuadrados(n, k, codigos, coeficientes);
     SomarColunas(somas, k, n);
     double f = 0.0;

@@ -149,6 +149,28 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
     }
 }
 
+TModuloCalculo::TModuloCalculo(int k, int n) : numVariaveis(k), numDados(n) {
+    try {
+        AlocarLinhas(linhasOriginais);
+        AlocarLinhas(linhasTransformadas);
+        AlocarMatriz(matrizTrabalho);
+        AlocarMatriz(matrizCentrada);
+        AlocarMatriz(matrizProdutos);
+        AlocarMatriz(matrizAuxiliar);
+        AlocarMatriz(matrizInversa);
+        residuosOrdenados.assign(n, 0.0);
+        codigos.assign(k, 0);
+        coeficientes.assign(k, 0.0);
+        somas.assign(k, 0.0);
+        residuos.assign(n, 0.0);
+        valoresT.assign(k, 0.0);
+        somasColunas.assign(k, 0.0);
+        parametros.assign(k, 0.0);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(MsgMemoriaInsuficiente);
+    }
+}
+
 TModuloCalculo::~TModuloCalculo() = default;
 
 void TModuloCalculo::AlocarLinhas(std::vector<LinhaCalculo>& destino) {
@@ -180,15 +202,22 @@ void TModuloCalculo::LiberarMatriz(MatrizCalculo& matriz) { MatrizCalculo().swap
 // Kernel
 
 bool TModuloCalculo::MinimosQuadrados(int n, int k, std::span<const int> cod, std::span<double> coef) {
+    PrepararAjuste(n, k, cod);
+    return ResolverSistema(k, coef);
+}
+
+void TModuloCalculo::PrepararAjuste(int n, int k, std::span<const int> cod) {
     for (int r = 0; r < n; ++r) {
         const double* x = linhasOriginais[r].valores.data();
         double* t = linhasTransformadas[r].valores.data();
         for (int j = 0; j < k; ++j) t[j] = Transformar(cod[j], x[j], parametros[j]);
     }
     ProdutosCruzados(matrizCentrada, matrizProdutos, k, n);
+}
+
+bool TModuloCalculo::ResolverSistema(int k, std::span<double> coef) {
     for (int i = 0; i < k; ++i)
-        std::copy(matrizCentrada[i].begin(), matrizCentrada[i].end(),
-                  matrizTrabalho[i].begin());
+        std::copy(matrizCentrada[i].begin(), matrizCentrada[i].end(), matrizTrabalho[i].begin());
     if (!nucleo::EliminarESubstituir(matrizTrabalho, k, coef.data())) {
         SinalizarErroMatematico(TipoErroMatematico::Singularidade);
         std::fill(coef.begin(), coef.begin() + (k - 1), NaN);

@@ -167,6 +167,20 @@ public:
     int tarefasBusca = 0;
 
 private:
+    // An engine of k variables and n rows with nothing in them, for the fits without one
+    // variable.
+    TModuloCalculo(int k, int n);
+    // Adjusted R² (transformed scale) of the fit with the codes and parameters in `codigos`
+    // and `parametros`.
+    double R2AjustadoCodigos();
+    // The first steps of a fit: every row transformed with the codes, then the cross
+    // products.
+    void PrepararAjuste(int n, int k, std::span<const int> cod);
+    // The last step: the centred cross products copied and solved for the slopes.
+    bool ResolverSistema(int k, std::span<double> coef);
+
+    std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
+    std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one
     std::unique_ptr<ResultadoEquacao> NovoRegistro(const std::vector<int>& codigosV, double valor) const;
     void AvaliarRegistro(ResultadoEquacao& registro, int criterioV, bool durbinWatson);
     bool OferecerEscolha(ListaEquacoes& lista, bool preselecionarAtual);

@@ -130,17 +130,27 @@ TEST(Avaliacao, RefitPreencheORegistro) {
 
 TEST(Avaliacao, R2AjustadoSemCadaVariavel) {
     ServicosTeste s;
-    auto m = ModeloTres();
+    auto m = apoio::ModeloBaltimore({"SQFT", "AGE", "LOTSZ", "NROOM"});
+    const std::vector<int> codigos{TransfLn, TransfRaiz, TransfInverso, TransfX, TransfLn};
     TModuloCalculo motor(m.get(), false, false);
-    auto r = Registro({TransfX, TransfLn, TransfX});
+    auto r = Registro(codigos);
     motor.RecalcularEquacao(r.get(), 0, false);
-    // Without A: the fit of Y on ln(B) alone.
-    auto semA = ModeloDeColunas({{2, 1, 4, 3, 6, 5, 8, 9}, {3.1, 4.2, 7.7, 7.1, 11.5, 10.2, 15.8, 17.9}});
-    TModuloCalculo motorSemA(semA.get(), false, false);
-    auto r1 = Registro({TransfLn, TransfX});
-    motorSemA.RecalcularEquacao(r1.get(), 0, false);
-    EXPECT_DOUBLE_EQ(r->r2AjustadoSem[0], r1->r2Ajustado);
-    EXPECT_EQ(r1->r2AjustadoSem, (std::vector<double>{0, 0}));  // two variables: nothing to leave out
+    // Reference: an engine on a copy of the model without the variable, each variable under
+    // the record's transformation (for the dependent's entry the last independent variable
+    // becomes the dependent).
+    for (int a = 0; a < 5; ++a) {
+        TModelo copia(m.get());
+        for (int v = 0; v < 5; ++v) copia.variaveis[v].transformacao = codigos[v];
+        copia.variaveis[a].habilitada = false;
+        TModuloCalculo sem(&copia, false, false);
+        EXPECT_EQ(r->r2AjustadoSem[a], sem.R2AjustadoModelo()) << a;  // the same fit, to the bit
+    }
+    // Two variables: nothing to leave out.
+    auto dois = ModeloDeColunas({{2, 1, 4, 3, 6, 5, 8, 9}, {3.1, 4.2, 7.7, 7.1, 11.5, 10.2, 15.8, 17.9}});
+    TModuloCalculo motorDois(dois.get(), false, false);
+    auto r2 = Registro({TransfLn, TransfX});
+    motorDois.RecalcularEquacao(r2.get(), 0, false);
+    EXPECT_EQ(r2->r2AjustadoSem, (std::vector<double>{0, 0}));
 }
 
 TEST(Avaliacao, CriteriosDeInformacao) {
