@@ -88,10 +88,8 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
 namespace {
 
 // est[r] = est[r] + b·x[r] for every row: one slope term of the estimates, a column at a
-// time. Built for AVX2 as well where the processor has it; without contraction the result
-// is the same in every lane as in the kernel's row-by-row sum.
-__attribute__((target_clones("avx2", "default"))) void SomarTermo(double* __restrict est,
-                                                                  const double* __restrict x, double b, int n) {
+// time; without contraction the result is the kernel's row-by-row sum.
+void SomarTermo(double* __restrict est, const double* __restrict x, double b, int n) {
     for (int r = 0; r < n; ++r) est[r] = est[r] + b * x[r];
 }
 

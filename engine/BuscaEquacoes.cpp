@@ -42,24 +42,30 @@ struct Candidato {
     uint64_t ordem;  // place of the combination in the walk
 };
 
-// The best `maximo` candidates seen, by descending value, equal values by arrival.
+// Whether a ranks before b: higher value, or the same value found earlier.
+bool Antes(const Candidato& a, const Candidato& b) { return a.valor > b.valor || (a.valor == b.valor && a.ordem < b.ordem); }
+
+// The best `maximo` candidates seen, in a heap whose top is the one that would be dropped
+// first, so that a long list costs no more per combination than a short one.
 class MelhoresCandidatos {
 public:
     explicit MelhoresCandidatos(int maximo) : maximo_(maximo) {}
     void Inserir(double valor, uint64_t ordem) {
-        const bool cheia = static_cast<int>(lista_.size()) >= maximo_;
-        if (cheia && (lista_.empty() || !(lista_.back().valor < valor))) return;
-        const auto pos =
-            std::partition_point(lista_.begin(), lista_.end(), [valor](const Candidato& c) { return !(c.valor < valor); });
-        const auto i = pos - lista_.begin();
-        if (cheia) lista_.pop_back();
-        lista_.insert(lista_.begin() + i, Candidato{valor, ordem});
+        const Candidato novo{valor, ordem};
+        if (static_cast<int>(heap_.size()) < maximo_) {
+            heap_.push_back(novo);
+            std::push_heap(heap_.begin(), heap_.end(), Antes);
+        } else if (!heap_.empty() && Antes(novo, heap_.front())) {
+            std::pop_heap(heap_.begin(), heap_.end(), Antes);
+            heap_.back() = novo;
+            std::push_heap(heap_.begin(), heap_.end(), Antes);
+        }
     }
-    const std::vector<Candidato>& Lista() const { return lista_; }
+    const std::vector<Candidato>& Lista() const { return heap_; }  // in no particular order
 
 private:
     int maximo_;
-    std::vector<Candidato> lista_;
+    std::vector<Candidato> heap_;
 };
 
 // The progress bar of a search, in steps of whole combinations scaled into the bar's int
@@ -384,10 +390,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
         }
         guarda.Repassar(r.primeiroRepassado, r.errosRepassados);
     }
-    std::sort(todos.begin(), todos.end(), [](const Candidato& a, const Candidato& b) {
-        if (a.valor != b.valor) return a.valor > b.valor;
-        return a.ordem < b.ordem;
-    });
+    std::sort(todos.begin(), todos.end(), Antes);
     if (todos.size() > static_cast<size_t>(maximo)) todos.resize(maximo);
     melhores = std::move(todos);
 }
