@@ -102,7 +102,6 @@ private:
 // What one worker of the general method found.
 struct ResultadoTarefa {
     std::vector<Candidato> melhores;
-    bool ajustouAlgum = false;
     uint64_t ordemPrimeiraFalha = Saturado;
     TipoErroMatematico tipoPrimeiraFalha = TipoErroMatematico::Singularidade;
     long errosRepassados = 0;
@@ -462,6 +461,8 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
     metodo = metodoV;
     criterio = criterioV;
     calcularDurbinWatson = durbinWatson;
+    // A new search discards the list, and with it any equation chosen from it.
+    equacaoEscolhida = nullptr;
     lista.clear();
 
     const int k = numVariaveis;
