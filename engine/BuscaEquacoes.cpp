@@ -462,7 +462,8 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
     criterio = criterioV;
     calcularDurbinWatson = durbinWatson;
     // A new search discards the list, and with it any equation chosen from it.
-    equacaoEscolhida = nullptr;
+    for (const auto& r : lista)
+        if (r.get() == equacaoEscolhida) equacaoEscolhida = nullptr;
     lista.clear();
 
     const int k = numVariaveis;

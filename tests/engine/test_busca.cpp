@@ -327,6 +327,10 @@ TEST(Busca, EscolhaConfirmadaEGravada) {
         EXPECT_EQ(m->variaveis[p].transformacao, e.transformacoes[p]);
         EXPECT_EQ(m->variaveis[p].coeficiente, e.coeficientes[p]);
     }
+    // A new search over the same list discards the chosen record with it.
+    motor.CalcularEquacoes(1, 10, 0, false, m->equacoes, TodosTestes(), false, false);
+    EXPECT_EQ(motor.equacaoEscolhida, nullptr);
+    EXPECT_FALSE(motor.GravarResultados(m.get()));
 }
 
 TEST(Busca, CombinacoesDegeneradasSaoPuladas) {
