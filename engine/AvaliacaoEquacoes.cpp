@@ -138,15 +138,27 @@ void TModuloCalculo::AvaliarRegistro(ResultadoEquacao& reg, int criterioV, bool 
     reg.valoresT = valoresT;
     reg.coeficientes = coeficientes;
 
+    // The fits without each variable, from this fit's transformed rows and cross products,
+    // while the rows are still in their own order.
+    ResultadoEquacao semVariaveis;
+    semVariaveis.transformacoes = reg.transformacoes;
+    semVariaveis.parametros = reg.parametros;
+    R2AjustadoSemDe(*this, &semVariaveis);
+
     if (durbinWatson) {
+        // The rows ordered by each variable in turn, by its transformed values of this fit.
+        colunas_.resize(static_cast<size_t>(k) * n);
+        for (int r = 0; r < n; ++r)
+            for (int v = 0; v < k; ++v) colunas_[static_cast<size_t>(v) * n + r] = linhasTransformadas[r].valores[v];
+        const std::vector<double> colunas = colunas_;
         for (int i = 0; i < k; ++i) {
             variavelOrdem = i;
-            reg.durbinWatson[i] = EstatisticaDurbinWatson(k, n, codigos, residuos);
+            reg.durbinWatson[i] = DurbinWatsonOrdenado(k, n, i, &colunas[static_cast<size_t>(i) * n], residuos);
         }
         DurbinWatson(&reg);
     }
     TesteF(&reg);
-    R2AjustadoSemVariaveis(&reg);
+    reg.r2AjustadoSem = std::move(semVariaveis.r2AjustadoSem);
     CriteriosInformacao(&reg);
 }
 
@@ -314,42 +326,53 @@ bool TModuloCalculo::AjusteFino(ResultadoEquacao* registro, int v, double interv
 
 void TModuloCalculo::R2AjustadoSemVariaveis(ResultadoEquacao* registro) {
     const int k = numVariaveis, n = numDados;
-    registro->r2AjustadoSem.assign(k, 0.0);
-    if (k <= 2) return;
-    // Each fit leaves one variable out and keeps the record's transformations of the
-    // others; the last variable left is the dependent (when the dependent itself is left
-    // out, the last independent one). Left out of the data, a variable leaves every other
-    // transformed column and every other cross product as they were, each summed over the
-    // same rows in the same order: the full fit's are worked out once, on an engine of this
-    // one's rows, and each fit without a variable takes them less that variable's.
+    if (k <= 2) {
+        registro->r2AjustadoSem.assign(k, 0.0);
+        return;
+    }
+    // The record's full fit, on an engine of this one's rows, so that this one's state is
+    // left as it was.
     if (!gemeo_) gemeo_.reset(new TModuloCalculo(k, n));
-    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
     TModuloCalculo& g = *gemeo_;
-    TModuloCalculo& sub = *subMotor_;
     for (int r = 0; r < n; ++r) g.linhasOriginais[r].valores = linhasOriginais[r].valores;
     for (int v = 0; v < k; ++v) {
         g.codigos[v] = registro->transformacoes[v];
         g.parametros[v] = registro->parametros[v];
     }
     g.PrepararAjuste(n, k, g.codigos);
+    R2AjustadoSemDe(g, registro);
+}
+
+void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro) {
+    const int k = numVariaveis, n = numDados;
+    registro->r2AjustadoSem.assign(k, 0.0);
+    if (k <= 2) return;
+    // Each fit leaves one variable out and keeps the record's transformations of the
+    // others; the last variable left is the dependent (when the dependent itself is left
+    // out, the last independent one). Left out of the data, a variable leaves every other
+    // transformed column and every other cross product as they were, each summed over the
+    // same rows in the same order: each fit without a variable takes the full fit's less
+    // that variable's.
+    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
+    TModuloCalculo& sub = *subMotor_;
     for (int a = 0; a < k; ++a) {
         int p = 0;
         for (int v = 0; v < k; ++v) {
             if (v == a) continue;
-            sub.codigos[p] = g.codigos[v];
-            sub.parametros[p] = g.parametros[v];
+            sub.codigos[p] = registro->transformacoes[v];
+            sub.parametros[p] = registro->parametros[v];
             for (int r = 0; r < n; ++r) {
                 sub.linhasOriginais[r].valores[p] = linhasOriginais[r].valores[v];
-                sub.linhasTransformadas[r].valores[p] = g.linhasTransformadas[r].valores[v];
+                sub.linhasTransformadas[r].valores[p] = fonte.linhasTransformadas[r].valores[v];
             }
             int pj = 0;
             for (int u = 0; u < k; ++u) {
                 if (u == a) continue;
-                sub.matrizCentrada[p][pj] = g.matrizCentrada[v][u];
-                sub.matrizProdutos[p][pj] = g.matrizProdutos[v][u];
+                sub.matrizCentrada[p][pj] = fonte.matrizCentrada[v][u];
+                sub.matrizProdutos[p][pj] = fonte.matrizProdutos[v][u];
                 ++pj;
             }
-            sub.somasColunas[p] = g.somasColunas[v];
+            sub.somasColunas[p] = fonte.somasColunas[v];
             ++p;
         }
         sub.ResolverSistema(k - 1, sub.coeficientes);

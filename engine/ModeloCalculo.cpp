@@ -36,17 +36,6 @@ double RaizSinalizando(double x) {
     return std::sqrt(x);
 }
 
-// The total order of the rows for one Durbin-Watson statistic; agrees with CompararValores
-// wherever that one is a consistent order (values that are not NaN).
-bool LinhaAntes(const LinhaCalculo& a, const LinhaCalculo& b) {
-    const double va = a.valores[a.variavelOrdem];
-    const double vb = b.valores[b.variavelOrdem];
-    const bool na = std::isnan(va), nb = std::isnan(vb);
-    if (na != nb) return nb;
-    if (!na && va != vb) return va < vb;
-    return a.indice < b.indice;
-}
-
 }  // namespace
 
 int CompararValores(const LinhaCalculo* a, const LinhaCalculo* b) {
@@ -343,19 +332,35 @@ void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const doubl
 
 double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int> cod, std::span<const double> res) {
     const int v = variavelOrdem;
-    for (int r = 0; r < n; ++r) {
+    colunas_.resize(n);
+    for (int r = 0; r < n; ++r) colunas_[r] = Transformar(cod[v], linhasOriginais[r].valores[v], parametros[v]);
+    return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
+}
+
+double TModuloCalculo::DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res) {
+    // Each row's value of v (for the dependent, the estimate Y − e) with its place; sorted
+    // ascending, equal values by place, as CompararValores orders them.
+    chaves_.resize(n);
+    for (int r = 0; r < n; ++r) chaves_[r] = {v == k - 1 ? coluna[r] - res[r] : coluna[r], r};
+    std::sort(chaves_.begin(), chaves_.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        const bool na = std::isnan(a.first), nb = std::isnan(b.first);
+        if (na != nb) return nb;
+        if (!na && a.first != b.first) return a.first < b.first;
+        return a.second < b.second;
+    });
+    // The transformed rows take that order, each carrying its residual and place.
+    std::vector<LinhaCalculo> ordenadas(n);
+    for (int i = 0; i < n; ++i) {
+        const int r = chaves_[i].second;
         LinhaCalculo& linha = linhasTransformadas[r];
         linha.residuo = res[r];
         linha.indice = r;
         linha.variavelOrdem = v;
-        double x = Transformar(cod[v], linhasOriginais[r].valores[v],
-                               parametros[v]);
-        // Ordered by the dependent, the rows follow the estimate Y − e.
-        if (v == k - 1) x -= linha.residuo;
-        linha.valores[v] = x;
+        linha.valores[v] = chaves_[i].first;
+        ordenadas[i] = std::move(linha);
+        residuosOrdenados[i] = res[r];
     }
-    std::sort(linhasTransformadas.begin(), linhasTransformadas.begin() + n, LinhaAntes);
-    for (int r = 0; r < n; ++r) residuosOrdenados[r] = linhasTransformadas[r].residuo;
+    for (int i = 0; i < n; ++i) linhasTransformadas[i] = std::move(ordenadas[i]);
     double numerador = 0.0, denominador = 0.0;
     for (int r = 1; r < n; ++r) {
         const double d = residuosOrdenados[r] - residuosOrdenados[r - 1];

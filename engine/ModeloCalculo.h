@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ServicosCalculo.h"
@@ -179,6 +180,15 @@ private:
     // The last step: the centred cross products copied and solved for the slopes.
     bool ResolverSistema(int k, std::span<double> coef);
 
+    // The Durbin-Watson statistic of the rows ordered by variable v, whose value in row r
+    // (transformed) is coluna[r].
+    double DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res);
+    // The adjusted R² without each variable from the fit whose transformed rows and cross
+    // products `fonte` holds (this engine, right after a fit, or the twin).
+    void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
+
+    std::vector<double> colunas_;               // the transformed columns of a record being evaluated
+    std::vector<std::pair<double, int>> chaves_;  // the Durbin-Watson order
     std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
     std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one
     std::unique_ptr<ResultadoEquacao> NovoRegistro(const std::vector<int>& codigosV, double valor) const;

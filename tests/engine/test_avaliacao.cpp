@@ -125,7 +125,16 @@ TEST(Avaliacao, RefitPreencheORegistro) {
     EXPECT_EQ(original->f, linear->f);  // F is the transformed fit's under both criteria
     EXPECT_EQ(original->r2Original, linear->r2Original);
     EXPECT_EQ(original->veredictosDurbinWatson.size(), 4u);
-    EXPECT_GT(original->durbinWatson[3], 0.0);
+    // Each value is the statistic of the transformed residuals ordered by that variable.
+    motor.codigos = original->transformacoes;
+    motor.MinimosQuadrados(n, k, motor.codigos, motor.coeficientes);
+    motor.SomarColunas(motor.somas, k, n);
+    double f = 0;
+    motor.CoeficienteDeterminacao(motor.somas, motor.coeficientes, motor.residuos, k - 1, 0, &f, n, k);
+    for (int v = 0; v < k; ++v) {
+        motor.variavelOrdem = v;
+        EXPECT_EQ(original->durbinWatson[v], motor.EstatisticaDurbinWatson(k, n, motor.codigos, motor.residuos)) << v;
+    }
 }
 
 TEST(Avaliacao, R2AjustadoSemCadaVariavel) {
