@@ -7,7 +7,9 @@
 //   Busca/t        the whole general search (fits, ranked list, evaluation of the kept
 //                  equations) on t threads, 0 meaning every core; the 10-variable search is
 //                  stopped through the progress window after its first few million fits.
-// The counter "ajustes/s" is fits per second of wall-clock time.
+// The counter "ajustes/s" is fits per second of wall-clock time. The lane fits use the best
+// instructions the processor has (AVX-512, AVX2 or SSE2); with KV_BENCH_AVX2 set in the
+// environment the searches use AVX2, to measure what a processor without AVX-512 does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
