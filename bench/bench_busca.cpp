@@ -111,6 +111,7 @@ void BM_Literal(benchmark::State& state) {
 }
 
 void BM_RapidoUmaTarefa(benchmark::State& state) {
+    if (std::getenv("KV_BENCH_AVX2")) UsarInstrucoesFaixas(InstrucoesFaixas::Avx2);
     auto m = Baltimore(Independentes(static_cast<int>(state.range(0))));
     TModuloCalculo motor(m.get(), false, false);
     const int k = motor.numVariaveis;
