@@ -91,6 +91,47 @@ public:
     ResultadoEquacao* EquacaoCorrente() const;
 
     // --- statistics of the calculated model (ModeloEstatisticas.cpp) -------------------
+    // Whether the model has results: the active spatial block's when spatial regression is
+    // in use, else the calculated flag.
+    bool Calculado() const;
+    bool EspacialCalculado() const;
+    // Row index ⇄ place among the considered rows; variable index ⇄ position among the
+    // enabled variables. IndiceDado, IndiceVariavel and PosicaoDado throw std::out_of_range
+    // with the model's texts for what does not exist; PosicaoVariavel gives 0 outside.
+    int PosicaoDado(int indice) const;
+    int IndiceDado(int ordinal) const;
+    int PosicaoVariavel(int indice) const;
+    int IndiceVariavel(int ordinal) const;
+    // Original-scale estimate of the dependent from the variables' stored coefficients;
+    // valores holds one value per variable, or (any other length) one per enabled variable.
+    // tipoEstimativa: 0 "Moda" (y′ − s²), 1 "Mediana", other "Média" (y′ + s²/2).
+    double EstimativaValores(const std::vector<double>& valores, int tipoEstimativa) const;
+    double EstimativaDado(int indice) const;
+    double EstimativaDadoHabilitado(int ordinal) const;
+    // The current equation solved for the variable at `posicao` from the row's other values.
+    double Estimativa(const Dado& dado, int posicao, bool escalaOriginal) const;
+    double TermoDefasagemEspacial(const Dado& dado) const;
+    double EstimativaDefasagemEspacial(const Dado& dado, int posicao, bool escalaOriginal) const;
+    double EstimativaErroEspacial(const Dado& dado, int posicao, bool escalaOriginal) const;
+    // escala 0: transformed scale; any other value: original scale.
+    double ResiduoPadronizado(int indice, double escala) const;
+    double ErroPadrao() const;
+    double ErroPadraoOriginal() const;
+    // Of the last variable over the considered rows (population variance: divided by n).
+    double MediaDependente() const;
+    double SomaQuadradosDependente() const;
+    double VarianciaDependente() const;
+    double DesvioPadraoDependente() const;
+    // Through the current equation's code and parameter of the variable.
+    double TransformarValor(double valor, int indice) const;
+    double TransformarValorPosicao(double valor, int posicao) const;
+    double DestransformarValor(double valor, int indice) const;
+    double MediaTransformada(int indice) const;  // negative: the dependent
+    double SomaQuadradosTransformada() const;
+    std::pair<double, double> FaixaVariavel(int indice) const;
+    std::vector<std::pair<double, double>> FaixasVariaveis() const;
+    // 0: no decimals; 1: seven decimals (system separators); other: "N/A".
+    std::string FormatarCoordenada(int formato, double valor) const;
 
     // --- equation as text (ModeloTexto.cpp) ---------------------------------------------
     // Code and parameter of a position (0 … k−1) of the current equation; throw when the

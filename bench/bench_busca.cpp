@@ -1,0 +1,187 @@
+// Speed of the equation search on the baltimore sample (211 sales, PRICE dependent, every
+// transformation allowed), with 5, 8 and 10 free variables:
+//   Literal        one fit as the kernel does it: transform every value, accumulate every
+//                  cross product, eliminate, residual pass;
+//   RapidoUmaTarefa fits of the fast path (tables built once per search), a batch of
+//                  AjustadorRapido::Lote combinations per iteration;
+//   Busca/t        the whole general search (fits, ranked list, evaluation of the kept
+//                  equations) on t threads, 0 meaning every core; the 10-variable search is
+//                  stopped through the progress window after its first few million fits.
+// The counter "ajustes/s" is fits per second of wall-clock time. The lane fits use the best
+// instructions the processor has (AVX-512, AVX2 or SSE2); with KV_BENCH_AVX2 set in the
+// environment the searches use AVX2, to measure what a processor without AVX-512 does.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/AjusteRapido.h"
+#include "engine/GuardaErroMatematico.h"
+#include "engine/ModeloCalculo.h"
+#include "model/Modelo.h"
+
+namespace {
+
+const std::vector<std::string> Livres5{"SQFT", "LOTSZ", "NROOM", "NBATH"};
+const std::vector<std::string> Livres8{"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR"};
+const std::vector<std::string> Livres10{"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR", "X", "Y"};
+
+const std::vector<std::string>& Independentes(int livres) {
+    return livres == 5 ? Livres5 : livres == 8 ? Livres8 : Livres10;
+}
+
+// The sample with the named independent variables and PRICE last, every code free.
+std::unique_ptr<TModelo> Baltimore(const std::vector<std::string>& independentes) {
+    std::ifstream arq(KV_BALTIMORE_CSV);
+    if (!arq) throw std::runtime_error("baltimore.csv not found");
+    std::string linha;
+    std::getline(arq, linha);
+    std::vector<std::string> cabecalho;
+    std::stringstream cab(linha);
+    for (std::string c; std::getline(cab, c, ',');) cabecalho.push_back(c.substr(1, c.size() - 2));
+    std::map<std::string, std::vector<double>> colunas;
+    while (std::getline(arq, linha)) {
+        std::stringstream ss(linha);
+        std::string c;
+        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(std::stod(c));
+    }
+    auto m = std::make_unique<TModelo>();
+    std::vector<std::string> nomes = independentes;
+    nomes.push_back("PRICE");
+    for (const auto& nome : nomes) {
+        Variavel v;
+        v.nome = nome;
+        v.dependente = nome == "PRICE" ? "S" : "N";
+        m->variaveis.push_back(v);
+    }
+    for (size_t r = 0; r < colunas["PRICE"].size(); ++r) {
+        Dado d;
+        for (const auto& nome : nomes) d.valores.push_back(colunas.at(nome)[r]);
+        m->dados.push_back(d);
+    }
+    return m;
+}
+
+const TestesTransformacao Todos{true, true, true, true, true, true, true};
+
+// Stops the search once it has done `limite` fits, and counts them.
+class ProgressoLimitado : public ProgressoCalculo {
+public:
+    ProgressoLimitado(long long limite, long long& feitos) : limite_(limite), feitos_(feitos) {}
+    void Avancar(int delta) override { feitos_ += delta; }
+    bool Cancelado() const override { return limite_ > 0 && feitos_ >= limite_; }
+
+private:
+    long long limite_;
+    long long& feitos_;
+};
+
+class TabelasFixas : public FonteTabelas {
+public:
+    double ValorCriticoF(int, int, int nivel) override { return nivel; }
+    void LimitesDurbinWatson(int, int, int, double& dL, double& dU) override { dL = 1.5, dU = 1.7; }
+    double ValorCriticoStudent(int) override { return 1.3; }
+};
+
+void BM_Literal(benchmark::State& state) {
+    auto m = Baltimore(Independentes(static_cast<int>(state.range(0))));
+    TModuloCalculo motor(m.get(), false, false);
+    const int k = motor.numVariaveis;
+    for (int v = 0; v < k; ++v) motor.fixas[v] = false, motor.codigos[v] = 0;
+    GuardaErroMatematico guarda;
+    long long ajustes = 0;
+    for (auto _ : state) {
+        if (!motor.ProximaCombinacao(motor.codigos, motor.fixas, k, Todos) && ajustes)
+            motor.ProximaCombinacao(motor.codigos, motor.fixas, k, Todos);
+        double valor = 0;
+        benchmark::DoNotOptimize(motor.AjustarCombinacao(0, valor));
+        benchmark::DoNotOptimize(valor);
+        LimparErroMatematico();
+        ++ajustes;
+    }
+    state.counters["ajustes/s"] = benchmark::Counter(static_cast<double>(ajustes), benchmark::Counter::kIsRate);
+}
+
+void BM_RapidoUmaTarefa(benchmark::State& state) {
+    if (std::getenv("KV_BENCH_AVX2")) UsarInstrucoesFaixas(InstrucoesFaixas::Avx2);
+    auto m = Baltimore(Independentes(static_cast<int>(state.range(0))));
+    TModuloCalculo motor(m.get(), false, false);
+    const int k = motor.numVariaveis;
+    std::vector<std::vector<int>> codigos(k);
+    for (int v = 0; v < k; ++v) {
+        int c = 1;
+        codigos[v].push_back(c);
+        while (motor.ProximaTransformacao(&c, v, Todos)) codigos[v].push_back(c);
+    }
+    GuardaErroMatematico guarda;
+    TabelaAjusteRapido tabela(motor, codigos, 0);
+    AjustadorRapido ajustador(tabela);
+    constexpr int Lote = AjustadorRapido::Lote;
+    std::vector<int> d(k, 0), lote(static_cast<size_t>(Lote) * k);
+    double valores[Lote];
+    bool ok[Lote];
+    long long ajustes = 0;
+    // Batches as the search forms them: within one run of the dependent's codes.
+    const int codigosDependente = static_cast<int>(codigos[k - 1].size());
+    for (auto _ : state) {
+        const int quantos = std::min(Lote, codigosDependente - d[k - 1]);
+        for (int q = 0; q < quantos; ++q) {
+            std::copy(d.begin(), d.end(), lote.begin() + q * k);
+            for (int v = k - 1; v >= 0; --v) {
+                if (++d[v] < static_cast<int>(codigos[v].size())) break;
+                d[v] = 0;
+            }
+        }
+        ajustador.AjustarLote(lote.data(), quantos, valores, ok);
+        benchmark::DoNotOptimize(valores);
+        ajustes += quantos;
+    }
+    state.counters["ajustes/s"] = benchmark::Counter(static_cast<double>(ajustes), benchmark::Counter::kIsRate);
+}
+
+void BM_Busca(benchmark::State& state) {
+    if (std::getenv("KV_BENCH_AVX2")) UsarInstrucoesFaixas(InstrucoesFaixas::Avx2);
+    const int livres = static_cast<int>(state.range(0));
+    const int tarefas = static_cast<int>(state.range(1));
+    auto m = Baltimore(Independentes(livres));
+    long long feitos = 0, total = 0;
+    const long long limite = livres == 10 ? 6'000'000 : 0;
+    ServicosCalculo servicos;
+    servicos.tabelas = std::make_shared<TabelasFixas>();
+    servicos.criarProgresso = [&](const std::string&, int, int, bool) {
+        return std::make_unique<ProgressoLimitado>(limite, feitos);
+    };
+    InstalarServicosCalculo(servicos);
+    for (auto _ : state) {
+        TModuloCalculo motor(m.get(), false, false);
+        motor.tarefasBusca = tarefas;
+        ListaEquacoes lista;
+        feitos = 0;
+        motor.CalcularEquacoes(1, 100, 0, false, lista, Todos, false, true);
+        total += feitos;
+        benchmark::DoNotOptimize(lista.data());
+    }
+    state.counters["ajustes/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["tarefas"] = tarefas > 0 ? tarefas : std::thread::hardware_concurrency();
+    InstalarServicosCalculo({});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Literal)->Arg(5)->Arg(8)->Arg(10)->UseRealTime();
+BENCHMARK(BM_RapidoUmaTarefa)->Arg(5)->Arg(8)->Arg(10)->UseRealTime();
+BENCHMARK(BM_Busca)
+    ->ArgsProduct({{5, 8, 10}, {1, 2, 4, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,417 @@
+// The engine's side of fitted equations once they exist: the full evaluation of a record,
+// the table tests, the chooser, the fine adjustment of one exponent, and writing the chosen
+// equation into the model.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/GuardaErroMatematico.h"
+#include "engine/ModeloCalculo.h"
+#include "engine/NucleoAjuste.h"
+#include "model/Utransformacoes.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+double RaizSinalizando(double x) {
+    if (x < 0.0 || std::isnan(x)) {
+        SinalizarErroMatematico(TipoErroMatematico::Dominio);
+        return NaN;
+    }
+    return std::sqrt(x);
+}
+
+FonteTabelas& Tabelas(const ServicosCalculo& s, const char* msgNaoAbre) {
+    if (!s.tabelas) throw std::runtime_error(msgNaoAbre);
+    return *s.tabelas;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Statistical tables
+
+void TModuloCalculo::TesteF(ResultadoEquacao* registro) {
+    if (registro->transformacoes.empty() || registro->transformacoes[0] == 0) return;
+    // Levels reached → the stored level (single-precision constants, widened).
+    static const double niveis[6] = {0.0,
+                                     static_cast<double>(0.8f),
+                                     static_cast<double>(0.9f),
+                                     static_cast<double>(0.95f),
+                                     static_cast<double>(0.98f),
+                                     static_cast<double>(0.99f)};
+    FonteTabelas& tabelas = Tabelas(servicos, "ARQ. SNEDECOR NAO ABRE");
+    const double f = registro->f;
+    int alcancados = 0;
+    // An F that is not a number (or infinite) reaches no level.
+    if (std::isfinite(f)) {
+        alcancados = 5;
+        for (int nivel = 1; nivel <= 5; ++nivel) {
+            const double critico = tabelas.ValorCriticoF(numVariaveis - 1, numDados - numVariaveis, nivel);
+            if (f <= critico) {
+                alcancados = f < critico ? nivel - 1 : nivel;
+                break;
+            }
+        }
+    }
+    registro->nivelConfiancaF = niveis[alcancados];
+}
+
+void TModuloCalculo::DurbinWatson(ResultadoEquacao* registro) {
+    registro->veredictosDurbinWatson.clear();
+    if (registro->transformacoes.empty() || registro->transformacoes[0] == 0) return;
+    static const char* const niveis[3] = {"90%", "95%", "98%"};
+    const int regressores = std::min(numVariaveis - 1, 5);
+    for (int i = 0; i < numVariaveis; ++i) {
+        FonteTabelas& tabelas = Tabelas(servicos, "ARQ. DURBIN-WATSON NAO ABRE");
+        const double d = i < static_cast<int>(registro->durbinWatson.size()) ? registro->durbinWatson[i] : NaN;
+        // A statistic that is not a number gets no verdict.
+        if (!std::isfinite(d)) {
+            registro->veredictosDurbinWatson.emplace_back();
+            continue;
+        }
+        int r = 0, nivel = 3;
+        for (int v = 1; v <= 3; ++v) {
+            double dL = 0.0, dU = 0.0;
+            tabelas.LimitesDurbinWatson(numDados, regressores, v, dL, dU);
+            r = (d > dL) + (d > dU) + (d > 4 - dU) + (d > 4 - dL);
+            if (r == 2) {
+                nivel = v;
+                break;
+            }
+        }
+        const char* veredicto = r == 0   ? "Auto-regressão positiva "
+                                : r == 2 ? "Não auto-regressão "
+                                : r == 4 ? "Auto-regressão negativa "
+                                         : "Região não conclusiva ";
+        registro->veredictosDurbinWatson.push_back(std::string(veredicto) + niveis[nivel - 1]);
+    }
+}
+
+double TModuloCalculo::ValorStudent() {
+    return Tabelas(servicos, "ARQ. STUDENT NAO ABRE").ValorCriticoStudent(numDados - numVariaveis);
+}
+
+// ---------------------------------------------------------------------------------------
+// Evaluation
+
+void TModuloCalculo::AvaliarRegistro(ResultadoEquacao& reg, int criterioV, bool durbinWatson) {
+    const int n = numDados, k = numVariaveis;
+    if (static_cast<int>(reg.transformacoes.size()) != k || static_cast<int>(reg.parametros.size()) != k)
+        throw std::runtime_error("A equação não corresponde às variáveis do modelo");
+    reg.ajusteFino.resize(k, 0);
+    reg.durbinWatson.resize(k, 0.0);
+    criterio = criterioV;
+    calcularDurbinWatson = durbinWatson;
+    for (int j = 0; j < k; ++j) {
+        codigos[j] = reg.transformacoes[j];
+        parametros[j] = reg.parametros[j];
+    }
+
+    MinimosQuadrados(n, k, codigos, coeficientes);
+    SomarColunas(somas, k, n);
+
+    double f = 0.0;
+    const double r2 = CoeficienteDeterminacao(somas, coeficientes, residuos, k - 1, 0, &f, n, k);
+    reg.r2 = r2;
+    reg.r2Ajustado = r2 - static_cast<double>(k - 1) / (n - k) * (1.0 - r2);
+    reg.r = nucleo::RaizComSinal(r2);
+    reg.f = f;
+
+    const double r2Original = CoeficienteDeterminacao(somas, coeficientes, residuos, k - 1, 1, &f, n, k);
+    reg.r2Original = r2Original;
+    reg.rOriginal = nucleo::RaizComSinal(r2Original);
+
+    const double sseOriginal = CalcularResiduos(residuos, coeficientes, k - 1, n, k, 1);
+    reg.sOriginal = RaizSinalizando(sseOriginal / (n - k));
+    int faixasOriginais[3];
+    FaixasResiduos(residuos, reg.sOriginal, faixasOriginais, &reg.numAcima2SOriginal, n);
+
+    const double sse = CalcularResiduos(residuos, coeficientes, k - 1, n, k, 0);
+    reg.s = RaizSinalizando(sse / (n - k));
+    FaixasResiduos(residuos, reg.s, reg.faixasResiduos, &reg.numAcima2S, n);
+
+    CalcularValoresT(valoresT, coeficientes, reg.s, k, n);
+    reg.valoresT = valoresT;
+    reg.coeficientes = coeficientes;
+
+    // The fits without each variable, from this fit's transformed rows and cross products,
+    // while the rows are still in their own order.
+    ResultadoEquacao semVariaveis;
+    semVariaveis.transformacoes = reg.transformacoes;
+    semVariaveis.parametros = reg.parametros;
+    R2AjustadoSemDe(*this, &semVariaveis);
+
+    if (durbinWatson) {
+        // The rows ordered by each variable in turn, by its transformed values of this fit.
+        colunas_.resize(static_cast<size_t>(k) * n);
+        for (int r = 0; r < n; ++r)
+            for (int v = 0; v < k; ++v) colunas_[static_cast<size_t>(v) * n + r] = linhasTransformadas[r].valores[v];
+        const std::vector<double> colunas = colunas_;
+        for (int i = 0; i < k; ++i) {
+            variavelOrdem = i;
+            reg.durbinWatson[i] = DurbinWatsonOrdenado(k, n, i, &colunas[static_cast<size_t>(i) * n], residuos);
+        }
+        DurbinWatson(&reg);
+    }
+    TesteF(&reg);
+    reg.r2AjustadoSem = std::move(semVariaveis.r2AjustadoSem);
+    CriteriosInformacao(&reg);
+}
+
+void TModuloCalculo::RecalcularEquacao(ResultadoEquacao* registro, int criterioV, bool durbinWatson) {
+    // Worked out on a copy: an error leaves the record as it was.
+    ResultadoEquacao copia = *registro;
+    AvaliarRegistro(copia, criterioV, durbinWatson);
+    *registro = std::move(copia);
+}
+
+void TModuloCalculo::RecalcularEquacoes(ListaEquacoes& lista, int criterioV, bool durbinWatson, bool oferecerEscolha) {
+    calcularDurbinWatson = durbinWatson;
+    for (auto& r : lista) RecalcularEquacao(r.get(), criterioV, durbinWatson);
+    if (oferecerEscolha) SelecionarEquacao(lista, durbinWatson);
+}
+
+void TModuloCalculo::RecalcularEquacoesEscolher(ListaEquacoes& lista, int criterioV, bool durbinWatson) {
+    RecalcularEquacoes(lista, criterioV, durbinWatson, true);
+}
+
+void TModuloCalculo::SelecionarEquacao(ListaEquacoes& lista, bool durbinWatson) {
+    calcularDurbinWatson = durbinWatson;
+    OferecerEscolha(lista, true);
+}
+
+bool TModuloCalculo::OferecerEscolha(ListaEquacoes& lista, bool preselecionarAtual) {
+    // The chooser needs at least one equation to show.
+    if (lista.empty() || !servicos.criarSeletor) return false;
+    std::unique_ptr<SeletorEquacao> seletor = servicos.criarSeletor();
+    if (!seletor) return false;
+    if (!seletor->Executar(modelo, lista, numVariaveis, numDados, nomes, calcularDurbinWatson, preselecionarAtual, this))
+        return false;
+    ResultadoEquacao* escolhida = seletor->EquacaoSelecionada();
+    if (!escolhida) return false;
+    TesteF(escolhida);
+    equacaoEscolhida = escolhida;
+    return true;
+}
+
+bool TModuloCalculo::GravarResultados(TModelo* destino) {
+    if (!equacaoEscolhida) return false;
+    int numero = equacaoEscolhida->numero;
+    for (size_t i = 0; i < destino->equacoes.size(); ++i)
+        if (destino->equacoes[i].get() == equacaoEscolhida) numero = static_cast<int>(i) + 1;
+    destino->equacaoAtual = numero;
+    destino->metodo = metodo;
+    destino->criterio = criterio;
+    destino->calculado = true;
+    destino->AplicarResultadosEquacao();
+    destino->AplicarCoeficientesEquacao();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fine adjustment
+
+double TModuloCalculo::NormalizarColuna(int v) {
+    double menor = linhasOriginais[0].valores[v];
+    for (int r = 1; r < numDados; ++r)
+        if (linhasOriginais[r].valores[v] < menor) menor = linhasOriginais[r].valores[v];
+    if (menor == 0.0) return 0.0;
+    colunaNormalizada_.resize(numDados);
+    for (int r = 0; r < numDados; ++r) {
+        colunaNormalizada_[r] = linhasOriginais[r].valores[v];
+        linhasOriginais[r].valores[v] /= menor;
+    }
+    return menor;
+}
+
+void TModuloCalculo::RestaurarColuna(int v, double divisor) {
+    if (divisor == 0.0) return;
+    // The values as they were, not multiplied back (which could differ in the last bit).
+    if (static_cast<int>(colunaNormalizada_.size()) == numDados) {
+        for (int r = 0; r < numDados; ++r) linhasOriginais[r].valores[v] = colunaNormalizada_[r];
+        colunaNormalizada_.clear();
+        return;
+    }
+    for (int r = 0; r < numDados; ++r) linhasOriginais[r].valores[v] *= divisor;
+}
+
+bool TModuloCalculo::AjusteFino(ResultadoEquacao* registro, int v, double intervalo, double passo, int criterioV) {
+    const int k = numVariaveis;
+    if (v < 0 || v >= k || registro->NumPosicoes() != k) return false;
+    if (doisValores[v]) return false;
+    for (int j = 0; j < k; ++j) {
+        codigos[j] = registro->transformacoes[j];
+        parametros[j] = registro->parametros[j];
+    }
+    double p0 = 1.0;
+    switch (codigos[v]) {
+    case TransfX: p0 = 1.0; break;
+    case TransfInverso: p0 = -1.0; break;
+    case TransfLn: p0 = 0.0; break;
+    case TransfQuadrado: p0 = 2.0; break;
+    case TransfRaiz: p0 = 0.5; break;
+    case TransfInversoQuadrado: p0 = -2.0; break;
+    case TransfInversoRaiz: p0 = -0.5; break;
+    case TransfPotencia: p0 = parametros[v]; break;
+    default: {
+        // The exponent that maps the first value as the code does; 1 where that has no value.
+        const double x1 = linhasOriginais[0].valores[v];
+        GuardaErroMatematico guarda;
+        const double t1 = Transformar(codigos[v], x1, parametros[v]);
+        if (x1 > 0.0 && x1 != 1.0 && t1 > 0.0 && std::isfinite(t1)) p0 = std::log(t1) / std::log(x1);
+        break;
+    }
+    }
+    codigos[v] = TransfPotencia;
+    double melhor = criterioV == 0 ? registro->r : registro->rOriginal;
+    double melhorExpoente = p0;
+    bool achou = false;
+
+    criterio = criterioV;
+    const double divisor = NormalizarColuna(v);
+    bool zero = false, negativo = false;
+    for (int r = 0; r < numDados; ++r) {
+        zero = zero || linhasOriginais[r].valores[v] == 0.0;
+        negativo = negativo || linhasOriginais[r].valores[v] < 0.0;
+    }
+    if (intervalo > 0.0 && passo > 0.0) {
+        GuardaErroMatematico guarda;
+        for (long i = 0;; ++i) {
+            // Each exponent from the start of the interval, so that no error accumulates.
+            const double p = p0 - intervalo + static_cast<double>(i) * passo;
+            if (!(p < p0 + intervalo)) break;
+            // Exponents the data cannot take: negative ones over a zero, fractional ones
+            // over a negative value.
+            if ((zero && p < 0.0) || (negativo && p != std::trunc(p))) continue;
+            parametros[v] = p;
+            double valor = 0.0;
+            if (!AjustarCombinacao(criterioV, valor)) {
+                LimparErroMatematico();
+                continue;
+            }
+            if (valor > melhor) {
+                melhor = valor;
+                melhorExpoente = p;
+                achou = true;
+            }
+        }
+    }
+    RestaurarColuna(v, divisor);
+    if (!achou) return true;
+
+    // The record takes the new exponent only when its refit succeeds in full.
+    ResultadoEquacao copia = *registro;
+    copia.transformacoes[v] = TransfPotencia;
+    copia.ajusteFino[v] = 1;
+    copia.parametros[v] = melhorExpoente;
+    bool sucesso;
+    {
+        GuardaErroMatematico guarda;
+        AvaliarRegistro(copia, criterioV, modelo->durbinWatsonCalculado);
+        ColherExcecoesPontoFlutuante();
+        sucesso = !HouveErroMatematico();
+    }
+    if (!sucesso) return true;
+    *registro = std::move(copia);
+    ajusteFinoFeito = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Adjusted R² without each variable and information criteria
+
+void TModuloCalculo::R2AjustadoSemVariaveis(ResultadoEquacao* registro) {
+    const int k = numVariaveis, n = numDados;
+    if (k <= 2) {
+        registro->r2AjustadoSem.assign(k, 0.0);
+        return;
+    }
+    // The record's full fit, on an engine of this one's rows, so that this one's state is
+    // left as it was.
+    if (!gemeo_) gemeo_.reset(new TModuloCalculo(k, n));
+    TModuloCalculo& g = *gemeo_;
+    for (int r = 0; r < n; ++r) g.linhasOriginais[r].valores = linhasOriginais[r].valores;
+    for (int v = 0; v < k; ++v) {
+        g.codigos[v] = registro->transformacoes[v];
+        g.parametros[v] = registro->parametros[v];
+    }
+    g.PrepararAjuste(n, k, g.codigos);
+    R2AjustadoSemDe(g, registro);
+}
+
+void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro) {
+    const int k = numVariaveis, n = numDados;
+    registro->r2AjustadoSem.assign(k, 0.0);
+    if (k <= 2) return;
+    // Each fit leaves one variable out and keeps the record's transformations of the
+    // others; the last variable left is the dependent (when the dependent itself is left
+    // out, the last independent one). Left out of the data, a variable leaves every other
+    // transformed column and every other cross product as they were, each summed over the
+    // same rows in the same order: each fit without a variable takes the full fit's less
+    // that variable's.
+    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
+    TModuloCalculo& sub = *subMotor_;
+    for (int a = 0; a < k; ++a) {
+        int p = 0;
+        for (int v = 0; v < k; ++v) {
+            if (v == a) continue;
+            sub.codigos[p] = registro->transformacoes[v];
+            sub.parametros[p] = registro->parametros[v];
+            for (int r = 0; r < n; ++r) {
+                sub.linhasOriginais[r].valores[p] = linhasOriginais[r].valores[v];
+                sub.linhasTransformadas[r].valores[p] = fonte.linhasTransformadas[r].valores[v];
+            }
+            int pj = 0;
+            for (int u = 0; u < k; ++u) {
+                if (u == a) continue;
+                sub.matrizCentrada[p][pj] = fonte.matrizCentrada[v][u];
+                sub.matrizProdutos[p][pj] = fonte.matrizProdutos[v][u];
+                ++pj;
+            }
+            sub.somasColunas[p] = fonte.somasColunas[v];
+            ++p;
+        }
+        sub.ResolverSistema(k - 1, sub.coeficientes);
+        sub.SomarColunas(sub.somas, k - 1, n);
+        double f = 0.0;
+        const double r2 =
+            sub.CoeficienteDeterminacao(sub.somas, sub.coeficientes, sub.residuos, k - 2, 0, &f, n, k - 1);
+        registro->r2AjustadoSem[a] = r2 - static_cast<double>(k - 2) / (n - (k - 1)) * (1.0 - r2);
+    }
+}
+
+double TModuloCalculo::R2AjustadoModelo() {
+    for (int p = 0; p < numVariaveis; ++p) {
+        const Variavel& var = modelo->variaveis[indicesVariaveis[p]];
+        codigos[p] = var.transformacao;
+        parametros[p] = var.parametro;
+    }
+    return R2AjustadoCodigos();
+}
+
+double TModuloCalculo::R2AjustadoCodigos() {
+    const int n = numDados, k = numVariaveis;
+    MinimosQuadrados(n, k, codigos, coeficientes);
+    SomarColunas(somas, k, n);
+    double f = 0.0;
+    const double r2 = CoeficienteDeterminacao(somas, coeficientes, residuos, k - 1, 0, &f, n, k);
+    return r2 - static_cast<double>(k - 1) / (n - k) * (1.0 - r2);
+}
+
+void TModuloCalculo::CriteriosInformacao(ResultadoEquacao* registro) {
+    const double n = numDados, k = numVariaveis;
+    const double media = somaQuadradosResiduos / n;
+    // A perfect fit has no likelihood to speak of: the criteria are left undefined.
+    if (!(media > 0.0) || !std::isfinite(media)) {
+        registro->logVerossimilhanca = registro->aic = registro->bic = NaN;
+        return;
+    }
+    const double l = -(n / 2.0) * std::log(media) - (n / 2.0) * std::log(2.0 * std::numbers::pi) - n / 2.0;
+    registro->logVerossimilhanca = l;
+    registro->aic = -2.0 * l + 2.0 * k;
+    registro->bic = k * std::log(n) - 2.0 * l;
+}

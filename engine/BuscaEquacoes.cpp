@@ -1,0 +1,563 @@
+// The equation search: the allowed codes of each variable, the two ways of walking the
+// combinations (every combination, or the simplified sequence), the ranked list of the best
+// equations, and the search itself.
+//
+// The general method runs its combinations on every core. Each combination has a number,
+// its place in the walk (the dependent changes fastest, the first variable slowest); each
+// worker keeps its own best list with those numbers, and the lists are merged by descending
+// value, ties by number. A one-thread run inserts in number order and keeps equal values in
+// order of arrival, so the merged list is the one a single thread keeps.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "engine/AjusteRapido.h"
+#include "engine/GuardaErroMatematico.h"
+#include "engine/ModeloCalculo.h"
+#include "model/Utransformacoes.h"
+
+namespace {
+
+constexpr const char* MsgMemoriaInsuficiente = "Memória insuficiente";
+constexpr uint64_t Saturado = std::numeric_limits<uint64_t>::max();
+
+uint64_t MultiplicarSaturando(uint64_t a, uint64_t b) {
+    if (a != 0 && b > Saturado / a) return Saturado;
+    return a * b;
+}
+
+struct Candidato {
+    double valor;
+    uint64_t ordem;  // place of the combination in the walk
+};
+
+// Whether a ranks before b: higher value, or the same value found earlier.
+bool Antes(const Candidato& a, const Candidato& b) { return a.valor > b.valor || (a.valor == b.valor && a.ordem < b.ordem); }
+
+// The best `maximo` candidates seen, in a heap whose top is the one that would be dropped
+// first, so that a long list costs no more per combination than a short one.
+class MelhoresCandidatos {
+public:
+    explicit MelhoresCandidatos(int maximo) : maximo_(maximo) {}
+    void Inserir(double valor, uint64_t ordem) {
+        const Candidato novo{valor, ordem};
+        if (static_cast<int>(heap_.size()) < maximo_) {
+            heap_.push_back(novo);
+            std::push_heap(heap_.begin(), heap_.end(), Antes);
+        } else if (!heap_.empty() && Antes(novo, heap_.front())) {
+            std::pop_heap(heap_.begin(), heap_.end(), Antes);
+            heap_.back() = novo;
+            std::push_heap(heap_.begin(), heap_.end(), Antes);
+        }
+    }
+    const std::vector<Candidato>& Lista() const { return heap_; }  // in no particular order
+
+private:
+    int maximo_;
+    std::vector<Candidato> heap_;
+};
+
+// The progress bar of a search, in steps of whole combinations scaled into the bar's int
+// range.
+class AndamentoBusca {
+public:
+    AndamentoBusca(ProgressoCalculo* janela, uint64_t total) : janela_(janela), total_(total) {
+        if (total_ == 0) total_ = 1;
+        passo_ = total_ <= static_cast<uint64_t>(INT_MAX) ? 1 : total_ / static_cast<uint64_t>(INT_MAX) + 1;
+        maximo_ = static_cast<int>((total_ - 1) / passo_ + 1);
+    }
+    int Maximo() const { return maximo_; }
+    // The search has done `feitos` combinations; true when the user asked it to stop.
+    bool Informar(uint64_t feitos) {
+        if (!janela_) return false;
+        const int alvo = feitos >= total_ ? maximo_ : static_cast<int>(feitos / passo_);
+        if (alvo > informado_) {
+            janela_->Avancar(alvo - informado_);
+            informado_ = alvo;
+        } else {
+            janela_->Avancar(0);
+        }
+        return janela_->Cancelado();
+    }
+
+private:
+    ProgressoCalculo* janela_;
+    uint64_t total_;
+    uint64_t passo_ = 1;
+    int maximo_ = 1;
+    int informado_ = 0;
+};
+
+// What one worker of the general method found.
+struct ResultadoTarefa {
+    std::vector<Candidato> melhores;
+    uint64_t ordemPrimeiraFalha = Saturado;
+    TipoErroMatematico tipoPrimeiraFalha = TipoErroMatematico::Singularidade;
+    long errosRepassados = 0;
+    TipoErroMatematico primeiroRepassado = TipoErroMatematico::Singularidade;
+    std::exception_ptr excecao;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Steps of the walk
+
+bool TModuloCalculo::ProximaTransformacao(int* codigo, int v, const TestesTransformacao& testes) {
+    for (int c = *codigo + 1; c < NumTransformacoes; ++c) {
+        if (c < 1 || !testes[c - 1]) continue;
+        bool permitido = false;
+        switch (c) {
+        case TransfX: permitido = true; break;
+        case TransfInverso: permitido = !temZero[v] && !doisValores[v]; break;
+        case TransfLn: permitido = !temZero[v] && !temNegativo[v] && !doisValores[v]; break;
+        case TransfQuadrado: permitido = true; break;
+        case TransfRaiz: permitido = !temNegativo[v]; break;
+        case TransfInversoQuadrado: permitido = !temZero[v]; break;
+        case TransfInversoRaiz: permitido = !temZero[v] && !temNegativo[v]; break;
+        default: break;
+        }
+        if (permitido) {
+            *codigo = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TModuloCalculo::ProximaCombinacao(std::vector<int>& cod, const std::vector<bool>& fixasV, int k,
+                                       const TestesTransformacao& testes) {
+    int contador = 0;
+    for (int v = k - 1; v >= 0; --v) {
+        if (fixasV[v]) {
+            ++contador;
+            continue;
+        }
+        if (cod[v] == 0) {
+            cod[v] = 1;
+            continue;
+        }
+        if (ProximaTransformacao(&cod[v], v, testes)) break;
+        cod[v] = 1;
+        ++contador;
+    }
+    return contador < k;
+}
+
+bool TModuloCalculo::ProximaSimplificada(std::vector<int>& cod, std::vector<bool>& fixasV, int k,
+                                         const std::vector<int>& melhores, const TestesTransformacao& testes) {
+    int contador = 0;
+    for (int v = k - 1; v >= 0; --v) {
+        if (fixasV[v]) {
+            ++contador;
+            continue;
+        }
+        if (cod[v] == 0) {
+            cod[v] = 1;
+            continue;
+        }
+        if (ProximaTransformacao(&cod[v], v, testes)) break;
+        if (v < k - 1) {
+            // An independent variable that has run through its codes is frozen at its best
+            // code, and the next free one below it starts over.
+            cod[v] = melhores[v];
+            fixasV[v] = true;
+            for (int u = v - 1; u >= 0; --u) {
+                if (!fixasV[u]) {
+                    cod[u] = 1;
+                    break;
+                }
+            }
+            ++contador;
+            break;
+        }
+        cod[v] = 1;
+        ++contador;
+    }
+    return contador < k;
+}
+
+// ---------------------------------------------------------------------------------------
+// The ranked list
+
+std::unique_ptr<ResultadoEquacao> TModuloCalculo::NovoRegistro(const std::vector<int>& cod, double valor) const {
+    auto r = std::make_unique<ResultadoEquacao>(numVariaveis);
+    r->valorCriterio = valor;
+    r->transformacoes.assign(cod.begin(), cod.begin() + numVariaveis);
+    r->parametros = parametros;
+    r->veredictosDurbinWatson.clear();
+    return r;
+}
+
+void TModuloCalculo::InserirSimulacao(const std::vector<int>& cod, int maximo, double valor, ListaEquacoes& lista) {
+    try {
+        const int c = static_cast<int>(lista.size());
+        const bool cresce = c < maximo;
+        int i = 0;
+        while (i < c && !(lista[i]->valorCriterio < valor)) ++i;
+        if (i == c && !cresce) return;
+        auto novo = NovoRegistro(cod, valor);
+        if (!cresce) lista.pop_back();
+        lista.insert(lista.begin() + i, std::move(novo));
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(MsgMemoriaInsuficiente);
+    }
+}
+
+void TModuloCalculo::IncluirSimulacao(const std::vector<int>& cod, int maximo, double valor, ListaEquacoes& lista) {
+    for (const auto& r : lista)
+        if (std::equal(r->transformacoes.begin(), r->transformacoes.end(), cod.begin())) return;
+    InserirSimulacao(cod, maximo, valor, lista);
+}
+
+// ---------------------------------------------------------------------------------------
+// The search
+
+namespace {
+
+// The general method: every combination, numbered in the order of the walk. The first one
+// is fitted here, so that a cancel right after the first step keeps exactly it; the others
+// are shared out in blocks among the workers, and the calling thread keeps the progress
+// window moving and passes a cancel on to them.
+void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_t total, int maximo,
+                AndamentoBusca& andamento, std::vector<Candidato>& melhores, TipoErroMatematico& falha,
+                GuardaErroMatematico& guarda) {
+    const int k = tabela.k;
+    std::vector<uint64_t> base(k);
+    int rapida = -1;  // the free variable whose code changes fastest
+    for (int v = 0; v < k; ++v) {
+        base[v] = tabela.codigos[v].size();
+        if (base[v] > 1) rapida = v;
+    }
+
+    std::vector<ResultadoTarefa> resultados(1);
+    {
+        ResultadoTarefa& r = resultados[0];
+        MelhoresCandidatos primeiro(maximo);
+        AjustadorRapido ajustador(tabela);
+        const std::vector<int> digitos(k, 0);
+        double valor = 0.0;
+        if (ajustador.Ajustar(digitos.data(), valor)) {
+            primeiro.Inserir(valor, 0);
+        } else {
+            r.ordemPrimeiraFalha = 0;
+            r.tipoPrimeiraFalha = ajustador.falha;
+            LimparErroMatematico();
+        }
+        r.melhores = primeiro.Lista();
+    }
+    const bool cancelado = andamento.Informar(1);
+
+    if (!cancelado && total > 1) {
+        const uint64_t restantes = total - 1;
+        unsigned nucleos = motor.tarefasBusca > 0 ? static_cast<unsigned>(motor.tarefasBusca)
+                                                  : std::max(1u, std::thread::hardware_concurrency());
+        const uint64_t bloco = std::clamp<uint64_t>(restantes / (uint64_t{nucleos} * 64), 16, 4096);
+        const uint64_t blocos = (restantes - 1) / bloco + 1;
+        const unsigned tarefas = static_cast<unsigned>(std::min<uint64_t>(nucleos, blocos));
+
+        std::atomic<uint64_t> proximo{1};
+        std::atomic<uint64_t> feitos{1};
+        std::atomic<bool> parar{false};
+        std::mutex mutex;
+        std::condition_variable terminou;
+        unsigned ativas = 0;
+        resultados.resize(1 + tarefas);
+
+        auto trabalhar = [&](ResultadoTarefa& res) {
+            try {
+                AjustadorRapido ajustador(tabela);
+                MelhoresCandidatos locais(maximo);
+                constexpr int Lote = AjustadorRapido::Lote;
+                std::vector<int> d(k), lote(static_cast<size_t>(Lote) * k);
+                double valores[Lote];
+                bool ok[Lote];
+                while (!parar.load(std::memory_order_relaxed)) {
+                    const uint64_t inicio = proximo.fetch_add(bloco, std::memory_order_relaxed);
+                    if (inicio >= total) break;
+                    const uint64_t fim = total - inicio > bloco ? inicio + bloco : total;
+                    uint64_t resto = inicio;
+                    for (int v = k - 1; v >= 0; --v) {
+                        d[v] = static_cast<int>(resto % base[v]);
+                        resto /= base[v];
+                    }
+                    uint64_t i = inicio;
+                    while (i < fim && !parar.load(std::memory_order_relaxed)) {
+                        // A batch stays within one run of the fastest variable's codes, so
+                        // that its fits share every other column.
+                        uint64_t quantosMax = std::min<uint64_t>(Lote, fim - i);
+                        if (rapida >= 0) quantosMax = std::min<uint64_t>(quantosMax, base[rapida] - d[rapida]);
+                        const int quantos = static_cast<int>(quantosMax);
+                        for (int q = 0; q < quantos; ++q) {
+                            std::copy(d.begin(), d.end(), lote.begin() + static_cast<ptrdiff_t>(q) * k);
+                            for (int v = k - 1; v >= 0; --v) {
+                                if (static_cast<uint64_t>(++d[v]) < base[v]) break;
+                                d[v] = 0;
+                            }
+                        }
+                        ajustador.AjustarLote(lote.data(), quantos, valores, ok);
+                        bool falhou = false;
+                        for (int q = 0; q < quantos; ++q) {
+                            if (ok[q]) {
+                                locais.Inserir(valores[q], i + q);
+                            } else {
+                                falhou = true;
+                                if (i + q < res.ordemPrimeiraFalha) {
+                                    res.ordemPrimeiraFalha = i + q;
+                                    res.tipoPrimeiraFalha = ajustador.falhas[q];
+                                }
+                            }
+                        }
+                        if (falhou) LimparErroMatematico();
+                        i += quantos;
+                    }
+                    feitos.fetch_add(i - inicio, std::memory_order_relaxed);
+                }
+                // Anything this thread recorded that no skipped fit accounts for goes to the
+                // calling thread, whose calculation bracket reads it. (Floating-point status
+                // flags carry nothing here: every fit is judged by its own values.)
+                res.errosRepassados = ContagemErrosMatematicos();
+                if (res.errosRepassados > 0) res.primeiroRepassado = PrimeiroErroMatematico();
+                res.melhores = locais.Lista();
+            } catch (...) {
+                res.excecao = std::current_exception();
+                parar = true;
+            }
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                --ativas;
+            }
+            terminou.notify_all();
+        };
+
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < tarefas; ++t) {
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                ++ativas;
+            }
+            try {
+                threads.emplace_back(trabalhar, std::ref(resultados[1 + t]));
+            } catch (const std::system_error&) {
+                // The threads that did start share out the work left.
+                std::lock_guard<std::mutex> trava(mutex);
+                --ativas;
+                break;
+            }
+        }
+        // Without any thread the calling one does the work.
+        if (threads.empty()) {
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                ++ativas;
+            }
+            trabalhar(resultados[1]);
+        }
+        for (;;) {
+            bool fim;
+            {
+                std::unique_lock<std::mutex> trava(mutex);
+                fim = terminou.wait_for(trava, std::chrono::milliseconds(40), [&] { return ativas == 0; });
+            }
+            if (fim) break;
+            if (andamento.Informar(feitos.load(std::memory_order_relaxed))) parar = true;
+        }
+        for (std::thread& t : threads) t.join();
+        andamento.Informar(feitos.load());
+        for (const ResultadoTarefa& r : resultados)
+            if (r.excecao) std::rethrow_exception(r.excecao);
+    }
+
+    std::vector<Candidato> todos;
+    uint64_t ordemFalha = Saturado;
+    for (const ResultadoTarefa& r : resultados) {
+        todos.insert(todos.end(), r.melhores.begin(), r.melhores.end());
+        if (r.ordemPrimeiraFalha < ordemFalha) {
+            ordemFalha = r.ordemPrimeiraFalha;
+            falha = r.tipoPrimeiraFalha;
+        }
+        guarda.Repassar(r.primeiroRepassado, r.errosRepassados);
+    }
+    std::sort(todos.begin(), todos.end(), Antes);
+    if (todos.size() > static_cast<size_t>(maximo)) todos.resize(maximo);
+    melhores = std::move(todos);
+}
+
+// The simplified method: one variable at a time against every code of the dependent, each
+// frozen at its best code, in two passes. It depends on the best fit so far at every step,
+// so it runs on the calling thread.
+void BuscaSimplificada(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, int maximo,
+                       const TestesTransformacao& testes, AndamentoBusca& andamento, ListaEquacoes& mantidas,
+                       TipoErroMatematico& falha) {
+    const int k = motor.numVariaveis;
+    // Digit of each code of a free variable; a fixed variable has only digit 0.
+    std::vector<std::array<int, NumTransformacoes>> digito(k);
+    for (int v = 0; v < k; ++v) {
+        digito[v].fill(0);
+        for (size_t d = 0; d < tabela.codigos[v].size(); ++d) {
+            const int c = tabela.codigos[v][d];
+            if (motor.codigosModelo[v] == 0 && c >= 0 && c < NumTransformacoes) digito[v][c] = static_cast<int>(d);
+        }
+    }
+    AjustadorRapido ajustador(tabela);
+    std::vector<int> d(k), registrar(k);
+    bool primeiroPasso = true, primeiraVolta = true, temMelhor = false, falhou = false;
+    double melhorValor = 0.0;
+    uint64_t feitos = 0;
+    for (;;) {
+        bool mais = motor.ProximaSimplificada(motor.codigos, motor.fixas, k, motor.melhoresCodigos, testes);
+        for (int v = 0; v < k; ++v) d[v] = motor.codigosModelo[v] != 0 ? 0 : digito[v][motor.codigos[v]];
+        double valor = 0.0;
+        const bool ok = ajustador.Ajustar(d.data(), valor);
+        if (!ok) {
+            if (!falhou) falha = ajustador.falha;
+            falhou = true;
+            LimparErroMatematico();
+        }
+        if (primeiroPasso || (ok && (!temMelhor || valor > melhorValor))) {
+            motor.melhoresCodigos = motor.codigos;
+            if (ok) {
+                melhorValor = valor;
+                temMelhor = true;
+            }
+        }
+        registrar = motor.codigos;
+        if (primeiraVolta && !mais) {
+            // Second pass, from the codes the first one froze.
+            primeiraVolta = false;
+            mais = true;
+            motor.codigos[k - 1] = motor.codigosModelo[k - 1] != 0 ? motor.codigosModelo[k - 1] : 1;
+            for (int v = 0; v < k; ++v) motor.fixas[v] = motor.codigosModelo[v] != 0;
+            for (int v = k - 2; v >= 0; --v) {
+                if (motor.codigosModelo[v] == 0) {
+                    motor.codigos[v] = 1;
+                    break;
+                }
+            }
+        }
+        if (!mais && !primeiroPasso) break;
+        if (ok) motor.IncluirSimulacao(registrar, maximo, valor, mantidas);
+        ++feitos;
+        primeiroPasso = false;
+        if (andamento.Informar(feitos) || !mais) break;
+    }
+}
+
+}  // namespace
+
+void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bool durbinWatson, ListaEquacoes& lista,
+                                      const TestesTransformacao& testes, bool mostrarEscolha, bool mostrarProgresso) {
+    metodo = metodoV;
+    criterio = criterioV;
+    calcularDurbinWatson = durbinWatson;
+    // A new search discards the list, and with it any equation chosen from it.
+    for (const auto& r : lista)
+        if (r.get() == equacaoEscolhida) equacaoEscolhida = nullptr;
+    lista.clear();
+
+    const int k = numVariaveis;
+    int livres = 0;
+    for (int v = 0; v < k; ++v) {
+        fixas[v] = codigosModelo[v] != 0;
+        codigos[v] = fixas[v] ? codigosModelo[v] : 0;
+        if (!fixas[v]) ++livres;
+    }
+    // Nothing can be kept: no fit, no choice.
+    if (maximo < 1) return;
+
+    // The codes each variable takes: a fixed one its own; a free one "x" and then, in
+    // increasing order, every code the tests and its data allow.
+    std::vector<std::vector<int>> codigosPorVariavel(k);
+    uint64_t total = 1;
+    for (int v = 0; v < k; ++v) {
+        if (fixas[v]) {
+            codigosPorVariavel[v] = {codigos[v]};
+            continue;
+        }
+        int c = 1;
+        codigosPorVariavel[v].push_back(c);
+        while (ProximaTransformacao(&c, v, testes)) codigosPorVariavel[v].push_back(c);
+        total = MultiplicarSaturando(total, codigosPorVariavel[v].size());
+    }
+
+    const bool simplificado = metodo == 3;
+    int tests = 0;
+    for (bool t : testes) tests += t ? 1 : 0;
+    std::unique_ptr<ProgressoCalculo> janela;
+    uint64_t passos = total;
+    if (simplificado) passos = std::max<uint64_t>(1, 2ull * tests * tests * static_cast<uint64_t>(std::max(livres - 1, 1)));
+    AndamentoBusca andamento(nullptr, passos);
+    if (servicos.criarProgresso)
+        janela = servicos.criarProgresso(
+            simplificado ? "Calculando equações (Método Simplificado)" : "Calculando equações", 0, andamento.Maximo(),
+            !mostrarProgresso);
+    andamento = AndamentoBusca(janela.get(), passos);
+
+    ListaEquacoes mantidas;
+    bool ajustouAlgum = false;
+    TipoErroMatematico falha = TipoErroMatematico::Singularidade;
+    {
+        GuardaErroMatematico guarda;
+        try {
+            TabelaAjusteRapido tabela(*this, codigosPorVariavel, criterio);
+            if (simplificado) {
+                BuscaSimplificada(*this, tabela, maximo, testes, andamento, mantidas, falha);
+            } else {
+                std::vector<Candidato> melhores;
+                BuscaGeral(*this, tabela, total, maximo, andamento, melhores, falha, guarda);
+                std::vector<int> cod(k);
+                for (const Candidato& c : melhores) {
+                    uint64_t resto = c.ordem;
+                    for (int v = k - 1; v >= 0; --v) {
+                        const uint64_t base = codigosPorVariavel[v].size();
+                        cod[v] = codigosPorVariavel[v][resto % base];
+                        resto /= base;
+                    }
+                    mantidas.push_back(NovoRegistro(cod, c.valor));
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            throw std::runtime_error(MsgMemoriaInsuficiente);
+        }
+        ajustouAlgum = !mantidas.empty();
+        // No combination could be fitted: the calculation reports the error of the first.
+        if (!ajustouAlgum) guarda.Repassar(falha);
+    }
+    if (!ajustouAlgum) return;
+
+    // Evaluation of the kept equations; an error leaves the caller's list empty.
+    for (size_t i = 0; i < mantidas.size(); ++i) {
+        ResultadoEquacao& r = *mantidas[i];
+        for (int v = 0; v < k; ++v) {
+            if (r.transformacoes[v] == TransfPotencia) {
+                r.ajusteFino[v] = 1;
+                r.parametros[v] = parametros[v];
+            }
+        }
+        AvaliarRegistro(r, criterio, calcularDurbinWatson);
+        r.numero = static_cast<int>(i) + 1;
+    }
+    lista = std::move(mantidas);
+    janela.reset();
+
+    if (mostrarEscolha && !lista.empty()) {
+        const int metodoAnterior = modelo->metodo, criterioAnterior = modelo->criterio;
+        modelo->metodo = metodo;
+        modelo->criterio = criterio;
+        if (!OferecerEscolha(lista, false)) {
+            modelo->metodo = metodoAnterior;
+            modelo->criterio = criterioAnterior;
+        }
+    }
+}

@@ -1,0 +1,386 @@
+// The engine's frame (construction, working storage, row order) and its least-squares
+// kernel: transformation of the engine's copy of the data, normal equations, R², residuals,
+// residual bands, t values and the Durbin-Watson statistic.
+#include "engine/ModeloCalculo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "engine/NucleoAjuste.h"
+#include "model/Utransformacoes.h"
+#include "platform/core/ErroMatematico.h"
+
+namespace {
+
+constexpr const char* MsgMemoriaInsuficiente = "Memória insuficiente";
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// a / b, recording a division by zero instead of performing it.
+double DividirSinalizando(double a, double b) {
+    if (b == 0.0) {
+        SinalizarErroMatematico(TipoErroMatematico::Singularidade);
+        if (a == 0.0 || std::isnan(a)) return NaN;
+        return std::copysign(std::numeric_limits<double>::infinity(), a) * std::copysign(1.0, b);
+    }
+    return a / b;
+}
+
+double RaizSinalizando(double x) {
+    if (x < 0.0) {
+        SinalizarErroMatematico(TipoErroMatematico::Dominio);
+        return NaN;
+    }
+    return std::sqrt(x);
+}
+
+}  // namespace
+
+int CompararValores(const LinhaCalculo* a, const LinhaCalculo* b) {
+    const double va = a->valores[a->variavelOrdem];
+    const double vb = b->valores[b->variavelOrdem];
+    if (va > vb) return 1;
+    if (va < vb) return -1;
+    return a->indice > b->indice ? 1 : -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
+    : modelo(m), servicos(ServicosCalculoInstalados()) {
+    equacaoEscolhida = nullptr;
+    ajusteFinoFeito = false;
+
+    const int k = todasVariaveis ? modelo->NumVariaveis() : modelo->NumVariaveisHabilitadas();
+    const int n = todosDados ? modelo->NumDados() : modelo->NumDadosHabilitados();
+    if (k >= n) throw std::runtime_error("Número de dados insuficiente");
+    // The kernel needs a dependent and at least one independent variable.
+    if (k < 2)
+        throw std::runtime_error(
+            "Impossível calcular, o modelo precisa de ao menos uma variável independente além da dependente !");
+    numVariaveis = k;
+    numDados = n;
+
+    try {
+        for (int i = 0; i < modelo->NumVariaveis(); ++i)
+            if (todasVariaveis || modelo->variaveis[i].habilitada) indicesVariaveis.push_back(i);
+        for (int i = 0; i < modelo->NumDados(); ++i)
+            if (todosDados || modelo->dados[i].considerado) indicesDados.push_back(i);
+
+        codigosModelo.assign(k, 0);
+        AlocarLinhas(linhasOriginais);
+        AlocarLinhas(linhasTransformadas);
+        AlocarMatriz(matrizTrabalho);
+        AlocarMatriz(matrizCentrada);
+        AlocarMatriz(matrizProdutos);
+        AlocarMatriz(matrizAuxiliar);
+        AlocarMatriz(matrizInversa);
+        residuosOrdenados.assign(n, 0.0);
+        temZero.assign(k, false);
+        temNegativo.assign(k, false);
+        doisValores.assign(k, true);
+        std::vector<double> total(k, 0.0), minimo(k),
+            maximo(k);
+
+        auto valor = [&](int r, int p) {
+            return modelo->dados[indicesDados[r]]
+                .valores[indicesVariaveis[p]];
+        };
+
+        for (int p = 0; p < k; ++p) {
+            const Variavel& var = modelo->variaveis[indicesVariaveis[p]];
+            nomes.push_back(var.nome);
+            codigosModelo[p] = var.transformacao;
+            double mn = valor(0, p), mx = mn;
+            for (int r = 1; r < n; ++r) {
+                const double x = valor(r, p);
+                if (x < mn) mn = x;
+                if (x > mx) mx = x;
+            }
+            if (mn == mx)
+                throw std::runtime_error("Impossível calcular, a variável \"" + var.nome + "\" é constante !");
+            minimo[p] = mn;
+            maximo[p] = mx;
+        }
+
+        for (int r = 0; r < n; ++r) {
+            for (int p = 0; p < k; ++p) {
+                const double x = valor(r, p);
+                linhasOriginais[r].valores[p] = x;
+                total[p] += x;
+                if (x == 0.0) temZero[p] = true;
+                if (x < 0.0) temNegativo[p] = true;
+                if (x != minimo[p] && x != maximo[p])
+                    doisValores[p] = false;
+            }
+        }
+        for (int p = 0; p < k; ++p)
+            modelo->variaveis[indicesVariaveis[p]].media =
+                total[p] / n;
+
+        codigos.assign(k, 0);
+        fixas.assign(k, false);
+        melhoresCodigos.assign(k, 0);
+        coeficientes.assign(k, 0.0);
+        somas.assign(k, 0.0);
+        residuos.assign(n, 0.0);
+        valoresT.assign(k, 0.0);
+        somasColunas.assign(k, 0.0);
+        parametros.assign(k, 0.0);
+        for (int p = 0; p < k; ++p)
+            parametros[p] =
+                modelo->variaveis[indicesVariaveis[p]].parametro;
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(MsgMemoriaInsuficiente);
+    }
+}
+
+TModuloCalculo::TModuloCalculo(int k, int n) : numVariaveis(k), numDados(n) {
+    try {
+        AlocarLinhas(linhasOriginais);
+        AlocarLinhas(linhasTransformadas);
+        AlocarMatriz(matrizTrabalho);
+        AlocarMatriz(matrizCentrada);
+        AlocarMatriz(matrizProdutos);
+        AlocarMatriz(matrizAuxiliar);
+        AlocarMatriz(matrizInversa);
+        residuosOrdenados.assign(n, 0.0);
+        codigos.assign(k, 0);
+        coeficientes.assign(k, 0.0);
+        somas.assign(k, 0.0);
+        residuos.assign(n, 0.0);
+        valoresT.assign(k, 0.0);
+        somasColunas.assign(k, 0.0);
+        parametros.assign(k, 0.0);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(MsgMemoriaInsuficiente);
+    }
+}
+
+TModuloCalculo::~TModuloCalculo() = default;
+
+void TModuloCalculo::AlocarLinhas(std::vector<LinhaCalculo>& destino) {
+    try {
+        std::vector<LinhaCalculo> linhas(numDados);
+        for (int r = 0; r < numDados; ++r) {
+            linhas[r].valores.assign(numVariaveis, 0.0);
+            linhas[r].indice = r;
+        }
+        destino = std::move(linhas);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(MsgMemoriaInsuficiente);
+    }
+}
+
+void TModuloCalculo::LiberarLinhas(std::vector<LinhaCalculo>& linhas) { std::vector<LinhaCalculo>().swap(linhas); }
+
+void TModuloCalculo::AlocarMatriz(MatrizCalculo& destino) {
+    try {
+        destino.assign(numVariaveis, std::vector<double>(numVariaveis, 0.0));
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(MsgMemoriaInsuficiente);
+    }
+}
+
+void TModuloCalculo::LiberarMatriz(MatrizCalculo& matriz) { MatrizCalculo().swap(matriz); }
+
+// ---------------------------------------------------------------------------------------
+// Kernel
+
+bool TModuloCalculo::MinimosQuadrados(int n, int k, std::span<const int> cod, std::span<double> coef) {
+    PrepararAjuste(n, k, cod);
+    return ResolverSistema(k, coef);
+}
+
+void TModuloCalculo::PrepararAjuste(int n, int k, std::span<const int> cod) {
+    for (int r = 0; r < n; ++r) {
+        const double* x = linhasOriginais[r].valores.data();
+        double* t = linhasTransformadas[r].valores.data();
+        for (int j = 0; j < k; ++j) t[j] = Transformar(cod[j], x[j], parametros[j]);
+    }
+    ProdutosCruzados(matrizCentrada, matrizProdutos, k, n);
+}
+
+bool TModuloCalculo::ResolverSistema(int k, std::span<double> coef) {
+    for (int i = 0; i < k; ++i)
+        std::copy(matrizCentrada[i].begin(), matrizCentrada[i].end(), matrizTrabalho[i].begin());
+    if (!nucleo::EliminarESubstituir(matrizTrabalho, k, coef.data())) {
+        SinalizarErroMatematico(TipoErroMatematico::Singularidade);
+        std::fill(coef.begin(), coef.begin() + (k - 1), NaN);
+        return false;
+    }
+    return true;
+}
+
+void TModuloCalculo::SomarColunas(std::span<double> totais, int k, int n) {
+    for (int j = 0; j < k; ++j) totais[j] = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const double* t = linhasTransformadas[r].valores.data();
+        for (int j = 0; j < k; ++j) totais[j] += t[j];
+    }
+}
+
+void TModuloCalculo::ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n) {
+    SomarColunas(somasColunas, k, n);
+    for (int i = 0; i < k; ++i) std::fill(produtos[i].begin(), produtos[i].end(), 0.0);
+    for (int r = 0; r < n; ++r) {
+        const double* x = linhasTransformadas[r].valores.data();
+        for (int i = 0; i < k; ++i) {
+            const double xi = x[i];
+            double* q = produtos[i].data();
+            for (int j = i; j < k; ++j) q[j] += xi * x[j];
+        }
+    }
+    for (int i = 0; i < k; ++i) {
+        for (int j = i; j < k; ++j) {
+            const double q = produtos[i][j];
+            produtos[j][i] = q;
+            const double s = nucleo::Centrado(q, somasColunas[i], somasColunas[j], n);
+            centrada[i][j] = s;
+            centrada[j][i] = s;
+        }
+    }
+}
+
+double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, std::span<double> coef,
+                                               std::span<double> res, int dependente, int escala, double* f,
+                                               int n, int k) {
+    double sst;
+    if (escala == 1) {
+        double total = 0.0;
+        for (int r = 0; r < n; ++r) total += linhasOriginais[r].valores[k - 1];
+        sst = nucleo::SomaQuadradosTotal(
+            [&](int r) { return linhasOriginais[r].valores[k - 1]; }, total, n);
+    } else {
+        sst = nucleo::SomaQuadradosTotal(
+            [&](int r) { return linhasTransformadas[r].valores[k - 1]; },
+            totais[k - 1], n);
+    }
+    coef[k - 1] = nucleo::Intercepto(coef.data(), totais.data(), k, n);
+    const double sse = CalcularResiduos(res, coef, dependente, n, k, escala);
+    const double ssr = sst - sse;
+    if (escala == 0 && f) *f = DividirSinalizando(ssr / (k - 1), sse / (n - k));
+    return DividirSinalizando(ssr, sst);
+}
+
+double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const double> coef, int, int n, int k,
+                                        int escala) {
+    double sse = 0.0;
+    const double b0 = coef[k - 1];
+    for (int r = 0; r < n; ++r) {
+        const double* x = linhasTransformadas[r].valores.data();
+        double estimado = b0;
+        for (int j = 0; j < k - 1; ++j) estimado = estimado + coef[j] * x[j];
+        const double e = escala == 0
+                             ? x[k - 1] - estimado
+                             : Destransformar(codigos[k - 1], estimado, parametros[k - 1]) -
+                                   linhasOriginais[r].valores[k - 1];
+        res[r] = e;
+        sse += e * e;
+    }
+    somaQuadradosResiduos = sse;
+    return sse;
+}
+
+void TModuloCalculo::FaixasResiduos(std::span<const double> res, double s, int faixas[3], int* acima2, int n) {
+    int c1 = 0, c2 = 0, c3 = 0, a2 = 0;
+    if (s == 0.0) SinalizarErroMatematico(TipoErroMatematico::Singularidade);
+    for (int r = 0; r < n; ++r) {
+        const double e = res[r];
+        const double z = s != 0.0 ? std::fabs(e / s) : (e == 0.0 ? NaN : std::numeric_limits<double>::infinity());
+        if (z <= 1.0) ++c1;
+        if (z <= 1.64) ++c2;
+        if (z <= 1.96) ++c3;
+        if (z > 2.0) ++a2;
+    }
+    faixas[0] = c1 * 100 / n;
+    faixas[1] = c2 * 100 / n;
+    faixas[2] = c3 * 100 / n;
+    *acima2 = a2;
+}
+
+void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const double> coef, double s, int k, int n) {
+    ProdutosCruzados(matrizAuxiliar, matrizInversa, k, n);
+    for (int i = 0; i < k; ++i) matrizTrabalho[i] = matrizAuxiliar[i];
+    std::vector<double> coluna(k, 0.0);
+    for (int i = 0; i < k; ++i) {
+        for (int r = 0; r < k; ++r) matrizAuxiliar[r] = matrizTrabalho[r];
+        for (int c = 0; c < k; ++c) {
+            matrizAuxiliar[k - 1][c] = 0.0;
+            matrizAuxiliar[c][k - 1] = 0.0;
+        }
+        matrizAuxiliar[k - 1][i] = 1.0;
+        matrizAuxiliar[i][k - 1] = 1.0;
+        if (!nucleo::EliminarESubstituir(matrizAuxiliar, k, coluna.data())) {
+            SinalizarErroMatematico(TipoErroMatematico::Singularidade);
+            std::fill(coluna.begin(), coluna.end(), NaN);
+        }
+        for (int r = 0; r < k - 1; ++r) matrizInversa[r][i] = coluna[r];
+        matrizInversa[k - 1][i] = 0.0;
+    }
+    for (int i = 0; i < k - 1; ++i) {
+        double c = matrizInversa[i][i];
+        if (c == 0.0) c = 0.0001;
+        const double radicando = s * (std::fabs(c) * s);
+        t[i] = DividirSinalizando(coef[i], RaizSinalizando(radicando));
+    }
+    t[k - 1] = 0.0;  // no t value for the dependent's position
+}
+
+double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int> cod, std::span<const double> res) {
+    const int v = variavelOrdem;
+    colunas_.resize(n);
+    for (int r = 0; r < n; ++r) colunas_[r] = Transformar(cod[v], linhasOriginais[r].valores[v], parametros[v]);
+    return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
+}
+
+double TModuloCalculo::DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res) {
+    // Each row's value of v (for the dependent, the estimate Y − e) with its place; sorted
+    // ascending, equal values by place, as CompararValores orders them.
+    chaves_.resize(n);
+    for (int r = 0; r < n; ++r) chaves_[r] = {v == k - 1 ? coluna[r] - res[r] : coluna[r], r};
+    std::sort(chaves_.begin(), chaves_.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        const bool na = std::isnan(a.first), nb = std::isnan(b.first);
+        if (na != nb) return nb;
+        if (!na && a.first != b.first) return a.first < b.first;
+        return a.second < b.second;
+    });
+    // The transformed rows take that order, each carrying its residual and place.
+    std::vector<LinhaCalculo> ordenadas(n);
+    for (int i = 0; i < n; ++i) {
+        const int r = chaves_[i].second;
+        LinhaCalculo& linha = linhasTransformadas[r];
+        linha.residuo = res[r];
+        linha.indice = r;
+        linha.variavelOrdem = v;
+        linha.valores[v] = chaves_[i].first;
+        ordenadas[i] = std::move(linha);
+        residuosOrdenados[i] = res[r];
+    }
+    for (int i = 0; i < n; ++i) linhasTransformadas[i] = std::move(ordenadas[i]);
+    double numerador = 0.0, denominador = 0.0;
+    for (int r = 1; r < n; ++r) {
+        const double d = residuosOrdenados[r] - residuosOrdenados[r - 1];
+        numerador += d * d;
+    }
+    for (int r = 0; r < n; ++r) denominador += residuosOrdenados[r] * residuosOrdenados[r];
+    if (denominador == 0.0) denominador = 0.0001;
+    return numerador / denominador;
+}
+
+bool TModuloCalculo::AjustarCombinacao(int escala, double& valor) {
+    const long antes = ContagemErrosMatematicos();
+    const int n = numDados, k = numVariaveis;
+    if (!MinimosQuadrados(n, k, codigos, coeficientes)) return false;
+    SomarColunas(somas, k, n);
+    double f = 0.0;
+    const double r2 = CoeficienteDeterminacao(somas, coeficientes, residuos, k - 1, escala, &f, n, k);
+    if (ContagemErrosMatematicos() != antes) return false;
+    // SST = 0 has already been recorded as a division by zero.
+    if (!nucleo::AjusteUtil(1.0, somaQuadradosResiduos, r2)) return false;
+    valor = nucleo::RaizComSinal(r2);
+    return true;
+}

@@ -1,0 +1,199 @@
+#pragma once
+// TModuloCalculo: the regression engine. One engine is built on one model for one
+// computation and deleted right after it. It copies the model's used rows, keeps the facts
+// that decide which transformations each variable allows, fits least squares on transformed
+// variables, searches the combinations of transformations, evaluates equations and writes
+// the chosen one back into the model.
+//
+// Counts: k used variables (the dependent last), n used rows; every per-variable array has
+// k entries in used-variable order, every per-row array n entries in used-row order.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ServicosCalculo.h"
+#include "model/Modelo.h"
+#include "model/ResultadoEquacao.h"
+
+// One used row in the engine's copy of the data.
+struct LinhaCalculo {
+    std::vector<double> valores;  // k values, one per used variable
+    int variavelOrdem = 0;        // variable by which the rows are being ordered
+    int indice = 0;               // the row's place among the used rows before the ordering
+    double residuo = 0.0;         // carried with the row while it is reordered
+};
+
+// Order of the rows for one Durbin-Watson statistic: ascending value of the ordering
+// variable, equal (or incomparable) values in ascending original place. Never 0.
+int CompararValores(const LinhaCalculo* a, const LinhaCalculo* b);
+
+using MatrizCalculo = std::vector<std::vector<double>>;
+
+// Which transformations the search may choose, indexed by code − 1: "x", "1/x", "ln(x)",
+// "x²", "x½", "1/x²", "1/x½".
+using TestesTransformacao = std::array<bool, 7>;
+
+// Gauss-Jordan inversion with full pivoting, in place. False when an exact zero pivot is
+// met; the matrix is then partly reduced and must not be used.
+bool InverterMatriz(double** a, int n);
+
+class TModuloCalculo {
+public:
+    // Uses every variable (todasVariaveis) or the enabled ones, every row (todosDados) or
+    // the considered ones. Throws std::runtime_error: "Número de dados insuficiente",
+    // "Impossível calcular, a variável "NOME" é constante !", the refusal of a model without
+    // an independent variable, "Memória insuficiente". Writes each used variable's mean
+    // over the used rows into the model.
+    TModuloCalculo(TModelo* modelo, bool todasVariaveis, bool todosDados);
+    ~TModuloCalculo();
+    TModuloCalculo(const TModuloCalculo&) = delete;
+    TModuloCalculo& operator=(const TModuloCalculo&) = delete;
+
+    // --- working storage --------------------------------------------------------------
+    void AlocarLinhas(std::vector<LinhaCalculo>& destino);
+    void LiberarLinhas(std::vector<LinhaCalculo>& linhas);
+    void AlocarMatriz(MatrizCalculo& destino);
+    void LiberarMatriz(MatrizCalculo& matriz);
+
+    // --- least-squares kernel -----------------------------------------------------------
+    // Transforms every row with the codes and solves the normal equations for the k − 1
+    // slopes. False (with a singularity recorded in the thread's math-error record and the
+    // slopes left as NaN) when the elimination meets a zero pivot.
+    bool MinimosQuadrados(int n, int k, std::span<const int> codigos, std::span<double> coeficientes);
+    void ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n);
+    void SomarColunas(std::span<double> somas, int k, int n);
+    // R² in the scale (0 transformed, 1 original); writes the intercept into
+    // coeficientes[k − 1], the residuals, and, in scale 0 only, F.
+    double CoeficienteDeterminacao(std::span<const double> somas, std::span<double> coeficientes,
+                                   std::span<double> residuos, int dependente, int escala, double* f,
+                                   int n, int k);
+    double CalcularResiduos(std::span<double> residuos, std::span<const double> coeficientes,
+                            int dependente, int n, int k, int escala);
+    void FaixasResiduos(std::span<const double> residuos, double s, int faixas[3], int* acima2, int n);
+    void CalcularValoresT(std::span<double> t, std::span<const double> coeficientes, double s, int k, int n);
+    double EstatisticaDurbinWatson(int k, int n, std::span<const int> codigos, std::span<const double> residuos);
+
+    // One fit of the combination in `codigos` as the search ranks it: least squares, column
+    // totals into `somas` and R² in the scale of the criterion. Gives the ranking value (√R²,
+    // or −√|R²| when R² < 0) and true, or false when the fit is degenerate (a zero pivot,
+    // SST or SSE zero, a value that is not finite, a math error recorded during the fit).
+    bool AjustarCombinacao(int escala, double& valor);
+
+    // --- equation search --------------------------------------------------------------
+    // Fits the combinations of the free variables' allowed codes (method 3: the simplified
+    // sequence; any other: every combination), keeps the best `maximo` in `lista` sorted by
+    // descending ranking value (ties in the order found), evaluates each kept record and,
+    // when asked, offers the choice. Combinations whose fit is degenerate are skipped; when
+    // none could be fitted the list stays empty and a math error is recorded on the calling
+    // thread. Errors of the evaluation propagate and leave the list empty.
+    void CalcularEquacoes(int metodo, int maximo, int criterio, bool durbinWatson, ListaEquacoes& lista,
+                          const TestesTransformacao& testes, bool mostrarEscolha, bool mostrarProgresso);
+    bool ProximaCombinacao(std::vector<int>& codigos, const std::vector<bool>& fixasV, int k,
+                           const TestesTransformacao& testes);
+    bool ProximaSimplificada(std::vector<int>& codigos, std::vector<bool>& fixasV, int k,
+                             const std::vector<int>& melhores, const TestesTransformacao& testes);
+    bool ProximaTransformacao(int* codigo, int v, const TestesTransformacao& testes);
+    void InserirSimulacao(const std::vector<int>& codigosV, int maximo, double valor, ListaEquacoes& lista);
+    void IncluirSimulacao(const std::vector<int>& codigosV, int maximo, double valor, ListaEquacoes& lista);
+
+    // --- statistical tables -------------------------------------------------------------
+    void TesteF(ResultadoEquacao* registro);
+    void DurbinWatson(ResultadoEquacao* registro);
+    double ValorStudent();
+
+    // --- evaluation and fine adjustment -------------------------------------------------
+    void RecalcularEquacao(ResultadoEquacao* registro, int criterioV, bool durbinWatson);
+    void RecalcularEquacoes(ListaEquacoes& lista, int criterioV, bool durbinWatson, bool oferecerEscolha);
+    void RecalcularEquacoesEscolher(ListaEquacoes& lista, int criterioV, bool durbinWatson);
+    void SelecionarEquacao(ListaEquacoes& lista, bool durbinWatson);
+    bool AjusteFino(ResultadoEquacao* registro, int variavel, double intervalo, double passo, int criterioV);
+    double NormalizarColuna(int variavel);
+    void RestaurarColuna(int variavel, double divisor);
+    bool GravarResultados(TModelo* destino);
+
+    // --- adjusted R² without each variable and information criteria ---------------------
+    void R2AjustadoSemVariaveis(ResultadoEquacao* registro);
+    double R2AjustadoModelo();
+    void CriteriosInformacao(ResultadoEquacao* registro);
+
+    // --- matrix inversion -------------------------------------------------------------
+    // The same inversion for a matrix held as row vectors; uses none of the engine's state.
+    static bool InverterMatriz(MatrizCalculo& a, int n);
+
+    // --- fields -----------------------------------------------------------------------
+    std::vector<bool> temZero;
+    std::vector<bool> temNegativo;
+    std::vector<bool> doisValores;
+    int criterio = 0;
+    bool calcularDurbinWatson = false;
+    int metodo = 1;
+    std::vector<int> melhoresCodigos;
+    std::vector<double> coeficientes;
+    std::vector<double> somas;
+    std::vector<double> residuos;
+    std::vector<int> codigos;
+    std::vector<bool> fixas;
+    std::vector<double> valoresT;
+    std::vector<double> parametros;
+    MatrizCalculo matrizTrabalho;
+    MatrizCalculo matrizCentrada;
+    MatrizCalculo matrizProdutos;
+    MatrizCalculo matrizAuxiliar;
+    MatrizCalculo matrizInversa;
+    std::vector<double> somasColunas;
+    std::vector<double> residuosOrdenados;
+    std::vector<int> codigosModelo;
+    int numVariaveis = 0;
+    int numDados = 0;
+    std::vector<LinhaCalculo> linhasOriginais;
+    std::vector<LinhaCalculo> linhasTransformadas;
+    int variavelOrdem = 0;
+    std::vector<std::string> nomes;
+    TModelo* modelo = nullptr;
+    double somaQuadradosResiduos = 0.0;
+    bool ajusteFinoFeito = false;
+    ResultadoEquacao* equacaoEscolhida = nullptr;
+
+    // The model's variable index of each used position, and its row index of each used row.
+    std::vector<int> indicesVariaveis;
+    std::vector<int> indicesDados;
+
+    // Progress window, equation chooser and tables of this engine (the installed ones).
+    ServicosCalculo servicos;
+    // Threads of the general search: 0 uses every core.
+    int tarefasBusca = 0;
+
+private:
+    // An engine of k variables and n rows with nothing in them, for the fits without one
+    // variable.
+    TModuloCalculo(int k, int n);
+    // Adjusted R² (transformed scale) of the fit with the codes and parameters in `codigos`
+    // and `parametros`.
+    double R2AjustadoCodigos();
+    // The first steps of a fit: every row transformed with the codes, then the cross
+    // products.
+    void PrepararAjuste(int n, int k, std::span<const int> cod);
+    // The last step: the centred cross products copied and solved for the slopes.
+    bool ResolverSistema(int k, std::span<double> coef);
+
+    // The Durbin-Watson statistic of the rows ordered by variable v, whose value in row r
+    // (transformed) is coluna[r].
+    double DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res);
+    // The adjusted R² without each variable from the fit whose transformed rows and cross
+    // products `fonte` holds (this engine, right after a fit, or the twin).
+    void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
+
+    std::vector<double> colunas_;               // the transformed columns of a record being evaluated
+    std::vector<std::pair<double, int>> chaves_;  // the Durbin-Watson order
+    std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
+    std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one
+    std::unique_ptr<ResultadoEquacao> NovoRegistro(const std::vector<int>& codigosV, double valor) const;
+    void AvaliarRegistro(ResultadoEquacao& registro, int criterioV, bool durbinWatson);
+    bool OferecerEscolha(ListaEquacoes& lista, bool preselecionarAtual);
+
+    std::vector<double> colunaNormalizada_;  // a column as it was before NormalizarColuna
+};

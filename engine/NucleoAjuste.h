@@ -1,0 +1,127 @@
+#pragma once
+// The arithmetic of one least-squares fit, written once and used by both the engine's
+// kernel (which transforms and accumulates for every fit) and the search's fast path (which
+// reads the same quantities from tables built once per search). Both therefore perform the
+// same operations in the same order and give the same bits.
+//
+// Nothing here may be reassociated: the engine is compiled without floating-point
+// contraction and without fast-math.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nucleo {
+
+// Row access to a k×k matrix held as k row vectors or as one row-major buffer.
+inline double* Linha(std::vector<std::vector<double>>& m, int i) { return m[static_cast<size_t>(i)].data(); }
+inline void TrocarLinhas(std::vector<std::vector<double>>& m, int a, int b, int) {
+    std::swap(m[static_cast<size_t>(a)], m[static_cast<size_t>(b)]);
+}
+
+struct MatrizPlana {
+    double* dados;
+    int k;
+};
+inline double* Linha(MatrizPlana& m, int i) { return m.dados + static_cast<size_t>(i) * m.k; }
+inline void TrocarLinhas(MatrizPlana& m, int a, int b, int k) {
+    std::swap_ranges(Linha(m, a), Linha(m, a) + k, Linha(m, b));
+}
+
+// Forward elimination without pivot search of the independent variables' block of w (rows
+// and columns 0 .. k − 2) over the steps i = 0 .. k − 3: a row whose pivot is exactly 0 is
+// exchanged with the next one (whose pivot is not tested again), and every row j below i
+// and above the dependent's is updated as w[j][c] = f·w[i][c] + w[j][c], f = −w[j][i] /
+// w[i][i], for the columns c > i that the solution reads. The step's multipliers go to
+// f[i·k + j] and its exchange to troca[i]. The dependent's row never enters the solution,
+// so it is left alone. False at a zero pivot (the last one included).
+template <class M>
+inline bool EliminarBloco(M& w, int k, double* f, char* troca) {
+    for (int i = 0; i <= k - 3; ++i) {
+        troca[i] = Linha(w, i)[i] == 0.0;
+        if (troca[i]) TrocarLinhas(w, i, i + 1, k);
+        const double* li = Linha(w, i);
+        const double pivo = li[i];
+        if (pivo == 0.0) return false;
+        for (int j = i + 1; j < k - 1; ++j) {
+            double* lj = Linha(w, j);
+            const double fj = -lj[i] / pivo;
+            f[i * k + j] = fj;
+            for (int c = i + 1; c < k - 1; ++c) lj[c] = fj * li[c] + lj[c];
+        }
+    }
+    return Linha(w, k - 2)[k - 2] != 0.0;
+}
+
+// The right-hand side (the dependent's column, rows 0 .. k − 2) through the same steps as
+// its block: the exchanges, then w[j][k − 1] = f·w[i][k − 1] + w[j][k − 1]; then back
+// substitution b[k − 2] = rhs[k − 2] / w[k − 2][k − 2] and, upwards, rhs[r] minus
+// w[r][c]·b[c] for c = r + 1 .. k − 2 in increasing c, divided by w[r][r]. T is double, or a
+// vector of doubles that carries several right-hand sides of the same block at once.
+template <class M, class T>
+inline void ResolverColuna(M& w, int k, const double* f, const char* troca, T* rhs, T* b) {
+    for (int i = 0; i <= k - 3; ++i) {
+        if (troca[i]) std::swap(rhs[i], rhs[i + 1]);
+        for (int j = i + 1; j < k - 1; ++j) rhs[j] = f[i * k + j] * rhs[i] + rhs[j];
+    }
+    b[k - 2] = rhs[k - 2] / Linha(w, k - 2)[k - 2];
+    for (int r = k - 3; r >= 0; --r) {
+        const double* lr = Linha(w, r);
+        T s = rhs[r];
+        for (int c = r + 1; c <= k - 2; ++c) s -= lr[c] * b[c];
+        b[r] = s / lr[r];
+    }
+}
+
+// Solves S_xx·b = S_xy for the k − 1 slopes, w holding S (destroyed): EliminarBloco, then
+// ResolverColuna on its last column. False, with b untouched, at a zero pivot.
+template <class M>
+inline bool EliminarESubstituir(M& w, int k, double* b) {
+    thread_local std::vector<double> f, rhs;
+    thread_local std::vector<char> troca;
+    f.resize(static_cast<size_t>(k) * k);
+    rhs.resize(k);
+    troca.resize(k);
+    for (int j = 0; j < k - 1; ++j) rhs[j] = Linha(w, j)[k - 1];
+    if (!EliminarBloco(w, k, f.data(), troca.data())) return false;
+    ResolverColuna(w, k, f.data(), troca.data(), rhs.data(), b);
+    return true;
+}
+
+// Centred cross product from the raw one and the two column totals.
+inline double Centrado(double produto, double totalI, double totalJ, int n) {
+    return produto - totalI * totalJ / n;
+}
+
+// Intercept from the transformed totals: (T[k−1] − b[0]·T[0] − b[1]·T[1] − ...) / n; T is
+// double, or a vector carrying the fits of several dependents over the same independents.
+template <class T>
+inline T InterceptoDe(const T* b, const double* totais, T totalDependente, int k, int n) {
+    T s = totalDependente;
+    for (int j = 0; j < k - 1; ++j) s -= b[j] * totais[j];
+    return s / static_cast<double>(n);
+}
+inline double Intercepto(const double* b, const double* totais, int k, int n) {
+    return InterceptoDe(b, totais, totais[k - 1], k, n);
+}
+
+// Total sum of squares of a column, y(r) for r = 0 .. n − 1, about its mean total / n.
+template <class Y>
+inline double SomaQuadradosTotal(Y&& y, double total, int n) {
+    const double media = total / n;
+    double sst = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const double d = y(r) - media;
+        sst += d * d;
+    }
+    return sst;
+}
+
+// √R² for R² ≥ 0, −√|R²| below 0.
+inline double RaizComSinal(double r2) { return r2 < 0.0 ? -std::sqrt(-r2) : std::sqrt(r2); }
+
+// Whether a fit's sums make a usable equation: SST and SSE non-zero and R² finite.
+inline bool AjusteUtil(double sst, double sse, double r2) {
+    return sst != 0.0 && sse != 0.0 && std::isfinite(r2);
+}
+
+}  // namespace nucleo

@@ -1,0 +1,82 @@
+#pragma once
+// What the engine asks of the rest of the program while it computes: a progress window
+// that can be cancelled, the equation chooser, and the statistical tables. The engine knows
+// them only through these interfaces; the program installs the real ones at start-up
+// (InstalarServicosCalculo), and every engine takes a copy of what is installed when it is
+// built, which a caller may replace for that engine alone.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ResultadoEquacao.h"
+
+class TModelo;
+class TModuloCalculo;
+
+// The progress window of one long computation, as the computation drives it. The window is
+// created with its message and its range [minimo, maximo] and deleted when the computation
+// ends, stopped or not, also when it ends by an error.
+class ProgressoCalculo {
+public:
+    virtual ~ProgressoCalculo() = default;
+    // Moves the bar forward by delta steps (a position beyond the maximum shows as the
+    // maximum). A visible window lets the program process pending events here.
+    virtual void Avancar(int delta) = 0;
+    // The user asked the computation to stop; read after each advance.
+    virtual bool Cancelado() const = 0;
+};
+
+using CriarProgressoCalculo = std::function<std::unique_ptr<ProgressoCalculo>(
+    const std::string& mensagem, int minimo, int maximo, bool oculto)>;
+
+using ListaEquacoes = std::vector<std::unique_ptr<ResultadoEquacao>>;
+
+// The equation chooser, as the engine uses it: one is created for each choice offered and
+// deleted afterwards.
+class SeletorEquacao {
+public:
+    virtual ~SeletorEquacao() = default;
+    // Shows the list (never empty) and lets the user pick one record; true when the user
+    // confirmed the choice. preselecionarAtual: start on the model's current equation when
+    // its number lies within the list, else on the first record. While it is open the user
+    // may fine-adjust a record through the engine (TModuloCalculo::AjusteFino).
+    virtual bool Executar(TModelo* modelo, ListaEquacoes& lista, int k, int n,
+                          const std::vector<std::string>& nomes, bool durbinWatsonCalculado,
+                          bool preselecionarAtual, TModuloCalculo* motor) = 0;
+    // The record selected when the chooser closed; a record of the model's equation list.
+    virtual ResultadoEquacao* EquacaoSelecionada() const = 0;
+};
+
+using CriarSeletorEquacao = std::function<std::unique_ptr<SeletorEquacao>()>;
+
+// The statistical tables delivered beside the executable, as the engine reads them. Every
+// call may throw std::runtime_error with the table's own error text ("ARQ. SNEDECOR NAO
+// ABRE", "ARQ. SNEDECOR NAO LE", "ARQ. DURBIN-WATSON NAO ABRE", "ARQ. DURBIN-WATSON NAO LE",
+// "ARQ. STUDENT NAO ABRE", "ARQ. STUDENT NAO LE").
+class FonteTabelas {
+public:
+    virtual ~FonteTabelas() = default;
+    // Critical value of F for m numerator and d denominator degrees of freedom at level
+    // 1..5 (80, 90, 95, 98 and 99 %), from the row of d and the column of m of the "SNDC"
+    // table (between two tabulated degrees of freedom, the lower one).
+    virtual double ValorCriticoF(int m, int d, int nivel) = 0;
+    // Durbin-Watson bounds dL and dU for n observations and 1..5 regressors at level 1..3
+    // (labelled "90%", "95%" and "98%"), from the "DURB" table (n below 15 reads the row of
+    // 15, n from 41 to 44 the row of 40, n above 40 the row of the multiple of 5 below it,
+    // n of 100 or more the row of 100).
+    virtual void LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) = 0;
+    // Two-sided 80 % critical value of Student's t for d degrees of freedom, from the
+    // "STDT" table (between two tabulated degrees of freedom, the higher one).
+    virtual double ValorCriticoStudent(int d) = 0;
+};
+
+struct ServicosCalculo {
+    CriarProgressoCalculo criarProgresso;  // none: the computation runs without a window
+    CriarSeletorEquacao criarSeletor;      // none: no choice is offered
+    std::shared_ptr<FonteTabelas> tabelas;  // none: the table operations fail as unopened
+};
+
+// Installs the services for the engines built from now on.
+void InstalarServicosCalculo(ServicosCalculo servicos);
+ServicosCalculo ServicosCalculoInstalados();

@@ -1,0 +1,440 @@
+// The equation search: allowed codes, the walk of the combinations, the ranked list, the
+// chooser and progress, degenerate fits, and the fast search checked against the literal
+// one (one full transformation and accumulation per combination) record for record and bit
+// for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "Apoio.h"
+#include "engine/AjusteRapido.h"
+#include "model/Utransformacoes.h"
+#include "platform/core/ErroMatematico.h"
+
+using apoio::ModeloDeColunas;
+using apoio::ServicosTeste;
+using apoio::TodosTestes;
+
+namespace {
+
+uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
+
+// The general method as its steps define it, with the kernel's literal fit of every
+// combination.
+ListaEquacoes BuscaGeralLiteral(TModuloCalculo& m, int maximo, int criterio, const TestesTransformacao& testes,
+                                long& ajustes) {
+    const int k = m.numVariaveis;
+    ListaEquacoes lista;
+    for (int v = 0; v < k; ++v) {
+        m.fixas[v] = m.codigosModelo[v] != 0;
+        m.codigos[v] = m.fixas[v] ? m.codigosModelo[v] : 0;
+    }
+    for (bool primeiro = true;; primeiro = false) {
+        const bool mais = m.ProximaCombinacao(m.codigos, m.fixas, k, testes);
+        if (!mais && !primeiro) break;
+        double valor = 0;
+        if (m.AjustarCombinacao(criterio, valor)) m.InserirSimulacao(m.codigos, maximo, valor, lista);
+        LimparErroMatematico();
+        ++ajustes;
+        if (!mais) break;
+    }
+    return lista;
+}
+
+// The simplified method as its steps define it, with the literal fit.
+ListaEquacoes BuscaSimplificadaLiteral(TModuloCalculo& m, int maximo, int criterio, const TestesTransformacao& testes) {
+    const int k = m.numVariaveis;
+    ListaEquacoes lista;
+    for (int v = 0; v < k; ++v) {
+        m.fixas[v] = m.codigosModelo[v] != 0;
+        m.codigos[v] = m.fixas[v] ? m.codigosModelo[v] : 0;
+    }
+    bool primeiroPasso = true, primeiraVolta = true, temMelhor = false;
+    double melhor = 0;
+    for (;;) {
+        bool mais = m.ProximaSimplificada(m.codigos, m.fixas, k, m.melhoresCodigos, testes);
+        double valor = 0;
+        const bool ok = m.AjustarCombinacao(criterio, valor);
+        LimparErroMatematico();
+        if (primeiroPasso || (ok && (!temMelhor || valor > melhor))) {
+            m.melhoresCodigos = m.codigos;
+            if (ok) melhor = valor, temMelhor = true;
+        }
+        const std::vector<int> registrar = m.codigos;
+        if (primeiraVolta && !mais) {
+            primeiraVolta = false;
+            mais = true;
+            m.codigos[k - 1] = m.codigosModelo[k - 1] ? m.codigosModelo[k - 1] : 1;
+            for (int v = 0; v < k; ++v) m.fixas[v] = m.codigosModelo[v] != 0;
+            for (int v = k - 2; v >= 0; --v)
+                if (m.codigosModelo[v] == 0) {
+                    m.codigos[v] = 1;
+                    break;
+                }
+        }
+        if (!mais && !primeiroPasso) break;
+        if (ok) m.IncluirSimulacao(registrar, maximo, valor, lista);
+        primeiroPasso = false;
+        if (!mais) break;
+    }
+    return lista;
+}
+
+// A random model: columns of every kind the rules tell apart (positive, with a zero, with
+// negatives, two-valued with and without a zero, ±1 whose squares are constant), some
+// variables fixed (a power among them), the dependent positive or with a zero.
+std::unique_ptr<TModelo> ModeloAleatorio(unsigned semente, int& livres) {
+    std::mt19937 gerador(semente);
+    std::uniform_real_distribution<double> u(0.5, 20.0);
+    const int n = 18 + static_cast<int>(gerador() % 10);
+    const int k = 3 + static_cast<int>(gerador() % 3);
+    std::vector<std::vector<double>> colunas(k, std::vector<double>(n));
+    std::vector<int> codigos(k, 0);
+    livres = 0;
+    for (int j = 0; j < k; ++j) {
+        const int tipo = j == k - 1 ? static_cast<int>(gerador() % 2) : static_cast<int>(gerador() % 7);
+        for (int r = 0; r < n; ++r) {
+            double x = u(gerador);
+            switch (tipo) {
+            case 1: x = r % 4 == 0 ? 0.0 : std::round(x); break;                  // with zeros
+            case 2: x -= 8.0; break;                                               // with negatives
+            case 3: x = (r * 7 + j) % 3 == 0 ? 1.0 : 0.0; break;                   // dummy
+            case 4: x = (r * 5 + j) % 4 == 0 ? 5.0 : 2.0; break;                   // two-valued, positive
+            case 5: x = (r * 3 + j) % 2 == 0 ? -1.0 : 1.0; break;                  // squares constant
+            case 6: x = std::round(x / 4); break;                                  // small integers (ties)
+            default: break;
+            }
+            colunas[j][r] = x;
+        }
+        if (j < k - 1 && gerador() % 4 == 0) codigos[j] = (gerador() % 2) ? TransfQuadrado : TransfPotencia;
+        // A fixed dependent makes an independent variable the one whose codes change fastest.
+        if (j == k - 1 && gerador() % 3 == 0) codigos[j] = tipo == 0 ? TransfLn : TransfRaiz;
+        if (codigos[j] == TransfPotencia && tipo != 0 && tipo != 4 && tipo != 6) codigos[j] = TransfX;
+        if (codigos[j] == 0) ++livres;
+    }
+    auto m = ModeloDeColunas(colunas);
+    for (int j = 0; j < k; ++j) {
+        m->variaveis[j].transformacao = codigos[j];
+        m->variaveis[j].parametro = codigos[j] == TransfPotencia ? 0.7 : 0.0;
+    }
+    return m;
+}
+
+// The kept list of a search of the model, as codes and ranking values.
+void CompararListas(const ListaEquacoes& rapida, const ListaEquacoes& literal, const std::string& caso) {
+    ASSERT_EQ(rapida.size(), literal.size()) << caso;
+    for (size_t i = 0; i < rapida.size(); ++i) {
+        EXPECT_EQ(rapida[i]->transformacoes, literal[i]->transformacoes) << caso << " record " << i;
+        EXPECT_EQ(Bits(rapida[i]->valorCriterio), Bits(literal[i]->valorCriterio)) << caso << " record " << i;
+    }
+}
+
+}  // namespace
+
+TEST(Busca, CodigosPermitidosPelosDados) {
+    struct Caso {
+        std::vector<double> valores;
+        std::vector<int> codigos;  // "x" first, then every code the search may choose
+    };
+    const Caso casos[] = {
+        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 7}},
+        {{0, 2, 3, 4, 5, 6}, {1, 4, 5}},          // a zero: no 1/x, ln, 1/x², 1/x½
+        {{-1, 2, 3, 4, 5, 6}, {1, 2, 4, 6}},      // a negative: no ln, x½, 1/x½
+        {{0, 1, 0, 1, 1, 0}, {1, 4, 5}},          // two-valued with a zero
+        {{2, 5, 2, 5, 5, 2}, {1, 4, 5, 6, 7}},    // two-valued: no 1/x, ln
+        {{-1, 1, -1, 1, 1, -1}, {1, 4, 6}},
+    };
+    for (const Caso& c : casos) {
+        // The same rules hold for an independent variable and for the dependent.
+        auto m = ModeloDeColunas({c.valores, {3, 1, 4, 1, 5, 9}, c.valores});
+        TModuloCalculo motor(m.get(), false, false);
+        for (int v : {0, 2}) {
+            std::vector<int> obtidos{1};
+            int codigo = 1;
+            while (motor.ProximaTransformacao(&codigo, v, TodosTestes())) obtidos.push_back(codigo);
+            EXPECT_EQ(obtidos, c.codigos) << "variable " << v << " values " << c.valores[0];
+        }
+    }
+    // Only the tests set are tried.
+    auto m = ModeloDeColunas({{1, 2, 3, 4}, {4, 3, 1, 2}});
+    TModuloCalculo motor(m.get(), false, false);
+    int codigo = 1;
+    ASSERT_TRUE(motor.ProximaTransformacao(&codigo, 0, {true, false, true, false, false, false, true}));
+    EXPECT_EQ(codigo, TransfLn);
+    ASSERT_TRUE(motor.ProximaTransformacao(&codigo, 0, {true, false, true, false, false, false, true}));
+    EXPECT_EQ(codigo, TransfInversoRaiz);
+    EXPECT_FALSE(motor.ProximaTransformacao(&codigo, 0, {true, false, true, false, false, false, true}));
+}
+
+TEST(Busca, NumeroDeCombinacoesEProgresso) {
+    struct Caso {
+        TestesTransformacao testes;
+        int fixadas;
+        long combinacoes;
+    };
+    // Free: A positive (7 codes), D a dummy (x, x², x½), Y positive (7).
+    const Caso casos[] = {
+        {TodosTestes(), 0, 7 * 3 * 7},
+        {{true, false, false, false, false, false, false}, 0, 1},  // only "x"
+        {{true, true, false, false, false, false, false}, 0, 2 * 1 * 2},
+        {TodosTestes(), 3, 1},  // every variable fixed
+    };
+    for (const Caso& c : casos) {
+        ServicosTeste s;
+        auto m = ModeloDeColunas({{1, 2, 3, 4, 6, 7, 9}, {0, 1, 1, 0, 1, 0, 0}, {2, 3, 5, 4, 9, 8, 12}});
+        for (int j = 0; j < c.fixadas; ++j) m->variaveis[j].transformacao = TransfX;
+        TModuloCalculo motor(m.get(), false, false);
+        ListaEquacoes lista;
+        motor.CalcularEquacoes(1, 1000, 0, false, lista, c.testes, false, true);
+        EXPECT_EQ(s.progresso.mensagem, "Calculando equações");
+        EXPECT_EQ(s.progresso.maximo, c.combinacoes);
+        EXPECT_EQ(s.progresso.avancado, c.combinacoes);
+        EXPECT_FALSE(s.progresso.oculto);
+        EXPECT_TRUE(s.progresso.fechado);
+        EXPECT_EQ(static_cast<long>(lista.size()), c.combinacoes);
+        long literal = 0;
+        BuscaGeralLiteral(motor, 1000, 0, c.testes, literal);
+        EXPECT_EQ(literal, c.combinacoes);
+        if (c.combinacoes == 1) {
+            EXPECT_EQ(lista[0]->transformacoes, (std::vector<int>{1, 1, 1}));
+        }
+    }
+}
+
+TEST(Busca, TodasFixasUmaEquacaoEmAmbosOsMetodos) {
+    ServicosTeste s;
+    auto m = ModeloDeColunas({{1, 2, 3, 4, 6, 7}, {2, 3, 5, 4, 9, 8}});
+    m->variaveis[0].transformacao = TransfLn;
+    m->variaveis[1].transformacao = TransfInverso;
+    for (int metodo : {1, 3}) {
+        TModuloCalculo motor(m.get(), false, false);
+        ListaEquacoes lista;
+        motor.CalcularEquacoes(metodo, 100, 0, false, lista, TodosTestes(), false, false);
+        ASSERT_EQ(lista.size(), 1u) << metodo;
+        EXPECT_EQ(lista[0]->transformacoes, (std::vector<int>{3, 2}));
+        EXPECT_EQ(lista[0]->numero, 1);
+        EXPECT_TRUE(s.progresso.oculto);
+    }
+}
+
+TEST(Busca, MaximoDaLista) {
+    ServicosTeste s;
+    auto m = apoio::ModeloBaltimore({"SQFT", "AGE", "LOTSZ"});
+    TModuloCalculo motor(m.get(), false, false);
+    ListaEquacoes cem, uma, nenhuma;
+    motor.CalcularEquacoes(1, 100, 0, false, cem, TodosTestes(), false, false);
+    motor.CalcularEquacoes(1, 1, 0, false, uma, TodosTestes(), true, false);
+    ASSERT_EQ(cem.size(), 100u);
+    ASSERT_EQ(uma.size(), 1u);
+    EXPECT_EQ(uma[0]->transformacoes, cem[0]->transformacoes);
+    EXPECT_EQ(Bits(uma[0]->valorCriterio), Bits(cem[0]->valorCriterio));
+    for (size_t i = 1; i < cem.size(); ++i) EXPECT_GE(cem[i - 1]->valorCriterio, cem[i]->valorCriterio);
+    EXPECT_EQ(s.seletor.chamadas, 1);
+
+    // Below 1 nothing can be kept, and the chooser is not shown over an empty list.
+    s.progresso = {};
+    motor.CalcularEquacoes(1, 0, 0, false, nenhuma, TodosTestes(), true, true);
+    EXPECT_TRUE(nenhuma.empty());
+    EXPECT_EQ(s.seletor.chamadas, 1);
+    EXPECT_EQ(motor.equacaoEscolhida, uma[0].get());
+}
+
+TEST(Busca, EmpatesNaOrdemEmQueForamEncontrados) {
+    // A 0/1 variable is the same column under x, x² and x½: three equal values.
+    ServicosTeste s;
+    auto m = ModeloDeColunas({{0, 1, 1, 0, 1, 0, 0, 1}, {3, 1, 4, 1, 5, 9, 2, 6}, {2, 7, 8, 2, 8, 1, 3, 9}});
+    m->variaveis[1].transformacao = TransfX;
+    m->variaveis[2].transformacao = TransfX;
+    TModuloCalculo motor(m.get(), false, false);
+    ListaEquacoes tres, duas;
+    motor.CalcularEquacoes(1, 3, 0, false, tres, TodosTestes(), false, false);
+    ASSERT_EQ(tres.size(), 3u);
+    EXPECT_EQ(tres[0]->valorCriterio, tres[2]->valorCriterio);
+    EXPECT_EQ(tres[0]->transformacoes[0], TransfX);
+    EXPECT_EQ(tres[1]->transformacoes[0], TransfQuadrado);
+    EXPECT_EQ(tres[2]->transformacoes[0], TransfRaiz);
+    // A full list does not admit a value equal to its smallest.
+    motor.CalcularEquacoes(1, 2, 0, false, duas, TodosTestes(), false, false);
+    ASSERT_EQ(duas.size(), 2u);
+    EXPECT_EQ(duas[1]->transformacoes[0], TransfQuadrado);
+}
+
+TEST(Busca, CriterioNaoLinearOrdenaPelaRaizComSinal) {
+    ServicosTeste s;
+    auto m = ModeloDeColunas({{1, 2, 3, 4, 5, 6}, {10, 1, 9, 2, 8, 30}});
+    TModuloCalculo motor(m.get(), false, false);
+    ListaEquacoes lista;
+    motor.CalcularEquacoes(1, 100, 1, false, lista, TodosTestes(), false, false);
+    ASSERT_EQ(lista.size(), 49u);
+    EXPECT_LT(lista.back()->valorCriterio, 0.0);
+    EXPECT_GT(lista.front()->valorCriterio, 0.0);
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (i) {
+            EXPECT_GE(lista[i - 1]->valorCriterio, lista[i]->valorCriterio);
+        }
+        // The ranking value is the evaluated record's R in the original scale, to the bit.
+        EXPECT_EQ(Bits(lista[i]->valorCriterio), Bits(lista[i]->rOriginal)) << i;
+    }
+}
+
+TEST(Busca, CancelarAposOPrimeiroPasso) {
+    ServicosTeste s;
+    s.progresso.cancelarApos = 1;
+    s.seletor.confirmar = false;
+    auto m = apoio::ModeloBaltimore({"SQFT", "AGE", "LOTSZ"});
+    m->metodo = 3;
+    m->criterio = 0;
+    TModuloCalculo motor(m.get(), false, false);
+    ListaEquacoes lista;
+    motor.CalcularEquacoes(1, 100, 1, true, lista, TodosTestes(), true, true);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0]->transformacoes, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_GT(lista[0]->r2, 0.0);  // evaluated
+    EXPECT_EQ(lista[0]->veredictosDurbinWatson.size(), 4u);
+    EXPECT_EQ(s.progresso.avancado, 1);
+    EXPECT_EQ(s.seletor.chamadas, 1);
+    // While it was open the chooser showed the search's method and criterion; cancelled,
+    // the model's own come back and nothing is chosen.
+    EXPECT_EQ(s.seletor.metodoNoModelo, 1);
+    EXPECT_EQ(s.seletor.criterioNoModelo, 1);
+    EXPECT_FALSE(s.seletor.preselecionar);
+    EXPECT_EQ(m->metodo, 3);
+    EXPECT_EQ(m->criterio, 0);
+    EXPECT_EQ(motor.equacaoEscolhida, nullptr);
+    EXPECT_FALSE(motor.GravarResultados(m.get()));
+    EXPECT_FALSE(m->calculado);
+}
+
+TEST(Busca, EscolhaConfirmadaEGravada) {
+    ServicosTeste s;
+    s.tabelas->escalaF = 0.1;  // every F beyond the 99 % value
+    auto m = apoio::ModeloBaltimore({"SQFT", "AGE", "LOTSZ"});
+    TModuloCalculo motor(m.get(), false, false);
+    motor.CalcularEquacoes(1, 10, 0, true, m->equacoes, TodosTestes(), true, true);
+    ASSERT_EQ(m->equacoes.size(), 10u);
+    ASSERT_EQ(motor.equacaoEscolhida, m->equacoes[0].get());
+    EXPECT_EQ(m->metodo, 1);
+    ASSERT_TRUE(motor.GravarResultados(m.get()));
+    EXPECT_TRUE(m->calculado);
+    EXPECT_EQ(m->equacaoAtual, 1);
+    EXPECT_EQ(m->nivelConfiancaF, static_cast<double>(0.99f));
+    const ResultadoEquacao& e = *m->equacoes[0];
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(m->variaveis[p].transformacao, e.transformacoes[p]);
+        EXPECT_EQ(m->variaveis[p].coeficiente, e.coeficientes[p]);
+    }
+    // A new search over the same list discards the chosen record with it.
+    motor.CalcularEquacoes(1, 10, 0, false, m->equacoes, TodosTestes(), false, false);
+    EXPECT_EQ(motor.equacaoEscolhida, nullptr);
+    EXPECT_FALSE(motor.GravarResultados(m.get()));
+}
+
+TEST(Busca, CombinacoesDegeneradasSaoPuladas) {
+    // V0 takes ±1: its x² and 1/x² are constant columns. The search keeps the fits of x
+    // and goes on.
+    ServicosTeste s;
+    auto m = ModeloDeColunas({{-1, 1, 1, -1, 1, -1, -1}, {1, 2, 3, 5, 4, 6, 7}, {3, 1, 4, 1, 5, 9, 2}});
+    TModuloCalculo motor(m.get(), false, false);
+    motor.tarefasBusca = 3;
+    LimparErroMatematico();
+    ListaEquacoes lista;
+    motor.CalcularEquacoes(1, 1000, 0, false, lista, TodosTestes(), false, true);
+    EXPECT_FALSE(HouveErroMatematico());
+    EXPECT_EQ(s.progresso.avancado, 3 * 7 * 7);
+    EXPECT_EQ(lista.size(), 7u * 7u);
+    for (const auto& r : lista) EXPECT_EQ(r->transformacoes[0], TransfX);
+
+    // When no combination can be fitted the list stays empty, the chooser is not shown and
+    // the calling thread's record tells the calculation that it failed.
+    m->variaveis[0].transformacao = TransfQuadrado;
+    TModuloCalculo fixo(m.get(), false, false);
+    fixo.tarefasBusca = 3;
+    fixo.CalcularEquacoes(1, 100, 0, false, lista, TodosTestes(), true, true);
+    EXPECT_TRUE(lista.empty());
+    EXPECT_TRUE(HouveErroMatematico());
+    EXPECT_EQ(s.seletor.chamadas, 0);
+    EXPECT_TRUE(s.progresso.fechado);
+    LimparErroMatematico();
+}
+
+TEST(Busca, ErroNaAvaliacaoNaoDeixaRegistrosPelaMetade) {
+    ServicosTeste s;
+    s.tabelas->falhar = true;
+    auto m = apoio::ModeloBaltimore({"SQFT", "AGE"});
+    TModuloCalculo motor(m.get(), false, false);
+    try {
+        motor.CalcularEquacoes(1, 100, 0, false, m->equacoes, TodosTestes(), true, true);
+        ADD_FAILURE() << "the table error must reach the caller";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ARQ. SNEDECOR NAO ABRE");
+    }
+    EXPECT_TRUE(m->equacoes.empty());
+    EXPECT_TRUE(s.progresso.fechado);
+    EXPECT_EQ(s.seletor.chamadas, 0);
+}
+
+TEST(Busca, ProgressoNuncaTransbordaOInteiro) {
+    // 12 free variables with 7 codes each: 7¹² combinations, beyond the int range.
+    ServicosTeste s;
+    s.progresso.cancelarApos = 1;
+    std::vector<std::vector<double>> colunas;
+    std::mt19937 g(7);
+    for (int j = 0; j < 13; ++j) {
+        colunas.emplace_back();
+        for (int r = 0; r < 20; ++r) colunas.back().push_back(1.0 + g() % 1000);
+    }
+    auto m = ModeloDeColunas(colunas);
+    TModuloCalculo motor(m.get(), false, false);
+    ListaEquacoes lista;
+    // Cancelled as soon as the bar moves, which happens within the first block of work.
+    motor.CalcularEquacoes(1, 5, 0, false, lista, TodosTestes(), false, true);
+    EXPECT_GT(s.progresso.maximo, 0);
+    EXPECT_LE(s.progresso.maximo, INT_MAX);
+    EXPECT_LE(s.progresso.avancado, s.progresso.maximo);
+    EXPECT_FALSE(lista.empty());
+}
+
+TEST(Busca, RapidaIgualALiteral) {
+    for (unsigned semente = 1; semente <= 16; ++semente) {
+        int livres = 0;
+        auto m = ModeloAleatorio(semente, livres);
+        for (int criterio : {0, 1}) {
+            const int maximo = std::vector<int>{1, 3, 10, 1000}[semente % 4];
+            ServicosTeste s;
+            TModuloCalculo motor(m.get(), false, false);
+            long ajustes = 0;
+            const ListaEquacoes literal = BuscaGeralLiteral(motor, maximo, criterio, TodosTestes(), ajustes);
+            const ListaEquacoes simplificada = BuscaSimplificadaLiteral(motor, maximo, criterio, TodosTestes());
+            for (int tarefas : {1, 4}) {
+                const std::string caso = "seed " + std::to_string(semente) + " criterion " + std::to_string(criterio) +
+                                         " threads " + std::to_string(tarefas);
+                s.progresso = {};
+                motor.tarefasBusca = tarefas;
+                ListaEquacoes rapida;
+                motor.CalcularEquacoes(1, maximo, criterio, false, rapida, TodosTestes(), false, true);
+                CompararListas(rapida, literal, caso);
+                EXPECT_EQ(s.progresso.avancado, ajustes) << caso;
+            }
+            // The same with every lesser instruction set the processor has.
+            for (InstrucoesFaixas instrucoes : {InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
+                if (!UsarInstrucoesFaixas(instrucoes)) continue;
+                ListaEquacoes rapida;
+                motor.CalcularEquacoes(1, maximo, criterio, false, rapida, TodosTestes(), false, false);
+                CompararListas(rapida, literal, "instructions " + std::to_string(static_cast<int>(instrucoes)));
+            }
+            UsarInstrucoesFaixas(MelhoresInstrucoesFaixas());
+            s.progresso = {};
+            ListaEquacoes rapida;
+            motor.CalcularEquacoes(3, maximo, criterio, false, rapida, TodosTestes(), false, true);
+            CompararListas(rapida, simplificada, "simplified seed " + std::to_string(semente));
+            EXPECT_EQ(s.progresso.mensagem, "Calculando equações (Método Simplificado)");
+            // Every kept record's ranking value is the R of its own evaluation.
+            for (const auto& r : rapida)
+                EXPECT_EQ(Bits(r->valorCriterio), Bits(criterio == 0 ? r->r : r->rOriginal));
+        }
+    }
+}
