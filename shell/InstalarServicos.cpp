@@ -1,10 +1,28 @@
 #include "shell/InstalarServicos.h"
 
+#include <memory>
+
+#include "engine/ServicosCalculo.h"
 #include "model/ModeloArquivo.h"
 #include "model/Usenha.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Main.h"
+#include "shell/Progresso.h"
 #include "shell/uSenha.h"
+
+namespace {
+// A long computation of the engine drives the program's progress window.
+class ProgressoJanela : public ProgressoCalculo {
+public:
+    ProgressoJanela(const std::string& mensagem, int minimo, int maximo, bool oculto)
+        : janela_(std::make_unique<TfmProgresso>(MainForm, mensagem, minimo, maximo, oculto)) {}
+    void Avancar(int delta) override { janela_->Avancar(delta); }
+    bool Cancelado() const override { return janela_->cancelado; }
+
+private:
+    std::unique_ptr<TfmProgresso> janela_;
+};
+}  // namespace
 
 void InstalarServicosPrograma() {
     ServicosArquivoModelo& arquivo = ServicosArquivo();
@@ -17,4 +35,11 @@ void InstalarServicosPrograma() {
         });
         return senha.PedirSenha(cifradaLeitura, cifradaCompleta);
     };
+
+    ServicosCalculo calculo = ServicosCalculoInstalados();
+    calculo.criarProgresso = [](const std::string& mensagem, int minimo, int maximo,
+                                bool oculto) -> std::unique_ptr<ProgressoCalculo> {
+        return std::make_unique<ProgressoJanela>(mensagem, minimo, maximo, oculto);
+    };
+    InstalarServicosCalculo(std::move(calculo));
 }

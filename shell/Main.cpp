@@ -541,7 +541,7 @@ bool TMainForm::AbrirModelo(const std::string& nome, bool adicionarRecente) {
     if (sumarioAtual != janela) janela->FormActivate();
     janela->Atualizar();
     HabilitarAcoesModelo();
-    if (ModeloCalculado(*janela->modelo)) HabilitarAcoesResultados();
+    if (janela->modelo->Calculado()) HabilitarAcoesResultados();
     if (adicionarRecente) AdicionarRecente(caminho);
     return true;
 }
@@ -701,7 +701,7 @@ void TMainForm::calcularActionExecute() {
 void TMainForm::editarDadosActionExecute() {
     if (!modeloAtual) return;
     if (!Servicos().editarDados) return AvisarIndisponivel("Editar Dados...");
-    const bool calculado = ModeloCalculado(*modeloAtual);
+    const bool calculado = modeloAtual->Calculado();
     Servicos().editarDados(modeloAtual);
     if (modeloAtual && modeloAtual->editado) {
         modeloAtual->LimparResultados();
@@ -728,13 +728,13 @@ void TMainForm::equacaoActionExecute() {
 void TMainForm::residuosActionExecute() {
     if (!Servicos().residuos) return AvisarIndisponivel("Resíduos...");
     Servicos().residuos(modeloAtual);
-    if (modeloAtual && !ModeloCalculado(*modeloAtual)) ResultadosDescartados();
+    if (modeloAtual && !modeloAtual->Calculado()) ResultadosDescartados();
 }
 
 void TMainForm::isolarVariaveisActionExecute() {
     if (!Servicos().isolarVariavel) return AvisarIndisponivel("Variável Isolada");
     Servicos().isolarVariavel(modeloAtual);
-    if (modeloAtual && !ModeloCalculado(*modeloAtual)) ResultadosDescartados();
+    if (modeloAtual && !modeloAtual->Calculado()) ResultadosDescartados();
 }
 
 void TMainForm::outliersActionExecute() {

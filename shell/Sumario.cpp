@@ -332,7 +332,7 @@ void TfmSumario::FormActivate() {
     if (!MainForm) return;
     MainForm->modeloAtual = modelo;
     MainForm->sumarioAtual = this;
-    if (ModeloCalculado(*modelo)) MainForm->HabilitarAcoesResultados();
+    if (modelo->Calculado()) MainForm->HabilitarAcoesResultados();
     else MainForm->DesabilitarAcoesResultados();
     MainForm->HabilitarAcoesModelo();
     if (Servicos().recalcularCookResiduos) Servicos().recalcularCookResiduos();
@@ -347,7 +347,7 @@ void TfmSumario::sgVariaveisMouseUp(int linha, int coluna) {
         Avisar("Você não pode desconsiderar a variável dependente !");
         return;
     }
-    if (ModeloCalculado(*modelo) &&
+    if (modelo->Calculado() &&
         Perguntar("Se o Modelo for modificado, os resultados calculados serão descartados\nDeseja continuar ?",
                   BotoesMensagem::SimNao) != RespostaMensagem::Sim)
         return;

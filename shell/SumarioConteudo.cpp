@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "engine/TabelasEstatisticas.h"
 #include "model/Kvstringtools.h"
 #include "model/Modelo.h"
 #include "model/Utransformacoes.h"
-#include "shell/EstatisticasSumario.h"
 
 namespace {
 std::string Inteiro(long long v) { return std::to_string(v); }
@@ -23,12 +24,12 @@ std::string NomeMetodo(int metodo) {
 // 100 − 100 × P(|T| ≤ |t|): the significance of a coefficient, in %.
 double SignificanciaT(const TModelo& m, double t) {
     const int gl = m.NumDadosHabilitados() - m.NumVariaveisHabilitadas();
-    return 100.0 - 100.0 * ProbabilidadeStudentSumario(gl, t);
+    return 100.0 - 100.0 * ProbabilidadeStudent(gl, t);
 }
 
 std::string Escala(const TModelo& m, int posicao, bool dependente) {
     const ResultadoEquacao* eq = nullptr;
-    if (ModeloCalculado(m) && m.equacaoAtual >= 1 && m.equacaoAtual <= m.NumEquacoes())
+    if (m.Calculado() && m.equacaoAtual >= 1 && m.equacaoAtual <= m.NumEquacoes())
         eq = m.equacoes[static_cast<size_t>(m.equacaoAtual - 1)].get();
     if (!eq || posicao >= eq->NumPosicoes())
         return dependente ? NomeTransformacaoY(TransfAuto) : NomeTransformacaoX(TransfAuto);
@@ -41,8 +42,6 @@ std::string Escala(const TModelo& m, int posicao, bool dependente) {
 }
 }  // namespace
 
-bool ModeloCalculado(const TModelo& modelo) { return ModeloCalculadoSumario(modelo); }
-
 const std::array<std::string, 6>& TitulosGradeVariaveis() {
     static const std::array<std::string, 6> titulos = {"", "Variável", "Escala", "T. Observado",
                                                        "Significância (%)", "Det. Ajustado"};
@@ -51,7 +50,7 @@ const std::array<std::string, 6>& TitulosGradeVariaveis() {
 
 std::vector<LinhaVariavel> LinhasVariaveis(TModelo& m) {
     DefinirFormatadoresAtuais(&m.formatadores);
-    const bool calculado = ModeloCalculado(m);
+    const bool calculado = m.Calculado();
     std::vector<LinhaVariavel> linhas;
     int p = 0;
     const int n = m.NumVariaveis();
@@ -82,7 +81,7 @@ std::vector<LinhaVariavel> LinhasVariaveis(TModelo& m) {
 std::vector<LinhaDurbinWatson> LinhasDurbinWatson(TModelo& m) {
     DefinirFormatadoresAtuais(&m.formatadores);
     std::vector<LinhaDurbinWatson> linhas;
-    if (!ModeloCalculado(m) || !m.durbinWatsonCalculado) return linhas;
+    if (!m.Calculado() || !m.durbinWatsonCalculado) return linhas;
     for (const Variavel& v : m.variaveis)
         if (v.habilitada) linhas.push_back({v.nome, FormatarDurbin(v.durbinWatson), v.veredictoDurbinWatson});
     return linhas;
@@ -96,14 +95,14 @@ PaineisSumario Paineis(TModelo& m) {
     p.dadosTotal = Inteiro(m.NumDados());
     p.dadosConsiderados = Inteiro(m.NumDadosHabilitados());
     p.grausLiberdade = Inteiro(m.GrausLiberdade());
-    p.calculado = ModeloCalculado(m);
+    p.calculado = m.Calculado();
     if (!p.calculado) return p;
     p.determinacaoLinear = FormatarCoeficiente(m.r2);
     p.determinacaoNaoLinear = FormatarCoeficiente(m.r2Original);
     p.determinacaoAjustada = FormatarCoeficiente(m.r2Ajustado);
     p.correlacaoLinear = FormatarCoeficiente(m.r);
-    p.desvioLinear = FormatarDesvio(ErroPadraoSumario(m));
-    p.desvioNaoLinear = FormatarDesvio(ErroPadraoOriginalSumario(m));
+    p.desvioLinear = FormatarDesvio(m.ErroPadrao());
+    p.desvioNaoLinear = FormatarDesvio(m.ErroPadraoOriginal());
     p.fCalculado = FormatarF(m.f);
     p.significanciaF = FormatarSignificancia(1.0 - m.nivelConfiancaF);
     if (m.durbinWatsonCalculado && !m.variaveis.empty()) {
@@ -130,11 +129,11 @@ std::string TextoResultados(TModelo& m) {
     linha("Dados");
     linha("Total: " + Inteiro(m.NumDados()));
     linha("Considerados: " + Inteiro(m.NumDadosHabilitados()));
-    if (!ModeloCalculado(m)) return t;
+    if (!m.Calculado()) return t;
     linha("");
     linha("Desvio Padrão");
-    linha("Linear: " + FormatarDesvio(ErroPadraoSumario(m)));
-    linha("Não Linear: " + FormatarDesvio(ErroPadraoOriginalSumario(m)));
+    linha("Linear: " + FormatarDesvio(m.ErroPadrao()));
+    linha("Não Linear: " + FormatarDesvio(m.ErroPadraoOriginal()));
     linha("");
     linha("Coeficiente de Determinação");
     linha("Linear: " + FormatarCoeficiente(m.r2));
@@ -193,4 +192,16 @@ std::string TextoStatusRede(const EstadoRede& e) {
     }
     return e.criteriosSatisfeitos ? "Estimativa por Rede neural disponível - critérios de parada satisfeitos"
                                   : "Estimativa por Rede neural disponível";
+}
+
+EstadoRede EstadoRedeModelo(TModelo& modelo) {
+    // The network's state is shared with the training thread: read it under its lock.
+    std::lock_guard<MutexRede> trava(modelo.mutexRede);
+    EstadoRede e;
+    e.invalida = modelo.redeInvalida;
+    e.razaoTreino = modelo.razaoTempoTreino;
+    e.restanteMs = modelo.tempoRestanteTreino;
+    e.dadosConsiderados = modelo.NumDadosHabilitados();
+    e.criteriosSatisfeitos = modelo.criteriosAtingidos;
+    return e;
 }

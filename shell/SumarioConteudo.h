@@ -64,8 +64,5 @@ struct EstadoRede {
 };
 std::string TextoStatusRede(const EstadoRede& estado);
 
-// Whether the model holds a calculated equation (or a spatial model in use).
-bool ModeloCalculado(const TModelo& modelo);
-
 // The model's network state as the status line reads it (under the model's lock).
 EstadoRede EstadoRedeModelo(TModelo& modelo);

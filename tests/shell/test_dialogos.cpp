@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ApoioShell.h"
+#include "engine/ServicosCalculo.h"
 #include "platform/ui/AbrirExterno.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
@@ -41,6 +42,21 @@ TEST(Progresso, AvancoCancelamentoEFases) {
 
     TfmProgresso oculto(nullptr, "Recalculando resultados...", 0, 5, true);
     EXPECT_FALSE(oculto.isVisible());
+}
+
+TEST(Progresso, ComputacaoDoMotorUsaAJanela) {
+    JanelasDoPrograma j;
+    std::unique_ptr<ProgressoCalculo> p = ServicosCalculoInstalados().criarProgresso("Calculando equações", 0, 3, false);
+    auto* janela = MainForm->findChild<TfmProgresso*>("fmProgresso");
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->isVisible());
+    p->Avancar(2);
+    EXPECT_EQ(janela->pbAndamento->value(), 2);
+    EXPECT_FALSE(p->Cancelado());
+    janela->btCancelar->click();
+    EXPECT_TRUE(p->Cancelado());
+    p.reset();
+    EXPECT_EQ(MainForm->findChild<TfmProgresso*>("fmProgresso"), nullptr);
 }
 
 TEST(Senha, CompletoPrimeiroLeituraOuCancelado) {

@@ -23,6 +23,8 @@ TModelo* ModeloCalculado() {
     eq->transformacoes = {TransfLn, TransfX, TransfPotencia};
     eq->parametros = {0.0, 0.0, 0.5};
     eq->numero = 1;
+    eq->s = 0.1234;
+    eq->sOriginal = 12.5;
     m->equacoes.push_back(std::move(eq));
     m->calculado = true;
     m->equacaoAtual = 1;
@@ -79,6 +81,7 @@ TEST(SumarioConteudo, TextoDosResultados) {
     std::unique_ptr<TModelo> m(ModeloCalculado());
     const std::string t = TextoResultados(*m);
     EXPECT_EQ(t.rfind("Variáveis\nTotal: 3\nConsideradas: 3\n\nDados\nTotal: 4\nConsiderados: 4\n\nDesvio Padrão\n", 0), 0u);
+    EXPECT_NE(t.find("\nDesvio Padrão\nLinear: 0,12\nNão Linear: 12,50\n"), std::string::npos);
     EXPECT_NE(t.find("\nCoeficiente de Determinação\nLinear: 0,987654\nAjustada: 0,962963\nNão Linear: 0,971200\n"),
               std::string::npos);
     EXPECT_NE(t.find("\nCoeficiente de Correlação\nLinear: 0,993808\nNão Linear: 0,985495\n"), std::string::npos);
@@ -141,6 +144,7 @@ TEST(Sumario, PaineisEAcoesSeguemOModelo) {
     EXPECT_EQ(d.Rotulo("lblVariaveisTotal")->text(), "3");
     EXPECT_EQ(d.Rotulo("lblCoefDeterminacaoLinear")->text(), "0,987654");
     EXPECT_EQ(d.Rotulo("lblMetodoCalculo")->text(), "Geral");
+    EXPECT_EQ(d.Rotulo("lblDesvioNLinear")->text(), "12,50");
     EXPECT_EQ(d.Rotulo("lblPercentuais1")->text(), "75 %");
     EXPECT_FALSE(d.janela->pnResultados->isHidden());
     EXPECT_TRUE(MainForm->Acao("projetarAction")->isEnabled());
