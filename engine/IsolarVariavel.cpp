@@ -19,7 +19,8 @@ void TModuloCalculo::DependenteAjustado(std::vector<double>& valores) {
     CoeficienteDeterminacao(somas, coeficientes, residuos, k - 1, 0, &f, n, k);
 
     double media = 0.0;
-    for (int r = 0; r < n; ++r) media += Transformar(codigos[k - 1], linhasOriginais[r].valores[k - 1], parametros[k - 1]);
+    for (int r = 0; r < n; ++r)
+        media += Transformar(codigos[k - 1], linhasOriginais[r].valores[k - 1], parametros[k - 1]);
     media /= n;
     valores.reserve(valores.size() + n);
     for (int r = 0; r < n; ++r) {
