@@ -347,15 +347,15 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
     const int k = numVariaveis, n = numDados;
     registro->r2AjustadoSem.assign(k, 0.0);
     if (k <= 2) return;
-    // Each fit leaves one variable out and keeps the record's transformations of the
-    // others; the last variable left is the dependent (when the dependent itself is left
-    // out, the last independent one). Left out of the data, a variable leaves every other
-    // transformed column and every other cross product as they were, each summed over the
-    // same rows in the same order: each fit without a variable takes the full fit's less
-    // that variable's.
+    // Each fit leaves one independent variable out and keeps the record's transformations
+    // of the others; the dependent's entry stays 0 (a fit without the dependent would
+    // explain some independent variable instead). Left out of the data, a variable leaves
+    // every other transformed column and every other cross product as they were, each
+    // summed over the same rows in the same order: each fit without a variable takes the
+    // full fit's less that variable's.
     if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
     TModuloCalculo& sub = *subMotor_;
-    for (int a = 0; a < k; ++a) {
+    for (int a = 0; a < k - 1; ++a) {
         int p = 0;
         for (int v = 0; v < k; ++v) {
             if (v == a) continue;

@@ -41,6 +41,36 @@ using TestesTransformacao = std::array<bool, 7>;
 // met; the matrix is then partly reduced and must not be used.
 bool InverterMatriz(double** a, int n);
 
+// The equations one search of its own found (the isolated-variable analysis keeps one list
+// per isolated variable), best first; the list owns its records.
+struct STRUCT_MELHORES_EQUACOES {
+    ListaEquacoes equacoes;
+    int NumEquacoes() const { return static_cast<int>(equacoes.size()); }
+};
+
+// Per isolated variable, per considered row in data order: the variable's typed value and
+// the adjusted dependent (transformed scale).
+using PontosIsolados = std::vector<std::vector<std::array<double, 2>>>;
+
+// What a projection gives, by position: mode, median and mean, each followed by its lower
+// and upper bound, in the dependent's own scale; then ŷ, ŷ − s² and ŷ + s²/2 in the
+// transformed scale.
+using ResultadoProjecao = std::array<double, 12>;
+enum PosicaoProjecao : int {
+    ProjModa = 0,
+    ProjModaInferior,
+    ProjModaSuperior,
+    ProjMediana,
+    ProjMedianaInferior,
+    ProjMedianaSuperior,
+    ProjMedia,
+    ProjMediaInferior,
+    ProjMediaSuperior,
+    ProjTransformada,
+    ProjTransformadaModa,
+    ProjTransformadaMedia,
+};
+
 class TModuloCalculo {
 public:
     // Uses every variable (todasVariaveis) or the enabled ones, every row (todosDados) or
@@ -123,6 +153,45 @@ public:
     // --- matrix inversion -------------------------------------------------------------
     // The same inversion for a matrix held as row vectors; uses none of the engine's state.
     static bool InverterMatriz(MatrizCalculo& a, int n);
+
+    // --- projection of a row, isolated variables, silent refit -------------------------
+    // The row to project holds one value per used variable, in used order (the dependent's
+    // last); the engine is built on the model's used variables and rows, and the model's
+    // current equation is the one evaluated.
+    //
+    // The current equation's estimate of the dependent for the row, in the transformed
+    // scale. Transforms the row's independent values in place.
+    double EstimativaTransformada(Dado* linha);
+    // Half-width, in the transformed scale, of the 80 % confidence interval of the mean
+    // response at a row whose independent values are transformed already, or with predicao
+    // of the prediction interval of one new observation. Throws std::runtime_error "Erro
+    // invertendo matriz" when the independent variables' cross products are singular; the
+    // errors of the Student table pass through.
+    double SemiAmplitudeIntervalo(Dado* linha, bool predicao);
+    // The three estimates with their intervals (ResultadoProjecao). Bounds are the whole
+    // transformed interval brought back: an inverse that turns inside it gives the edge of
+    // its range, a pole inside it an infinite bound, and lower ≤ estimate ≤ upper always.
+    // On success the row holds its transformed independent values; on an error (as
+    // SemiAmplitudeIntervalo) neither the row nor the result is changed.
+    void Projetar(Dado* linha, ResultadoProjecao& resultado, bool predicao);
+
+    // Fits the engine's data with the transformations stored in the model's used variables
+    // and appends, per used row in order, the dependent's transformed mean plus the row's
+    // residual.
+    void DependenteAjustado(std::vector<double>& valores);
+    // For each used independent variable, in model order: the model without it under the
+    // current equation's transformations gives the adjusted dependent, and a search over
+    // every transformation of the variable against it fills one list of equations and one
+    // list of points. Appends nothing with fewer than two independent variables. Works on
+    // copies: the model, its equations and this engine are left as they were. Errors of
+    // the engines built on the copies and of the searches pass through, with the elements
+    // already appended left in place.
+    void IsolarVariavel(std::vector<STRUCT_MELHORES_EQUACOES>& equacoes, PontosIsolados& pontos);
+    // Refits the model from scratch with the transformations its variables carry (those on
+    // "Auto" searched by the linear criterion) and makes the fit the model's only and
+    // current equation, with no Durbin-Watson values. Throws std::runtime_error when no
+    // combination could be fitted; the model is then left without results.
+    void RecalcularMelhorEquacao();
 
     // --- fields -----------------------------------------------------------------------
     std::vector<bool> temZero;

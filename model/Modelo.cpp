@@ -12,6 +12,11 @@ TModelo::TModelo() {
     IniciarThreadTreinamento();  // last: the thread sees every field initialised
 }
 
+TModelo::TModelo(SemTreinamento) {
+    modelosEspaciais[0].tipo = 0;
+    modelosEspaciais[1].tipo = 1;
+}
+
 TModelo::TModelo(const TModelo* o) {
     nomeModelo = o->nomeModelo;
     autor = o->autor;

@@ -33,6 +33,10 @@ public:
     // Working copy for refits: data, variables, formats, spatial settings and the fitted
     // equations, but no file name, no access, no network and no training.
     explicit TModelo(const TModelo* origem);
+    // An empty working model for computations that build one of their own: the same as a
+    // new model, but without the network-training thread.
+    struct SemTreinamento {};
+    explicit TModelo(SemTreinamento);
     ~TModelo();
     TModelo(const TModelo&) = delete;
     TModelo& operator=(const TModelo&) = delete;

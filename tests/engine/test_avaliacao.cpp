@@ -145,15 +145,15 @@ TEST(Avaliacao, R2AjustadoSemCadaVariavel) {
     auto r = Registro(codigos);
     motor.RecalcularEquacao(r.get(), 0, false);
     // Reference: an engine on a copy of the model without the variable, each variable under
-    // the record's transformation (for the dependent's entry the last independent variable
-    // becomes the dependent).
-    for (int a = 0; a < 5; ++a) {
+    // the record's transformation.
+    for (int a = 0; a < 4; ++a) {
         TModelo copia(m.get());
         for (int v = 0; v < 5; ++v) copia.variaveis[v].transformacao = codigos[v];
         copia.variaveis[a].habilitada = false;
         TModuloCalculo sem(&copia, false, false);
         EXPECT_EQ(r->r2AjustadoSem[a], sem.R2AjustadoModelo()) << a;  // the same fit, to the bit
     }
+    EXPECT_EQ(r->r2AjustadoSem[4], 0.0);  // no meaning for the dependent
     // Two variables: nothing to leave out.
     auto dois = ModeloDeColunas({{2, 1, 4, 3, 6, 5, 8, 9}, {3.1, 4.2, 7.7, 7.1, 11.5, 10.2, 15.8, 17.9}});
     TModuloCalculo motorDois(dois.get(), false, false);
