@@ -84,13 +84,6 @@ private:
     long long& feitos_;
 };
 
-class TabelasFixas : public FonteTabelas {
-public:
-    double ValorCriticoF(int, int, int nivel) override { return nivel; }
-    void LimitesDurbinWatson(int, int, int, double& dL, double& dU) override { dL = 1.5, dU = 1.7; }
-    double ValorCriticoStudent(int) override { return 1.3; }
-};
-
 void BM_Literal(benchmark::State& state) {
     auto m = Baltimore(Independentes(static_cast<int>(state.range(0))));
     TModuloCalculo motor(m.get(), false, false);
@@ -155,7 +148,6 @@ void BM_Busca(benchmark::State& state) {
     long long feitos = 0, total = 0;
     const long long limite = livres == 10 ? 6'000'000 : 0;
     ServicosCalculo servicos;
-    servicos.tabelas = std::make_shared<TabelasFixas>();
     servicos.criarProgresso = [&](const std::string&, int, int, bool) {
         return std::make_unique<ProgressoLimitado>(limite, feitos);
     };

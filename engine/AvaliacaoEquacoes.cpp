@@ -64,7 +64,7 @@ void TModuloCalculo::DurbinWatson(ResultadoEquacao* registro) {
     registro->veredictosDurbinWatson.clear();
     if (registro->transformacoes.empty() || registro->transformacoes[0] == 0) return;
     static const char* const niveis[3] = {"90%", "95%", "98%"};
-    const int regressores = std::min(numVariaveis - 1, 5);
+    const int regressores = numVariaveis - 1;
     for (int i = 0; i < numVariaveis; ++i) {
         FonteTabelas& tabelas = Tabelas(servicos, "ARQ. DURBIN-WATSON NAO ABRE");
         const double d = i < static_cast<int>(registro->durbinWatson.size()) ? registro->durbinWatson[i] : NaN;

@@ -2,8 +2,9 @@
 // What the engine asks of the rest of the program while it computes: a progress window
 // that can be cancelled, the equation chooser, and the statistical tables. The engine knows
 // them only through these interfaces; the program installs the real ones at start-up
-// (InstalarServicosCalculo), and every engine takes a copy of what is installed when it is
-// built, which a caller may replace for that engine alone.
+// (InstalarServicosCalculo; the tables default to the files beside the executable), and
+// every engine takes a copy of what is installed when it is built, which a caller may
+// replace for that engine alone.
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,20 +62,25 @@ public:
     // 1..5 (80, 90, 95, 98 and 99 %), from the row of d and the column of m of the "SNDC"
     // table (between two tabulated degrees of freedom, the lower one).
     virtual double ValorCriticoF(int m, int d, int nivel) = 0;
-    // Durbin-Watson bounds dL and dU for n observations and 1..5 regressors at level 1..3
+    // Durbin-Watson bounds dL and dU for n observations and m regressors at level 1..3
     // (labelled "90%", "95%" and "98%"), from the "DURB" table (n below 15 reads the row of
     // 15, n from 41 to 44 the row of 40, n above 40 the row of the multiple of 5 below it,
-    // n of 100 or more the row of 100).
+    // n of 100 or more the row of 100; six or more regressors read the block of five).
     virtual void LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) = 0;
     // Two-sided 80 % critical value of Student's t for d degrees of freedom, from the
     // "STDT" table (between two tabulated degrees of freedom, the higher one).
     virtual double ValorCriticoStudent(int d) = 0;
 };
 
+// The tables beside the running executable (engine/TabelasEstatisticas.h): the source
+// every engine reads unless it is given another.
+std::shared_ptr<FonteTabelas> TabelasDoExecutavel();
+
 struct ServicosCalculo {
     CriarProgressoCalculo criarProgresso;  // none: the computation runs without a window
     CriarSeletorEquacao criarSeletor;      // none: no choice is offered
-    std::shared_ptr<FonteTabelas> tabelas;  // none: the table operations fail as unopened
+    // none: the table operations fail as unopened
+    std::shared_ptr<FonteTabelas> tabelas = TabelasDoExecutavel();
 };
 
 // Installs the services for the engines built from now on.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "model/ResultadoEquacao.h"
+#include "platform/core/Pastas.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793238462643383279502884;
@@ -18,14 +18,13 @@ namespace TabelasEstatisticas {
 
 namespace {
 
-// One table file, open for the duration of one test.
+// One table file, open for the reads of one call.
 class ArquivoTabela {
 public:
     ArquivoTabela(const std::string& pasta, const char* nome, const char* erroAbre,
                   const char* erroLe)
         : erroLe_(erroLe) {
-        const std::string caminho = pasta.empty() ? std::string(nome) : pasta + "/" + nome;
-        arquivo_.reset(std::fopen(caminho.c_str(), "rb"));
+        if (!pasta.empty()) arquivo_.reset(std::fopen((pasta + "/" + nome).c_str(), "rb"));
         if (!arquivo_) throw std::runtime_error(erroAbre);
     }
 
@@ -67,11 +66,6 @@ ArquivoTabela AbrirDurbinWatson(const std::string& pasta) {
 void ExigirPositivo(int valor, const char* oque) {
     if (valor < 1) throw std::invalid_argument(std::string(oque) + " must be at least 1");
 }
-
-const char* const kVereditos[5] = {"Auto-regressão positiva ", "Região não conclusiva ",
-                                   "Não auto-regressão ", "Região não conclusiva ",
-                                   "Auto-regressão negativa "};
-const char* const kRotulosNivel[3] = {"90%", "95%", "98%"};
 
 }  // namespace
 
@@ -121,65 +115,43 @@ int LinhaDurbinWatson(int n) {
     return n / 5 + 17 < 37 ? n / 5 + 17 : 37;
 }
 
-int BlocoDurbinWatson(int k) {
-    ExigirPositivo(k - 1, "number of regressors");
-    return k - 1 < 5 ? k - 1 : 5;
+int BlocoDurbinWatson(int regressores) {
+    ExigirPositivo(regressores, "number of regressors");
+    return regressores < 5 ? regressores : 5;
 }
 
 long PosicaoDurbinWatson(int linha, int bloco, int nivel, bool superior) {
     return 30L * linha + 6L * (bloco - 1) + nivel + (superior ? 3 : 0);
 }
 
-int NiveisAlcancadosF(const std::string& pasta, double f, int n, int k) {
-    const ArquivoTabela tabela = AbrirSnedecor(pasta);
-    const int linha = LinhaSnedecor(n - k);
-    const int coluna = ColunaSnedecor(k - 1);
-    if (!std::isfinite(f)) return 0;
-    for (int nivel = 1; nivel <= 5; ++nivel) {
-        const double critico = tabela.Ler(PosicaoSnedecor(linha, coluna, nivel));
-        if (f <= critico) return f < critico ? nivel - 1 : nivel;
-    }
-    return 5;
-}
-
-std::string VereditoDurbinWatson(const std::string& pasta, double d, int n, int k) {
-    const ArquivoTabela tabela = AbrirDurbinWatson(pasta);
-    const int linha = LinhaDurbinWatson(n);
-    const int bloco = BlocoDurbinWatson(k);
-    if (!std::isfinite(d)) return std::string();
-    int contagem = 0;
-    int nivel = 1;
-    for (; nivel <= 3; ++nivel) {
-        const double dL = tabela.Ler(PosicaoDurbinWatson(linha, bloco, nivel, false));
-        const double dU = tabela.Ler(PosicaoDurbinWatson(linha, bloco, nivel, true));
-        contagem = (d > dL) + (d > dU) + (d > 4 - dU) + (d > 4 - dL);
-        if (contagem == 2) break;
-    }
-    if (nivel > 3) nivel = 3;
-    return std::string(kVereditos[contagem]) + kRotulosNivel[nivel - 1];
-}
-
-void TesteF(const std::string& pasta, ResultadoEquacao& registro, int n, int k) {
-    if (registro.transformacoes.empty() || registro.transformacoes[0] == 0) return;
-    registro.nivelConfiancaF = kNiveisConfiancaF[NiveisAlcancadosF(pasta, registro.f, n, k)];
-}
-
-void DurbinWatson(const std::string& pasta, ResultadoEquacao& registro, int n, int k) {
-    registro.veredictosDurbinWatson.clear();
-    if (registro.transformacoes.empty() || registro.transformacoes[0] == 0) return;
-    if (k < 0 || registro.durbinWatson.size() < static_cast<size_t>(k))
-        throw std::invalid_argument("fewer Durbin-Watson values than variables");
-    for (int i = 0; i < k; ++i)
-        registro.veredictosDurbinWatson.push_back(
-            VereditoDurbinWatson(pasta, registro.durbinWatson[i], n, k));
-}
-
-double ValorStudent(const std::string& pasta, int n, int k) {
-    const ArquivoTabela tabela = AbrirStudent(pasta);
-    return tabela.Ler(PosicaoStudent(LinhaStudent(n - k)));
-}
-
 }  // namespace TabelasEstatisticas
+
+using namespace TabelasEstatisticas;
+
+TabelasArquivos::TabelasArquivos(std::string pasta) : pasta_(std::move(pasta)) {}
+
+double TabelasArquivos::ValorCriticoF(int m, int d, int nivel) {
+    const ArquivoTabela tabela = AbrirSnedecor(pasta_);
+    return tabela.Ler(PosicaoSnedecor(LinhaSnedecor(d), ColunaSnedecor(m), nivel));
+}
+
+void TabelasArquivos::LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) {
+    const ArquivoTabela tabela = AbrirDurbinWatson(pasta_);
+    const int linha = LinhaDurbinWatson(n);
+    const int bloco = BlocoDurbinWatson(regressores);
+    dL = tabela.Ler(PosicaoDurbinWatson(linha, bloco, nivel, false));
+    dU = tabela.Ler(PosicaoDurbinWatson(linha, bloco, nivel, true));
+}
+
+double TabelasArquivos::ValorCriticoStudent(int d) {
+    const ArquivoTabela tabela = AbrirStudent(pasta_);
+    return tabela.Ler(PosicaoStudent(LinhaStudent(d)));
+}
+
+std::shared_ptr<FonteTabelas> TabelasDoExecutavel() {
+    static const std::shared_ptr<FonteTabelas> tabelas = std::make_shared<TabelasArquivos>(PastaExecutavel());
+    return tabelas;
+}
 
 namespace {
 

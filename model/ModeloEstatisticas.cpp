@@ -7,7 +7,6 @@
 
 #include "model/Kvstringtools.h"
 #include "model/Modelo.h"
-#include "model/Udistancecalc.h"
 #include "model/Utransformacoes.h"
 
 namespace {
@@ -28,39 +27,6 @@ double ValorDaLinha(const TModelo& m, const std::vector<double>& valores, int i,
     const size_t onde = static_cast<int>(valores.size()) != m.NumVariaveis() ? j : i;
     if (onde >= valores.size()) throw std::out_of_range(MsgIndiceVariavelInvalido);
     return valores[onde];
-}
-
-// Distance under the model's distance kind: planar, inverse planar, great circle in metres,
-// inverse great circle; 0 for any other kind.
-double DistanciaPorTipo(int tipo, const TPosicao& a, const TPosicao& b) {
-    const double plana = std::hypot(a.GetLatitude() - b.GetLatitude(), a.GetLongitude() - b.GetLongitude());
-    switch (tipo) {
-    case 0: return plana;
-    case 1: return plana == 0.0 ? 1.0 : 1.0 / plana;
-    case 2: return DistanciaEntreCoordenadas(a, b);
-    case 3: {
-        const double d = DistanciaEntreCoordenadas(a, b);
-        return d == 0.0 ? 1.0 : 1.0 / d;
-    }
-    default: return 0.0;
-    }
-}
-
-// Neighbour weights of a position over the considered rows: 1 for each row within
-// (10⁻⁶, maximum distance], divided by their number.
-std::vector<double> PesosDaPosicao(const TModelo& m, const TPosicao& p) {
-    std::vector<double> w;
-    int vizinhos = 0;
-    for (const Dado& d : m.dados) {
-        if (!d.considerado) continue;
-        const double dist = DistanciaPorTipo(m.tipoDistancia, d.posicao, p);
-        const bool vizinho = dist <= m.distanciaMaxima && dist > 1e-6;
-        w.push_back(vizinho ? 1.0 : 0.0);
-        if (vizinho) ++vizinhos;
-    }
-    if (vizinhos >= 1)
-        for (double& x : w) x /= vizinhos;
-    return w;
 }
 
 }  // namespace
@@ -183,7 +149,7 @@ double TModelo::Estimativa(const Dado& dado, int posicao, bool escalaOriginal) c
 
 double TModelo::TermoDefasagemEspacial(const Dado& dado) const {
     const TModeloEspacial& bloco = modelosEspaciais[0];
-    const std::vector<double> w = PesosDaPosicao(*this, dado.posicao);
+    const std::vector<double> w = PesosVizinhanca(dado.posicao);
     double soma = 0.0;
     for (size_t m = 0; m < w.size() && m < bloco.valoresAjustados.size(); ++m) soma += w[m] * bloco.valoresAjustados[m];
     return bloco.rho * soma;

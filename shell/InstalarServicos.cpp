@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/RecalculoArquivo.h"
 #include "engine/ServicosCalculo.h"
 #include "model/ModeloArquivo.h"
 #include "model/Usenha.h"
@@ -35,6 +36,8 @@ void InstalarServicosPrograma() {
         });
         return senha.PedirSenha(cifradaLeitura, cifradaCompleta);
     };
+    // Saving refreshes stale equation statistics, and old files are refitted on load.
+    InstalarRecalculosArquivo();
 
     ServicosCalculo calculo = ServicosCalculoInstalados();
     calculo.criarProgresso = [](const std::string& mensagem, int minimo, int maximo,

@@ -138,10 +138,11 @@ public:
     double ValorCriticoStudent(int) override { return 1.5; }
 };
 
-// Installs the stand-ins for the test's lifetime and restores what was installed.
+// Installs the stand-ins for the test's lifetime and restores what was installed; with
+// tabelasFixas false the engines read the real tables beside the test program.
 class ServicosTeste {
 public:
-    ServicosTeste() : anterior_(ServicosCalculoInstalados()) {
+    explicit ServicosTeste(bool tabelasFixas = true) : anterior_(ServicosCalculoInstalados()) {
         tabelas = std::make_shared<TabelasTeste>();
         ServicosCalculo s;
         s.criarProgresso = [this](const std::string& msg, int mn, int mx, bool oculto) {
@@ -153,7 +154,7 @@ public:
             return std::make_unique<ProgressoTeste>(progresso);
         };
         s.criarSeletor = [this]() { return std::make_unique<SeletorTeste>(seletor); };
-        s.tabelas = tabelas;
+        if (tabelasFixas) s.tabelas = tabelas;
         InstalarServicosCalculo(s);
     }
     ~ServicosTeste() { InstalarServicosCalculo(anterior_); }

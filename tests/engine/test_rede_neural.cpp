@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/RedeNeural.h"
+#include "tests/engine/PesosRede.h"
 
 namespace {
 
@@ -15,18 +16,6 @@ classMatrix Coluna(std::initializer_list<double> v) { return classMatrix(static_
 double Saida(Rede& rede, std::initializer_list<double> entrada) {
     rede.Propagate(Coluna(entrada));
     return rede.GetOutput().VectorElement(0);
-}
-
-// Every weight of the network, W1 then W2, in the order RandomizeWeights draws them.
-std::vector<double> Pesos(const Rede& rede) {
-    unsigned ni, nh, no;
-    rede.GetNetworkSize(ni, nh, no);
-    std::vector<double> p;
-    for (unsigned i = 0; i < nh; ++i)
-        for (unsigned j = 0; j <= ni; ++j) p.push_back(rede.GetWeightInputHidden(i, j));
-    for (unsigned k = 0; k < no; ++k)
-        for (unsigned j = 0; j <= nh; ++j) p.push_back(rede.GetWeightHiddenOutput(k, j));
-    return p;
 }
 
 }  // namespace
@@ -45,7 +34,7 @@ TEST(classBackPropagation, TamanhosEPadroes) {
     EXPECT_EQ(ni, 3u);
     EXPECT_EQ(nh, 4u);
     EXPECT_EQ(no, 2u);
-    EXPECT_EQ(Pesos(rede).size(), 4u * 4 + 2 * 5);
+    EXPECT_EQ(PesosRede(rede).size(), 4u * 4 + 2 * 5);
     EXPECT_THROW(rede.GetWeightInputHidden(4, 0), std::out_of_range);
     EXPECT_THROW(rede.GetWeightInputHidden(0, 4), std::out_of_range);
     EXPECT_THROW(rede.SetWeightHiddenOutput(2, 0, 1.0), std::out_of_range);
@@ -112,7 +101,7 @@ TEST(classBackPropagation, ErrosDeFormato) {
     Rede rede;
     rede.SetNetworkSize(2, 3, 1);
     rede.RandomizeWeights();
-    const std::vector<double> antes = Pesos(rede);
+    const std::vector<double> antes = PesosRede(rede);
 
     EXPECT_THROW(rede.Propagate(classMatrix(2, 2)), Rede::NonVectorialValueException);
     EXPECT_THROW(rede.Propagate(Coluna({1, 2, 3})), Rede::IncompatibleNumberOfElementsException);
@@ -122,7 +111,7 @@ TEST(classBackPropagation, ErrosDeFormato) {
     EXPECT_THROW(rede.Train(Coluna({1}), Coluna({1})), Rede::IncompatibleNumberOfElementsException);
     // Both vectors are checked before either's size.
     EXPECT_THROW(rede.Train(Coluna({1}), classMatrix(1, 2)), Rede::NonVectorialValueException);
-    EXPECT_EQ(Pesos(rede), antes);
+    EXPECT_EQ(PesosRede(rede), antes);
 
     try {
         rede.Train(Coluna({1, 2}), classMatrix(1, 2));
@@ -158,7 +147,7 @@ TEST(classBackPropagation, PassosDeTreinoCalculadosAMao) {
                                          0.7290021679426697};
     for (const auto* esperado : {&primeiro, &segundo}) {
         if (esperado == &segundo) rede.Train(Coluna({1}), Coluna({1}));
-        const std::vector<double> p = Pesos(rede);
+        const std::vector<double> p = PesosRede(rede);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(p[i], (*esperado)[i], 1e-15) << i;
     }
 }
@@ -180,14 +169,14 @@ TEST(classBackPropagation, InerciaSomaAMudancaAnterior) {
     const classMatrix x = Coluna({0.3, 0.9});
     const classMatrix t = Coluna({0.7});
 
-    const std::vector<double> p0 = Pesos(semInercia);
+    const std::vector<double> p0 = PesosRede(semInercia);
     semInercia.Train(x, t);
     comInercia.Train(x, t);
-    const std::vector<double> a1 = Pesos(semInercia), b1 = Pesos(comInercia);
+    const std::vector<double> a1 = PesosRede(semInercia), b1 = PesosRede(comInercia);
     EXPECT_EQ(a1, b1);
     semInercia.Train(x, t);
     comInercia.Train(x, t);
-    const std::vector<double> a2 = Pesos(semInercia), b2 = Pesos(comInercia);
+    const std::vector<double> a2 = PesosRede(semInercia), b2 = PesosRede(comInercia);
     for (size_t i = 3 * 3; i < p0.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NE(a1[i], p0[i]);
@@ -199,14 +188,14 @@ TEST(classBackPropagation, InerciaSomaAMudancaAnterior) {
     comInercia.Seed(7);
     comInercia.RandomizeWeights();
     comInercia.Train(x, t);
-    EXPECT_EQ(Pesos(comInercia), a1);
+    EXPECT_EQ(PesosRede(comInercia), a1);
 }
 
 TEST(classBackPropagation, PesosAleatorios) {
     Rede rede;
     rede.SetNetworkSize(4, 30, 2);
     rede.RandomizeWeights();
-    const std::vector<double> p = Pesos(rede);
+    const std::vector<double> p = PesosRede(rede);
     double menor = 1, maior = -1;
     for (double w : p) {
         EXPECT_GE(w, -1.0);
@@ -224,14 +213,14 @@ TEST(classBackPropagation, PesosAleatorios) {
     Rede outra;
     outra.SetNetworkSize(4, 30, 2);
     outra.RandomizeWeights();
-    EXPECT_EQ(Pesos(outra), p);
+    EXPECT_EQ(PesosRede(outra), p);
     outra.Seed(12345);
     outra.RandomizeWeights();
-    const std::vector<double> semeada = Pesos(outra);
+    const std::vector<double> semeada = PesosRede(outra);
     EXPECT_NE(semeada, p);
     outra.Seed(12345);
     outra.RandomizeWeights();
-    EXPECT_EQ(Pesos(outra), semeada);
+    EXPECT_EQ(PesosRede(outra), semeada);
 }
 
 TEST(classBackPropagation, AprendeXor) {

@@ -9,11 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "Apoio.h"
 #include "engine/TabelasEstatisticas.h"
 #include "model/ResultadoEquacao.h"
 #include "platform/core/Pastas.h"
@@ -53,6 +56,31 @@ double T(int linha, int coluna) { return Bruto("STDT", 10L * linha + coluna); }
 double DW(int linha, int regressores, int nivel, bool superior) {
     return Bruto("DURB", 30L * linha + 6L * (regressores - 1) + nivel + (superior ? 3 : 0));
 }
+
+// Engines of n rows and k variables, built on demand and kept for the test; they read the
+// tables they were given (by default, the ones beside the program).
+class Motores {
+public:
+    Motores() = default;
+    explicit Motores(std::shared_ptr<FonteTabelas> tabelas) : tabelas_(std::move(tabelas)) {}
+    TModuloCalculo& operator()(int n, int k) {
+        auto& par = motores_[{n, k}];
+        if (!par.second) {
+            // Columns that are not constant: r plus a residue that differs between columns.
+            std::vector<std::vector<double>> colunas(k, std::vector<double>(n));
+            for (int j = 0; j < k; ++j)
+                for (int r = 0; r < n; ++r) colunas[j][r] = r + (r * (j + 2)) % 7;
+            par.first = apoio::ModeloDeColunas(colunas);
+            par.second = std::make_unique<TModuloCalculo>(par.first.get(), false, false);
+            if (tabelas_) par.second->servicos.tabelas = tabelas_;
+        }
+        return *par.second;
+    }
+
+private:
+    std::shared_ptr<FonteTabelas> tabelas_;
+    std::map<std::pair<int, int>, std::pair<std::unique_ptr<TModelo>, std::unique_ptr<TModuloCalculo>>> motores_;
+};
 
 // A record of k positions whose first code is not 0.
 ResultadoEquacao Registro(int k) {
@@ -223,19 +251,21 @@ TEST(LeituraTabelas, LinhasColunasEBlocos) {
     const int porDados[][2] = {{3, 0},   {12, 0},  {15, 0},  {40, 25}, {43, 25},
                                {45, 26}, {47, 26}, {99, 36}, {100, 37}, {250, 37}};
     for (const auto& c : porDados) EXPECT_EQ(LinhaDurbinWatson(c[0]), c[1]) << c[0];
-    EXPECT_EQ(BlocoDurbinWatson(2), 1);
-    EXPECT_EQ(BlocoDurbinWatson(6), 5);
-    EXPECT_EQ(BlocoDurbinWatson(9), 5);  // six or more regressors use the five-regressor block
+    // Regressors k - 1 -> block.
+    EXPECT_EQ(BlocoDurbinWatson(1), 1);
+    EXPECT_EQ(BlocoDurbinWatson(5), 5);
+    EXPECT_EQ(BlocoDurbinWatson(8), 5);  // six or more regressors use the five-regressor block
     EXPECT_EQ(PosicaoSnedecor(34, 19, 5), 3230);
     EXPECT_EQ(PosicaoStudent(34), 345);
     EXPECT_EQ(PosicaoDurbinWatson(37, 5, 3, true), 1140);
     EXPECT_THROW(LinhaSnedecor(0), std::invalid_argument);
-    EXPECT_THROW(BlocoDurbinWatson(1), std::invalid_argument);
+    EXPECT_THROW(BlocoDurbinWatson(0), std::invalid_argument);
 }
 
 TEST(LeituraTabelas, TesteFGraduaPelaTabela) {
     // n = 24, k = 4: d = 20, m = 3 (row 20, column 3); n = 47, k = 14: d = 33 reads row 30
     // and m = 13 column 11.
+    Motores motores;
     const double v95 = F(20, 3, 3);
     struct Caso { int n, k; double f, nivel; };
     const Caso casos[] = {
@@ -252,7 +282,7 @@ TEST(LeituraTabelas, TesteFGraduaPelaTabela) {
         auto r = Registro(c.k);
         r.f = c.f;
         r.nivelConfiancaF = 0.5;
-        TesteF(Pasta(), r, c.n, c.k);
+        motores(c.n, c.k).TesteF(&r);
         EXPECT_EQ(r.nivelConfiancaF, c.nivel) << "F " << c.f << " n " << c.n << " k " << c.k;
     }
     // A record whose first code is 0 is left as it was.
@@ -260,57 +290,69 @@ TEST(LeituraTabelas, TesteFGraduaPelaTabela) {
     r.transformacoes[0] = 0;
     r.f = 1e9;
     r.nivelConfiancaF = 0.5;
-    TesteF(Pasta(), r, 24, 4);
+    motores(24, 4).TesteF(&r);
     EXPECT_EQ(r.nivelConfiancaF, 0.5);
 }
 
 TEST(LeituraTabelas, VereditosDurbinWatson) {
     // n = 40, k = 4 (three regressors): row 25, block 3.
+    Motores motores;
     const double L1 = DW(25, 3, 1, false), U1 = DW(25, 3, 1, true);
     const double U2 = DW(25, 3, 2, true), L3 = DW(25, 3, 3, false), U3 = DW(25, 3, 3, true);
     ASSERT_TRUE(L1 < U3 && U3 < U2 && U2 < U1 && L3 < L1);
     auto r = Registro(4);
     r.veredictosDurbinWatson = {"old"};
     r.durbinWatson = {2.0, (U1 + U2) / 2, U3, 4 - (U1 + U2) / 2};
-    DurbinWatson(Pasta(), r, 40, 4);
+    motores(40, 4).DurbinWatson(&r);
     EXPECT_EQ(r.veredictosDurbinWatson,
               (std::vector<std::string>{"Não auto-regressão 90%", "Não auto-regressão 95%",
                                         "Região não conclusiva 98%", "Não auto-regressão 95%"}));
     r.durbinWatson = {0.5, 3.8, kNaN, (L3 + L1) / 2};
-    DurbinWatson(Pasta(), r, 40, 4);
+    motores(40, 4).DurbinWatson(&r);
     EXPECT_EQ(r.veredictosDurbinWatson,
               (std::vector<std::string>{"Auto-regressão positiva 98%", "Auto-regressão negativa 98%",
                                         "", "Região não conclusiva 98%"}));
-    // n = 43 reads the row of 40 like n = 40.
-    EXPECT_EQ(VereditoDurbinWatson(Pasta(), (U1 + U2) / 2, 43, 4), "Não auto-regressão 95%");
-    EXPECT_EQ(VereditoDurbinWatson(Pasta(), kInf, 40, 4), "");
+    // n = 43 reads the row of 40 like n = 40; a value that is not finite gets no verdict.
+    r.durbinWatson = {(U1 + U2) / 2, kInf, 2.0, 2.0};
+    motores(43, 4).DurbinWatson(&r);
+    EXPECT_EQ(r.veredictosDurbinWatson[0], "Não auto-regressão 95%");
+    EXPECT_EQ(r.veredictosDurbinWatson[1], "");
     r.transformacoes[0] = 0;
-    DurbinWatson(Pasta(), r, 40, 4);
+    motores(40, 4).DurbinWatson(&r);
     EXPECT_TRUE(r.veredictosDurbinWatson.empty());
+
+    // Eight regressors read the five-regressor block.
+    const double U1b5 = DW(25, 5, 1, true), U2b5 = DW(25, 5, 2, true);
+    ASSERT_LT(U2b5, U1b5);
+    auto oito = Registro(9);
+    oito.durbinWatson.assign(9, (U1b5 + U2b5) / 2);
+    motores(40, 9).DurbinWatson(&oito);
+    EXPECT_EQ(oito.veredictosDurbinWatson, std::vector<std::string>(9, "Não auto-regressão 95%"));
 }
 
 TEST(LeituraTabelas, ValorStudentDe80PorCento) {
-    EXPECT_NEAR(ValorStudent(Pasta(), 14, 4), 1.372, 5e-4);  // 10 df
-    EXPECT_EQ(ValorStudent(Pasta(), 39, 4), T(31, 5));       // 35 df reads the 40 df row
-    EXPECT_NEAR(ValorStudent(Pasta(), 39, 4), 1.303, 5e-4);
-    EXPECT_NEAR(ValorStudent(Pasta(), 211, 10), 1.281552, 1e-6);  // 201 df: the normal row
+    Motores motores;
+    EXPECT_NEAR(motores(14, 4).ValorStudent(), 1.372, 5e-4);  // 10 df
+    EXPECT_EQ(motores(39, 4).ValorStudent(), T(31, 5));       // 35 df reads the 40 df row
+    EXPECT_NEAR(motores(39, 4).ValorStudent(), 1.303, 5e-4);
+    EXPECT_NEAR(motores(211, 10).ValorStudent(), 1.281552, 1e-6);  // 201 df: the normal row
 }
 
 TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
     const fs::path pasta = fs::temp_directory_path() / ("kv-tabelas-" + std::to_string(getpid()));
     fs::remove_all(pasta);
     fs::create_directories(pasta);
-    const std::string p = pasta.string();
+    Motores motores(std::make_shared<TabelasArquivos>(pasta.string()));
     auto r = Registro(4);
     r.f = 5.0;
     r.nivelConfiancaF = 0.5;
     r.durbinWatson = {2, 2, 2, 2};
     r.veredictosDurbinWatson = {"old"};
 
-    EXPECT_EQ(Mensagem([&] { TesteF(p, r, 24, 4); }), "ARQ. SNEDECOR NAO ABRE");
-    EXPECT_EQ(Mensagem([&] { DurbinWatson(p, r, 40, 4); }), "ARQ. DURBIN-WATSON NAO ABRE");
+    EXPECT_EQ(Mensagem([&] { motores(24, 4).TesteF(&r); }), "ARQ. SNEDECOR NAO ABRE");
+    EXPECT_EQ(Mensagem([&] { motores(40, 4).DurbinWatson(&r); }), "ARQ. DURBIN-WATSON NAO ABRE");
     EXPECT_TRUE(r.veredictosDurbinWatson.empty());
-    EXPECT_EQ(Mensagem([&] { ValorStudent(p, 14, 4); }), "ARQ. STUDENT NAO ABRE");
+    EXPECT_EQ(Mensagem([&] { motores(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO ABRE");
 
     // Ten doubles and a stray byte: every position the tests read lies beyond them.
     for (const char* nome : {"SNDC", "DURB", "STDT"}) {
@@ -318,10 +360,10 @@ TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
         const std::vector<double> uns(11, 1.0);
         f.write(reinterpret_cast<const char*>(uns.data()), 8 * 10 + 1);
     }
-    EXPECT_EQ(Mensagem([&] { TesteF(p, r, 24, 4); }), "ARQ. SNEDECOR NAO LE");
+    EXPECT_EQ(Mensagem([&] { motores(24, 4).TesteF(&r); }), "ARQ. SNEDECOR NAO LE");
     EXPECT_EQ(r.nivelConfiancaF, 0.5);
-    EXPECT_EQ(Mensagem([&] { DurbinWatson(p, r, 40, 4); }), "ARQ. DURBIN-WATSON NAO LE");
-    EXPECT_EQ(Mensagem([&] { ValorStudent(p, 14, 4); }), "ARQ. STUDENT NAO LE");
+    EXPECT_EQ(Mensagem([&] { motores(40, 4).DurbinWatson(&r); }), "ARQ. DURBIN-WATSON NAO LE");
+    EXPECT_EQ(Mensagem([&] { motores(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO LE");
 
     // A table holding something that is not a number is damaged, not a critical value.
     fs::copy_file(fs::path(Pasta()) / "STDT", pasta / "STDT", fs::copy_options::overwrite_existing);
@@ -330,9 +372,13 @@ TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
         f.seekp(8 * (10 * 10 + 5));
         f.write(reinterpret_cast<const char*>(&kNaN), 8);
     }
-    EXPECT_EQ(Mensagem([&] { ValorStudent(p, 14, 4); }), "ARQ. STUDENT NAO LE");
-    EXPECT_NEAR(ValorStudent(p, 15, 4), 1.363, 5e-4);  // 11 df, untouched
+    EXPECT_EQ(Mensagem([&] { motores(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO LE");
+    EXPECT_NEAR(motores(15, 4).ValorStudent(), 1.363, 5e-4);  // 11 df, untouched
     fs::remove_all(pasta);
+
+    // No folder known: nothing is read from wherever the program happens to run.
+    Motores semPasta(std::make_shared<TabelasArquivos>(""));
+    EXPECT_EQ(Mensagem([&] { semPasta(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO ABRE");
 }
 
 // ------------------------------------------------------------------ Student probability

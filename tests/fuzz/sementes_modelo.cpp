@@ -1,7 +1,5 @@
 // Writes the seed files of the model-file fuzzer into the folder given: files of this
 // version with every section, and files of older versions laid out by hand.
-#include <bit>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,34 +8,11 @@
 
 #include "model/Modelo.h"
 #include "model/ModeloArquivo.h"
+#include "tests/model/BytesArquivo.h"
 
 namespace {
 
-struct Bytes {
-    std::string s;
-    Bytes& b(int v) {
-        s.push_back(static_cast<char>(v));
-        return *this;
-    }
-    Bytes& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& f64(double x) {
-        const auto u = std::bit_cast<uint64_t>(x);
-        for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>(u >> (8 * i)));
-        return *this;
-    }
-    Bytes& txt(std::string_view t) {
-        s.append(t);
-        s.push_back('\0');
-        return *this;
-    }
-    Bytes& lit(std::string_view t) {
-        s.append(t);
-        return *this;
-    }
-};
+using teste_arquivo::Bytes;
 
 // A file of version 1.3.0 (or 1.4.19) with results, a projection and a network.
 std::string Antigo(int menor, int revisao) {

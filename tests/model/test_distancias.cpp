@@ -154,3 +154,20 @@ TEST(Distancias, PesosVizinhanca) {
     m->tipoDistancia = 4;
     EXPECT_EQ(m->PesosVizinhanca(p), std::vector<double>(5, 0.0));
 }
+
+TEST(Distancias, TermoDefasagemEspacialPesaOsVizinhos) {
+    // The lag block's rho times the neighbours' mean fitted value, over the considered rows.
+    auto m = ModeloComPosicoes({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {6, 8}, {0, 0.5}}, {5});
+    m->distanciaMaxima = 3.0;
+    m->modelosEspaciais[0].rho = 0.5;
+    m->modelosEspaciais[0].valoresAjustados = {10, 20, 30, 40, 50};
+    m->modelosEspaciais[1].rho = 7.0;  // the error block plays no part
+    Dado linha;
+    linha.posicao = TPosicao(0, 0);
+    for (int tipo : {0, 1}) {
+        m->tipoDistancia = tipo;
+        EXPECT_DOUBLE_EQ(m->TermoDefasagemEspacial(linha), 0.5 * (20 + 30 + 40) / 3.0) << tipo;
+    }
+    linha.posicao = TPosicao(50, 50);  // no neighbour
+    EXPECT_EQ(m->TermoDefasagemEspacial(linha), 0.0);
+}

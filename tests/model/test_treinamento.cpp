@@ -9,6 +9,7 @@
 
 #include "model/Modelo.h"
 #include "model/ModeloArquivo.h"
+#include "tests/engine/PesosRede.h"
 
 // The model's network runs. Deterministic cases run the training loop by hand on a working
 // copy (which has no thread); the ThreadTreinamento cases run the real thread.
@@ -36,17 +37,6 @@ std::unique_ptr<TModelo> ModeloLinear(int n = 10) {
     auto m = std::make_unique<TModelo>();
     PreencherLinear(*m, n);
     return m;
-}
-
-std::vector<double> Pesos(const Rede& rede) {
-    unsigned ni, nh, no;
-    rede.GetNetworkSize(ni, nh, no);
-    std::vector<double> p;
-    for (unsigned i = 0; i < nh; ++i)
-        for (unsigned j = 0; j <= ni; ++j) p.push_back(rede.GetWeightInputHidden(i, j));
-    for (unsigned k = 0; k < no; ++k)
-        for (unsigned j = 0; j <= nh; ++j) p.push_back(rede.GetWeightHiddenOutput(k, j));
-    return p;
 }
 
 std::vector<std::vector<double>> ColunasOrdenadas(const classMatrix& m) {
@@ -206,15 +196,15 @@ TEST(RedeModelo, IniciarPararEReiniciar) {
     EXPECT_EQ(ColunasOrdenadas(m.conjuntoTreino), ColunasOrdenadas(dados));
     const classMatrix primeiro = m.conjuntoTreino;
     EXPECT_FALSE(std::equal(primeiro.Data(), primeiro.Data() + 30, dados.Data()));
-    for (double w : Pesos(m.rede)) EXPECT_TRUE(w >= -1 && w <= 1);
+    for (double w : PesosRede(m.rede)) EXPECT_TRUE(w >= -1 && w <= 1);
 
     // Stopping keeps the network; a new run goes on from its weights on a new shuffle.
-    const std::vector<double> pesos = Pesos(m.rede);
+    const std::vector<double> pesos = PesosRede(m.rede);
     m.PararTreinamento();
     EXPECT_EQ(m.tempoRestanteTreino, 0);
     EXPECT_FALSE(m.redeInvalida);
     m.IniciarTreinamento();
-    EXPECT_EQ(Pesos(m.rede), pesos);
+    EXPECT_EQ(PesosRede(m.rede), pesos);
     EXPECT_EQ(m.tempoRestanteTreino, 5000);
     EXPECT_FALSE(std::equal(primeiro.Data(), primeiro.Data() + 30, m.conjuntoTreino.Data()));
 
@@ -223,13 +213,13 @@ TEST(RedeModelo, IniciarPararEReiniciar) {
     EXPECT_TRUE(m.redeInvalida);
     EXPECT_EQ(m.tempoRestanteTreino, 0);
     m.IniciarTreinamento();
-    EXPECT_NE(Pesos(m.rede), pesos);
+    EXPECT_NE(PesosRede(m.rede), pesos);
     m.neuroniosOcultos = 4;
     m.IniciarTreinamento();
-    EXPECT_EQ(Pesos(m.rede).size(), 4u * 3 + 5);
+    EXPECT_EQ(PesosRede(m.rede).size(), 4u * 3 + 5);
     m.variaveis[1].habilitada = false;
     m.IniciarTreinamento();
-    EXPECT_EQ(Pesos(m.rede).size(), 4u * 2 + 5);
+    EXPECT_EQ(PesosRede(m.rede).size(), 4u * 2 + 5);
     EXPECT_EQ(m.conjuntoTreino.rows, 2u);
 }
 
@@ -261,7 +251,7 @@ TEST(RedeModelo, CicloDoTreinamento) {
     EXPECT_FALSE(m.CicloTreinamento(estado));  // nothing to train
 
     m.IniciarTreinamento();
-    const std::vector<double> antes = Pesos(m.rede);
+    const std::vector<double> antes = PesosRede(m.rede);
     m.tempoRestanteTreino = 3;
     int passadas = 0;
     while (m.CicloTreinamento(estado)) {
@@ -271,14 +261,14 @@ TEST(RedeModelo, CicloDoTreinamento) {
     }
     EXPECT_EQ(m.tempoRestanteTreino, 0);
     EXPECT_GT(passadas, 0);
-    EXPECT_NE(Pesos(m.rede), antes);
+    EXPECT_NE(PesosRede(m.rede), antes);
 
     // A training set that does not fit the network is never trained.
     m.tempoRestanteTreino = 1000;
     m.conjuntoTreino = classMatrix(4, 10);
-    const std::vector<double> pesos = Pesos(m.rede);
+    const std::vector<double> pesos = PesosRede(m.rede);
     EXPECT_FALSE(m.CicloTreinamento(estado));
-    EXPECT_EQ(Pesos(m.rede), pesos);
+    EXPECT_EQ(PesosRede(m.rede), pesos);
     EXPECT_EQ(m.tempoRestanteTreino, 1000);
 }
 
@@ -406,14 +396,14 @@ TEST(ThreadTreinamento, UmaExecucaoGastaSeuTempo) {
         std::lock_guard trava(m->mutexRede);  // the thread waits until the run is whole
         m->IniciarTreinamento();
         EXPECT_EQ(m->tempoRestanteTreino, 100);
-        inicio = Pesos(m->rede);
+        inicio = PesosRede(m->rede);
     }
     ASSERT_TRUE(Aguardar(*m, [&] { return m->tempoRestanteTreino <= 0; }));
     std::lock_guard trava(m->mutexRede);
     EXPECT_EQ(m->tempoRestanteTreino, 0);
     EXPECT_FALSE(m->criteriosAtingidos);
     EXPECT_FALSE(m->redeInvalida);
-    EXPECT_NE(Pesos(m->rede), inicio);
+    EXPECT_NE(PesosRede(m->rede), inicio);
 }
 
 TEST(ThreadTreinamento, CriteriosAtendidosEncerramAExecucao) {
