@@ -776,7 +776,7 @@ void AvisarArquivo(const std::string& mensagem) {
 }
 
 ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino) {
-    TModelo novo;
+    TModelo novo{TModelo::SemTreinamento{}};  // a staging model: no training thread of its own
     Leitura r;
     try {
         Interpretar(bytes, novo, r);
