@@ -71,14 +71,7 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
             if (todosDados || modelo->dados[i].considerado) indicesDados.push_back(i);
 
         codigosModelo.assign(k, 0);
-        AlocarLinhas(linhasOriginais);
-        AlocarLinhas(linhasTransformadas);
-        AlocarMatriz(matrizTrabalho);
-        AlocarMatriz(matrizCentrada);
-        AlocarMatriz(matrizProdutos);
-        AlocarMatriz(matrizAuxiliar);
-        AlocarMatriz(matrizInversa);
-        residuosOrdenados.assign(n, 0.0);
+        AlocarAreasTrabalho();
         temZero.assign(k, false);
         temNegativo.assign(k, false);
         doisValores.assign(k, true);
@@ -121,15 +114,8 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
             modelo->variaveis[indicesVariaveis[p]].media =
                 total[p] / n;
 
-        codigos.assign(k, 0);
         fixas.assign(k, false);
         melhoresCodigos.assign(k, 0);
-        coeficientes.assign(k, 0.0);
-        somas.assign(k, 0.0);
-        residuos.assign(n, 0.0);
-        valoresT.assign(k, 0.0);
-        somasColunas.assign(k, 0.0);
-        parametros.assign(k, 0.0);
         for (int p = 0; p < k; ++p)
             parametros[p] =
                 modelo->variaveis[indicesVariaveis[p]].parametro;
@@ -140,24 +126,29 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
 
 TModuloCalculo::TModuloCalculo(int k, int n) : numVariaveis(k), numDados(n) {
     try {
-        AlocarLinhas(linhasOriginais);
-        AlocarLinhas(linhasTransformadas);
-        AlocarMatriz(matrizTrabalho);
-        AlocarMatriz(matrizCentrada);
-        AlocarMatriz(matrizProdutos);
-        AlocarMatriz(matrizAuxiliar);
-        AlocarMatriz(matrizInversa);
-        residuosOrdenados.assign(n, 0.0);
-        codigos.assign(k, 0);
-        coeficientes.assign(k, 0.0);
-        somas.assign(k, 0.0);
-        residuos.assign(n, 0.0);
-        valoresT.assign(k, 0.0);
-        somasColunas.assign(k, 0.0);
-        parametros.assign(k, 0.0);
+        AlocarAreasTrabalho();
     } catch (const std::bad_alloc&) {
         throw std::runtime_error(MsgMemoriaInsuficiente);
     }
+}
+
+void TModuloCalculo::AlocarAreasTrabalho() {
+    const int k = numVariaveis, n = numDados;
+    AlocarLinhas(linhasOriginais);
+    AlocarLinhas(linhasTransformadas);
+    AlocarMatriz(matrizTrabalho);
+    AlocarMatriz(matrizCentrada);
+    AlocarMatriz(matrizProdutos);
+    AlocarMatriz(matrizAuxiliar);
+    AlocarMatriz(matrizInversa);
+    residuosOrdenados.assign(n, 0.0);
+    codigos.assign(k, 0);
+    coeficientes.assign(k, 0.0);
+    somas.assign(k, 0.0);
+    residuos.assign(n, 0.0);
+    valoresT.assign(k, 0.0);
+    somasColunas.assign(k, 0.0);
+    parametros.assign(k, 0.0);
 }
 
 TModuloCalculo::~TModuloCalculo() = default;

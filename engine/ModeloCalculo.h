@@ -240,6 +240,8 @@ private:
     // An engine of k variables and n rows with nothing in them, for the fits without one
     // variable.
     TModuloCalculo(int k, int n);
+    // The working rows, matrices and per-variable arrays for numVariaveis × numDados.
+    void AlocarAreasTrabalho();
     // Adjusted R² (transformed scale) of the fit with the codes and parameters in `codigos`
     // and `parametros`.
     double R2AjustadoCodigos();
