@@ -2,7 +2,6 @@
 // loads must save to a file that loads back and saves to the same bytes again.
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -11,20 +10,12 @@
 
 namespace {
 
-std::map<const TModelo*, PesosRedeNeural> redes;
-
 bool InstalarServicos() {
     ServicosArquivoModelo& s = ServicosArquivo();
     s.avisar = [](const std::string&) {};
     // Protected models open read-only, so that the rest of their file is reached too.
     s.pedirSenha = [](const std::string&, const std::string&) { return std::string(AcessoLeitura); };
-    s.lerRede = [](TModelo& m, PesosRedeNeural& p) {
-        const auto it = redes.find(&m);
-        if (it == redes.end()) return false;
-        p = it->second;
-        return true;
-    };
-    s.instalarRede = [](TModelo& m, const PesosRedeNeural& p) { redes[&m] = p; };
+    // The network section goes through the model's own network, as in the program.
     return true;
 }
 
@@ -33,12 +24,13 @@ bool InstalarServicos() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     static const bool instalados = InstalarServicos();
     (void)instalados;
-    redes.clear();
     const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
-    TModelo m;
+    // Working models: the program's models train in a thread of their own, which only
+    // slows the fuzzer down here.
+    TModelo m{TModelo::SemTreinamento{}};
     if (LerModeloDeBytes(bytes, m) != ResultadoLeitura::Lido) return 0;
     const std::string salvo = GravarModeloEmBytes(m);
-    TModelo relido;
+    TModelo relido{TModelo::SemTreinamento{}};
     if (LerModeloDeBytes(salvo, relido) != ResultadoLeitura::Lido) std::abort();
     if (GravarModeloEmBytes(relido) != salvo) std::abort();
     return 0;
