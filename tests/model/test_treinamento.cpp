@@ -461,7 +461,9 @@ TEST(ThreadTreinamento, JanelasUsamARedeDuranteOTreino) {
         EXPECT_TRUE(std::isfinite(e));
         int ni, nh, no;  // what the model file's writer takes
         std::vector<double> w1, w2;
-        if (m->CopiarPesosRede(ni, nh, no, w1, w2)) EXPECT_EQ(w2.size(), static_cast<size_t>(nh + 1));
+        if (m->CopiarPesosRede(ni, nh, no, w1, w2)) {
+            EXPECT_EQ(w2.size(), static_cast<size_t>(nh + 1));
+        }
         switch (i % 20) {
             case 5: m->PararTreinamento(); break;
             case 9: m->ReiniciarRede(); break;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 
 #include "model/Udatetime.h"
 #include "model/Udirectory.h"
@@ -31,5 +31,8 @@ TEST(Utilitarios, TerminaCom) {
 
 TEST(Utilitarios, PastaENomeDoPrograma) {
     EXPECT_EQ(std::filesystem::path(ObterNomeExecutavel()).parent_path().string(), DiretorioPrograma());
-    EXPECT_TRUE(std::regex_match(DataAtual(), std::regex(R"(\d{2}/\d{2}/\d{4})")));
+    const std::string data = DataAtual();  // dd/mm/aaaa
+    ASSERT_EQ(data.size(), 10u);
+    for (size_t i = 0; i < data.size(); ++i)
+        EXPECT_TRUE(i == 2 || i == 5 ? data[i] == '/' : std::isdigit(static_cast<unsigned char>(data[i]))) << data;
 }
