@@ -242,6 +242,9 @@ void LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habili
     if (acrescidos > 0 && n > 16 * static_cast<uint64_t>(l.Restante()) / acrescidos) throw FalhaLeitura{};
     m.simulacoes.assign(n, Dado());
     std::vector<bool> danificada(n, false);
+    std::vector<size_t> destinos;  // the index of each enabled variable
+    for (int i = 0; i < m.NumVariaveis(); ++i)
+        if (m.variaveis[i].habilitada) destinos.push_back(static_cast<size_t>(i));
     for (uint32_t s = 0; s < n; ++s) {
         Dado& d = m.simulacoes[s];
         d.endereco = l.Texto();
@@ -253,6 +256,15 @@ void LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habili
             if (x < -1e13 || x > 1e14) danificada[s] = true;
         }
         d.valores.resize(static_cast<size_t>(m.NumVariaveis()), 0.0);
+        // Values held by enabled position go back to their variables' places; a disabled
+        // variable gets 0.
+        if (valores == destinos.size() && valores < d.valores.size()) {
+            for (size_t j = valores; j-- > 0;) {
+                const double x = d.valores[j];
+                d.valores[j] = 0.0;
+                d.valores[destinos[j]] = x;
+            }
+        }
         l.PularContagem();
     }
     for (uint32_t s = n; s-- > 0;)

@@ -142,7 +142,7 @@ TEST(VersoesAntigas, Versao1419) {
     EXPECT_EQ(m.proximaSimulacao, 1);
 }
 
-// 1.5.8: simulations with one value per enabled variable, brought to one per variable;
+// 1.5.8: simulations with one value per enabled variable, each put at its variable's place;
 // values out of range drop their simulation; spatial matrices are kept.
 TEST(VersoesAntigas, Versao158) {
     ServicosDeTeste servicos;
@@ -175,13 +175,13 @@ TEST(VersoesAntigas, Versao158) {
     EXPECT_EQ(m.proximaSimulacao, 7);
     ASSERT_EQ(m.NumSimulacoes(), 2);
     EXPECT_EQ(m.simulacoes[0].identificador, "1");
-    EXPECT_EQ(m.simulacoes[0].valores, (std::vector<double>{1, 2, 0}));
+    EXPECT_EQ(m.simulacoes[0].valores, (std::vector<double>{1, 0, 2}));  // Z is disabled
     EXPECT_EQ(m.simulacoes[1].identificador, "3");
-    EXPECT_EQ(m.simulacoes[1].valores, (std::vector<double>{1e14, -1e13, 0}));
+    EXPECT_EQ(m.simulacoes[1].valores, (std::vector<double>{1e14, 0, -1e13}));
 
     // Saved again, it is a file of this version with one value per variable.
     TModelo relido;
     ASSERT_EQ(LerModeloDeBytes(GravarModeloEmBytes(m), relido), ResultadoLeitura::Lido);
-    EXPECT_EQ(relido.simulacoes[1].valores, (std::vector<double>{1e14, -1e13, 0}));
+    EXPECT_EQ(relido.simulacoes[1].valores, (std::vector<double>{1e14, 0, -1e13}));
     EXPECT_TRUE(relido.matrizDistancias.empty());  // no spatial regression in use
 }
