@@ -124,6 +124,8 @@ void LerResultados(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habili
     // The records hold one entry per enabled variable; a file that disagrees with its own
     // variables, or whose current equation is not in its list, is not sound.
     if (static_cast<int64_t>(habilitadasBloco) != m.NumVariaveisHabilitadas()) throw FalhaLeitura{};
+    // An equation has the dependent (the last variable) and at least one independent.
+    if (habilitadasBloco < 2 || !m.variaveis.back().habilitada) throw FalhaLeitura{};
     if (numEquacoes < 1 || m.equacaoAtual < 1 || m.equacaoAtual > numEquacoes) throw FalhaLeitura{};
     const uint64_t k = habilitadasBloco;
     l.Cabem(static_cast<uint64_t>(numEquacoes), MinimoEquacao + k * MinimoEntradaEquacao);

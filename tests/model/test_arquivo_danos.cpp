@@ -116,6 +116,28 @@ std::string SimulacoesAntigas() {
     return a.s;
 }
 
+// A file of the given variables (each enabled or not, the last the dependent) and one row,
+// with one equation over the enabled ones: results that no fit can have given when the
+// dependent is left out or has no independent beside it.
+std::string ResultadosSobre(const std::vector<bool>& habilitadas) {
+    int k = 0;
+    for (bool h : habilitadas) k += h ? 1 : 0;
+    Bytes a;
+    a.cabecalho(1, 6, 8, 1, 1, static_cast<int>(habilitadas.size()), k);
+    a.lit("INFO").txt("M").txt("").txt("").txt("").txt("").txt("L").txt("").txt("");
+    a.b(30).i32(30).f64(2.0).f64(0.05).f64(3.0).b(0).b(0);
+    a.lit("VARIAVEIS");
+    for (bool h : habilitadas) a.b(h ? 1 : 0).txt("V").b(1).b('+').b(0).i32(2).txt("").b(0).b(0);
+    a.b(0).lit("DADOS").b(1).txt("").txt("");
+    for (size_t i = 0; i < habilitadas.size(); ++i) a.f64(1);
+    a.b(17).f64(0).f64(0).b(0).b(0);
+    a.txt("RESULTADOS").i32(1).i32(1).i32(1).i32(0).b(0);
+    a.f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).f64(1).f64(1);
+    a.i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).f64(0).b(0);
+    for (int p = 0; p < k; ++p) a.b(0).i32(1).f64(0).f64(2).f64(0).f64(0).f64(0).txt("").b(0);
+    return a.b(0).s;
+}
+
 std::string Final() {
     Bytes a;
     a.txt("AVALIACAO_RELATORIO").txt("").txt("").txt("").f64(0).i32(0);
@@ -151,12 +173,16 @@ TEST(ArquivoDanificado, ContagensHostisNaoAlocam) {
         {"equacao atual fora da lista", Hostil(1, 2, 2, Resultados(1, 2) + Final())},
         {"sem equacoes", Hostil(1, 2, 2, Resultados(0, 0) + Final())},
         {"registros de outro tamanho", Hostil(1, 2, 1, Resultados(1, 1) + Final())},
+        {"equacao sem variaveis", ResultadosSobre({}) + Final()},
+        {"equacao so da dependente", ResultadosSobre({false, true}) + Final()},
+        {"equacao sem a dependente", ResultadosSobre({true, true, false}) + Final()},
         {"etiqueta literal", Hostil(1, 2, 2, Final(), "INFX")},
         {"etiqueta sem fim", Hostil(1, 2, 2, "AVALIACAO_REL")},
     };
     // The frame itself is sound.
     TModelo m;
     ASSERT_EQ(LerModeloDeBytes(Hostil(1, 2, 2, Resultados(1, 1) + Final()), m), ResultadoLeitura::Lido);
+    ASSERT_EQ(LerModeloDeBytes(ResultadosSobre({true, false, true}) + Final(), m), ResultadoLeitura::Lido);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         TModelo alvo;
