@@ -893,8 +893,14 @@ bool TModelo::Salvar(const std::string& nome) {
 bool TModelo::Gravar(const std::string& nome) {
     const ServicosArquivoModelo& servicos = ServicosArquivo();
     if (calculado && EquacaoCorrente() != nullptr && !estatisticasAtuais && servicos.atualizarEstatisticas) {
-        servicos.atualizarEstatisticas(*this);
-        estatisticasAtuais = true;
+        // A refit that cannot be done (the selection no longer fits) must not keep the user
+        // from saving: the equations are then written with the statistics they have, and stay
+        // marked as not current.
+        try {
+            servicos.atualizarEstatisticas(*this);
+            estatisticasAtuais = true;
+        } catch (const std::exception&) {
+        }
     }
     switch (GravarSeguro(*this, nome)) {
     case ResultadoGravacao::Gravado:

@@ -129,18 +129,25 @@ TEST(ArquivoResultados, EstatisticasNaoAtuaisSaoRecalculadasAoSalvar) {
     ASSERT_TRUE(lido.Carregar(pasta / "m.kvr"));
     for (int i = 0; i < 12; ++i) EsperarMesmasEstatisticas(*lido.equacoes[i], avaliadas[i], true, i);
 
-    // A refresh that fails midway (a record that does not fit the variables) fails the save
-    // and leaves every record as it was; so does one that cannot start (too few rows left).
+    // A refresh that fails midway (a record that does not fit the variables) leaves every
+    // record as it was.
     m->estatisticasAtuais = false;
     m->equacoes[0]->f = 0;
     m->equacoes[5]->transformacoes.pop_back();
-    EXPECT_THROW(m->Salvar(pasta / "m.kvr"), std::runtime_error);
+    EXPECT_THROW(AtualizarEstatisticasEquacoes(*m), std::runtime_error);
     EXPECT_EQ(m->equacoes[0]->f, 0);
     EXPECT_FALSE(m->estatisticasAtuais);
     m->equacoes[5]->transformacoes.push_back(avaliadas[5].transformacoes.back());
+    // One that cannot start (too few rows left) does not keep the user from saving: the
+    // records are written as they are and stay marked as not current.
     for (size_t r = 3; r < m->dados.size(); ++r) m->dados[r].considerado = false;
-    EXPECT_THROW(m->Salvar(pasta / "m.kvr"), std::runtime_error);
+    EXPECT_TRUE(m->Salvar(pasta / "m.kvr"));
     EXPECT_EQ(m->equacoes[0]->f, 0);
+    EXPECT_FALSE(m->estatisticasAtuais);
+    TModelo relido;
+    ASSERT_TRUE(relido.Carregar(pasta / "m.kvr"));
+    EXPECT_EQ(relido.NumDadosHabilitados(), 3);
+    EXPECT_EQ(relido.equacoes[0]->f, 0);
 }
 
 namespace {

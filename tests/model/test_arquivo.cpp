@@ -192,12 +192,17 @@ TEST(ArquivoModelo, EstatisticasVelhasSaoRecalculadasUmaVezAoSalvar) {
     ASSERT_TRUE(lido.Carregar(pasta / "m.kvr"));
     EXPECT_EQ(lido.equacoes[0]->f, 999);
 
-    // A refit that fails writes nothing: the file saved before stays as it was.
-    const std::string antes = LerBytes(pasta / "m.kvr");
+    // A refit that fails does not keep the user from saving: the model is written with the
+    // statistics it has, which stay marked as not current.
     m->estatisticasAtuais = false;
+    m->autor = "depois da falha";
     ServicosArquivo().atualizarEstatisticas = [](TModelo&) { throw std::runtime_error("Número de dados insuficiente"); };
-    EXPECT_THROW(m->Gravar(pasta / "m.kvr"), std::runtime_error);
-    EXPECT_EQ(LerBytes(pasta / "m.kvr"), antes);
+    ASSERT_TRUE(m->Gravar(pasta / "m.kvr"));
+    EXPECT_FALSE(m->estatisticasAtuais);
+    TModelo relido;
+    ASSERT_TRUE(relido.Carregar(pasta / "m.kvr"));
+    EXPECT_EQ(relido.autor, "depois da falha");
+    EXPECT_EQ(relido.equacoes[0]->f, 999);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta.Caminho()), {}), 1);
 }
 
