@@ -626,12 +626,14 @@ bool TMainForm::SalvarModelo(TModelo& modelo, const std::string& caminho) {
 
 void TMainForm::FileSaveExecute() {
     if (Janelas().empty() || !modeloAtual) return;
-    if (modeloAtual->nomeArquivo.empty()) {
-        const std::optional<std::string> nome = EscolherNomeSalvar(std::string());
-        if (!nome) return;
-        modeloAtual->nomeArquivo = *nome;
+    // A model never saved gets the chosen name only once it is written there.
+    std::string nome = modeloAtual->nomeArquivo;
+    if (nome.empty()) {
+        const std::optional<std::string> escolhido = EscolherNomeSalvar(std::string());
+        if (!escolhido) return;
+        nome = *escolhido;
     }
-    SalvarModelo(*modeloAtual, modeloAtual->nomeArquivo);
+    SalvarModelo(*modeloAtual, nome);
     if (sumarioAtual) sumarioAtual->setWindowTitle(QString::fromStdString(modeloAtual->TituloJanela()));
 }
 

@@ -169,6 +169,19 @@ TEST(JanelaPrincipal, SalvarQueFalhaMantemAsMarcas) {
     MainForm->FileSaveExecute();
     EXPECT_TRUE(m->nomeArquivo.empty());
     EXPECT_TRUE(m->modificado);
+    // A name chosen for it where the save fails does not become its file: the caption
+    // claims no file and the next save asks again.
+    const std::string falha = (PastaTemporariaTeste() / "pasta-que-nao-existe" / "b.kvr").string();
+    arquivos.Planejar(falha);
+    MainForm->FileSaveExecute();
+    EXPECT_TRUE(m->nomeArquivo.empty());
+    EXPECT_EQ(janela->windowTitle(), "A - []");
+    arquivos.Planejar(falha);
+    respostas.Planejar(RespostaMensagem::Sim);
+    EXPECT_FALSE(janela->FormCloseQuery());
+    EXPECT_TRUE(m->nomeArquivo.empty());
+    EXPECT_TRUE(m->modificado);
+    EXPECT_EQ(arquivos.pedidos.size(), 4u);
 }
 
 TEST(JanelaPrincipal, AberturaQueFalhaNaoDeixaNada) {
