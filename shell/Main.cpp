@@ -551,7 +551,8 @@ void TMainForm::AdicionarRecente(const std::string& caminho) {
 }
 
 void TMainForm::AdicionarItemRecente(const std::string& caminho) {
-    QAction* a = AbrirRecente1->addAction(QString::fromStdString(caminho));
+    // The caption is the path as it is: an "&" in it is no accelerator mark.
+    QAction* a = AbrirRecente1->addAction(QString::fromStdString(caminho).replace('&', "&&"));
     connect(a, &QAction::triggered, this, [this, caminho] { AbrirRecente1Click(caminho); });
 }
 

@@ -195,6 +195,14 @@ TEST(JanelaPrincipal, AberturaQueFalhaNaoDeixaNada) {
     EXPECT_EQ(MainForm->modeloAtual, a->modelo);
     EXPECT_EQ(MainForm->recentes->Lista().front(), "/nao/existe.kvr");
     EXPECT_EQ(MainForm->AbrirRecente1->actions().size(), static_cast<int>(MainForm->recentes->Lista().size()));
+
+    // An item shows its path exactly, "&" included, and opens that path.
+    MainForm->recentes->Adicionar("/nao/Laudos & Avaliações/b.kvr");
+    QAction* item = MainForm->AbrirRecente1->actions().front();
+    EXPECT_EQ(item->iconText(), QString("/nao/Laudos & Avaliações/b.kvr"));
+    respostas.Limpar();
+    item->trigger();
+    EXPECT_NE(respostas.Ultimo().find("Laudos & Avaliações"), std::string::npos) << respostas.Ultimo();
 }
 
 TEST(JanelaPrincipal, LinhaDeComandoSemUmArquivoPedeUm) {
