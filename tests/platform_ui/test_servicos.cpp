@@ -66,9 +66,12 @@ TEST(ExecucaoModal, PassoConduzODialogoESemPassoRejeita) {
 
 TEST(DialogosArquivo, FiltroERoteiro) {
     AplicacaoTeste();
+    // The patterns show once: a description that holds them already is kept as it is.
     EXPECT_EQ(FiltroDialogo("KV-Norvex (*.kvr)|*.kvr|Todos os Arquivos (*.*)|*.*"),
-              "KV-Norvex (*.kvr) (*.kvr);;Todos os Arquivos (*.*) (*.*)");
+              "KV-Norvex (*.kvr);;Todos os Arquivos (*.*)");
     EXPECT_EQ(FiltroDialogo("Planilhas|*.xls;*.xlsx"), "Planilhas (*.xls *.xlsx)");
+    EXPECT_EQ(FiltroDialogo("Kelmar (*.csv)|*.csv|*.*|*.*"), "Kelmar (*.csv);;*.* (*.*)");
+    EXPECT_EQ(FiltroDialogo("Planilhas (*.xls;*.xlsx)|*.xls;*.xlsx"), "Planilhas (*.xls *.xlsx)");
 
     ArquivosRoteirizados roteiro;
     roteiro.Planejar("/tmp/a.kvr");
