@@ -551,7 +551,8 @@ void TMainForm::AdicionarRecente(const std::string& caminho) {
 }
 
 void TMainForm::AdicionarItemRecente(const std::string& caminho) {
-    QAction* a = AbrirRecente1->addAction(QString::fromStdString(caminho));
+    // The caption is the path as it is: an "&" in it is no accelerator mark.
+    QAction* a = AbrirRecente1->addAction(QString::fromStdString(caminho).replace('&', "&&"));
     connect(a, &QAction::triggered, this, [this, caminho] { AbrirRecente1Click(caminho); });
 }
 
@@ -626,12 +627,14 @@ bool TMainForm::SalvarModelo(TModelo& modelo, const std::string& caminho) {
 
 void TMainForm::FileSaveExecute() {
     if (Janelas().empty() || !modeloAtual) return;
-    if (modeloAtual->nomeArquivo.empty()) {
-        const std::optional<std::string> nome = EscolherNomeSalvar(std::string());
-        if (!nome) return;
-        modeloAtual->nomeArquivo = *nome;
+    // A model never saved gets the chosen name only once it is written there.
+    std::string nome = modeloAtual->nomeArquivo;
+    if (nome.empty()) {
+        const std::optional<std::string> escolhido = EscolherNomeSalvar(std::string());
+        if (!escolhido) return;
+        nome = *escolhido;
     }
-    SalvarModelo(*modeloAtual, modeloAtual->nomeArquivo);
+    SalvarModelo(*modeloAtual, nome);
     if (sumarioAtual) sumarioAtual->setWindowTitle(QString::fromStdString(modeloAtual->TituloJanela()));
 }
 

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -196,9 +197,8 @@ void TfmPropriedades::MontarCriacao(QWidget* pagina) {
     layout->addLayout(arquivo);
 
     connect(varNomeEdit, &QLineEdit::textChanged, this, [this] { varNomeEditChange(); });
-    connect(varNomeEdit, &QLineEdit::returnPressed, this, [this] {
-        if (addVarButton->isEnabled()) addVarButtonClick();
-    });
+    // Enter in the name box adds the variable (and only that: it does not press OK too).
+    varNomeEdit->installEventFilter(this);
     connect(addVarButton, &QPushButton::clicked, this, [this] { addVarButtonClick(); });
     connect(remVarButton, &QPushButton::clicked, this, [this] { remVarButtonClick(); });
     connect(btEscolherVariavel, &QPushButton::clicked, this, [this] { btEscolherVariavelClick(); });
@@ -370,6 +370,17 @@ void TfmPropriedades::LigarCasasDecimais(QLineEdit* edit, void (*definir)(TModel
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, ler] {
         if (modelo) edit->setText(QString::number(ler(*modelo)));
     });
+}
+
+bool TfmPropriedades::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == varNomeEdit && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && addVarButton->isEnabled()) {
+            addVarButtonClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TfmPropriedades::MarcarModificado() {

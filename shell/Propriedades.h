@@ -104,6 +104,9 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* calcelButton = nullptr;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void MontarCriacao(QWidget* pagina);
     void MontarVariaveis(QWidget* pagina);

@@ -461,16 +461,18 @@ bool TfmSumario::FormCloseQuery() {
     if (r == RespostaMensagem::Cancelar) return false;
     if (r == RespostaMensagem::Nao) return true;
     if (!MainForm) return false;
-    // A save that fails keeps the window open with its changes.
-    if (modelo->nomeArquivo.empty()) {
-        const std::optional<std::string> nome = MainForm->EscolherNomeSalvar(std::string());
-        if (!nome) {
+    // A save that fails keeps the window open with its changes (and a model never saved
+    // without a file name).
+    std::string nome = modelo->nomeArquivo;
+    if (nome.empty()) {
+        const std::optional<std::string> escolhido = MainForm->EscolherNomeSalvar(std::string());
+        if (!escolhido) {
             Avisar("O modelo não foi salvo !");
             return false;
         }
-        modelo->nomeArquivo = *nome;
+        nome = *escolhido;
     }
-    return MainForm->SalvarModelo(*modelo, modelo->nomeArquivo);
+    return MainForm->SalvarModelo(*modelo, nome);
 }
 
 void TfmSumario::FormClose() {

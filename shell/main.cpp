@@ -9,6 +9,7 @@
 
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/Traducao.h"
 #include "shell/Main.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         QApplication aplicacao(argc, argv);
         QApplication::setApplicationName("KV-Norvex");
         QApplication::setOrganizationName("KV-Norvex");
+        InstalarTraducaoToolkit();
 
         // The desktop's separators, read once and handed to the number formatting.
         const QLocale local = QLocale::system();

@@ -15,8 +15,11 @@ std::string FiltroDialogo(const std::string& filtro) {
     QStringList itens;
     for (int i = 0; i + 1 < partes.size(); i += 2) {
         QString padroes = partes[i + 1];
+        // A description that already shows its patterns does not show them twice.
+        QString descricao = partes[i];
+        if (descricao.endsWith(" (" + padroes + ")")) descricao.chop(padroes.size() + 3);
         padroes.replace(';', ' ');
-        itens << partes[i] + " (" + padroes + ")";
+        itens << descricao + " (" + padroes + ")";
     }
     return itens.join(";;").toStdString();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/Traducao.h"
 
 TEST(Mensagens, RoteiroRegistraTextosERespondeNaOrdem) {
     AplicacaoTeste();
@@ -66,9 +68,12 @@ TEST(ExecucaoModal, PassoConduzODialogoESemPassoRejeita) {
 
 TEST(DialogosArquivo, FiltroERoteiro) {
     AplicacaoTeste();
+    // The patterns show once: a description that holds them already is kept as it is.
     EXPECT_EQ(FiltroDialogo("KV-Norvex (*.kvr)|*.kvr|Todos os Arquivos (*.*)|*.*"),
-              "KV-Norvex (*.kvr) (*.kvr);;Todos os Arquivos (*.*) (*.*)");
+              "KV-Norvex (*.kvr);;Todos os Arquivos (*.*)");
     EXPECT_EQ(FiltroDialogo("Planilhas|*.xls;*.xlsx"), "Planilhas (*.xls *.xlsx)");
+    EXPECT_EQ(FiltroDialogo("Kelmar (*.csv)|*.csv|*.*|*.*"), "Kelmar (*.csv);;*.* (*.*)");
+    EXPECT_EQ(FiltroDialogo("Planilhas (*.xls;*.xlsx)|*.xls;*.xlsx"), "Planilhas (*.xls *.xlsx)");
 
     ArquivosRoteirizados roteiro;
     roteiro.Planejar("/tmp/a.kvr");
@@ -122,4 +127,12 @@ TEST(AreaTransferencia, TextoEImagemSubstituemOConteudo) {
     ASSERT_TRUE(ImagemAreaTransferencia(lida));
     EXPECT_EQ(lida.size(), QSize(8, 4));
     EXPECT_EQ(QColor(lida.pixel(1, 1)), QColor(Qt::red));
+}
+
+TEST(Traducao, TextosDoToolkitEmPortugues) {
+    // The file dialogs and standard buttons speak the program's language.
+    AplicacaoTeste();
+    ASSERT_TRUE(InstalarTraducaoToolkit());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Procurar em:");
 }

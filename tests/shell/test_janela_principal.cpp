@@ -169,6 +169,19 @@ TEST(JanelaPrincipal, SalvarQueFalhaMantemAsMarcas) {
     MainForm->FileSaveExecute();
     EXPECT_TRUE(m->nomeArquivo.empty());
     EXPECT_TRUE(m->modificado);
+    // A name chosen for it where the save fails does not become its file: the caption
+    // claims no file and the next save asks again.
+    const std::string falha = (PastaTemporariaTeste() / "pasta-que-nao-existe" / "b.kvr").string();
+    arquivos.Planejar(falha);
+    MainForm->FileSaveExecute();
+    EXPECT_TRUE(m->nomeArquivo.empty());
+    EXPECT_EQ(janela->windowTitle(), "A - []");
+    arquivos.Planejar(falha);
+    respostas.Planejar(RespostaMensagem::Sim);
+    EXPECT_FALSE(janela->FormCloseQuery());
+    EXPECT_TRUE(m->nomeArquivo.empty());
+    EXPECT_TRUE(m->modificado);
+    EXPECT_EQ(arquivos.pedidos.size(), 4u);
 }
 
 TEST(JanelaPrincipal, AberturaQueFalhaNaoDeixaNada) {
@@ -182,6 +195,14 @@ TEST(JanelaPrincipal, AberturaQueFalhaNaoDeixaNada) {
     EXPECT_EQ(MainForm->modeloAtual, a->modelo);
     EXPECT_EQ(MainForm->recentes->Lista().front(), "/nao/existe.kvr");
     EXPECT_EQ(MainForm->AbrirRecente1->actions().size(), static_cast<int>(MainForm->recentes->Lista().size()));
+
+    // An item shows its path exactly, "&" included, and opens that path.
+    MainForm->recentes->Adicionar("/nao/Laudos & Avaliações/b.kvr");
+    QAction* item = MainForm->AbrirRecente1->actions().front();
+    EXPECT_EQ(item->iconText(), QString("/nao/Laudos & Avaliações/b.kvr"));
+    respostas.Limpar();
+    item->trigger();
+    EXPECT_NE(respostas.Ultimo().find("Laudos & Avaliações"), std::string::npos) << respostas.Ultimo();
 }
 
 TEST(JanelaPrincipal, LinhaDeComandoSemUmArquivoPedeUm) {

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +71,22 @@ TEST(Propriedades, CriacaoDeVariaveis) {
     t.d.createdVarsListBox->setCurrentRow(0);
     t.d.remVarButton->click();
     EXPECT_EQ(t.modelo->NumVariaveis(), 2);
+}
+
+TEST(Propriedades, EnterNoNomeSoAdicionaAVariavel) {
+    // Enter in the name box adds the name; the dialog's OK is not pressed with it.
+    Dialogo t(new TModelo(), 0);
+    t.d.show();
+    for (const char* nome : {"AREA", "PRECO"}) {
+        t.d.varNomeEdit->setText(nome);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(t.d.varNomeEdit, &enter);
+    }
+    EXPECT_EQ(t.modelo->NumVariaveis(), 2);
+    EXPECT_TRUE(t.respostas.Textos().empty());
+    EXPECT_TRUE(t.d.isVisible());
+    EXPECT_TRUE(t.d.varNomeEdit->text().isEmpty());
+    t.d.hide();
 }
 
 TEST(Propriedades, TipoSoMudaPorEdicaoDoUsuario) {
