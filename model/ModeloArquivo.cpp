@@ -813,10 +813,22 @@ ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino) {
         novo.acesso = resposta;
     }
 
-    if (novo.calculado && Antes(r.versao, 1, 3, 2) && servicos.recalcularResultados)
-        servicos.recalcularResultados(novo);
+    // The statistics of files before 1.3.2 are refitted. A refit that cannot be done (the
+    // data no longer allow it) must not keep the user from their model: its results are
+    // discarded instead, and the model is marked as changed.
+    bool resultadosDescartados = false;
+    if (novo.calculado && Antes(r.versao, 1, 3, 2) && servicos.recalcularResultados) {
+        try {
+            servicos.recalcularResultados(novo);
+        } catch (const std::exception& e) {
+            novo.LimparResultados();
+            resultadosDescartados = true;
+            AvisarArquivo(std::string(MsgResultadosDescartados) + e.what());
+        }
+    }
 
     Transferir(novo, destino);
+    if (resultadosDescartados) destino.modificado = true;
     // A stored network that cannot be installed is simply retrained: the model itself is loaded.
     if (r.temRede && servicos.instalarRede) {
         try {

@@ -20,6 +20,8 @@ inline constexpr const char* MsgImpossivelSalvar = "Impossível salvar o arquivo
 inline constexpr const char* MsgProblemasSalvar = "Problemas ao salvar o arquivo !";
 inline constexpr const char* MsgSemPermissao = "Você não tem permissão para efetuar essa operação";
 inline constexpr const char* MsgMemoriaInsuficiente = "Memória insuficiente";
+inline constexpr const char* MsgResultadosDescartados =
+    "Os resultados gravados por uma versão antiga não puderam ser recalculados e foram descartados:\n";
 
 // A version triple as the file stores it, compared field by field, major first.
 struct VersaoModelo {

@@ -226,6 +226,23 @@ TEST(ArquivoResultados, ArquivoAnteriorA132ERecalculadoAoLer) {
     EXPECT_EQ(m131.f, refeitas[1].f);
     EXPECT_TRUE(m131.estatisticasAtuais);
 
+    // A refit that cannot be done does not keep the model from opening: its results are
+    // discarded, the user is told why, and the model is marked as changed.
+    const auto refazer = ServicosArquivo().recalcularResultados;
+    ServicosArquivo().recalcularResultados = [](TModelo&) {
+        throw std::runtime_error("Número de dados insuficiente");
+    };
+    TModelo semResultados;
+    ASSERT_EQ(LerModeloDeBytes(ArquivoAntigo(*base, 1, codigos), semResultados), ResultadoLeitura::Lido);
+    ServicosArquivo().recalcularResultados = refazer;
+    EXPECT_FALSE(semResultados.calculado);
+    EXPECT_EQ(semResultados.NumEquacoes(), 0);
+    EXPECT_TRUE(semResultados.modificado);
+    EXPECT_EQ(semResultados.NumDados(), base->NumDados());
+    EXPECT_EQ(semResultados.dados.back().valores, base->dados.back().valores);
+    ASSERT_FALSE(arquivo.avisos.empty());
+    EXPECT_EQ(arquivo.avisos.back(), std::string(MsgResultadosDescartados) + "Número de dados insuficiente");
+
     // From 1.3.2 on the stored statistics are kept as they are.
     calculo.progresso = apoio::RegistroProgresso();
     TModelo m132;
