@@ -5,20 +5,23 @@
 #include "model/Modelo.h"
 #include "platform/ui/Mensagens.h"
 
-bool AbrirArquivoModelo(TModelo& modelo, const std::string& caminho) {
+namespace {
+// Runs a model-file operation; an error it raises is shown to the user and counts as failure.
+template <class Operacao>
+bool ComAvisoDeErro(Operacao operacao) {
     try {
-        return modelo.Abrir(caminho);
+        return operacao();
     } catch (const std::exception& erro) {
         Avisar(erro.what(), "KV-Norvex", TipoMensagem::Erro);
         return false;
     }
 }
+}  // namespace
+
+bool AbrirArquivoModelo(TModelo& modelo, const std::string& caminho) {
+    return ComAvisoDeErro([&] { return modelo.Abrir(caminho); });
+}
 
 bool SalvarArquivoModelo(TModelo& modelo, const std::string& caminho) {
-    try {
-        return modelo.Salvar(caminho);
-    } catch (const std::exception& erro) {
-        Avisar(erro.what(), "KV-Norvex", TipoMensagem::Erro);
-        return false;
-    }
+    return ComAvisoDeErro([&] { return modelo.Salvar(caminho); });
 }
