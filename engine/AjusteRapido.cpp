@@ -7,7 +7,7 @@
 
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
                                        const std::vector<std::vector<int>>& codigosPorVariavel, int criterioBusca)

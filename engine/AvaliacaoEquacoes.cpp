@@ -10,7 +10,7 @@
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 namespace {
 

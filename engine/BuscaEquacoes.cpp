@@ -25,7 +25,7 @@
 #include "engine/AjusteRapido.h"
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 namespace {
 

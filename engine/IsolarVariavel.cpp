@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/ModeloCalculo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 void TModuloCalculo::DependenteAjustado(std::vector<double>& valores) {
     const int k = numVariaveis, n = numDados;

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "engine/NucleoAjuste.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "engine/ModeloCalculo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 namespace {
 

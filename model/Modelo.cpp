@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 
 TModelo::TModelo() {
     modelosEspaciais[0].tipo = 0;

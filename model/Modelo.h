@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/RedeNeural.h"
+#include "neural/RedeNeural.h"
 #include "model/MutexRede.h"
 #include "model/DadosAvaliacao.h"
 #include "model/ResultadoEquacao.h"
-#include "model/Udata.h"
-#include "model/Uformatters.h"
-#include "model/Uvariable.h"
+#include "model/Dado.h"
+#include "model/Formatadores.h"
+#include "model/Variavel.h"
 
 // Texts of the errors raised for indices that name no variable or no row.
 inline constexpr const char* MsgIndiceVariavelInvalido = "Índice de variável inválido";
@@ -313,7 +313,7 @@ public:
     std::string dataCriacao;
     std::string reservado;
     std::string informacao;
-    std::string senhaLeitura;   // stored forms of the passwords (Usenha.h), never the typed text;
+    std::string senhaLeitura;   // stored forms of the passwords (Senha.h), never the typed text;
     std::string senhaCompleta;  // an empty full-access password means the model is not protected
     std::string protecao = "L";  // "P" protected by password, "L" otherwise
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Usenha.h"
+#include "model/Senha.h"
 
 class TModelo;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "model/Modelo.h"
-#include "model/Udistancecalc.h"
+#include "model/DistanciaGeografica.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 #include "model/Modelo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "engine/RecalculoArquivo.h"
 #include "engine/ServicosCalculo.h"
 #include "model/ModeloArquivo.h"
-#include "model/Usenha.h"
+#include "model/Senha.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Main.h"
 #include "shell/Progresso.h"
-#include "shell/uSenha.h"
+#include "shell/JanelaSenha.h"
 
 namespace {
 // A long computation of the engine drives the program's progress window.

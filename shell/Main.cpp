@@ -31,12 +31,12 @@
 #include "shell/InstalarServicos.h"
 #include "shell/Propriedades.h"
 #include "shell/ServicosVizinhos.h"
-#include "shell/about.h"
-#include "shell/uSplash.h"
+#include "shell/Sobre.h"
+#include "shell/TelaAbertura.h"
 #include "shell/Sumario.h"
 #include "shell/SumarioConteudo.h"
-#include "shell/Uregistry.h"
-#include "shell/uRecentes.h"
+#include "shell/ConfiguracaoAtualizacao.h"
+#include "shell/ArquivosRecentes.h"
 
 TMainForm* MainForm = nullptr;
 TfmSplash* fmSplash = nullptr;
@@ -97,6 +97,7 @@ TMainForm::TMainForm() {
     MontarMenus();
     MontarBarra();
     resize(663, 403 + 80);
+    ServirJanelas();
 
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (auto* s = dynamic_cast<TfmSumario*>(w)) {
@@ -122,6 +123,7 @@ TMainForm::~TMainForm() {
         delete s;
     }
     if (MainForm == this) MainForm = nullptr;
+    RestaurarPrincipal();
 }
 
 QAction* TMainForm::NovaAcao(const char* nome, const QString& texto, void (TMainForm::*manipulador)()) {
@@ -679,6 +681,24 @@ bool TMainForm::TratarErroMatematico(TipoErroMatematico tipo) { return calculo.T
 bool TMainForm::HouveErroNoCalculo() { return calculo.Colher(); }
 
 // --- commands that open other windows ----------------------------------------------------
+
+// The other subsystems' windows reach the main window only through these.
+void TMainForm::ServirJanelas() {
+    ServicosJanelaPrincipal& p = Principal();
+    p.janela = [this] { return static_cast<QWidget*>(this); };
+    p.iniciarCalculo = [this] { IniciarCalculo(); };
+    p.houveErroNoCalculo = [this] { return HouveErroNoCalculo(); };
+    p.terminarCalculo = [this] { TerminarCalculo(); };
+    p.habilitarAcoesModelo = [this] { HabilitarAcoesModelo(); };
+    p.desabilitarAcoesModelo = [this] { DesabilitarAcoesModelo(); };
+    p.habilitarAcoesResultados = [this] { HabilitarAcoesResultados(); };
+    p.desabilitarAcoesResultados = [this] { DesabilitarAcoesResultados(); };
+    p.atualizarSumario = [this](TModelo* modelo) {
+        for (TfmSumario* s : Janelas())
+            if (s->Modelo() == modelo) s->Atualizar();
+    };
+    p.resultadosDescartados = [this] { ResultadosDescartados(); };
+}
 
 void TMainForm::RefrescarAtual() {
     if (sumarioAtual) sumarioAtual->Atualizar();

@@ -120,6 +120,7 @@ private:
     void MontarAcoes();
     void MontarMenus();
     void MontarBarra();
+    void ServirJanelas();
     void RefrescarAtual();
     void ResultadosDescartados();
     void Relatorio(int tipo, bool recarregar);

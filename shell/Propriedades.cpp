@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "model/Modelo.h"
-#include "model/Usenha.h"
+#include "model/Senha.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/PropriedadesModelo.h"

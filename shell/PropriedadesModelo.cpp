@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 #include "model/Modelo.h"
 
 const char* const ItensTipoVariavel[7] = {"Quantitativa",       "Código Alocado",   "Código Ajustado",

@@ -1,11 +1,35 @@
 #include "shell/ServicosVizinhos.h"
 
 #include "platform/ui/Mensagens.h"
+#include "shell/EstadoCalculo.h"
 
 ServicosVizinhos& Servicos() {
     static ServicosVizinhos servicos;
     return servicos;
 }
+
+namespace {
+ServicosJanelaPrincipal PrincipalPadrao() {
+    static EstadoCalculo estado;
+    ServicosJanelaPrincipal p;
+    p.janela = [] { return static_cast<QWidget*>(nullptr); };
+    p.iniciarCalculo = [] { estado.Iniciar(); };
+    p.houveErroNoCalculo = [] { return estado.Colher(); };
+    p.terminarCalculo = [] { estado.Terminar(); };
+    p.habilitarAcoesModelo = p.desabilitarAcoesModelo = [] {};
+    p.habilitarAcoesResultados = p.desabilitarAcoesResultados = [] {};
+    p.atualizarSumario = [](TModelo*) {};
+    p.resultadosDescartados = [] {};
+    return p;
+}
+}  // namespace
+
+ServicosJanelaPrincipal& Principal() {
+    static ServicosJanelaPrincipal principal = PrincipalPadrao();
+    return principal;
+}
+
+void RestaurarPrincipal() { Principal() = PrincipalPadrao(); }
 
 void AvisarIndisponivel(const std::string& comando) {
     std::string nome;

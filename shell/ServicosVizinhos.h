@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class QWidget;
 class TModelo;
 
 enum class TipoRelatorio { Completo, Avaliacao, Dados, DadosExcel, Sintetico, Projetar, Correlacoes, Aderencia };
@@ -48,6 +49,26 @@ struct ServicosVizinhos {
 };
 
 ServicosVizinhos& Servicos();
+
+// What the windows of the other subsystems need of the main window. The main window fills
+// these when it is created; until then (and in tests) they work on their own: the bracket
+// records this thread's math errors, the other entries do nothing.
+struct ServicosJanelaPrincipal {
+    std::function<QWidget*()> janela;                      // parent of the dialogs (may be null)
+    std::function<void()> iniciarCalculo;                  // opens the calculation bracket
+    std::function<bool()> houveErroNoCalculo;              // collects the math errors so far
+    std::function<void()> terminarCalculo;                 // closes the bracket
+    std::function<void()> habilitarAcoesModelo;
+    std::function<void()> desabilitarAcoesModelo;
+    std::function<void()> habilitarAcoesResultados;
+    std::function<void()> desabilitarAcoesResultados;
+    std::function<void(TModelo*)> atualizarSumario;        // refreshes the model's document window
+    std::function<void()> resultadosDescartados;           // shows the discard, offers "Calcular" again
+};
+
+ServicosJanelaPrincipal& Principal();
+// Back to the stand-ins (the main window calls it when it goes).
+void RestaurarPrincipal();
 
 // "<command>" ainda não está disponível nesta versão do KV-Norvex.
 void AvisarIndisponivel(const std::string& comando);

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 #include "model/Modelo.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/Mensagens.h"
@@ -26,7 +26,7 @@
 #include "shell/PropriedadesModelo.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/SumarioConteudo.h"
-#include "shell/Usinalslot.h"
+#include "shell/SinalModelo.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

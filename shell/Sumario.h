@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/Usinalslot.h"
+#include "shell/SinalModelo.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "engine/TabelasEstatisticas.h"
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 #include "model/Modelo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 namespace {
 std::string Inteiro(long long v) { return std::to_string(v); }

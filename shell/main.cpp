@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
         const QLocale local = QLocale::system();
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
+        // Each subsystem's windows put their entries into the neighbour services.
+
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
         // Maximised; a desktop without a window manager gets the screen's size as well.

@@ -8,7 +8,7 @@
 
 #include "Apoio.h"
 #include "engine/RecalculoArquivo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "tests/model/ArquivoTeste.h"
 
 using apoio::ServicosTeste;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "Apoio.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 using apoio::ModeloDeColunas;

@@ -12,7 +12,7 @@
 
 #include "Apoio.h"
 #include "engine/AjusteRapido.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 using apoio::ModeloDeColunas;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ModeloCalculo.h"
-#include "engine/Ulu.h"
+#include "engine/DecomposicaoLU.h"
 
 namespace {
 

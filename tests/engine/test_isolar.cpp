@@ -7,7 +7,7 @@
 
 #include "Apoio.h"
 #include "ApoioEquacao.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 using apoio::DefinirEquacao;
 using apoio::ModeloDeColunas;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Apoio.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 using apoio::ModeloDeColunas;

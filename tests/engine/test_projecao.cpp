@@ -9,7 +9,7 @@
 #include "Apoio.h"
 #include "ApoioEquacao.h"
 #include "engine/ProjecaoIntervalos.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 using apoio::DefinirEquacao;

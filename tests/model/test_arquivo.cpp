@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "ArquivoTeste.h"
-#include "model/Usenha.h"
+#include "model/Senha.h"
 
 using namespace teste_arquivo;
 

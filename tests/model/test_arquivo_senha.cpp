@@ -1,6 +1,6 @@
 // Passwords of protected models: stored as salted hashes only, checked through the prompt.
 #include "ArquivoTeste.h"
-#include "model/Usenha.h"
+#include "model/Senha.h"
 
 using namespace teste_arquivo;
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "model/Modelo.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 namespace {
 

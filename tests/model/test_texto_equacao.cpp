@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 #include "model/Modelo.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 TEST(Transformacoes, AplicarEInverter) {

@@ -9,7 +9,7 @@
 
 #include "model/Modelo.h"
 #include "model/ModeloArquivo.h"
-#include "tests/engine/PesosRede.h"
+#include "tests/neural/PesosRede.h"
 
 // The model's network runs. Deterministic cases run the training loop by hand on a working
 // copy (which has no thread); the ThreadTreinamento cases run the real thread.

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "model/Udatetime.h"
-#include "model/Udirectory.h"
-#include "model/Udistancecalc.h"
-#include "model/Upathutils.h"
+#include "model/DataAtual.h"
+#include "model/PastaPrograma.h"
+#include "model/DistanciaGeografica.h"
+#include "model/NomeExecutavel.h"
 
 TEST(Distancia, GrandeCirculo) {
     const TPosicao a(0, 0), b(0, 1), c(-23.55, -46.63), d(-22.91, -43.17);

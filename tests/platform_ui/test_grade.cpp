@@ -4,7 +4,7 @@
 #include <QTableWidget>
 
 #include "AmbienteQt.h"
-#include "platform/ui/Uglobal.h"
+#include "platform/ui/Grades.h"
 
 namespace {
 struct OrdemNumerica : TStringGridOrderer {

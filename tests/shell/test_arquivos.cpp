@@ -9,14 +9,14 @@
 
 #include "ApoioShell.h"
 #include "model/ModeloArquivo.h"
-#include "model/Usenha.h"
+#include "model/Senha.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Sumario.h"
-#include "shell/uRecentes.h"
-#include "shell/uSenha.h"
+#include "shell/ArquivosRecentes.h"
+#include "shell/JanelaSenha.h"
 
 namespace fs = std::filesystem;
 

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "AmbienteQt.h"
-#include "model/Upathutils.h"
+#include "model/NomeExecutavel.h"
 #include "platform/ui/Configuracoes.h"
-#include "shell/Uregistry.h"
-#include "shell/uRecentes.h"
+#include "shell/ConfiguracaoAtualizacao.h"
+#include "shell/ArquivosRecentes.h"
 
 namespace fs = std::filesystem;
 

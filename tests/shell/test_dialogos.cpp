@@ -13,8 +13,8 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Progresso.h"
-#include "shell/about.h"
-#include "shell/uSenha.h"
+#include "shell/Sobre.h"
+#include "shell/JanelaSenha.h"
 
 TEST(Progresso, AvancoCancelamentoEFases) {
     AplicacaoTeste();

@@ -17,7 +17,7 @@
 #include "platform/ui/Mensagens.h"
 #include "shell/Propriedades.h"
 #include "shell/Sumario.h"
-#include "shell/uRecentes.h"
+#include "shell/ArquivosRecentes.h"
 
 namespace {
 const char* const GrupoModelo[] = {"calcularAction", "editarDadosAction", "FileSave", "FileSaveAs", "propriedadesAction",

@@ -13,8 +13,8 @@
 #include <QTabWidget>
 
 #include "ApoioShell.h"
-#include "model/Kvstringtools.h"
-#include "model/Usenha.h"
+#include "model/TextoNumeros.h"
+#include "model/Senha.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Propriedades.h"

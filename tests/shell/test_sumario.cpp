@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "ApoioShell.h"
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Sumario.h"

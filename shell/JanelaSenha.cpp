@@ -1,4 +1,4 @@
-#include "shell/uSenha.h"
+#include "shell/JanelaSenha.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "model/Uvariable.h"
+#include "model/Variavel.h"
 
 const TipoVariavelEntrada TiposVariavel[11] = {
     {"Dicotômica", 1},     {"Qualitativa", 2},        {"Quantitativa", 3},

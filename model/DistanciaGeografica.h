@@ -1,5 +1,5 @@
 #pragma once
-#include "model/Uposition.h"
+#include "model/Posicao.h"
 
 double GrausParaRadianos(double graus);
 

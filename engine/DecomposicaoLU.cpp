@@ -1,4 +1,4 @@
-#include "engine/Ulu.h"
+#include "engine/DecomposicaoLU.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "model/Upathutils.h"
+#include "model/NomeExecutavel.h"
 
 #include "platform/core/Pastas.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/Uformatters.h"
+#include "model/Formatadores.h"
 
 // A text that is not a number.
 class ErroConversao : public std::invalid_argument {

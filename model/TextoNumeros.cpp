@@ -1,4 +1,4 @@
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "model/Udistancecalc.h"
+#include "model/DistanciaGeografica.h"
 
 #include <algorithm>
 #include <cmath>

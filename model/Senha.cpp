@@ -1,4 +1,4 @@
-#include "model/Usenha.h"
+#include "model/Senha.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

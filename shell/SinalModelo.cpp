@@ -1,4 +1,4 @@
-#include "shell/Usinalslot.h"
+#include "shell/SinalModelo.h"
 
 #include "shell/ServicosVizinhos.h"
 

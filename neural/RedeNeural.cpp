@@ -1,4 +1,4 @@
-#include "engine/RedeNeural.h"
+#include "neural/RedeNeural.h"
 
 #include <algorithm>
 #include <cmath>

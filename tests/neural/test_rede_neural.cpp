@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/RedeNeural.h"
-#include "tests/engine/PesosRede.h"
+#include "neural/RedeNeural.h"
+#include "tests/neural/PesosRede.h"
 
 namespace {
 

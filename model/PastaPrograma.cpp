@@ -1,4 +1,4 @@
-#include "model/Udirectory.h"
+#include "model/PastaPrograma.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 

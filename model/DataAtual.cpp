@@ -1,4 +1,4 @@
-#include "model/Udatetime.h"
+#include "model/DataAtual.h"
 
 #include <ctime>
 

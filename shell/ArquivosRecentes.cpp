@@ -1,4 +1,4 @@
-#include "shell/uRecentes.h"
+#include "shell/ArquivosRecentes.h"
 
 #include <algorithm>
 #include <filesystem>

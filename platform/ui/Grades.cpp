@@ -1,4 +1,4 @@
-#include "platform/ui/Uglobal.h"
+#include "platform/ui/Grades.h"
 
 #include <QFontMetrics>
 #include <QStringList>

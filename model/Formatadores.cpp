@@ -1,6 +1,6 @@
-#include "model/Uformatters.h"
+#include "model/Formatadores.h"
 
-#include "model/Kvstringtools.h"
+#include "model/TextoNumeros.h"
 #include "platform/core/Separadores.h"
 
 KVFormatters::KVFormatters() {

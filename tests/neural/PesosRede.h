@@ -2,7 +2,7 @@
 // Every weight of a network, for the tests of the network and of its training.
 #include <vector>
 
-#include "engine/RedeNeural.h"
+#include "neural/RedeNeural.h"
 
 // W1 then W2, in the order RandomizeWeights draws them.
 inline std::vector<double> PesosRede(const classBackPropagation& rede) {

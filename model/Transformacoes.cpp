@@ -1,4 +1,4 @@
-#include "model/Utransformacoes.h"
+#include "model/Transformacoes.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "shell/uSplash.h"
+#include "shell/TelaAbertura.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-#include "shell/about.h"
+#include "shell/Sobre.h"
 
 TfmSplash::TfmSplash(QWidget* owner) : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("fmSplash");

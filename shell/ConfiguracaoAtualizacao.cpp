@@ -1,8 +1,8 @@
-#include "shell/Uregistry.h"
+#include "shell/ConfiguracaoAtualizacao.h"
 
 #include <stdexcept>
 
-#include "model/Upathutils.h"
+#include "model/NomeExecutavel.h"
 
 namespace {
 constexpr const char* ChaveExecutavel = "KV-Norvex.exe";

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Uposition.h"
+#include "model/Posicao.h"
 
 // One sample row or one saved simulation: one value per variable, in the model's order.
 struct Dado {

@@ -1,4 +1,4 @@
-#include "shell/about.h"
+#include "shell/Sobre.h"
 
 #include <functional>
 

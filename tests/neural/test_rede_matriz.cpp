@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/RedeNeural.h"
+#include "neural/RedeNeural.h"
 
 namespace {
 
