@@ -11,6 +11,7 @@ constexpr const char* ChaveUpdate = "Update file uri";
 constexpr const char* ChaveProxy = "Proxy server address";
 constexpr const char* ChavePorta = "Proxy server port";
 constexpr const char* ChaveVersao = "Version file uri";
+constexpr const char* ChaveSiteEquacoes = "Equation registry website";
 }  // namespace
 
 KVRegistry* KVRegistry::Instancia() {
@@ -30,6 +31,7 @@ KVConnectionData KVRegistry::LerConexao(EscopoConfiguracao escopo) {
     d.proxyEndereco = LerConfiguracao(escopo, ChaveProxy);
     d.proxyPorta = LerConfiguracao(escopo, ChavePorta);
     d.arquivoVersao = LerConfiguracao(escopo, ChaveVersao);
+    d.siteEquacoes = LerConfiguracao(escopo, ChaveSiteEquacoes);
     return d;
 }
 
@@ -39,7 +41,6 @@ void KVRegistry::GravarPadroes(EscopoConfiguracao escopo) const {
         if (!GravarConfiguracao(escopo, chave, padrao))
             throw std::runtime_error(std::string("Não foi possível gravar ") + chave);
     };
-    gravar(conexao_.site, ChaveSite, SitePadrao);
     gravar(conexao_.arquivoUpdate, ChaveUpdate, "/ambiente/arquivos/update/KV-Norvex.upd");
     gravar(conexao_.proxyEndereco, ChaveProxy, "");
     gravar(conexao_.proxyPorta, ChavePorta, "0");
@@ -55,10 +56,14 @@ bool KVRegistry::Carregar() {
         padroes = true;
     }
     conexao_ = LerConexao(EscopoConfiguracao::Usuario);
-    if (conexao_.site.empty() || conexao_.arquivoUpdate.empty() || conexao_.arquivoVersao.empty()) {
+    if (conexao_.arquivoUpdate.empty() || conexao_.arquivoVersao.empty()) {
         conexao_ = LerConexao(EscopoConfiguracao::Sistema);
         padroes = true;
     }
+    // Hosts have no default: the user's, else the system's.
+    if (conexao_.site.empty()) conexao_.site = LerConfiguracao(EscopoConfiguracao::Sistema, ChaveSite);
+    if (conexao_.siteEquacoes.empty())
+        conexao_.siteEquacoes = LerConfiguracao(EscopoConfiguracao::Sistema, ChaveSiteEquacoes);
     if (!padroes) return true;
     try {
         GravarPadroes(EscopoConfiguracao::Usuario);

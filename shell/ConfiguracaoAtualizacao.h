@@ -11,10 +11,13 @@ struct KVConnectionData {
     std::string proxyEndereco;    // "Proxy server address"; empty: no proxy
     std::string proxyPorta;       // "Proxy server port"
     std::string arquivoVersao;    // "Version file uri"
+    std::string siteEquacoes;     // "Equation registry website": host of the equation registry
 };
 
-// Host of the update server written as the default.
-inline constexpr const char* SitePadrao = "atualizacoes.kv-norvex.com.br";
+// The servers are the installation's choice: with no host set (the default) the program
+// asks nothing of the network. A host set in the system's settings serves every user who
+// has not set one.
+inline constexpr const char* SitePadrao = "";
 
 class KVRegistry {
 public:

@@ -37,6 +37,8 @@
 #include "shell/SumarioConteudo.h"
 #include "shell/ConfiguracaoAtualizacao.h"
 #include "shell/ArquivosRecentes.h"
+#include "shell/ExportaEquacoes.h"
+#include "shell/VerificarAtualizacao.h"
 
 TMainForm* MainForm = nullptr;
 TfmSplash* fmSplash = nullptr;
@@ -212,8 +214,8 @@ void TMainForm::MontarAcoes() {
     };
     indisponivel("regressaoEspacialAction", "Regressão Espacial");
     indisponivel("homogeinizacaoAction", "Adicionar Homogeneização");
-    indisponivel("exportarOstriaAction", "Exportar Homogeneizadora");
-    indisponivel("exportarSimulaAction", "Exportar Simuladora");
+    NovaAcao("exportarOstriaAction", "Exportar Homogeneizadora", &TMainForm::ExportarparaoOstria1Click);
+    NovaAcao("exportarSimulaAction", "Exportar Simuladora", &TMainForm::ExportarSimuladora1Click);
 
     // Menu items of the groups that are not actions of their own.
     const std::pair<const char*, const char*> copias[] = {
@@ -458,11 +460,76 @@ void TMainForm::FormResize() {
     if (!primeiroResize) return;
     primeiroResize = false;
     repaint();
+    // The update check answers later, on its own; a model opened meanwhile is asked about
+    // like any other when the program closes for the update.
+    atualizacao = std::make_unique<TVerificarAtualizacao>(this);
+    atualizacao->IniciarVerificacao([this] {
+        if (atualizacao && atualizacao->DeveFechar()) close();
+    });
     if (argumentos.size() != 2) {
         FileOpenExecute();
         return;
     }
     AbrirModelo(argumentos[1], true);
+}
+
+// --- equation upload ---------------------------------------------------------------------
+
+namespace {
+// The registry's host, or a message naming the setting to fill.
+bool HostRegistro(std::string& host) {
+    host = KVRegistry::Instancia()->DadosConexao().siteEquacoes;
+    if (!host.empty()) return true;
+    Avisar("O endereço do cadastro de equações não está configurado.\nDefina \"Equation registry website\" em " +
+           ArquivoConfiguracao(EscopoConfiguracao::Usuario) + ".");
+    return false;
+}
+
+void MostrarEnvio(bool enviado, const std::string& resposta) {
+    if (enviado)
+        Avisar(resposta.empty() || resposta == "null" ? "Equação enviada com sucesso!" : resposta);
+    else
+        Avisar("Erro no envio da equação!\n" + resposta, "KV-Norvex", TipoMensagem::Erro);
+}
+}  // namespace
+
+void TMainForm::ExportarSimuladora1Click() {
+    if (!modeloAtual || !modeloAtual->Calculado()) return;
+    std::string host;
+    if (!HostRegistro(host)) return;
+    KVExportaOstria exporta(EnderecoRegistroEquacoes(host));
+    exporta.AdicionarSimuladora(modeloAtual->NomesVariaveisEquacao(), modeloAtual->CoeficientesEquacao(),
+                                modeloAtual->TermosEquacao());
+    if (Perguntar("Exportar simuladora para " + host + "?", BotoesMensagem::SimNaoCancelar) != RespostaMensagem::Sim)
+        return;
+    exporta.AdicionarLimites(modeloAtual->FaixasVariaveis());
+    std::string resposta;
+    const bool enviado = exporta.Enviar(resposta);
+    MostrarEnvio(enviado, resposta);
+}
+
+void TMainForm::ExportarparaoOstria1Click() {
+    if (!modeloAtual || !modeloAtual->Calculado()) return;
+    if (!Servicos().mediaHomogeneizacao) return AvisarIndisponivel("Exportar Homogeneizadora");
+    std::string host;
+    if (!HostRegistro(host)) return;
+    KVExportaOstria exporta(EnderecoRegistroEquacoes(host));
+    if (Perguntar("Exportar homogeinizadora para " + host + "?", BotoesMensagem::SimNaoCancelar) !=
+        RespostaMensagem::Sim)
+        return;
+    exporta.AdicionarHomogeneizadora(modeloAtual->NomesVariaveisEquacao(), modeloAtual->CoeficientesEquacao(),
+                                     modeloAtual->TermosEquacao());
+    double media = 0;
+    try {
+        media = Servicos().mediaHomogeneizacao(modeloAtual);
+    } catch (const std::exception& e) {
+        Avisar(e.what(), "KV-Norvex", TipoMensagem::Erro);
+        return;
+    }
+    exporta.DefinirValor(media);
+    std::string resposta;
+    const bool enviado = exporta.Enviar(resposta);
+    MostrarEnvio(enviado, resposta);
 }
 
 // --- groups ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class TArquivosRecentes;
+class TVerificarAtualizacao;
 class TfmAboutBox;
 class TfmPropriedades;
 class TfmSplash;
@@ -88,6 +89,8 @@ public:
     void configurarRelatoriosActionExecute();
     void relatoriosActionExecute();
     void ConfigurarImpressora1Click();
+    void ExportarSimuladora1Click();
+    void ExportarparaoOstria1Click();
 
     // Called by a document window as it closes.
     void JanelaFechada(TfmSumario* janela);
@@ -103,6 +106,7 @@ public:
     EstadoCalculo calculo;
     bool primeiroResize = true;
     std::unique_ptr<TArquivosRecentes> recentes;
+    std::unique_ptr<TVerificarAtualizacao> atualizacao;
     TfmSumario* sumarioAtual = nullptr;
     TModelo* modeloAtual = nullptr;
 

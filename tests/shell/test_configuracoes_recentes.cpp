@@ -172,3 +172,18 @@ TEST(ArquivosRecentes, CargaSemCorteEPastaAusente) {
     }
     EXPECT_FALSE(fs::exists(semPasta.parent_path()));
 }
+
+// Hosts have no default: a host set for the whole system serves every user who set none.
+TEST(KVRegistry, HostsDoSistemaParaQuemNaoDefiniu) {
+    AplicacaoTeste();
+    Escopos escopos("reg-hosts");
+    escopos.Preencher(EscopoConfiguracao::Usuario, true);
+    GravarConfiguracao(EscopoConfiguracao::Usuario, "Dravon website", "");
+    GravarConfiguracao(EscopoConfiguracao::Sistema, "Dravon website", "atualizacoes.exemplo");
+    GravarConfiguracao(EscopoConfiguracao::Sistema, "Equation registry website", "equacoes.exemplo");
+    KVRegistry r;
+    EXPECT_TRUE(r.Carregar());
+    EXPECT_EQ(r.DadosConexao().site, "atualizacoes.exemplo");
+    EXPECT_EQ(r.DadosConexao().siteEquacoes, "equacoes.exemplo");
+    EXPECT_EQ(escopos.Usuario("Equation registry website"), "");  // nothing written for the user
+}

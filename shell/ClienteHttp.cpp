@@ -1,0 +1,129 @@
+#include "shell/ClienteHttp.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+void IniciarBiblioteca() {
+    static std::once_flag pronto;
+    std::call_once(pronto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Receber(char* dados, size_t tamanho, size_t quantidade, void* destino) {
+    static_cast<std::string*>(destino)->append(dados, tamanho * quantidade);
+    return tamanho * quantidade;
+}
+
+int Progresso(void* abandonar, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* flag = static_cast<const std::atomic<bool>*>(abandonar);
+    return flag && flag->load() ? 1 : 0;
+}
+
+RespostaHttp Executar(const std::string& endereco, const std::string* corpo, const std::string& tipo,
+                      const OpcoesHttp& opcoes) {
+    IniciarBiblioteca();
+    RespostaHttp resposta;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        resposta.erro = "Não foi possível iniciar a conexão";
+        return resposta;
+    }
+    CURL* c = curl.get();
+    char erro[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    curl_easy_setopt(c, CURLOPT_URL, endereco.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!opcoes.certificadosConfiaveis.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, opcoes.certificadosConfiaveis.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, opcoes.tempoConexaoMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, opcoes.tempoTotalMs);
+    // An empty proxy text turns off the proxies of the environment as well: only the
+    // program's own setting counts.
+    curl_easy_setopt(c, CURLOPT_PROXY, opcoes.proxy.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receber);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta.corpo);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progresso);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(opcoes.abandonar));
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabecalhos(nullptr, &curl_slist_free_all);
+    if (corpo) {
+        cabecalhos.reset(curl_slist_append(nullptr, ("Content-Type: " + tipo).c_str()));
+        // No "Expect: 100-continue" round trip.
+        cabecalhos.reset(curl_slist_append(cabecalhos.release(), "Expect:"));
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo->size()));
+    }
+    const CURLcode codigo = curl_easy_perform(c);
+    if (codigo != CURLE_OK) {
+        resposta.corpo.clear();
+        resposta.erro = erro[0] ? erro : curl_easy_strerror(codigo);
+        return resposta;
+    }
+    resposta.transferiu = true;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resposta.status);
+    return resposta;
+}
+
+}  // namespace
+
+RespostaHttp HttpGet(const std::string& endereco, const OpcoesHttp& opcoes) {
+    return Executar(endereco, nullptr, {}, opcoes);
+}
+
+RespostaHttp HttpPost(const std::string& endereco, const std::string& corpo, const std::string& tipoConteudo,
+                      const OpcoesHttp& opcoes) {
+    return Executar(endereco, &corpo, tipoConteudo, opcoes);
+}
+
+std::string EnderecoHttps(const std::string& host, const std::string& caminho) {
+    std::string h = host;
+    while (!h.empty() && h.back() == '/') h.pop_back();
+    size_t inicio = 0;
+    while (inicio < caminho.size() && caminho[inicio] == '/') ++inicio;
+    return "https://" + h + "/" + caminho.substr(inicio);
+}
+
+std::string CodificarParametro(const std::string& texto) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string saida;
+    saida.reserve(texto.size() * 3);
+    for (unsigned char c : texto) {
+        const bool alfanumerico = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (alfanumerico || c == '-' || c == '.' || c == '_' || c == '~') {
+            saida += static_cast<char>(c);
+        } else {
+            saida += '%';
+            saida += hex[c >> 4];
+            saida += hex[c & 15];
+        }
+    }
+    return saida;
+}
+
+bool ProxyDe(const std::string& endereco, const std::string& porta, std::string& proxy) {
+    proxy.clear();
+    if (endereco.empty()) return true;
+    if (porta.empty()) return false;
+    size_t i = (porta[0] == '+' || porta[0] == '-') ? 1 : 0;
+    if (i == porta.size()) return false;
+    for (size_t j = i; j < porta.size(); ++j)
+        if (porta[j] < '0' || porta[j] > '9') return false;
+    long numero = 0;
+    try {
+        numero = std::stol(porta);
+    } catch (...) {
+        return false;
+    }
+    proxy = numero > 0 ? endereco + ":" + std::to_string(numero) : endereco;
+    return true;
+}
