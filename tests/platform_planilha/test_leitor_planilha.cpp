@@ -1,0 +1,248 @@
+// The workbook reader on workbooks the tests write themselves: .xlsx with libxlsxwriter,
+// .xls and .ods with Debian's Python packages (python3-xlwt, python3-odf; the cases that need
+// them are skipped, with the reason, without them).
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/planilha/LeitorPlanilha.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Pasta() {
+    static const fs::path p = [] {
+        const fs::path d = fs::temp_directory_path() / ("kv-planilha-" + std::to_string(::getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        return d;
+    }();
+    return p;
+}
+
+// Sheet "Dados": the used range starts at C5 (titles), two data rows with a number, a date,
+// a formula with its stored value and a boolean; a merged title at G5:H5; a hidden sheet.
+std::string XlsxExemplo() {
+    const std::string caminho = (Pasta() / "exemplo.xlsx").string();
+    lxw_workbook* wb = workbook_new(caminho.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Dados");
+    lxw_worksheet* oculta = workbook_add_worksheet(wb, "Oculta");
+    lxw_format* data = workbook_add_format(wb);
+    format_set_num_format(data, "dd/mm/yyyy");
+    worksheet_write_string(ws, 4, 2, "ÁREA", nullptr);
+    worksheet_write_string(ws, 4, 3, "DATA", nullptr);
+    worksheet_write_string(ws, 4, 4, "DOBRO", nullptr);
+    worksheet_write_number(ws, 5, 2, 120.5, nullptr);
+    worksheet_write_number(ws, 5, 3, 45000, data);  // 15/03/2023
+    worksheet_write_formula_num(ws, 5, 4, "=C6*2", nullptr, 241);
+    worksheet_write_boolean(ws, 6, 2, 1, nullptr);
+    worksheet_write_number(ws, 6, 4, 0.1 + 0.2, nullptr);
+    worksheet_merge_range(ws, 4, 6, 4, 7, "Título", nullptr);
+    worksheet_write_string(oculta, 0, 0, "x", nullptr);
+    worksheet_hide(oculta);
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return caminho;
+}
+
+bool Python(const std::string& script) {
+    if (!fs::exists("/usr/bin/python3")) return false;
+    const fs::path arquivo = Pasta() / "gerar.py";
+    std::ofstream(arquivo) << script;
+    return std::system(("/usr/bin/python3 " + arquivo.string() + " >/dev/null 2>&1").c_str()) == 0;
+}
+}  // namespace
+
+TEST(LeitorPlanilha, XlsxIntervaloCelulasTipadasEMescladas) {
+    const auto leitor = LeitorPlanilha::Abrir(XlsxExemplo());
+    EXPECT_EQ(leitor->Planilhas(), (std::vector<std::string>{"Dados", "Oculta"}));
+    const IntervaloPlanilha i = leitor->Intervalo(0);
+    ASSERT_FALSE(i.vazio);
+    EXPECT_EQ(EnderecoCelula(i.primeiraLinha, i.primeiraColuna), "C5");
+    EXPECT_EQ(EnderecoCelula(i.ultimaLinha, i.ultimaColuna), "G7");  // the merged title holds G5
+
+    EXPECT_EQ(leitor->Celula(0, 4, 2).texto, "ÁREA");
+    const CelulaPlanilha numero = leitor->Celula(0, 5, 2);
+    EXPECT_EQ(numero.tipo, TipoCelula::Numero);
+    EXPECT_EQ(numero.numero, 120.5);
+    EXPECT_FALSE(numero.data);
+    const CelulaPlanilha data = leitor->Celula(0, 5, 3);
+    EXPECT_TRUE(data.data);
+    EXPECT_EQ(TextoCelula(data, ","), "15/03/2023");
+    const CelulaPlanilha formula = leitor->Celula(0, 5, 4);  // its stored value, not recalculated
+    EXPECT_EQ(formula.tipo, TipoCelula::Numero);
+    EXPECT_EQ(formula.numero, 241);
+    EXPECT_EQ(leitor->Celula(0, 6, 2).tipo, TipoCelula::Booleano);
+    EXPECT_EQ(leitor->Celula(0, 6, 2).numero, 1);
+    EXPECT_EQ(TextoCelula(leitor->Celula(0, 6, 4), ","), "0,3");
+    EXPECT_EQ(leitor->Celula(0, 6, 3).tipo, TipoCelula::Vazia);
+    EXPECT_EQ(leitor->Celula(0, -1, 0).tipo, TipoCelula::Vazia);
+    EXPECT_EQ(leitor->Celula(7, 0, 0).tipo, TipoCelula::Vazia);
+
+    IntervaloPlanilha caixa{false, 5, 6, 9, 9};
+    EXPECT_TRUE(leitor->Mescladas(0, caixa).empty());
+    caixa = {false, 0, 7, 4, 7};
+    const auto areas = leitor->Mescladas(0, caixa);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(EnderecoCelula(areas[0].primeiraLinha, areas[0].primeiraColuna), "G5");
+    EXPECT_EQ(EnderecoCelula(areas[0].ultimaLinha, areas[0].ultimaColuna), "H5");
+}
+
+TEST(LeitorPlanilha, CelulaIsoladaNaUltimaLinha) {
+    const std::string caminho = (Pasta() / "ultima.xlsx").string();
+    lxw_workbook* wb = workbook_new(caminho.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    worksheet_write_number(ws, 1048575, 0, 7, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const auto leitor = LeitorPlanilha::Abrir(caminho);
+    const IntervaloPlanilha i = leitor->Intervalo(0);
+    EXPECT_EQ(i.primeiraLinha, 1048575);
+    EXPECT_EQ(i.Linhas(), 1);
+    EXPECT_EQ(leitor->Celula(0, 1048575, 0).numero, 7);
+}
+
+TEST(LeitorPlanilha, ArquivosRuinsTemCadaUmSuaMensagem) {
+    const std::string bom = XlsxExemplo();
+    const auto tamanho = fs::file_size(bom);
+    std::ifstream e(bom, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(e)), {});
+    const fs::path cortado = Pasta() / "cortado.xlsx", texto = Pasta() / "texto.xlsx", vazio = Pasta() / "vazio.xls";
+    std::ofstream(cortado, std::ios::binary) << bytes.substr(0, tamanho / 2);
+    std::ofstream(texto) << "PRECO;AREA\n1;2\n";
+    std::ofstream(vazio, std::ios::binary);
+    struct Caso {
+        std::string caminho;
+        ErroPlanilha::Motivo motivo;
+        std::uint64_t limite;
+    };
+    const Caso casos[] = {
+        {cortado.string(), ErroPlanilha::Motivo::Corrompida, 2ull << 30},
+        {texto.string(), ErroPlanilha::Motivo::NaoEPlanilha, 2ull << 30},
+        {vazio.string(), ErroPlanilha::Motivo::NaoEPlanilha, 2ull << 30},
+        {(Pasta() / "nao-existe.xlsx").string(), ErroPlanilha::Motivo::NaoEncontrada, 2ull << 30},
+        {bom, ErroPlanilha::Motivo::GrandeDemais, 1000},  // the directory announces more than allowed
+    };
+    for (const Caso& c : casos) {
+        try {
+            LeitorPlanilha::Abrir(c.caminho, c.limite);
+            ADD_FAILURE() << c.caminho << " abriu";
+        } catch (const ErroPlanilha& erro) {
+            EXPECT_EQ(erro.motivo, c.motivo) << c.caminho << ": " << erro.what();
+            EXPECT_GT(std::string(erro.what()).size(), 10u);
+        }
+    }
+}
+
+TEST(LeitorPlanilha, XlsEOdsComDatasNosDoisSistemas) {
+    const std::string xls = (Pasta() / "exemplo.xls").string(), xls1904 = (Pasta() / "exemplo1904.xls").string();
+    const std::string ods = (Pasta() / "exemplo.ods").string();
+    if (!Python("import xlwt, datetime\n"
+                "for nome, d1904 in (('" + xls + "', False), ('" + xls1904 + "', True)):\n"
+                "    wb = xlwt.Workbook(encoding='utf-8')\n"
+                "    wb.dates_1904 = d1904\n"
+                "    ws = wb.add_sheet('Amostra')\n"
+                "    wb.add_sheet('Outra')\n"
+                "    ws.write(1, 1, 'Área')\n"
+                "    ws.write(2, 1, 1234.5)\n"
+                "    ws.write(2, 2, datetime.date(2023, 3, 15), xlwt.easyxf(num_format_str='dd/mm/yyyy'))\n"
+                "    wb.save(nome)\n"))
+        GTEST_SKIP() << "python3-xlwt (Debian) is needed to write the .xls cases";
+    for (const std::string& caminho : {xls, xls1904}) {
+        const auto leitor = LeitorPlanilha::Abrir(caminho);
+        EXPECT_EQ(leitor->Planilhas(), (std::vector<std::string>{"Amostra", "Outra"}));
+        const IntervaloPlanilha i = leitor->Intervalo(0);
+        EXPECT_EQ(EnderecoCelula(i.primeiraLinha, i.primeiraColuna), "B2");
+        EXPECT_EQ(EnderecoCelula(i.ultimaLinha, i.ultimaColuna), "C3");
+        EXPECT_EQ(leitor->Celula(0, 1, 1).texto, "Área");
+        EXPECT_EQ(TextoCelula(leitor->Celula(0, 2, 1), ","), "1234,5");
+        const CelulaPlanilha data = leitor->Celula(0, 2, 2);
+        EXPECT_TRUE(data.data);
+        // Serial 45000 in the 1900 system, 43538 in the 1904 system.
+        EXPECT_EQ(data.numero, caminho == xls ? 45000 : 43538) << caminho;
+    }
+    if (!Python("from odf.opendocument import OpenDocumentSpreadsheet\n"
+                "from odf.table import Table, TableRow, TableCell\n"
+                "from odf.text import P\n"
+                "doc = OpenDocumentSpreadsheet()\n"
+                "t = Table(name='Planilha1')\n"
+                "for valores in (('PRECO', 'AREA'), (10.5, 3)):\n"
+                "    r = TableRow()\n"
+                "    for v in valores:\n"
+                "        if isinstance(v, str):\n"
+                "            c = TableCell(valuetype='string'); c.addElement(P(text=v))\n"
+                "        else:\n"
+                "            c = TableCell(valuetype='float', value=v); c.addElement(P(text=str(v)))\n"
+                "        r.addElement(c)\n"
+                "    t.addElement(r)\n"
+                "doc.spreadsheet.addElement(t)\n"
+                "doc.save('" + ods + "')\n"))
+        GTEST_SKIP() << "python3-odf (Debian) is needed to write the .ods case";
+    const auto leitor = LeitorPlanilha::Abrir(ods);
+    EXPECT_EQ(leitor->Planilhas(), (std::vector<std::string>{"Planilha1"}));
+    EXPECT_EQ(leitor->Intervalo(0).Linhas(), 2);
+    EXPECT_EQ(leitor->Celula(0, 0, 1).texto, "AREA");
+    EXPECT_EQ(leitor->Celula(0, 1, 0).numero, 10.5);
+}
+
+// A password-protected Office workbook is a compound file whose directory names an
+// "EncryptedPackage" stream; the fixture holds just that: the compound file's signature and
+// a directory entry with the stream's name (UTF-16, as stored).
+TEST(LeitorPlanilha, PlanilhaComSenha) {
+    std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    bytes.resize(1024, '\0');
+    for (char c : std::string("EncryptedPackage")) {
+        bytes += c;
+        bytes += '\0';
+    }
+    bytes.resize(2048, '\0');
+    const fs::path fechada = Pasta() / "senha.xlsx";
+    std::ofstream(fechada, std::ios::binary) << bytes;
+    EXPECT_EQ(DetectarFormato(fechada.string()), FormatoPlanilha::OfficeCriptografado);
+    try {
+        LeitorPlanilha::Abrir(fechada.string());
+        ADD_FAILURE() << "abriu";
+    } catch (const ErroPlanilha& e) {
+        EXPECT_EQ(e.motivo, ErroPlanilha::Motivo::Protegida);
+        EXPECT_STREQ(e.what(), "A planilha está protegida por senha.");
+    }
+}
+
+CelulaPlanilha Celula(TipoCelula tipo, double numero, bool data = false, std::string texto = {}) {
+    CelulaPlanilha c;
+    c.tipo = tipo;
+    c.numero = numero;
+    c.data = data;
+    c.texto = std::move(texto);
+    return c;
+}
+
+TEST(LeitorPlanilha, TextosDeNumerosEEnderecos) {
+    struct Caso {
+        CelulaPlanilha c;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {Celula(TipoCelula::Numero, 1234.5), "1234,5"},
+        {Celula(TipoCelula::Numero, 1.0 / 3), "0,333333333333333"},
+        {Celula(TipoCelula::Numero, -2), "-2"},
+        {Celula(TipoCelula::Numero, 1e20), "1e+20"},
+        {Celula(TipoCelula::Numero, 45000, true), "15/03/2023"},
+        {Celula(TipoCelula::Numero, 1, true), "01/01/1900"},
+        {Celula(TipoCelula::Numero, 59, true), "28/02/1900"},
+        {Celula(TipoCelula::Numero, 61.75, true), "01/03/1900"},
+        {Celula(TipoCelula::Numero, 45000), "45000"},
+        {Celula(TipoCelula::Numero, 0.1 + 0.2), "0,3"},
+        {Celula(TipoCelula::Booleano, 0), "FALSO"},
+        {Celula(TipoCelula::Erro, 0, false, "#DIV/0!"), "#DIV/0!"},
+        {CelulaPlanilha(), ""},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(TextoCelula(c.c, ","), c.texto);
+    EXPECT_EQ(TextoCelula(Celula(TipoCelula::Numero, 0.5), "."), "0.5");
+    EXPECT_EQ(EnderecoCelula(0, 0), "A1");
+    EXPECT_EQ(EnderecoCelula(4, 2), "C5");
+    EXPECT_EQ(EnderecoCelula(0, 26), "AA1");
+    EXPECT_EQ(EnderecoCelula(1048575, 16383), "XFD1048576");
+}
