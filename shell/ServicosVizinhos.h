@@ -46,6 +46,7 @@ struct ServicosVizinhos {
     // Spatial regression and homogenisation.
     std::function<void(TModelo*, bool)> regressaoEspacial;     // model, open on the model's tab
     std::function<void(TModelo*)> homogeneizar;
+    std::function<bool(TModelo*)> importarListagem;            // fills the new model; false: discard it
 };
 
 ServicosVizinhos& Servicos();

@@ -392,6 +392,19 @@ std::vector<double> MultiplicarPesos(const TModelo& m, const std::vector<double>
     return r;
 }
 
+std::vector<double> DefasagemVariavel(const TModelo& m, int indiceVariavel) {
+    m.VerificarIndiceVariavel(indiceVariavel);
+    const int n = m.NumDadosHabilitados();
+    if (!m.matrizPesosMontada || m.matrizPesos.size() != static_cast<size_t>(n))
+        throw std::invalid_argument(MsgImpossivelCalcular);
+    std::vector<double> v(n);
+    for (int i = 0; i < n; ++i) v[i] = m.dados[m.IndiceDado(i)].valores[indiceVariavel];
+    const std::vector<double> wv = MultiplicarPesos(m, v);
+    std::vector<double> r(m.NumDados(), 0.0);
+    for (int i = 0; i < n; ++i) r[m.IndiceDado(i)] = wv[i];
+    return r;
+}
+
 bool AjustarModeloEspacial(TModelo& m, ProgressoEspacial& progresso) {
     const int tipo = m.tipoModeloEspacial;
     if (tipo != 0 && tipo != 1) return false;

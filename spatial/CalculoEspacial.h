@@ -158,3 +158,7 @@ bool AjustarModeloEspacial(TModelo& modelo, ProgressoEspacial& progresso);
 
 // The model's W times v (one value per considered row).
 std::vector<double> MultiplicarPesos(const TModelo& modelo, const std::vector<double>& v);
+// W times a variable's stored values over the considered rows, one value per sample row
+// (0 in the rows not considered): the data editor's "W *". Throws std::invalid_argument
+// when W does not belong to the considered rows as they are now.
+std::vector<double> DefasagemVariavel(const TModelo& modelo, int indiceVariavel);

@@ -1,0 +1,72 @@
+#include "spatial/InstalarEspacial.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "model/Modelo.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ServicosVizinhos.h"
+#include "spatial/Homogeneizacao.h"
+#include "spatial/ImportacaoListagem.h"
+#include "spatial/JanelaRegressaoEspacial.h"
+
+TfmRegressaoEspacial* JanelaRegressaoEspacial() {
+    static QPointer<TfmRegressaoEspacial> janela;
+    if (!janela) janela = new TfmRegressaoEspacial(Principal().janela());
+    fmRegressaoEspacial = janela;
+    return janela;
+}
+
+namespace {
+
+void Homogeneizar(TModelo* modelo) {
+    if (!modelo) return;
+    try {
+        KVHomogeinizacao homogeneizacao(modelo);
+        if (!homogeneizacao.AdicionarMediaLocal()) {
+            Avisar(homogeneizacao.Erro());
+            return;
+        }
+        homogeneizacao.AdicionarNumVizinhos();
+    } catch (const std::exception& erro) {
+        Avisar(erro.what());
+        return;
+    }
+    modelo->LimparResultados();
+    modelo->modificado = true;
+    Principal().atualizarSumario(modelo);
+    Principal().desabilitarAcoesResultados();
+}
+
+bool ImportarListagem(TModelo* modelo) {
+    PedidoArquivo pedido;
+    pedido.tipo = PedidoArquivo::Tipo::Abrir;
+    pedido.titulo = "Carregar Dados do Kelmar";
+    pedido.filtro = "Kelmar (*.csv)|*.csv|Todos os Arquivos (*.*)|*.*";
+    const std::optional<std::string> arquivo = EscolherArquivo(Principal().janela(), pedido);
+    if (!arquivo) return false;
+    KVRegEspImport importacao;
+    if (!importacao.Importar(*arquivo, modelo)) {
+        const bool abre = std::ifstream(*arquivo).good();
+        Avisar(abre ? "O arquivo \"" + *arquivo + "\" está vazio." : "Não foi possível abrir o arquivo \"" + *arquivo + "\".");
+        return false;
+    }
+    Avisar("Linhas importadas: " + std::to_string(importacao.LinhasImportadas()) +
+           "\nLinhas ignoradas (fora do formato): " + std::to_string(importacao.LinhasIgnoradas()));
+    return true;
+}
+
+}  // namespace
+
+void InstalarJanelasEspaciais() {
+    ServicosVizinhos& s = Servicos();
+    s.regressaoEspacial = [](TModelo* modelo, bool abaDoModelo) {
+        if (modelo) JanelaRegressaoEspacial()->Mostrar(modelo, abaDoModelo);
+    };
+    s.homogeneizar = Homogeneizar;
+    s.importarListagem = ImportarListagem;
+}
