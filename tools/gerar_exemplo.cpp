@@ -117,7 +117,8 @@ int main(int argc, char* argv[]) {
             }
         }
         // The sale's place: the plane coordinates X, Y (distance kind 0).
-        dado.posicao = TPosicao(dado.valores[13], dado.valores[14]);
+        dado.posicao = TPosicao(dado.valores[static_cast<size_t>(modelo.IndiceVariavelPorNome("X"))],
+                                dado.valores[static_cast<size_t>(modelo.IndiceVariavelPorNome("Y"))]);
         const size_t estacao = colunas.count("STATION") ? colunas["STATION"] : campos.size();
         dado.endereco = "Venda " + (estacao < campos.size() ? campos[estacao] : std::to_string(numero));
         dado.considerado = true;

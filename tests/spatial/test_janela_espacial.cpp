@@ -195,6 +195,29 @@ TEST_F(ComandosEspaciais, RegressaoEHomogeneizacao) {
     EXPECT_EQ(respostas.mostradas.size(), 1u);
 }
 
+TEST_F(ComandosEspaciais, CalculoEspacialMostraAAbaDoModelo) {
+    // A calculation that fitted the spatial model opens the window on the model's tab; one
+    // that left the block as it was does not.
+    TModelo* modelo = apoio::Baltimore({"NROOM", "AGE", "SQFT"}).release();
+    MainForm->CriarSumario(modelo);
+    bool espacial = true;
+    Servicos().calcular = [&](TModelo* m) {
+        if (!espacial) return;
+        m->MontarMatrizDistancias();
+        ProgressoEspacial p;
+        CalcularRegressaoEspacial(*m, DistanciaMinimaAdmissivel(m->matrizDistancias) * 1.5, true, p);
+    };
+    RoteiroModal roteiro;
+    int aba = -1;
+    roteiro.Planejar([&](QDialog&) { return aba = JanelaRegressaoEspacial()->pcMatrizes->currentIndex(), 1; });
+    MainForm->Acao("calcularAction")->trigger();
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmRegressaoEspacial"});
+    EXPECT_EQ(aba, 2);
+    espacial = false;
+    MainForm->Acao("calcularAction")->trigger();
+    EXPECT_EQ(roteiro.executados.size(), 1u);
+}
+
 TEST_F(ComandosEspaciais, CarregarListagem) {
     const auto arquivo = PastaTemporariaTeste() / "Ofertas.csv";
     std::ofstream(arquivo) << "cabecalho\n"
