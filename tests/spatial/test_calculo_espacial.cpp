@@ -230,6 +230,8 @@ struct Publicado {
     double tolBeta, logL, tolLogL;
 };
 
+void PrintTo(const Publicado& p, std::ostream* os) { *os << p.nome; }
+
 class AjustePublicado : public ::testing::TestWithParam<Publicado> {};
 
 TEST_P(AjustePublicado, ReproduzFigurasPublicadas) {
