@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "model/Modelo.h"
@@ -26,6 +27,8 @@ namespace {
 void Homogeneizar(TModelo* modelo) {
     if (!modelo) return;
     try {
+        // Variables are added under the training thread's lock: it reads the model's rows.
+        std::lock_guard<MutexRede> trava(modelo->mutexRede);
         KVHomogeinizacao homogeneizacao(modelo);
         if (!homogeneizacao.AdicionarMediaLocal()) {
             Avisar(homogeneizacao.Erro());
@@ -50,7 +53,12 @@ bool ImportarListagem(TModelo* modelo) {
     const std::optional<std::string> arquivo = EscolherArquivo(Principal().janela(), pedido);
     if (!arquivo) return false;
     KVRegEspImport importacao;
-    if (!importacao.Importar(*arquivo, modelo)) {
+    bool importado;
+    {
+        std::lock_guard<MutexRede> trava(modelo->mutexRede);
+        importado = importacao.Importar(*arquivo, modelo);
+    }
+    if (!importado) {
         const bool abre = std::ifstream(*arquivo).good();
         Avisar(abre ? "O arquivo \"" + *arquivo + "\" está vazio." : "Não foi possível abrir o arquivo \"" + *arquivo + "\".");
         return false;
