@@ -466,6 +466,7 @@ ResultadoCalculoEspacial CalcularRegressaoEspacial(TModelo& m, double distanciaM
     if (!MontarMatrizPesos(m.matrizDistancias, distanciaMaxima, normalizar, pesos, progresso)) return r;
     m.matrizPesos = std::move(pesos);
     m.matrizPesosMontada = true;
+    m.modificado = true;
     r.pesosProntos = true;
 
     progresso.Configurar("Calculando Moran I...", 0, 5);

@@ -407,6 +407,7 @@ TEST_F(CalculoNoModelo, ConcluidoEscreveBlocoEDefasagem) {
               (std::vector<std::string>{"Calculando pesos (matriz W)...", "Normalizando...", "Calculando Moran I...",
                                         "Calculando rho da defasagem...", "Calculando valores de defasagem..."}));
     EXPECT_TRUE(m->matrizPesosMontada);
+    EXPECT_TRUE(m->modificado);
     EXPECT_DOUBLE_EQ(m->distanciaMaxima, minimo * 1.5);
     EXPECT_DOUBLE_EQ(m->iMoran, r.moran.i);
     EXPECT_TRUE(m->regressaoEspacialAtiva);
@@ -454,6 +455,28 @@ TEST_F(CalculoNoModelo, ErroDoAjusteFechaOProgressoENaoEscreve) {
     EXPECT_EQ(fases.abertas, 0);
     EXPECT_TRUE(m->matrizPesosMontada);
     EXPECT_FALSE(m->modelosEspaciais[0].calculado);
+}
+
+TEST_F(CalculoNoModelo, DefasagemDeUmaVariavelNasLinhasConsideradas) {
+    m->dados[1].considerado = false;
+    apoio::DefinirEquacao(*m, {1, 1, 1, 1});
+    m->MontarMatrizDistancias();
+    ProgressoEspacial p;
+    ASSERT_EQ(CalcularRegressaoEspacial(*m, DistanciaMinimaAdmissivel(m->matrizDistancias) * 1.5, true, p).resultado,
+              ResultadoEspacial::Concluido);
+    const std::vector<double> wv = DefasagemVariavel(*m, 0);  // W · NROOM
+    ASSERT_EQ(wv.size(), 211u);
+    EXPECT_EQ(wv[1], 0.0);  // not considered
+    auto esperado = [&](int ordinal) {
+        double s = 0;
+        for (int j = 0; j < 210; ++j) s += m->matrizPesos[ordinal][j] * m->dados[m->IndiceDado(j)].valores[0];
+        return s;
+    };
+    EXPECT_NEAR(wv[0], esperado(0), 1e-12);
+    EXPECT_NEAR(wv[2], esperado(1), 1e-12);  // row 2 is the second considered row
+    // W no longer matches the considered rows.
+    m->dados[1].considerado = true;
+    EXPECT_THROW(DefasagemVariavel(*m, 0), std::invalid_argument);
 }
 
 TEST_F(CalculoNoModelo, TiposDeModeloForaDeZeroOuUm) {
