@@ -71,6 +71,22 @@ enum PosicaoProjecao : int {
     ProjTransformadaMedia,
 };
 
+// Dense kernels of the spatial fits (RegressaoEspacialBLAS.cpp), on column-major matrices.
+// ln|det A| of an n × n matrix given as row pointers, by LU; minus infinity when singular.
+double LogDeterminanteLU(double** a, int n);
+// Eigenvalues of the symmetric n × n matrix a (LAPACK dsyevd), ascending; false on failure.
+bool AutovaloresSimetrica(std::vector<double> a, int n, std::vector<double>& autovalores);
+// ln|det(I − ρ·W)| from W's eigenvalues; minus infinity when I − ρ·W is singular.
+double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double rho);
+// Solves A·x = b in place of b (LAPACK dgesv); false when A is singular.
+bool ResolverSistemaDenso(std::vector<double> a, int n, std::vector<double>& b);
+// r = alfa·op(A)·B + beta·r, A m × kk (or kk × m transposed), B kk × nn (cblas_dgemm).
+void ProdutoMatrizes(bool transpor, int m, int nn, int kk, double alfa, const double* a, int lda, const double* b,
+                     int ldb, double beta, double* r, int ldr);
+// r = alfa·op(A)·x + beta·r, A m × nn as stored (cblas_dgemv).
+void ProdutoMatrizVetor(bool transpor, int m, int nn, double alfa, const double* a, int lda, const double* x,
+                        double beta, double* r);
+
 class TModuloCalculo {
 public:
     // Uses every variable (todasVariaveis) or the enabled ones, every row (todosDados) or
@@ -192,6 +208,16 @@ public:
     // current equation, with no Durbin-Watson values. Throws std::runtime_error when no
     // combination could be fitted; the model is then left without results.
     void RecalcularMelhorEquacao();
+
+    // --- spatial fits (RegressaoEspacialBLAS.cpp) ----------------------------------------
+    // Least squares of y (n values) on X (n × k, column-major, the intercept column last)
+    // through BLAS. False, β untouched, when the sizes do not match; throws
+    // std::runtime_error "Impossível calcular" when XᵀX is singular (collinear columns).
+    static bool MinimosQuadradosBLAS(const std::vector<double>& x, std::vector<double>& beta,
+                                     const std::vector<double>& y, int k, int n);
+    // ln|det A| of the numDados × numDados matrix given as row pointers, by LU
+    // factorisation; minus infinity when A is singular.
+    double LogDeterminante(double** a) const;
 
     // --- fields -----------------------------------------------------------------------
     std::vector<bool> temZero;

@@ -47,6 +47,7 @@ struct ServicosVizinhos {
     std::function<void(TModelo*, bool)> regressaoEspacial;     // model, open on the model's tab
     std::function<void(TModelo*)> homogeneizar;
     std::function<double(TModelo*)> mediaHomogeneizacao;      // mean of the homogenised values
+    std::function<bool(TModelo*)> importarListagem;            // fills the new model; false: discard it
 };
 
 ServicosVizinhos& Servicos();

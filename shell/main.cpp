@@ -11,6 +11,7 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
 #include "shell/Main.h"
+#include "spatial/InstalarEspacial.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
         // Each subsystem's windows put their entries into the neighbour services.
+        InstalarJanelasEspaciais();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
