@@ -11,6 +11,8 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
 #include "shell/Main.h"
+#include "editing/InstalarEdicao.h"
+#include "calculation/InstalarCalculo.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -24,6 +26,8 @@ int main(int argc, char* argv[]) {
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
         // Each subsystem's windows put their entries into the neighbour services.
+        InstalarJanelasEdicao();
+        InstalarJanelasCalculo();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
