@@ -79,36 +79,47 @@ std::string TrocarIgualPorDoisPontos(std::string texto) {
 
 CargaCalculo CarregarVariaveisCalculo(TModelo& modelo) {
     CargaCalculo carga;
-    const int nv = modelo.NumVariaveis();
-    carga.fatos.resize(static_cast<size_t>(nv));
-    std::vector<double> minimo(static_cast<size_t>(nv)), maximo(static_cast<size_t>(nv));
-    for (int i = 0; i < nv; ++i) {
-        const Variavel& v = modelo.variaveis[static_cast<size_t>(i)];
+    const size_t nv = static_cast<size_t>(modelo.NumVariaveis());
+    carga.fatos.resize(nv);
+    std::vector<size_t> habilitadas;
+    for (size_t i = 0; i < nv; ++i) {
+        const Variavel& v = modelo.variaveis[i];
         carga.codigosAnteriores.push_back(v.transformacao);
         carga.parametrosAnteriores.push_back(v.parametro);
-        if (!v.habilitada) continue;
-        minimo[static_cast<size_t>(i)] = modelo.MinimoVariavel(i);
-        maximo[static_cast<size_t>(i)] = modelo.MaximoVariavel(i);
-        carga.fatos[static_cast<size_t>(i)].doisValores = true;
+        if (v.habilitada) habilitadas.push_back(i);
     }
+    // One pass over the considered rows: zeros, negatives and the first two distinct values
+    // of each enabled variable (a third one means it is not two-valued).
+    std::vector<double> primeiro(nv), segundo(nv);
+    std::vector<int> distintos(nv, 0);
     for (const Dado& d : modelo.dados) {
         if (!d.considerado) continue;
-        for (int i = 0; i < nv; ++i) {
-            if (!modelo.variaveis[static_cast<size_t>(i)].habilitada) continue;
-            FatosVariavel& f = carga.fatos[static_cast<size_t>(i)];
-            const double x = d.valores[static_cast<size_t>(i)];
+        for (size_t i : habilitadas) {
+            const double x = d.valores[i];
+            FatosVariavel& f = carga.fatos[i];
             if (x == 0.0) f.zero = true;
             if (x < 0.0) f.negativo = true;
-            if (x != minimo[static_cast<size_t>(i)] && x != maximo[static_cast<size_t>(i)]) f.doisValores = false;
+            int& n = distintos[i];
+            if (n == 0) {
+                primeiro[i] = x;
+                n = 1;
+            } else if (x != primeiro[i]) {
+                if (n == 1) {
+                    segundo[i] = x;
+                    n = 2;
+                } else if (x != segundo[i]) {
+                    n = 3;
+                }
+            }
         }
     }
-    for (int i = 0; i < nv; ++i) {
-        Variavel& v = modelo.variaveis[static_cast<size_t>(i)];
-        if (!v.habilitada) continue;
-        const FatosVariavel& f = carga.fatos[static_cast<size_t>(i)];
+    for (size_t i : habilitadas) {
+        Variavel& v = modelo.variaveis[i];
+        FatosVariavel& f = carga.fatos[i];
+        f.doisValores = distintos[i] <= 2;
         carga.zeroOuNegativo = carga.zeroOuNegativo || f.zero || f.negativo;
         v.transformacao = f.doisValores ? TransfX : TransfAuto;
-        carga.linhas.push_back(i);
+        carga.linhas.push_back(static_cast<int>(i));
     }
     return carga;
 }

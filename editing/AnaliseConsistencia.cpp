@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 
 #include "model/Modelo.h"
 #include "model/Variavel.h"
@@ -23,18 +24,54 @@ std::string MensagemValoresDistintos(size_t distintos) {
 }  // namespace
 
 ContagemValores ContarValores(const TModelo& modelo, int i) {
-    ContagemValores c;
-    // Hashing finds a value already met; the lists keep the order of first appearance.
-    std::unordered_map<double, int> posicao;
-    for (const Dado& d : modelo.dados) {
-        if (!d.considerado || static_cast<size_t>(i) >= d.valores.size()) continue;
-        const double v = d.valores[static_cast<size_t>(i)];
-        auto [it, novo] = posicao.try_emplace(v, static_cast<int>(c.valores.size()));
-        if (novo) {
+    std::vector<double> coluna;
+    for (const Dado& d : modelo.dados)
+        if (d.considerado && static_cast<size_t>(i) < d.valores.size()) coluna.push_back(d.valores[static_cast<size_t>(i)]);
+    return ContarValores(coluna);
+}
+
+ContagemValores ContarValores(const std::vector<double>& coluna) {
+    ContadorValores contador;
+    return contador.Contar(coluna);
+}
+
+const ContagemValores& ContadorValores::Contar(const std::vector<double>& coluna) {
+    ContagemValores& c = contagem_;
+    c.valores.clear();
+    c.contagens.clear();
+    // Open addressing over the values' bit patterns finds a value already met; the lists
+    // keep the order of first appearance. 0 and −0 are one value; a NaN equals nothing.
+    // The table is kept from one column to the next.
+    size_t capacidade = 64;
+    while (capacidade < 2 * coluna.size()) capacidade *= 2;
+    tabela_.assign(capacidade, -1);
+    const size_t mascara = capacidade - 1;
+    for (const double v : coluna) {
+        if (v != v) {
             c.valores.push_back(v);
             c.contagens.push_back(1);
-        } else {
-            ++c.contagens[static_cast<size_t>(it->second)];
+            continue;
+        }
+        const double chave = v == 0.0 ? 0.0 : v;
+        uint64_t bits;
+        std::memcpy(&bits, &chave, sizeof bits);
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdull;
+        bits ^= bits >> 33;
+        size_t h = static_cast<size_t>(bits) & mascara;
+        while (true) {
+            int& lugar = tabela_[h];
+            if (lugar < 0) {
+                lugar = static_cast<int>(c.valores.size());
+                c.valores.push_back(v);
+                c.contagens.push_back(1);
+                break;
+            }
+            if (c.valores[static_cast<size_t>(lugar)] == v) {
+                ++c.contagens[static_cast<size_t>(lugar)];
+                break;
+            }
+            h = (h + 1) & mascara;
         }
     }
     return c;
@@ -82,10 +119,22 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
     linhas.clear();
     modelo_ = &modelo;
     minimo_ = MinimoPorCategoria(modelo.NumDadosHabilitados());
+    // The considered values of each considered variable, gathered in one pass over the rows.
+    // (The buffers are kept from one analysis to the next.)
+    colunas_.resize(static_cast<size_t>(modelo.NumVariaveis()));
+    for (auto& c : colunas_) c.clear();
+    std::vector<size_t> consideradas;
+    for (int i = 0; i < modelo.NumVariaveis(); ++i)
+        if (modelo.variaveis[static_cast<size_t>(i)].habilitada) consideradas.push_back(static_cast<size_t>(i));
+    for (size_t i : consideradas) colunas_[i].reserve(static_cast<size_t>(modelo.NumDadosHabilitados()));
+    for (const Dado& d : modelo.dados) {
+        if (!d.considerado) continue;
+        for (size_t i : consideradas) colunas_[i].push_back(i < d.valores.size() ? d.valores[i] : 0.0);
+    }
     for (int i = 0; i < modelo.NumVariaveis(); ++i) {
         const Variavel& v = modelo.variaveis[static_cast<size_t>(i)];
         if (!v.habilitada) continue;
-        const ContagemValores contagem = ContarValores(modelo, i);
+        const ContagemValores& contagem = contador_.Contar(colunas_[static_cast<size_t>(i)]);
         bool verificada = true, reportada = false;
         std::string tipoTexto;
         switch (v.tipo) {
@@ -176,18 +225,9 @@ bool AnaliseConsistencia::VerificarCodigo(int i, const ContagemValores& c) {
 
 bool AnaliseConsistencia::TodosValoresIguais(int i) const {
     if (modelo_->NumDados() == 0) return false;
-    bool primeiro = true;
-    double valor = 0.0;
-    for (const Dado& d : modelo_->dados) {
-        if (!d.considerado) continue;
-        const double x = d.valores[static_cast<size_t>(i)];
-        if (primeiro) {
-            valor = x;
-            primeiro = false;
-        } else if (x != valor) {
-            return false;
-        }
-    }
+    const std::vector<double>& coluna = colunas_[static_cast<size_t>(i)];
+    for (const double x : coluna)
+        if (x != coluna.front()) return false;
     return true;
 }
 
@@ -211,7 +251,7 @@ void AnaliseConsistencia::VerificarGruposDicotomicas() {
         // Each member's lowest and next values over the considered rows.
         std::vector<std::vector<double>> valores(p);
         for (size_t m = 0; m < p; ++m) {
-            valores[m] = ContarValores(*modelo_, membros[m]).valores;
+            valores[m] = contador_.Contar(colunas_[static_cast<size_t>(membros[m])]).valores;
             std::sort(valores[m].begin(), valores[m].end());
         }
         const bool temPrimeiros = std::all_of(valores.begin(), valores.end(), [](const auto& v) { return !v.empty(); });
@@ -223,10 +263,9 @@ void AnaliseConsistencia::VerificarGruposDicotomicas() {
             std::vector<double> alvo(p);
             for (size_t m = 0; m < p; ++m) alvo[m] = valores[m][caso == m + 1 ? 1 : 0];
             int contagem = 0;
-            for (const Dado& d : modelo_->dados) {
-                if (!d.considerado) continue;
+            for (size_t r = 0; r < colunas_[static_cast<size_t>(membros[0])].size(); ++r) {
                 bool igual = true;
-                for (size_t m = 0; m < p && igual; ++m) igual = d.valores[static_cast<size_t>(membros[m])] == alvo[m];
+                for (size_t m = 0; m < p && igual; ++m) igual = colunas_[static_cast<size_t>(membros[m])][r] == alvo[m];
                 if (igual) ++contagem;
             }
             total += contagem;

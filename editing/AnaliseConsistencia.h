@@ -35,6 +35,18 @@ struct ContagemValores {
     std::vector<int> contagens;
 };
 ContagemValores ContarValores(const TModelo& modelo, int indiceVariavel);
+ContagemValores ContarValores(const std::vector<double>& coluna);
+
+// The same, keeping its working memory from one column to the next.
+class ContadorValores {
+public:
+    // Valid until the next call.
+    const ContagemValores& Contar(const std::vector<double>& coluna);
+
+private:
+    std::vector<int> tabela_;
+    ContagemValores contagem_;
+};
 
 class AnaliseConsistencia {
 public:
@@ -74,6 +86,8 @@ private:
     void VerificarAmostra();
 
     const TModelo* modelo_ = nullptr;
+    ContadorValores contador_;
+    std::vector<std::vector<double>> colunas_;  // considered values of the considered variables
     int minimo_ = 3;
     bool faltamDados_ = false;
 };
