@@ -90,10 +90,10 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
     lvVariaveis->header()->setSectionsClickable(false);
     lvVariaveis->setStyleSheet("QTreeWidget { background: " + corPainel + "; }");
     for (int c = 2; c < 5; ++c) lvVariaveis->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    lvVariaveis->setColumnWidth(0, 110);
-    lvVariaveis->setColumnWidth(1, 80);
+    lvVariaveis->setColumnWidth(0, 100);
+    lvVariaveis->setColumnWidth(1, 70);
     lvVariaveis->setColumnWidth(2, 95);
-    lvVariaveis->setColumnWidth(3, 115);
+    lvVariaveis->setColumnWidth(3, 120);
 
     auto* GroupBox3 = new QGroupBox("Ajuste Fino", esquerda);
     GroupBox3->setObjectName("GroupBox3");
@@ -107,6 +107,8 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
     connect(btAjustar, &QPushButton::clicked, this, [this] { btAjustarClick(); });
     auto* caixaAjuste = new QHBoxLayout(GroupBox3);
     caixaAjuste->addWidget(new QLabel("Precisão"));
+    edStep->setMinimumWidth(60);
+    edIntervalo->setMinimumWidth(60);
     caixaAjuste->addWidget(edStep);
     caixaAjuste->addWidget(new QLabel("Intervalo"));
     caixaAjuste->addWidget(edIntervalo);
@@ -144,6 +146,8 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
         combos[r] = new QComboBox;
         combos[r]->setObjectName(NomesCombos[r]);
         combos[r]->setStyleSheet("QComboBox { background: " + corPainel + "; }");
+        combos[r]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combos[r]->setMinimumContentsLength(19);
         connect(combos[r], &QComboBox::activated, this, [this, r](int item) { cmbDesvioLinearChange(r, item); });
         combos[r]->installEventFilter(new FiltroSaida(combos[r], [this, r] {
             if (!combos[r]->view()->isVisible()) pilhas_[r]->setCurrentIndex(0);
@@ -170,7 +174,8 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
             valor->setObjectName(col.rotulo);
             valor->setAlignment(Qt::AlignCenter);
             valor->setStyleSheet("font-weight: normal;");
-            l->addWidget(legenda, 0, c);
+            if (*col.legenda) l->addWidget(legenda, 0, c);
+            else delete legenda;
             if (r >= 0) {
                 pilhas_[r] = new QStackedWidget;
                 pilhas_[r]->addWidget(valor);
@@ -213,9 +218,10 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
     Splitter1->addWidget(esquerda);
     Splitter1->addWidget(pnInformacoes);
     Splitter1->setStretchFactor(0, 1);
+    Splitter1->setSizes({520, 480});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Splitter1);
-    resize(900, 640);
+    resize(1200, 700);
 }
 
 QLabel* TfmSelecionarEquacao::Rotulo(const std::string& nome) const { return findChild<QLabel*>(Q(nome)); }
