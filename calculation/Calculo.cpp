@@ -114,7 +114,8 @@ QWidget* TfmCalc::MontarPaginaRegressao() {
     varsValueListEditor->setColumnWidth(0, 120);
     varsValueListEditor->horizontalHeader()->setStretchLastSection(true);
     varsValueListEditor->setSelectionMode(QAbstractItemView::SingleSelection);
-    varsValueListEditor->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    varsValueListEditor->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     varsValueListEditor->setItemDelegateForColumn(1, new DelegadoTransformacao(this));
     connect(varsValueListEditor, &QTableWidget::currentCellChanged, this,
             [this](int linha, int, int, int) { varsValueListEditorSelectCell(linha); });

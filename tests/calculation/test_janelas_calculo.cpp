@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -349,6 +350,24 @@ TEST(Calcular, NumeroDeEquacoesENotasDoEditor) {
     c.varsValueListEditorSelectCell(3);
     EXPECT_TRUE(c.varDescMemo->toPlainText().isEmpty());
 
+    // The cell's editor lists the row's transformations and hands what it is left with to
+    // the validation.
+    {
+        QAbstractItemDelegate* delegado = c.varsValueListEditor->itemDelegateForColumn(1);
+        const QModelIndex indice = c.varsValueListEditor->model()->index(1, 1);
+        auto* editor = static_cast<QComboBox*>(
+            delegado->createEditor(c.varsValueListEditor->viewport(), QStyleOptionViewItem(), indice));
+        EXPECT_EQ(editor->count(), 5);
+        editor->setCurrentText("1/x²");
+        delegado->setModelData(editor, c.varsValueListEditor->model(), indice);
+        EXPECT_EQ(c.varsValueListEditor->item(1, 1)->text(), "1/x²");
+        EXPECT_EQ(m->variaveis[1].transformacao, 6);
+        editor->setCurrentText("ln(x)");
+        delegado->setModelData(editor, c.varsValueListEditor->model(), indice);
+        EXPECT_EQ(c.varsValueListEditor->item(1, 1)->text(), "Auto");
+        EXPECT_EQ(m->variaveis[1].transformacao, 0);
+        delete editor;
+    }
     // Typed into the cell: the code follows the text the cell ends with.
     c.varsValueListEditorValidate(0, "ln(x)");
     EXPECT_EQ(c.varsValueListEditor->item(0, 1)->text(), "Auto");
