@@ -118,7 +118,8 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
     Limpar();
     linhas.clear();
     modelo_ = &modelo;
-    minimo_ = MinimoPorCategoria(modelo.NumDadosHabilitados());
+    const int considerados = modelo.NumDadosHabilitados();
+    minimo_ = MinimoPorCategoria(considerados);
     // The considered values of each considered variable, gathered in one pass over the rows.
     // (The buffers are kept from one analysis to the next.)
     colunas_.resize(static_cast<size_t>(modelo.NumVariaveis()));
@@ -126,7 +127,7 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
     std::vector<size_t> consideradas;
     for (int i = 0; i < modelo.NumVariaveis(); ++i)
         if (modelo.variaveis[static_cast<size_t>(i)].habilitada) consideradas.push_back(static_cast<size_t>(i));
-    for (size_t i : consideradas) colunas_[i].reserve(static_cast<size_t>(modelo.NumDadosHabilitados()));
+    for (size_t i : consideradas) colunas_[i].reserve(static_cast<size_t>(considerados));
     for (const Dado& d : modelo.dados) {
         if (!d.considerado) continue;
         for (size_t i : consideradas) colunas_[i].push_back(i < d.valores.size() ? d.valores[i] : 0.0);
