@@ -127,10 +127,18 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
     std::vector<size_t> consideradas;
     for (int i = 0; i < modelo.NumVariaveis(); ++i)
         if (modelo.variaveis[static_cast<size_t>(i)].habilitada) consideradas.push_back(static_cast<size_t>(i));
-    for (size_t i : consideradas) colunas_[i].reserve(static_cast<size_t>(considerados));
+    std::vector<double*> destinos;
+    for (size_t i : consideradas) {
+        colunas_[i].resize(static_cast<size_t>(considerados));
+        destinos.push_back(colunas_[i].data());
+    }
+    size_t r = 0;
     for (const Dado& d : modelo.dados) {
         if (!d.considerado) continue;
-        for (size_t i : consideradas) colunas_[i].push_back(i < d.valores.size() ? d.valores[i] : 0.0);
+        const double* valores = d.valores.data();
+        const size_t n = d.valores.size();
+        for (size_t j = 0; j < consideradas.size(); ++j) destinos[j][r] = consideradas[j] < n ? valores[consideradas[j]] : 0.0;
+        ++r;
     }
     for (int i = 0; i < modelo.NumVariaveis(); ++i) {
         const Variavel& v = modelo.variaveis[static_cast<size_t>(i)];
