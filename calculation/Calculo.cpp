@@ -82,7 +82,7 @@ bool LerNumeroEquacoes(const QString& texto, int& numero) {
     return ok && numero >= 1 && numero <= MaxEquacoesArmazenadas;
 }
 
-// Shows an error of the calculation and brings the main window to the front afterwards.
+// The calculation's own error box.
 void MostrarErroCalculo(const std::string& texto) { Avisar(texto, "KV-Norvex", TipoMensagem::Erro); }
 }  // namespace
 
