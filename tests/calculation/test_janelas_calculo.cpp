@@ -269,6 +269,41 @@ TEST(Calcular, EquacaoDirigidaConfereComAReferencia) {
     }
 }
 
+TEST(Calcular, EquacoesAplicaUmAjusteFinoDaMesmaEquacao) {
+    Programa p;
+    TModelo* m = ModeloExemplo().release();
+    Considerar(*m, {"NROOM", "AGE", "SQFT"});
+    for (Variavel& v : m->variaveis) v.transformacao = v.dependente == "S" ? 3 : 1;
+    {
+        TModuloCalculo motor(m, false, false);
+        const TestesTransformacao testes = {true, false, false, false, false, false, false};
+        motor.CalcularEquacoes(1, 1, 0, true, m->equacoes, testes, false, false);
+        m->equacaoAtual = 1;
+        m->calculado = true;
+        m->AplicarResultadosEquacao();
+    }
+    MainForm->CriarSumario(m);
+    m->estatisticasAtuais = false;  // as loaded: the stored equations are refitted first
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& s = static_cast<TfmSelecionarEquacao&>(d);
+        EXPECT_EQ(s.numeroAtual, 1);
+        SelecionarLinha(s, LinhaLista(s, "SQFT"));
+        s.btAjustarClick();
+        EXPECT_TRUE(s.lvVariaveis->topLevelItem(LinhaLista(s, "SQFT"))->text(1).startsWith("x^"));
+        s.Button1->click();
+        return d.result();
+    });
+    MainForm->Acao("equacoesAction")->trigger();
+    EXPECT_TRUE(roteiro.passos.empty());
+    EXPECT_TRUE(respostas.mostradas.empty());
+    EXPECT_TRUE(m->Calculado());
+    EXPECT_TRUE(m->estatisticasAtuais);
+    EXPECT_EQ(m->variaveis[static_cast<size_t>(Indice(*m, "SQFT"))].transformacao, 9);
+    EXPECT_EQ(m->EquacaoCorrente()->transformacoes[2], 9);
+}
+
 TEST(Calcular, CancelarOuErroDeixaSemResultados) {
     Programa p;
     TModelo* m = ModeloExemplo().release();
