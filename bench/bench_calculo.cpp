@@ -1,7 +1,9 @@
 // Speed of the calculation windows' own work, at the sizes users reach:
 //   Analisar/n           the consistency analysis of n considered rows × 20 variables of
-//                        all-distinct values (the tally finds values by hashing: n = 50 000
-//                        should cost about ten times n = 5 000, not a hundred);
+//                        all-distinct values, half of them dummies whose values are tallied
+//                        (the tally finds values by hashing: n = 50 000 should cost about ten
+//                        times n = 5 000, not a hundred);
+//   ContarValoresColuna/n the tally of one column of n distinct values;
 //   CarregarVariaveis/n  what loading the calculation dialog does to the same model;
 //   AbrirSeletor/n       the equation chooser opened on n equations of 14 variables
 //                        (rankings, undo copy, lists; the window run returns at once);
@@ -32,7 +34,7 @@ std::unique_ptr<TModelo> ModeloDistinto(int linhas, int variaveis) {
     for (int j = 0; j < variaveis; ++j) {
         Variavel v;
         v.nome = "V" + std::to_string(j);
-        v.tipo = 3;
+        v.tipo = j % 2 ? 1 : 3;  // half of them dummies: their values are tallied
         m->variaveis.push_back(v);
     }
     m->variaveis.back().dependente = "S";

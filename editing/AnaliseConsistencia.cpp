@@ -143,7 +143,12 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
     for (int i = 0; i < modelo.NumVariaveis(); ++i) {
         const Variavel& v = modelo.variaveis[static_cast<size_t>(i)];
         if (!v.habilitada) continue;
-        const ContagemValores& contagem = contador_.Contar(colunas_[static_cast<size_t>(i)]);
+        // Only the checked kinds read the tally of their values.
+        static const ContagemValores semContagem;
+        const bool comContagem = v.tipo == KindDicotomica || v.tipo == KindDicotomicaIsolada ||
+                                 v.tipo == KindCodigoAlocado || v.tipo == KindCodigoAjustado ||
+                                 v.tipo == KindDicotomicaGrupo;
+        const ContagemValores& contagem = comContagem ? contador_.Contar(colunas_[static_cast<size_t>(i)]) : semContagem;
         bool verificada = true, reportada = false;
         std::string tipoTexto;
         switch (v.tipo) {
