@@ -541,6 +541,35 @@ TEST(SelecionarEquacao, PreselecaoListaVaziaEAjusteFino) {
     for (size_t i = 0; i < antes.size(); ++i) EsperarIguais(*m->equacoes[i], *antes[i]);
 }
 
+TEST(SelecionarEquacao, ErroDaTabelaNoAjusteViraMensagem) {
+    AplicacaoTeste();
+    RespostasRoteirizadas respostas;
+    auto m = ModeloExemplo();
+    Considerar(*m, {"NROOM", "AGE", "SQFT"});
+    for (Variavel& v : m->variaveis) v.transformacao = 1;
+    TModuloCalculo motor(m.get(), false, false);
+    const TestesTransformacao testes = {true, false, false, false, false, false, false};
+    motor.CalcularEquacoes(1, 1, 0, false, m->equacoes, testes, false, false);
+    struct SemTabelas : FonteTabelas {
+        double ValorCriticoF(int, int, int) override { throw std::runtime_error("ARQ. SNEDECOR NAO ABRE"); }
+        void LimitesDurbinWatson(int, int, int, double&, double&) override {}
+        double ValorCriticoStudent(int) override { return 1.0; }
+    };
+    motor.servicos.tabelas = std::make_shared<SemTabelas>();
+    const ResultadoEquacao antes = *m->equacoes[0];
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& s = static_cast<TfmSelecionarEquacao&>(d);
+        SelecionarLinha(s, LinhaLista(s, "SQFT"));
+        s.btAjustarClick();
+        return 0;
+    });
+    TfmSelecionarEquacao s;
+    s.Executar(m.get(), m->equacoes, 4, 211, {}, false, false, &motor);
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"ARQ. SNEDECOR NAO ABRE"});
+    EsperarIguais(*m->equacoes[0], antes);
+}
+
 TEST(RedeNeural, TreinarPararResetERecusas) {
     AplicacaoTeste();
     RespostasRoteirizadas respostas;
