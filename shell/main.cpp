@@ -12,6 +12,8 @@
 #include "platform/ui/Traducao.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
+#include "editing/InstalarEdicao.h"
+#include "calculation/InstalarCalculo.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -26,6 +28,8 @@ int main(int argc, char* argv[]) {
 
         // Each subsystem's windows put their entries into the neighbour services.
         InstalarJanelasEspaciais();
+        InstalarJanelasEdicao();
+        InstalarJanelasCalculo();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
