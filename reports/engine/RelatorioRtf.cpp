@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/Pastas.h"
 #include "reports/engine/GravacaoArquivo.h"
@@ -87,8 +88,8 @@ void KVRelatorioRtf::SubstituirTags() {
         size_t pos = documento.find(marcador);
         if (pos == std::string::npos) continue;
         if (tag.grupo < 1 || tag.tipo == TagGrupo) {
-            const std::string& v = valores[tag.nome];
-            documento.replace(pos, marcador.size(), v.c_str());
+            const std::string_view v(valores[tag.nome].c_str());
+            documento.replace(pos, marcador.size(), v);
             continue;
         }
         const auto& lista = grupos[tag.nome];
@@ -96,7 +97,7 @@ void KVRelatorioRtf::SubstituirTags() {
             if (pos == std::string::npos)
                 throw ErroRelatorio("O modelo de relatório \"" + nomeTemplate + "\" tem menos marcadores \"$$" +
                                     tag.nome + "\" que valores (" + std::to_string(lista.size()) + ").");
-            const std::string v = lista[i].c_str();
+            const std::string_view v(lista[i].c_str());  // up to its first NUL
             documento.replace(pos, marcador.size(), v);
             pos = documento.find(marcador, pos + v.size());
         }

@@ -33,13 +33,11 @@ std::vector<int> KVRelatorioDados::VariaveisMostradas(const TModelo* modelo, boo
 
 std::vector<int> KVRelatorioDados::DadosMostrados(const TModelo* modelo, bool todos) {
     std::vector<int> indices;
-    if (todos) {
-        for (int d = 0; d < modelo->NumDados(); ++d) indices.push_back(d);
-    } else {
-        const int r = modelo->NumDadosHabilitados();
-        indices.reserve(static_cast<size_t>(r));
-        for (int j = 0; j < r; ++j) indices.push_back(modelo->IndiceDado(j));
-    }
+    // The considered rows in one pass (the same rows as IndiceDado of 0, 1, 2..., which
+    // would scan the sample again for each row).
+    indices.reserve(static_cast<size_t>(modelo->NumDados()));
+    for (int d = 0; d < modelo->NumDados(); ++d)
+        if (todos || modelo->dados[static_cast<size_t>(d)].considerado) indices.push_back(d);
     return indices;
 }
 
