@@ -45,6 +45,7 @@ protected:
     }
     QTextBlock Bloco(int n) { return janela.reRelatorio->document()->findBlockByNumber(n); }
 
+    bool aplicacao = (AplicacaoTeste(), true);  // before the window
     fs::path pasta;
     TModelo modelo;
     TfmOldReport janela;
