@@ -163,7 +163,8 @@ TfmConfigurarRelatorio::TfmConfigurarRelatorio(QWidget* pai) : QDialog(pai) {
     MostrarFigura(figura);
     chkFiguraClick();
     chkDadosMostrarDadosClick();
-    resize(517, 378);
+    // A fixed border: the dialog keeps the size its contents need.
+    principal->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfmConfigurarRelatorio::MostrarFigura(const QImage& imagem) {

@@ -96,7 +96,7 @@ TfmEscolherRelatorio::TfmEscolherRelatorio(std::function<TModelo*()> modelo, std
     connect(btConfigurar, &QPushButton::clicked, this, [this] { btConfigurarClick(); });
     connect(btGerarRTF, &QPushButton::clicked, this, [this] { btGerarRTFClick(); });
     connect(btFechar, &QPushButton::clicked, this, [this] { btFecharClick(); });
-    resize(sizeHint().expandedTo(QSize(257, 169)));
+    principal->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 int TfmEscolherRelatorio::ItemSelecionado() const { return itens->checkedId(); }

@@ -1,6 +1,7 @@
 #include "reports/other/DocumentoRtf.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -31,7 +32,8 @@ std::string DocumentoParaRtf(const QTextDocument& documento) {
     const int meiosPontos = std::max(2, static_cast<int>(std::lround(pontos * 2)));
 
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
-    rtf += "{\\fonttbl{\\f0\\fswiss\\fcharset0 " + EscaparRtf(fonte.family().toStdString()) + ";}}\n";
+    // The family actually used, so that the word processor finds a font of this desktop.
+    rtf += "{\\fonttbl{\\f0\\fswiss\\fcharset0 " + EscaparRtf(QFontInfo(fonte).family().toStdString()) + ";}}\n";
     rtf += "\\f0\\fs" + std::to_string(meiosPontos) + "\n";
     for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
         rtf += "\\pard\\plain\\f0\\fs" + std::to_string(meiosPontos);
