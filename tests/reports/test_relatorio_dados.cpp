@@ -165,10 +165,22 @@ TEST(RelatorioDados, ModeloDeExemploPeloEscolhedor) {
     InstalarJanelasRelatorios([&] { return m.get(); });
     fs::remove_all(PastaDadosUsuario());
     fs::create_directories(PastaDadosUsuario());
-    for (bool renumerar : {false, true}) {
+    // Every row (the 211, the second one marked), then the considered ones numbered by their
+    // place in the sample and renumbered.
+    struct Caso {
+        bool todos, renumerar;
+        std::vector<std::string> primeiros;
+        const char* ultimo;
+    };
+    const Caso casos[] = {{true, false, {"1", "*2", "3"}, "211"},
+                          {false, false, {"1", "3", "4"}, "211"},
+                          {false, true, {"1", "2", "3"}, "210"}};
+    for (const Caso& caso : casos) {
         ConfiguracaoRelatorio c;
         c.mostrarVariaveis = true;
-        c.renumerar = renumerar;
+        c.mostrarDados = caso.todos;
+        c.renumerar = caso.renumerar;
+        const size_t mostradas = caso.todos ? 211 : 210;
         c.figura = true;
         ASSERT_TRUE(GravarConfiguracaoRelatorio(PastaDadosUsuario() + "/kv-norvex.conf", c));
 
@@ -187,17 +199,15 @@ TEST(RelatorioDados, ModeloDeExemploPeloEscolhedor) {
         EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
         const std::string doc = ParaQuebrasLf(LerArquivo(aberturas.abertos[0]));
         EXPECT_EQ(VerificarRtf(doc), "");
-        // 16 variables: groups of 6, 6 and 4; a title row and the 210 considered rows in each.
+        // 16 variables: groups of 6, 6 and 4; a title row and the rows shown in each.
         size_t linhas = 0;
         for (size_t p = doc.find("\\row"); p != std::string::npos; p = doc.find("\\row", p + 1)) ++linhas;
-        EXPECT_EQ(linhas, 3u * (1 + 210));
+        EXPECT_EQ(linhas, 3u * (1 + mostradas));
         EXPECT_NE(doc.find("\\pict\\pngblip"), std::string::npos);
-        // The second row is not considered: a gap in the numbers unless renumbered.
         const std::vector<std::string> numeros = Numeros(doc);
-        ASSERT_EQ(numeros.size(), 3u * 210);
-        EXPECT_EQ(std::vector<std::string>(numeros.begin(), numeros.begin() + 3),
-                  renumerar ? (std::vector<std::string>{"1", "2", "3"}) : (std::vector<std::string>{"1", "3", "4"}));
-        EXPECT_EQ(numeros.back(), renumerar ? "210" : "211");
+        ASSERT_EQ(numeros.size(), 3u * mostradas);
+        EXPECT_EQ(std::vector<std::string>(numeros.begin(), numeros.begin() + 3), caso.primeiros);
+        EXPECT_EQ(numeros.back(), caso.ultimo);
         for (const auto& v : m->variaveis) EXPECT_NE(doc.find("\\ql " + v.nome + " \\cell"), std::string::npos) << v.nome;
     }
     delete fmEscolherRelatorio();
