@@ -10,6 +10,7 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
+#include "reports/engine/InstalarRelatorios.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
 #include "editing/InstalarEdicao.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
         InstalarJanelasEspaciais();
         InstalarJanelasEdicao();
         InstalarJanelasCalculo();
+        InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
