@@ -63,9 +63,9 @@ public:
     // table (between two tabulated degrees of freedom, the lower one).
     virtual double ValorCriticoF(int m, int d, int nivel) = 0;
     // Durbin-Watson bounds dL and dU for n observations and m regressors at level 1..3
-    // (labelled "90%", "95%" and "98%"). Up to 100 observations and five regressors, from
-    // the "DURB" table (n below 15 reads the row of 15, n from 41 to 44 the row of 40, n
-    // above 40 the row of the multiple of 5 below it); beyond it, the exact bounds.
+    // (labelled "90%", "95%" and "98%"). From 15 to 100 observations and up to five
+    // regressors, from the "DURB" table (n from 41 to 44 reads the row of 40, n above 40 the
+    // row of the multiple of 5 below it); outside it, the exact bounds.
     virtual void LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) = 0;
     // Two-sided 80 % critical value of Student's t for d degrees of freedom: the exact
     // quantile, read from no file.

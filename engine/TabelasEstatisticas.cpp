@@ -15,7 +15,9 @@
 
 namespace {
 constexpr double kPi = 3.141592653589793238462643383279502884;
-// The observations of the "DURB" file's last row and the regressors of its last block.
+// The observations of the "DURB" file's first and last rows and the regressors of its last
+// block.
+constexpr int kPrimeiraLinhaDurbinWatson = 15;
 constexpr int kUltimaLinhaDurbinWatson = 100;
 constexpr int kUltimoBlocoDurbinWatson = 5;
 }
@@ -141,9 +143,9 @@ double TabelasArquivos::ValorCriticoF(int m, int d, int nivel) {
 void TabelasArquivos::LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) {
     ExigirPositivo(regressores, "number of regressors");
     if (nivel < 1 || nivel > 3) throw std::invalid_argument("Durbin-Watson level must be 1, 2 or 3");
-    // Beyond the table's last row (n = 100) or block (five regressors) its values belong to
-    // another model: the bounds of this one are worked out exactly instead.
-    if (n > kUltimaLinhaDurbinWatson || regressores > kUltimoBlocoDurbinWatson) {
+    // Outside the table's rows (n = 15 .. 100) or blocks (one to five regressors) its
+    // values belong to another model: the bounds of this one are worked out exactly instead.
+    if (n < kPrimeiraLinhaDurbinWatson || n > kUltimaLinhaDurbinWatson || regressores > kUltimoBlocoDurbinWatson) {
         DistribuicaoDurbinWatson::Limites limites;
         try {
             limites = DistribuicaoDurbinWatson::LimitesExatos(n, regressores);

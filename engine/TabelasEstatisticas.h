@@ -11,9 +11,9 @@
 // ABRE", "ARQ. DURBIN-WATSON NAO LE", ...) when it cannot open it or a read does not give
 // one whole, finite double. Where the tables fall short it computes instead: Student's 80 %
 // value is the exact quantile for the model's degrees of freedom (the "STDT" file is left
-// to the windows that show the table), and the Durbin-Watson bounds of more than 100
-// observations or more than five regressors are the exact ones, worked out once per
-// (n, k') in the process. Counts the tables cannot hold (no degree of freedom, no
+// to the windows that show the table), and the Durbin-Watson bounds of fewer than 15 or
+// more than 100 observations or of more than five regressors are the exact ones, worked
+// out once per (n, k') in the process. Counts the tables cannot hold (no degree of freedom, no
 // regressor) are a caller's mistake and throw std::invalid_argument.
 #include <string>
 

@@ -411,6 +411,11 @@ TEST(LeituraTabelas, VereditosDurbinWatson) {
     TabelasArquivos(Pasta()).LimitesDurbinWatson(47, 5, 1, dL, dU);
     EXPECT_EQ(dL, DW(26, 5, 1, false));
     EXPECT_EQ(dU, DW(26, 5, 1, true));
+    // Below the first row (n = 15) likewise: 12 observations and two regressors at 5 % have
+    // dL 0.812 and dU 1.579 (Savin & White 1977), not the n = 15 row's 0.946 / 1.543.
+    TabelasArquivos(Pasta()).LimitesDurbinWatson(12, 2, 1, dL, dU);
+    EXPECT_NEAR(dL, 0.812, 6e-4);
+    EXPECT_NEAR(dU, 1.579, 6e-4);
 }
 
 TEST(LeituraTabelas, ValorStudentDe80PorCento) {
