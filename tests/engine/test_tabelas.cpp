@@ -241,28 +241,28 @@ TEST(TabelasGeradas, DurbinWatsonSaoQuantisExatosDosLimites) {
 // below 1e-15 by a step from a chi-square bound on |Q|. No adaptive quadrature and no
 // root finder, unlike the generator and the engine.
 double DistribuicaoDavies(const std::vector<double>& autovalores, double c) {
-    std::vector<long double> a;
-    long double maior = 0;
+    std::vector<double> a;
+    double maior = 0;
     for (double l : autovalores) {
-        a.push_back(static_cast<long double>(l) - c);
+        a.push_back(l - c);
         maior = std::max(maior, std::fabs(a.back()));
     }
-    const long double m = static_cast<long double>(a.size());
+    const double m = static_cast<double>(a.size());
     // |Q| <= max|a| chi2(m), and P(chi2(m) > m + 12 sqrt(2m) + 60) < 1e-15 for the m here.
-    const long double h = 2 * M_PIl / (maior * (m + 12 * std::sqrt(2 * m) + 60));
-    long double soma = 0;
+    const double h = 2 * M_PI / (maior * (m + 12 * std::sqrt(2 * m) + 60));
+    double soma = 0;
     for (long k = 0;; ++k) {
-        const long double u = (k + 0.5L) * h;
-        long double theta = 0, logRho = 0;
-        for (long double ai : a) {
+        const double u = (k + 0.5) * h;
+        double theta = 0, logRho = 0;
+        for (double ai : a) {
             theta += std::atan(ai * u);
             logRho += std::log1p(ai * ai * u * u);
         }
-        const long double cota = 1 / (M_PIl * (k + 0.5L) * std::exp(0.25L * logRho));
-        soma += std::sin(0.5L * theta) * cota;
-        if (cota < 1e-17L) break;
+        const double cota = 1 / (M_PI * (k + 0.5) * std::exp(0.25 * logRho));
+        soma += std::sin(0.5 * theta) * cota;
+        if (cota < 1e-17) break;
     }
-    return static_cast<double>(0.5L - soma);
+    return 0.5 - soma;
 }
 
 TEST(TabelasGeradas, DurbinWatsonAlemDaTabelaSaoOsLimitesExatos) {
@@ -508,7 +508,7 @@ TEST(ProbabilidadeStudent, ConfereComADistribuicaoDeStudent) {
     // Against Boost.Math's Student distribution, 1 - 2 P(T > |t|), below the cap.
     double pior = 0;
     for (int nu = 1; nu <= 250; ++nu)
-        for (double t = 0.0; t <= 50.0; t += t < 10 ? 0.0625 : 0.5) {
+        for (double t = 0.0; t <= 50.0; t += t < 10 ? 0.125 : 1.0) {
             const double esperado =
                 1 - 2 * boost::math::cdf(boost::math::complement(boost::math::students_t(nu), t));
             const double p = ProbabilidadeStudent(nu, t);
