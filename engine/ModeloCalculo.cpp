@@ -215,33 +215,27 @@ void TModuloCalculo::SomarColunas(std::span<double> totais, int k, int n) {
 }
 
 void TModuloCalculo::ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n) {
-    // First pass: the totals and the means; second: the centred and the raw products.
+    // First pass: the totals and the means; second: the centred products.
     SomarColunas(somasColunas, k, n);
     medias_.resize(k);
     centrados_.resize(k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
-    for (int i = 0; i < k; ++i) {
-        std::fill(produtos[i].begin(), produtos[i].end(), 0.0);
-        std::fill(centrada[i].begin(), centrada[i].end(), 0.0);
-    }
+    for (int i = 0; i < k; ++i) std::fill(centrada[i].begin(), centrada[i].end(), 0.0);
     double* d = centrados_.data();
     for (int r = 0; r < n; ++r) {
         const double* x = linhasTransformadas[r].valores.data();
         for (int j = 0; j < k; ++j) d[j] = x[j] - medias_[j];
         for (int i = 0; i < k; ++i) {
-            const double xi = x[i], di = d[i];
-            double* q = produtos[i].data();
+            const double di = d[i];
             double* c = centrada[i].data();
-            for (int j = i; j < k; ++j) {
-                q[j] += xi * x[j];
-                c[j] += di * d[j];
-            }
+            for (int j = i; j < k; ++j) c[j] += di * d[j];
         }
     }
+    // The raw products from them: Σxy = Σ (x − x̄)(y − ȳ) + Tx·Ty / n.
     for (int i = 0; i < k; ++i)
-        for (int j = i + 1; j < k; ++j) {
-            produtos[j][i] = produtos[i][j];
+        for (int j = i; j < k; ++j) {
             centrada[j][i] = centrada[i][j];
+            produtos[i][j] = produtos[j][i] = centrada[i][j] + somasColunas[i] * somasColunas[j] / n;
         }
 }
 

@@ -95,7 +95,8 @@ public:
     // slopes left as NaN) when the elimination meets a zero pivot.
     bool MinimosQuadrados(int n, int k, std::span<const int> codigos, std::span<double> coeficientes);
     // The centred cross products Σ (x − x̄)(y − ȳ) of the transformed columns, in two passes
-    // (the totals into somasColunas and the means first, then the sums), and the raw ones.
+    // (the totals into somasColunas and the means first, then the sums), and from them the
+    // raw ones.
     void ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n);
     void SomarColunas(std::span<double> somas, int k, int n);
     // R² in the scale (0 transformed, 1 original); writes the intercept into
