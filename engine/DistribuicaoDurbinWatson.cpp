@@ -69,25 +69,27 @@ double Quantil(const std::vector<double>& l, double alfa) {
     const double desvio = std::sqrt(2.0 * quadrados / (m * (m + 2.0)));
     const double z = boost::math::quantile(boost::math::normal(), alfa);
     double baixo = l.front(), fBaixo = -alfa, alto = l.back(), fAlto = 1.0 - alfa;
-    double c = std::clamp(media + z * desvio, baixo, alto), fc = f(c);
-    for (double passo = 0.25 * desvio; fc != 0.0 && c > baixo && c < alto; passo *= 2.0) {
-        if (fc < 0.0) {
-            baixo = c, fBaixo = fc;
-            c = std::min(c + passo, alto);
-            if (c == alto) break;
+    const double inicio = std::clamp(media + z * desvio, baixo, alto);
+    const double fInicio = f(inicio);
+    if (fInicio == 0.0) return inicio;
+    // Steps away from the start, doubling, until the sign changes or an end is reached.
+    const bool subir = fInicio < 0.0;
+    (subir ? baixo : alto) = inicio;
+    (subir ? fBaixo : fAlto) = fInicio;
+    for (double passo = 0.25 * desvio;; passo *= 2.0) {
+        const double c = subir ? std::min(inicio + passo, alto) : std::max(inicio - passo, baixo);
+        if (c == (subir ? alto : baixo)) break;
+        const double fc = f(c);
+        if (fc == 0.0) return c;
+        if ((fc < 0.0) == subir) {
+            (subir ? baixo : alto) = c;
+            (subir ? fBaixo : fAlto) = fc;
         } else {
-            alto = c, fAlto = fc;
-            c = std::max(c - passo, baixo);
-            if (c == baixo) break;
-        }
-        fc = f(c);
-        if ((fc < 0.0) != (fBaixo < 0.0) || (fc < 0.0) != (fAlto < 0.0)) {
-            if (fc < 0.0) baixo = c, fBaixo = fc;
-            else alto = c, fAlto = fc;
+            (subir ? alto : baixo) = c;
+            (subir ? fAlto : fBaixo) = fc;
             break;
         }
     }
-    if (fc == 0.0) return c;
     boost::math::tools::eps_tolerance<double> tolerancia(40);
     std::uintmax_t iteracoes = 200;
     const auto [a, b] = boost::math::tools::toms748_solve(f, baixo, alto, fBaixo, fAlto, tolerancia, iteracoes);
