@@ -391,8 +391,8 @@ TEST(LeituraTabelas, VereditosDurbinWatson) {
     EXPECT_EQ(oito.veredictosDurbinWatson[1], "Não auto-regressão 90%");
 
     // 546 observations and 11 regressors: the n = 100 row of the five-regressor block gives
-    // 1.571 / 1.780 at 5 %, the exact bounds are 1.8185 / 1.9006; 1.84 lies between them
-    // (and between those of every level), not above dU.
+    // 1.571 / 1.780 at 5 %, under which 1.84 would read "Não auto-regressão 90%"; the exact
+    // bounds are 1.8185 / 1.9006, and 1.84 lies between dL and dU at every level.
     Motores grandes;
     auto onze = Registro(12);
     onze.durbinWatson.assign(12, 1.84);
@@ -404,8 +404,8 @@ TEST(LeituraTabelas, VereditosDurbinWatson) {
     TabelasArquivos(Pasta()).LimitesDurbinWatson(546, 11, 1, dL, dU);
     EXPECT_NEAR(dL, 1.8185, 5e-5);
     EXPECT_NEAR(dU, 1.9006, 5e-5);
-    // Within the table its rows stay: 250 observations and five regressors no longer read
-    // the row of 100, 47 observations still read the row of 45.
+    // 250 observations no longer read the row of 100; within the table its rows stay: 47
+    // observations read the row of 45.
     TabelasArquivos(Pasta()).LimitesDurbinWatson(250, 5, 1, dL, dU);
     EXPECT_GT(dL, DW(37, 5, 1, false) + 0.05);
     TabelasArquivos(Pasta()).LimitesDurbinWatson(47, 5, 1, dL, dU);
