@@ -29,8 +29,8 @@ double Digitos(double x, double ref) {
 
 // Least squares with an intercept in 50-digit arithmetic: the centred normal equations
 // solved by elimination with partial pivoting. Columns 0 .. p − 1 are the regressors,
-// column p the dependent. Gives the slopes, then the intercept.
-std::vector<double> AjusteExato(const std::vector<std::vector<double>>& colunas) {
+// column p the dependent. Gives the slopes, then the intercept; and R² when asked.
+std::vector<double> AjusteExato(const std::vector<std::vector<double>>& colunas, double* r2 = nullptr) {
     const size_t p = colunas.size() - 1, n = colunas[0].size();
     std::vector<Real50> media(p + 1, 0);
     for (size_t j = 0; j <= p; ++j) {
@@ -42,6 +42,9 @@ std::vector<double> AjusteExato(const std::vector<std::vector<double>>& colunas)
         for (size_t j = 0; j <= p; ++j)
             for (size_t r = 0; r < n; ++r)
                 a[i][j] += (Real50(colunas[i][r]) - media[i]) * (Real50(colunas[j][r]) - media[j]);
+    Real50 syy = 0;
+    for (size_t r = 0; r < n; ++r) syy += (Real50(colunas[p][r]) - media[p]) * (Real50(colunas[p][r]) - media[p]);
+    const std::vector<std::vector<Real50>> sxy = a;
     for (size_t i = 0; i < p; ++i) {
         size_t pivo = i;
         for (size_t l = i + 1; l < p; ++l)
@@ -57,6 +60,11 @@ std::vector<double> AjusteExato(const std::vector<std::vector<double>>& colunas)
         Real50 s = a[i][p];
         for (size_t c = i + 1; c < p; ++c) s -= a[i][c] * b[c];
         b[i] = s / a[i][i];
+    }
+    if (r2) {
+        Real50 ssr = 0;
+        for (size_t j = 0; j < p; ++j) ssr += b[j] * sxy[j][p];
+        *r2 = (ssr / syy).convert_to<double>();
     }
     Real50 b0 = media[p];
     for (size_t j = 0; j < p; ++j) b0 -= b[j] * media[j];
@@ -142,13 +150,15 @@ TEST(Precisao, CoordenadasEmGrausContraAritmeticaDe50Digitos) {
     std::vector<std::vector<double>> transformadas(codigos.size());
     for (size_t j = 0; j < codigos.size(); ++j)
         for (const auto& d : m->dados) transformadas[j].push_back(Transformar(codigos[j], d.valores[j], 0.0));
-    const std::vector<double> exato = AjusteExato(transformadas);
+    double r2Exato = 0;
+    const std::vector<double> exato = AjusteExato(transformadas, &r2Exato);
 
     const ResultadoEquacao r = Avaliar(*m, codigos);
     double pior = 17;
     for (size_t j = 0; j < exato.size(); ++j) pior = std::min(pior, Digitos(r.coeficientes[j], exato[j]));
     EXPECT_GE(pior, 6.0);
-    std::printf("degrees: coefficients >= %.2f digits\n", pior);
+    EXPECT_GE(Digitos(r.r2, r2Exato), 12.0);
+    std::printf("degrees: coefficients >= %.2f digits, R2 %.2f\n", pior, Digitos(r.r2, r2Exato));
 
     // The search over SQFT's and the dependent's codes, the coordinates fixed: every kept
     // equation ranks as the kernel's own fit of its codes, bit for bit, in both criteria.
