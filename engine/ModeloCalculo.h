@@ -110,6 +110,9 @@ public:
     // slopes. False (with a singularity recorded in the thread's math-error record and the
     // slopes left as NaN) when the elimination meets a zero pivot.
     bool MinimosQuadrados(int n, int k, std::span<const int> codigos, std::span<double> coeficientes);
+    // The centred cross products Σ (x − x̄)(y − ȳ) of the transformed columns, in two passes
+    // (the totals into somasColunas and the means first, then the sums), and from them the
+    // raw ones.
     void ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n);
     void SomarColunas(std::span<double> somas, int k, int n);
     // R² in the scale (0 transformed, 1 original); writes the intercept into
@@ -117,6 +120,8 @@ public:
     double CoeficienteDeterminacao(std::span<const double> somas, std::span<double> coeficientes,
                                    std::span<double> residuos, int dependente, int escala, double* f,
                                    int n, int k);
+    // The residuals and their sum of squares, the estimates formed around the means of the
+    // column totals in `somas` (SomarColunas).
     double CalcularResiduos(std::span<double> residuos, std::span<const double> coeficientes,
                             int dependente, int n, int k, int escala);
     void FaixasResiduos(std::span<const double> residuos, double s, int faixas[3], int* acima2, int n);
@@ -285,6 +290,8 @@ private:
     void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
 
     std::vector<double> colunas_;               // the transformed columns of a record being evaluated
+    std::vector<double> medias_;                // the transformed columns' means
+    std::vector<double> centrados_;             // one row less the means
     std::vector<std::pair<double, int>> chaves_;  // the Durbin-Watson order
     std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
     std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one

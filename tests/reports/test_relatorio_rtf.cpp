@@ -257,10 +257,12 @@ TEST(TemplatesDoPrograma, CadaValorNoSeuMarcador) {
             EXPECT_EQ(obtidas, FichasEsperadas(modelo, caso.tags(), n)) << caso.nome << " n=" << n;
             if (n == 3) {
                 // Every tag of the table is in the template.
-                for (const auto& t : caso.tags())
-                    if (t.tipo != TagGrupo)
+                for (const auto& t : caso.tags()) {
+                    if (t.tipo != TagGrupo) {
                         EXPECT_NE(doc.find(t.grupo >= 1 ? Ficha(t.nome, 2) : Ficha(t.nome, -1)), std::string::npos)
                             << caso.nome << ": " << t.nome;
+                    }
+                }
             }
         }
     }
