@@ -27,6 +27,18 @@ inline constexpr const char* MsgIndiceVariavelInvalido = "Índice de variável i
 inline constexpr const char* MsgIndiceDadoInvalido = "Índice de dado inválido";
 inline constexpr const char* MsgModeloNaoCalculado = "Modelo não calculado";
 
+// The values a saved simulation may hold: the model file drops, as damaged, a simulation
+// with a value below the lower bound or above the upper one (infinities included).
+inline constexpr double MinimoValorSimulacao = -1e13;
+inline constexpr double MaximoValorSimulacao = 1e14;
+inline bool ValorSimulacaoAceito(double valor) {
+    return !(valor < MinimoValorSimulacao || valor > MaximoValorSimulacao);
+}
+// Shown, with the variable's name in quotes, when a simulation is refused for its value.
+inline constexpr const char* MsgSimulacaoForaDaFaixa = "Simulação não gravada: o valor de ";
+inline constexpr const char* MsgSimulacaoForaDaFaixaFim =
+    " está fora da faixa aceita (de -10 trilhões a 100 trilhões) !";
+
 class TModelo {
 public:
     TModelo();
@@ -80,9 +92,12 @@ public:
     void IncluirDado(const Dado& dado);
     // Deletes the row when the index is valid; returns the row count before the call.
     int ExcluirDado(int indice);
-    void IncluirSimulacao(const Dado& dado, bool avancar);
+    // Storing a simulation: a row holding a value the model file could not keep (see
+    // ValorSimulacaoAceito) is refused with a notice and changes nothing; the result says
+    // whether the row was stored.
+    bool IncluirSimulacao(const Dado& dado, bool avancar);
     Dado Simulacao(int indice) const;
-    void AlterarSimulacao(int indice, const Dado& dado);
+    bool AlterarSimulacao(int indice, const Dado& dado);
     void ExcluirSimulacao(int indice);
     void LimparSimulacoes();
 
@@ -369,6 +384,8 @@ public:
 
 private:
     void DescartarResultadosExistentes();
+    // Whether every value of the row may be stored in a simulation; tells the user when not.
+    bool SimulacaoAceita(const Dado& dado) const;
 
     // The training thread (none in a working copy) and what wakes it from its idle sleep.
     void IniciarThreadTreinamento();
