@@ -46,6 +46,13 @@ struct FalhaLeitura {
 const FalhaLeitura Cortado{MotivoFalha::Cortado};
 const FalhaLeitura Danificado{MotivoFalha::Danificado};
 
+// Plain ASCII reads the same in UTF-8 and in Windows-1252: no conversion needed.
+bool Ascii(std::string_view texto) {
+    for (char c : texto)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Reading
 
@@ -79,7 +86,8 @@ public:
     std::string Texto() {
         const size_t zero = dados_.find('\0', pos_);
         if (zero == std::string_view::npos) throw Cortado;
-        std::string t = Windows1252ParaUtf8(dados_.substr(pos_, zero - pos_));
+        const std::string_view bytes = dados_.substr(pos_, zero - pos_);
+        std::string t = Ascii(bytes) ? std::string(bytes) : Windows1252ParaUtf8(bytes);
         pos_ = zero + 1;
         return t;
     }
@@ -530,23 +538,44 @@ public:
 
     void Byte(uint8_t b) {
         buffer_.push_back(static_cast<char>(b));
-        if (fd_ >= 0 && buffer_.size() >= Bloco) Descarregar();
+        Encher();
     }
     void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+        char b[4];
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<char>(v >> (8 * i));
+        buffer_.append(b, 4);
+        Encher();
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void Double(double x) {
-        const auto v = std::bit_cast<uint64_t>(x);
-        for (int i = 0; i < 8; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+        char b[8];
+        PorDouble(x, b);
+        buffer_.append(b, 8);
+        Encher();
+    }
+    // The first n values, zeros for those the vector lacks.
+    void Doubles(const std::vector<double>& v, size_t n) {
+        const size_t inicio = buffer_.size();
+        buffer_.resize(inicio + 8 * n, '\0');
+        char* p = buffer_.data() + inicio;
+        const size_t presentes = std::min(n, v.size());
+        if constexpr (std::endian::native == std::endian::little) {
+            if (presentes > 0) std::memcpy(p, v.data(), 8 * presentes);
+        } else {
+            for (size_t i = 0; i < presentes; ++i) PorDouble(v[i], p + 8 * i);
+        }
+        Encher();
     }
     void Literal(std::string_view palavra) {
-        for (char c : palavra) Byte(static_cast<uint8_t>(c));
+        buffer_.append(palavra);
+        Encher();
     }
     void Texto(const std::string& utf8) {
-        for (char c : Utf8ParaWindows1252(utf8))
-            if (c != '\0') Byte(static_cast<uint8_t>(c));
-        Byte(0);
+        std::string bytes = Ascii(utf8) ? utf8 : Utf8ParaWindows1252(utf8);
+        std::erase(bytes, '\0');
+        buffer_.append(bytes);
+        buffer_.push_back('\0');
+        Encher();
     }
     // Writes what is gathered to the file; false once any write has failed.
     bool Descarregar() {
@@ -564,6 +593,15 @@ public:
     std::string& Bytes() { return buffer_; }
 
 private:
+    static void PorDouble(double x, char* b) {
+        const auto v = std::bit_cast<uint64_t>(x);
+        for (int i = 0; i < 8; ++i) b[i] = static_cast<char>(v >> (8 * i));
+    }
+    // With a file, hands a full block on.
+    void Encher() {
+        if (fd_ >= 0 && buffer_.size() >= Bloco) Descarregar();
+    }
+
     static constexpr size_t Bloco = 1 << 20;
     int fd_;
     bool falhou_ = false;
@@ -693,7 +731,7 @@ void Serializar(TModelo& m, Escritor& e) {
         e.Byte(d.considerado ? 1 : 0);
         e.Texto(d.endereco);
         e.Texto(d.observacao);
-        for (size_t j = 0; j < numVariaveis; ++j) e.Double(Em(d.valores, j));
+        e.Doubles(d.valores, numVariaveis);
         e.Byte(17);
         e.Double(d.posicao.GetLatitude());
         e.Double(d.posicao.GetLongitude());
@@ -745,7 +783,7 @@ void Serializar(TModelo& m, Escritor& e) {
         e.Texto(s.endereco);
         e.Texto(s.observacao);
         e.Texto(s.identificador);
-        for (size_t j = 0; j < numVariaveis; ++j) e.Double(Em(s.valores, j));
+        e.Doubles(s.valores, numVariaveis);
         e.Byte(0);
     }
 }
@@ -926,6 +964,8 @@ ResultadoGravacao GravarSeguro(TModelo& m, const std::string& nomeArquivo) {
     if (alvo.filename().empty()) return ResultadoGravacao::NaoCriado;
     struct stat antigo {};
     const bool existe = stat(alvo.c_str(), &antigo) == 0;
+    // A name too long, or a folder that cannot be searched: nothing can be made there.
+    if (!existe && errno != ENOENT) return ResultadoGravacao::NaoCriado;
     if (existe && !S_ISREG(antigo.st_mode)) return ResultadoGravacao::NaoCriado;
     // A file the user may not write stays as it is, although the folder would let it be
     // replaced.
@@ -964,6 +1004,8 @@ ResultadoGravacao GravarSeguro(TModelo& m, const std::string& nomeArquivo) {
 }  // namespace
 
 void PermitirTemporarioAnonimo(bool permitir) { temporarioAnonimoPermitido = permitir; }
+
+std::string RaizTemporariosModelo(const std::string& nomeAlvo) { return RaizTemporarios(nomeAlvo); }
 
 // ---------------------------------------------------------------------------------------
 

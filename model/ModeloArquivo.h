@@ -134,6 +134,10 @@ std::string GravarModeloEmBytes(TModelo& modelo);
 // only once complete. Switched off, a save writes into a named temporary file from the
 // start, as it does on file systems without unnamed files (for tests of that path).
 void PermitirTemporarioAnonimo(bool permitir);
+// What the names of the temporary files of saves of the file named `nomeAlvo` (a name in its
+// folder, without the folder) begin with; the rest is "<process id>.<8 hex digits>.tmp".
+// A save removes those whose process has ended and whose lock is free.
+std::string RaizTemporariosModelo(const std::string& nomeAlvo);
 
 // Texts of the program's own binary files: Windows-1252 bytes ending in one zero byte.
 // Reads up to the zero byte into UTF-8 text (true), or to the end of the stream (false;
