@@ -210,8 +210,11 @@ public:
     // failed or refused save changes nothing in the model.
     bool Salvar(const std::string& nomeArquivo);
     // Writes the model file without ever harming the file it replaces: a temporary file in
-    // the same folder, every write checked, synced, then renamed over the target. Refits
-    // stale equation statistics first (see ServicosArquivoModelo).
+    // the same folder (unnamed until complete where the file system allows it), every write
+    // checked, synced, then renamed over the target. A symbolic link is kept: the file it
+    // leads to is replaced, or created when missing; a loop of links is refused. Removes the
+    // temporary files that saves of the same file cut short left behind. Refits stale
+    // equation statistics first (see ServicosArquivoModelo).
     bool Gravar(const std::string& nomeArquivo);
     // Replaces the equation list by `numEquacoes` zero-filled records of `posicoes` entries.
     // Throws std::runtime_error("Memória insuficiente") when they cannot be allocated.
