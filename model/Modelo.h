@@ -204,7 +204,8 @@ public:
     bool Abrir(const std::string& nomeArquivo);
     // Reads the model file into this model, which then takes the file's name; asks for the
     // password of a protected model. False, with the model as it was, when the file cannot be
-    // read, is not a sound model file (both with a notice) or the password was not given.
+    // read, is not a sound model file (both with a notice whose last line says why, see
+    // MotivoFalha) or the password was not given.
     bool Carregar(const std::string& nomeArquivo);
     // Saves with Gravar when the access is "completo" and then takes the file's name; a
     // failed or refused save changes nothing in the model.
