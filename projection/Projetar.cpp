@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -146,10 +148,11 @@ void TfmProjetar::MontarJanela() {
 
     auto* gbSimulacoes = new QGroupBox("Simulações", this);
     gbSimulacoes->setObjectName("gbSimulacoes");
-    auto* ls = new QHBoxLayout(gbSimulacoes);
+    auto* ls = new QVBoxLayout(gbSimulacoes);
     ls->setContentsMargins(4, 4, 4, 4);
+    ls->setSpacing(3);
     auto* pnProjetar = new QVBoxLayout();
-    ls->addLayout(pnProjetar, 3);
+    ls->addLayout(pnProjetar, 1);
 
     pnSpatialRegression = new QWidget(gbSimulacoes);
     pnSpatialRegression->setObjectName("pnSpatialRegression");
@@ -206,7 +209,8 @@ void TfmProjetar::MontarJanela() {
     lbErroExtrapolacao = aviso("pnErroExtrapolacao", QColor(0xFF, 0x9F, 0x9F));
 
     auto* pnSimulacao = new QVBoxLayout();
-    ls->addLayout(pnSimulacao, 2);
+    pnSimulacao->setSpacing(2);
+    ls->addLayout(pnSimulacao);
     auto* botoes = new QHBoxLayout();
     auto botao = [&](const char* texto, const char* nome) {
         auto* b = new QPushButton(texto, gbSimulacoes);
@@ -226,8 +230,10 @@ void TfmProjetar::MontarJanela() {
     sgSimulacoes->verticalHeader()->hide();
     sgSimulacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgSimulacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    pnSimulacao->addWidget(sgSimulacoes, 1);
-    esquerda->addWidget(gbSimulacoes, 3);
+    sgSimulacoes->verticalHeader()->setDefaultSectionSize(20);
+    sgSimulacoes->setFixedHeight(64);
+    pnSimulacao->addWidget(sgSimulacoes);
+    esquerda->addWidget(gbSimulacoes, 5);
 
     auto* gbGrafico = new QGroupBox("Gráfico", this);
     gbGrafico->setObjectName("gbGrafico");
@@ -289,15 +295,17 @@ void TfmProjetar::MontarJanela() {
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
-    sDadosCalculados->setVisible(false);
-    sDadosObservados->setVisible(false);
     rotulosCalculados = new RotulosPontos(grafico, sDadosCalculados);
     rotulosObservados = new RotulosPontos(grafico, sDadosObservados);
     cGrafico = new KVGraficoView(grafico, gbGrafico);
+    // The sample's points stay off the chart until asked for: a chart item per point of a
+    // large sample would make every refill slow.
+    MostrarSerieAmostra(sDadosCalculados, false);
+    MostrarSerieAmostra(sDadosObservados, false);
     cGrafico->setObjectName("cGrafico");
     cGrafico->setMinimumHeight(160);
     lg->addWidget(cGrafico, 1);
-    esquerda->addWidget(gbGrafico, 4);
+    esquerda->addWidget(gbGrafico, 5);
 
     connect(sDadosCalculados, &QXYSeries::clicked, this,
             [this](const QPointF& p) { CliqueAmostra(sDadosCalculados, p); });
@@ -342,11 +350,11 @@ void TfmProjetar::MontarJanela() {
     sgTabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgTabela->setSelectionMode(QAbstractItemView::SingleSelection);
     sgTabela->setStyleSheet("QTableWidget::item:selected { background: #E2E8FC; color: black; }");
-    const int largurasTabela[] = {77, 97, 97, 97, 57, 57, 57};
+    const int largurasTabela[] = {77, 97, 97, 97, 80, 80, 80};
     for (int c = 0; c < 7; ++c) sgTabela->setColumnWidth(c, largurasTabela[c]);
     sgTabela->setHorizontalHeaderLabels({"", "Valor", "Mínimo", "Máximo", "Amplitude", "% Mínimo", "% Máximo"});
     sgTabela->horizontalHeader()->setStretchLastSection(true);
-    sgTabela->setMinimumHeight(120);
+    sgTabela->setMinimumHeight(100);
     sgTabela->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto acaoTabela = [&](const QString& texto, const char* nome, auto f) {
         auto* a = new QAction(texto, sgTabela);
@@ -361,16 +369,23 @@ void TfmProjetar::MontarJanela() {
     linhaAtual->setShortcutContext(Qt::WidgetShortcut);
     acaoTabela("&Copiar linha atual com &cabeçalhos", "Copiarlinhaatualcomcabealhos1",
                [this] { CopiarLinhaAtualComCabecalhos(); });
-    esquerda->addWidget(sgTabela, 2);
+    esquerda->addWidget(sgTabela, 3);
 
     // --- right column -----------------------------------------------------------------
-    auto* direita = new QWidget(this);
+    // Scrolls when the window is too short for the whole column.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidgetResizable(true);
+    auto* direita = new QWidget(rolagem);
     direita->setObjectName("pnDireitaEntradas");
-    direita->setFixedWidth(200);
+    direita->setFixedWidth(235);
     auto* ld = new QVBoxLayout(direita);
     ld->setContentsMargins(0, 0, 0, 0);
     ld->setSpacing(3);
-    principal->addWidget(direita);
+    rolagem->setWidget(direita);
+    rolagem->setFixedWidth(235 + rolagem->verticalScrollBar()->sizeHint().width() + 2);
+    principal->addWidget(rolagem);
 
     auto* pnEnderecoObs = new QWidget(direita);
     auto* le = new QFormLayout(pnEnderecoObs);
@@ -610,8 +625,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     }
     linhaEdicao_ = -1;
 
-    sDadosCalculados->setVisible(false);
-    sDadosObservados->setVisible(false);
+    MostrarSerieAmostra(sDadosCalculados, false);
+    MostrarSerieAmostra(sDadosObservados, false);
     cbDados->setCurrentIndex(0);
     cbConfianca->setCurrentIndex(5);
     cbTipoGrafico->setCurrentIndex(0);
@@ -983,6 +998,7 @@ void TfmProjetar::AtualizarProjecao() {
     }
     extrapolacaoFronteira = false;
     ProcurarMenorIntervalo();
+    TitulosEixos();
     modelo->modoProjecao = true;  // the computation below reads it
     const bool ok = ExecutarNoCalculo([this] {
         CalcularResultados();
@@ -1312,10 +1328,24 @@ void TfmProjetar::NumerarTodos(bool numerar) {
     AtualizarRotulosAmostra();
 }
 
+void TfmProjetar::MostrarSerieAmostra(QScatterSeries* serie, bool mostrar) {
+    QChart* grafico = cGrafico->chart();
+    if (mostrar && !serie->chart()) {
+        grafico->addSeries(serie);
+        serie->attachAxis(eixoX);
+        serie->attachAxis(eixoY);
+    } else if (!mostrar && serie->chart()) {
+        grafico->removeSeries(serie);
+        serie->setParent(this);
+    }
+}
+
 void TfmProjetar::cbDadosChange() {
     const int i = cbDados->currentIndex();
-    sDadosObservados->setVisible(i == 1);
-    sDadosCalculados->setVisible(i == 2);
+    MostrarSerieAmostra(sDadosCalculados, false);
+    MostrarSerieAmostra(sDadosObservados, false);
+    if (i == 1) MostrarSerieAmostra(sDadosObservados, true);
+    if (i == 2) MostrarSerieAmostra(sDadosCalculados, true);
 }
 
 QChart* TfmProjetar::GraficoDaVariavel(int indice) {

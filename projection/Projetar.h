@@ -186,6 +186,8 @@ public:
     void CliqueValorCalculado();
     void NumerarTodos(bool numerar);
     void cbDadosChange();
+    // Puts a sample series on the chart or takes it off.
+    void MostrarSerieAmostra(QScatterSeries* serie, bool mostrar);
 
 private:
     void MontarJanela();

@@ -400,8 +400,8 @@ TEST_F(JanelaBaltimore, CopiaDaTabela) {
 TEST_F(JanelaBaltimore, NumeracaoDosPontosDaAmostra) {
     DigitarReferencia(*fm);
     fm->cbDados->setCurrentIndex(2);
-    EXPECT_TRUE(fm->sDadosCalculados->isVisible());
-    EXPECT_FALSE(fm->sDadosObservados->isVisible());
+    EXPECT_EQ(fm->sDadosCalculados->chart(), fm->cGrafico->chart());
+    EXPECT_EQ(fm->sDadosObservados->chart(), nullptr);
     ASSERT_EQ(fm->sDadosCalculados->count(), 211);
     fm->cGrafico->resize(800, 500);
     fm->cGrafico->chart()->resize(800, 500);
