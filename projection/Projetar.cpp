@@ -968,7 +968,8 @@ bool TfmProjetar::ExecutarNoCalculo(const std::function<void()>& trabalho) {
     if (erro.empty() && !erroMatematico) return true;
     projetor_.reset();
     LimparResultados();
-    Avisar(erro.empty() ? MsgErroCalculo : erro);
+    // A math error is the cause of whatever failed after it.
+    Avisar(erroMatematico || erro.empty() ? MsgErroCalculo : erro);
     return false;
 }
 

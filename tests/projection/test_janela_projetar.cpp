@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -481,4 +482,43 @@ TEST(JanelaProjetar, ComandoProjetarAbreAJanela) {
     EXPECT_EQ(titulo, "Projetar");
     delete fmProjetar;
     Servicos().projetar = anterior;
+}
+
+// A result the arithmetic cannot give (ln(PRICE) of a value far outside the sample) is
+// reported and leaves no numbers behind.
+TEST_F(JanelaBaltimore, ErroMatematicoLimpaOsResultados) {
+    DigitarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate
+    Digitar(*fm, 7, "1000000");                 // LOTSZ
+    EXPECT_EQ(respostas.Ultimo(), "Ocorreu um erro durante o cálculo, verifique os dados amostrais");
+    EXPECT_FALSE(modelo->modoProjecao);
+    EXPECT_EQ(Texto(fm->edResultado), "");
+    EXPECT_EQ(fm->sValores->count(), 0);
+}
+
+// The grid as the keyboard drives it: Enter in the editor accepts the value and moves on, a
+// text that is no number keeps the editor on its cell.
+TEST_F(JanelaBaltimore, TecladoNaGrade) {
+    fm->show();
+    auto teclar = [&](const QString& texto, int tecla) {
+        fm->sgVariaveis->edit(fm->sgVariaveis->currentIndex());
+        QApplication::processEvents();
+        auto* editor = fm->sgVariaveis->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(texto);
+        QKeyEvent aperto(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QApplication::sendEvent(editor, &aperto);
+        QApplication::processEvents();
+    };
+    fm->sgVariaveis->setCurrentCell(0, 2);
+    teclar("7", Qt::Key_Return);
+    EXPECT_EQ(Celula(fm->sgVariaveis, 0, 2), "7,00");
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 1);
+    teclar("x", Qt::Key_Tab);
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 1);
+    const auto* editor = fm->sgVariaveis->findChild<QLineEdit*>();
+    EXPECT_TRUE(editor && editor->isVisible());
+    fm->hide();
 }
