@@ -580,6 +580,11 @@ void TfmProjetar::TitulosEixos() {
 // ---------------------------------------------------------------------------------------
 // Loading
 
+void TfmProjetar::SetModelo(TModelo* m) {
+    if (m != modelo) projetor_.reset();
+    modelo = m;
+}
+
 void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     SetModelo(m);
     projetor_.reset();
@@ -657,6 +662,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     if (mostrar) {
         sgVariaveis->setFocus();
         ExecutarModal(*this);
+        projetor_.reset();  // the engine's copy of the sample is not kept while closed
     }
 }
 

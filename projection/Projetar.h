@@ -66,7 +66,9 @@ public:
     // Loads the model (which must hold a current equation), recomputes its stored values to
     // project and, with mostrar, shows the window modally.
     void CarregarModelo(TModelo* modelo, bool mostrar);
-    void SetModelo(TModelo* m) { modelo = m; }
+    // Binds the window to the model (the texts below read it); another model drops the
+    // rows prepared for the last one.
+    void SetModelo(TModelo* m);
 
     // --- the row to project and the typed values -------------------------------------
     // One value per enabled variable (the dependent's 0), read from the grid; an empty

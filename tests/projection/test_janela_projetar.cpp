@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -521,4 +522,41 @@ TEST_F(JanelaBaltimore, TecladoNaGrade) {
     const auto* editor = fm->sgVariaveis->findChild<QLineEdit*>();
     EXPECT_TRUE(editor && editor->isVisible());
     fm->hide();
+}
+
+// The chart's menu reaches the reports only once a projection stands.
+TEST_F(JanelaBaltimore, VisualizarRelatoriosPeloMenuDoGrafico) {
+    std::vector<TipoRelatorio> pedidos;
+    const auto anterior = Servicos().gerarRelatorio;
+    Servicos().gerarRelatorio = [&](TipoRelatorio t) { pedidos.push_back(t); };
+    auto acionar = [&](const char* nome) { fm->findChild<QAction*>(nome)->trigger(); };
+    acionar("miVisualizarAvaliacao");
+    EXPECT_TRUE(pedidos.empty());
+    DigitarReferencia(*fm);
+    acionar("miVisualizarAvaliacao");
+    acionar("miVisualizarProjetar");
+    EXPECT_EQ(pedidos, (std::vector<TipoRelatorio>{TipoRelatorio::Avaliacao, TipoRelatorio::Projetar}));
+    Servicos().gerarRelatorio = anterior;
+}
+
+// The position of a spatial model is checked and read with the model's own separators.
+TEST_F(JanelaBaltimore, PosicaoComOsSeparadoresDoModelo) {
+    modelo->formatadores.SetSeparadoresPersonalizados(true);
+    modelo->formatadores.SetSeparadorDecimal(".");
+    modelo->formatadores.SetSeparadorMilhar(",");
+    fm->CarregarModelo(modelo.get(), false);
+    struct Caso {
+        const char *digitado, *fica;
+        double valor;
+    };
+    const Caso casos[] = {{"-23.55", "-23.55", -23.55}, {"", "0", 0}, {"abc", "0", 0}, {"1,046.5", "1,046.5", 1046.5}};
+    for (const Caso& c : casos) {
+        fm->edPosX->setText(c.digitado);
+        emit fm->edPosX->editingFinished();
+        EXPECT_EQ(Texto(fm->edPosX), c.fica) << c.digitado;
+    }
+    DigitarReferencia(*fm);
+    fm->edPosY->setText("-46.63");
+    EXPECT_EQ(fm->DadoProjetado().posicao.GetLatitude(), 1046.5);
+    EXPECT_EQ(fm->DadoProjetado().posicao.GetLongitude(), -46.63);
 }
