@@ -209,7 +209,9 @@ TEST_F(JanelaBaltimore, VarreduraIgualAoMotorPontoAPonto) {
         }
         const int l = fm->linhaTabela;
         EXPECT_EQ(Celula(fm->sgTabela, l, 0), FormatarGeral(c.x0));
-        if (l > 0) EXPECT_LT(fm->sValores->at(l - 1).x(), c.x0);
+        if (l > 0) {
+            EXPECT_LT(fm->sValores->at(l - 1).x(), c.x0);
+        }
         EXPECT_GE(fm->sValores->at(l).x(), c.x0);
     }
     // Above the maximum the projected row comes just before the last point; below the
@@ -279,7 +281,9 @@ TEST_F(JanelaBaltimore, PerguntasDosValoresDigitados) {
             EXPECT_EQ(respostas.mostradas[0].texto, c.pergunta);
             EXPECT_EQ(respostas.mostradas[0].titulo, "Confirmação");
             EXPECT_EQ(aceito, sim);
-            if (!sim) EXPECT_EQ(Celula(fm->sgVariaveis, c.linha, 2), c.antes);
+            if (!sim) {
+                EXPECT_EQ(Celula(fm->sgVariaveis, c.linha, 2), c.antes);
+            }
         }
     }
 }
