@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -231,9 +232,9 @@ void TfmProjetar::MontarJanela() {
     sgSimulacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgSimulacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgSimulacoes->verticalHeader()->setDefaultSectionSize(20);
-    sgSimulacoes->setFixedHeight(64);
+    sgSimulacoes->setFixedHeight(58);
     pnSimulacao->addWidget(sgSimulacoes);
-    esquerda->addWidget(gbSimulacoes, 5);
+    esquerda->addWidget(gbSimulacoes, 6);
 
     auto* gbGrafico = new QGroupBox("Gráfico", this);
     gbGrafico->setObjectName("gbGrafico");
@@ -265,6 +266,7 @@ void TfmProjetar::MontarJanela() {
     grafico->legend()->hide();
     grafico->setBackgroundBrush(QColor(232, 236, 253));
     grafico->setMargins(QMargins(2, 2, 2, 2));
+    grafico->setLocalizeNumbers(true);  // the axes' numbers with the desktop's separators
     sValores = new QLineSeries();
     sValores->setPen(QPen(Qt::blue, 2));
     sMinimo = new QLineSeries();
@@ -1275,7 +1277,18 @@ void TfmProjetar::Grafico() {
         eixoY->setRange(yMin - folga, yMax + folga);
     }
     cGrafico->DesfazerZoom();
-    if (linhaTabela >= 0) sgTabela->scrollToItem(sgTabela->item(linhaTabela, 0), QAbstractItemView::PositionAtTop);
+    RolarParaLinhaProjetada();
+}
+
+void TfmProjetar::RolarParaLinhaProjetada() {
+    if (linhaTabela >= 0 && linhaTabela < sgTabela->rowCount())
+        sgTabela->scrollToItem(sgTabela->item(linhaTabela, 0), QAbstractItemView::PositionAtTop);
+}
+
+void TfmProjetar::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // A table filled while the window was hidden is scrolled once its size is known.
+    QTimer::singleShot(0, this, [this] { RolarParaLinhaProjetada(); });
 }
 
 void TfmProjetar::PontosAmostra(int v) {

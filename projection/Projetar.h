@@ -191,8 +191,12 @@ public:
     // Puts a sample series on the chart or takes it off.
     void MostrarSerieAmostra(QScatterSeries* serie, bool mostrar);
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void MontarJanela();
+    void RolarParaLinhaProjetada();
     void LimparResultados();
     void LimparEditsResultados();
     bool ProjetorPronto();
