@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "AmbienteQt.h"
+#include "shell/ApoioShell.h"
 #include "ApoioProjecao.h"
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
@@ -563,4 +564,39 @@ TEST_F(JanelaBaltimore, PosicaoComOsSeparadoresDoModelo) {
     fm->edPosY->setText("-46.63");
     EXPECT_EQ(fm->DadoProjetado().posicao.GetLatitude(), 1046.5);
     EXPECT_EQ(fm->DadoProjetado().posicao.GetLongitude(), -46.63);
+}
+
+// "Projetar..." of the main window opens the window on the active model, which keeps the
+// values typed there.
+TEST(JanelaProjetar, AcaoDaJanelaPrincipal) {
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    JanelasDoPrograma janelas;
+    const auto anterior = Servicos().projetar;
+    InstalarJanelasProjecao();
+    TModelo* m = apoio::ModeloBaltimoreLn().release();
+    MainForm->CriarSumario(m);
+    ASSERT_TRUE(MainForm->Acao("projetarAction")->isEnabled());
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& fm = dynamic_cast<TfmProjetar&>(d);
+        EXPECT_EQ(fm.modelo, m);
+        DigitarReferencia(fm);
+        if (getenv("KV_CAPTURA")) {
+            MainForm->resize(1280, 800);
+            MainForm->show();
+            fm.show();
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            fm.grab().save("/tmp/projetar_programa.png");
+            fm.hide();
+        }
+        return 0;
+    });
+    MainForm->Acao("projetarAction")->trigger();
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
+    EXPECT_TRUE(m->modoProjecao);
+    EXPECT_EQ(m->variaveis[6].valorProjetar, 20);
+    EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    delete fmProjetar;
+    Servicos().projetar = anterior;
 }
