@@ -185,9 +185,10 @@ public:
     double EstimativaTransformada(Dado* linha);
     // Half-width, in the transformed scale, of the 80 % confidence interval of the mean
     // response at a row whose independent values are transformed already, or with predicao
-    // of the prediction interval of one new observation. Throws std::runtime_error "Erro
-    // invertendo matriz" when the independent variables' cross products are singular; the
-    // errors of the Student table pass through.
+    // of the prediction interval of one new observation, from the inverse cross products
+    // and means the last Projetar of this engine built (so any number of rows can follow
+    // one Projetar). Throws std::runtime_error "Erro invertendo matriz" when that inversion
+    // failed; the errors of the Student table pass through.
     double SemiAmplitudeIntervalo(Dado* linha, bool predicao);
     // The three estimates with their intervals (ResultadoProjecao). Bounds are the whole
     // transformed interval brought back: an inverse that turns inside it gives the edge of

@@ -11,6 +11,7 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
 #include "reports/engine/InstalarRelatorios.h"
+#include "projection/InstalarProjecao.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
 #include "editing/InstalarEdicao.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         InstalarJanelasEdicao();
         InstalarJanelasCalculo();
         InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
+        InstalarJanelasProjecao();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
