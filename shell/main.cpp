@@ -10,6 +10,8 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
+#include "calculation/InstalarCalculo.h"
+#include "diagnostics/InstalarDiagnosticos.h"
 #include "shell/Main.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +26,8 @@ int main(int argc, char* argv[]) {
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
         // Each subsystem's windows put their entries into the neighbour services.
+        InstalarJanelasCalculo();
+        InstalarJanelasDiagnosticos();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
