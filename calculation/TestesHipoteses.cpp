@@ -90,12 +90,12 @@ TfmEquacao::TfmEquacao(QWidget* pai) : QDialog(pai) {
     sgEquacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgEquacao->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgEquacao->setSelectionMode(QAbstractItemView::SingleSelection);
-    const int larguras[5] = {80, 55, 80, 80, 80};
+    const int larguras[5] = {80, 55, 110, 95, 95};
     for (int c = 0; c < 5; ++c) sgEquacao->setColumnWidth(c, larguras[c]);
     QFont negrito = sgEquacao->horizontalHeader()->font();
     negrito.setBold(true);
     sgEquacao->horizontalHeaderItem(4)->setFont(negrito);
-    sgEquacao->setMinimumWidth(390);
+    sgEquacao->setMinimumWidth(440);
     sgEquacao->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgEquacao, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
@@ -159,6 +159,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     g->setPlotAreaBackgroundBrush(Qt::white);
     g->setPlotAreaBackgroundVisible(true);
     g->legend()->hide();
+    g->setLocalizeNumbers(true);
     g->addAxis(new QValueAxis(g), Qt::AlignBottom);
     g->addAxis(new QValueAxis(g), Qt::AlignLeft);
     p.sValores = new QLineSeries(g);
@@ -270,6 +271,8 @@ void TfmEquacao::PreencherGrade() {
         }
     }
     sgEquacao->horizontalHeaderItem(4)->setText(lin ? "Crescimento\nLinear" : "Crescimento\nNão Linear");
+    sgEquacao->resizeColumnToContents(2);
+    sgEquacao->setColumnWidth(2, std::max(sgEquacao->columnWidth(2), 110));
 }
 
 double TfmEquacao::Estimar(int posicao, double valor, bool naoTransformado) const {

@@ -42,6 +42,7 @@ KVGraficoView* NovoGrafico(QWidget* pai, const char* nome, const QString& titulo
     g->setPlotAreaBackgroundBrush(kFundoGrafico);
     g->setPlotAreaBackgroundVisible(true);
     g->legend()->hide();
+    g->setLocalizeNumbers(true);
     g->setTitle(titulo);
     auto* x = new QValueAxis(g);
     auto* y = new QValueAxis(g);
@@ -97,9 +98,9 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
     };
     sgDados = CriarGradeDados(tabela, divisor);
     sgDados->setObjectName("sgDados");
-    const int larguras[6] = {40, 14, 80, 80, 80, 80};
+    const int larguras[6] = {40, 14, 80, 80, 80, 84};
     for (int c = 0; c < 6; ++c) sgDados->setColumnWidth(c, larguras[c]);
-    sgDados->setMinimumWidth(391);
+    sgDados->setMinimumWidth(420);
     sgDados->hide();
     sgDados->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgDados, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {

@@ -47,7 +47,7 @@ TfmOutliers* fmOutliers() {
 TfmOutliers::TfmOutliers(QWidget* pai) : QDialog(pai) {
     setObjectName("fmOutliers");
     setWindowTitle("Outliers");
-    resize(560, 417);
+    resize(600, 417);
     auto* raiz = new QVBoxLayout(this);
     gdDados = new QGroupBox("Dados", this);
     gdDados->setObjectName("gdDados");
@@ -80,7 +80,7 @@ TfmOutliers::TfmOutliers(QWidget* pai) : QDialog(pai) {
     baixo->addWidget(new QLabel("Valor considerado outlier:", this));
     edFaixaOutlier = new QLineEdit("2,00", this);
     edFaixaOutlier->setObjectName("edFaixaOutlier");
-    edFaixaOutlier->setMaximumWidth(70);
+    edFaixaOutlier->setFixedWidth(70);
     baixo->addWidget(edFaixaOutlier);
     rbLinear = new QRadioButton("Linear", this);
     rbLinear->setObjectName("rbLinear");

@@ -77,6 +77,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     raiz->setSpacing(0);
     auto* divisor = new QSplitter(Qt::Vertical, this);
     divisor->setObjectName("spTabelaGrafico");
+    divisor_ = divisor;
     raiz->addWidget(divisor, 1);
 
     tabela = new ModeloGradeDados(11, this);
@@ -190,6 +191,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     g->setPlotAreaBackgroundBrush(kFundoGrafico);
     g->setPlotAreaBackgroundVisible(true);
     g->legend()->setAlignment(Qt::AlignLeft);
+    g->setLocalizeNumbers(true);
     eixoX = new QValueAxis(g);
     eixoY = new QValueAxis(g);
     eixoX->setGridLineVisible(false);
@@ -225,7 +227,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     sgDado = new QTableWidget(0, 2, pnGraficoVariavel);
     sgDado->setObjectName("sgDado");
     sgDado->setHorizontalHeaderLabels({"Variável", "Valor"});
-    sgDado->setFixedWidth(170);
+    sgDado->setFixedWidth(200);
     sgDado->verticalHeader()->hide();
     sgDado->verticalHeader()->setDefaultSectionSize(18);
     sgDado->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -366,12 +368,20 @@ void TfmResiduos::AtualizarAnalise() {
         cbVariavel->setCurrentIndex(cbVariavel->count() - 1);
         variavelSelecionada = numVariaveisHabilitadas - 1;
         AtualizarIndiceVariavel();
+        if (pnGraficoVariavel->isVisible() || tamanhos_.isEmpty()) tamanhos_ = divisor_->sizes();
         pnGraficoVariavel->hide();
+        // The table takes the height the chart leaves.
+        const int total = tamanhos_.value(0) + tamanhos_.value(1);
+        divisor_->setSizes({total - tbGrafico->sizeHint().height(), tbGrafico->sizeHint().height()});
         tabela->DefinirNumeroColunas(9);
         tabela->DefinirTitulo(6, "Valor RN", "Calculado");
         tabela->DefinirTitulo(7, "Residuo RN");
         tabela->DefinirTitulo(8, "Residuo RN", "Relativo");
     } else {
+        if (pnGraficoVariavel->isHidden() && !tamanhos_.isEmpty()) {
+            pnGraficoVariavel->show();
+            divisor_->setSizes(tamanhos_);
+        }
         pnGraficoVariavel->show();
         tabela->DefinirNumeroColunas(11);
         tabela->DefinirTitulo(6, "Resíduo", "sobre DP");

@@ -2,6 +2,7 @@
 // "Resíduos": the residual table and chart of a calculated model in four analyses, Cook's
 // distance, marks for disregarding rows and for labelling points, the datum view.
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 #include <string>
@@ -115,6 +116,8 @@ private:
     int NumeroDaLinha(int linha) const;
     TipoAnaliseResiduos Tipo() const;
     QWidget* pnGraficoVariavel = nullptr;
+    class QSplitter* divisor_ = nullptr;
+    QList<int> tamanhos_;
     QValueAxis* eixoX = nullptr;
     QValueAxis* eixoY = nullptr;
     TModelo* modeloMarcas_ = nullptr;
