@@ -122,6 +122,7 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
     g->axes(Qt::Vertical).first()->setTitleText("Valores Calculados");
     sValores = new PontosNumerados(g, "Valores", 6);
     sValores->aoClicar = [this](int n) { ExecutarProtegido([&] { sValoresClick(n); }); };
+    sValores->LigarCliques(cValores);
     sRegressao = new QLineSeries(g);
     QPen verde(Qt::darkGreen);
     verde.setWidth(2);

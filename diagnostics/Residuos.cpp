@@ -217,6 +217,8 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     AnexarSerie(g, sIntervaloConfianca);
     for (auto* m : g->legend()->markers(sIntervaloConfianca)) m->setVisible(false);
     sDados->aoClicar = sDados2->aoClicar = [this](int n) { ExecutarProtegido([&] { sDados2Click(n); }); };
+    sDados->LigarCliques(cVariavel);
+    sDados2->LigarCliques(cVariavel);
     cVariavel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cVariavel, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;

@@ -25,6 +25,7 @@ void ModeloGradeDados::DefinirNumeroColunas(int colunas) {
     titulos_.resize(static_cast<size_t>(std::max<qsizetype>(colunas, static_cast<qsizetype>(titulos_.size()))));
     for (QStringList& l : linhas_)
         while (l.size() < colunas) l << QString();
+    EsquecerChaves();
     endResetModel();
 }
 
@@ -82,6 +83,7 @@ void ModeloGradeDados::DefinirLinhas(std::vector<QStringList> linhas) {
     linhas_ = std::move(linhas);
     for (QStringList& l : linhas_)
         while (l.size() < colunas_) l << QString();
+    EsquecerChaves();
     endResetModel();
 }
 
@@ -93,6 +95,7 @@ QString ModeloGradeDados::Texto(int r, int c) const {
 void ModeloGradeDados::DefinirTexto(int r, int c, const QString& texto) {
     if (r < 0 || r >= NumLinhas() || c < 0 || c >= colunas_) return;
     linhas_[static_cast<size_t>(r)][c] = texto;
+    chaves_[static_cast<size_t>(c)].clear();
     emit dataChanged(index(r, c), index(r, c));
 }
 
@@ -100,16 +103,19 @@ void ModeloGradeDados::DefinirColuna(int c, const std::vector<QString>& textos) 
     if (c < 0 || c >= colunas_) return;
     const size_t n = std::min(textos.size(), linhas_.size());
     for (size_t r = 0; r < n; ++r) linhas_[r][c] = textos[r];
+    chaves_[static_cast<size_t>(c)].clear();
     if (n) emit dataChanged(index(0, c), index(static_cast<int>(n) - 1, c));
 }
 
 void ModeloGradeDados::Ordenar(int coluna, bool ascendente) {
     if (coluna < 0 || coluna >= colunas_ || NumLinhas() < 2) return;
-    std::vector<double> chaves(linhas_.size());
-    for (size_t r = 0; r < linhas_.size(); ++r) {
-        double k = 0.0;
-        if (chave) k = chave(linhas_[r][coluna], coluna);
-        chaves[r] = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
+    std::vector<double>& chaves = chaves_[static_cast<size_t>(coluna)];
+    if (chaves.size() != linhas_.size()) {
+        chaves.resize(linhas_.size());
+        for (size_t r = 0; r < linhas_.size(); ++r) {
+            const double k = chave ? chave(linhas_[r][coluna], coluna) : 0.0;
+            chaves[r] = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
+        }
     }
     std::vector<size_t> ordem(linhas_.size());
     std::iota(ordem.begin(), ordem.end(), size_t{0});
@@ -121,6 +127,13 @@ void ModeloGradeDados::Ordenar(int coluna, bool ascendente) {
     novas.reserve(linhas_.size());
     for (size_t r : ordem) novas.push_back(std::move(linhas_[r]));
     linhas_ = std::move(novas);
+    // Keys already computed move with their rows.
+    for (std::vector<double>& k : chaves_) {
+        if (k.size() != ordem.size()) continue;
+        std::vector<double> movidas(k.size());
+        for (size_t i = 0; i < ordem.size(); ++i) movidas[i] = k[ordem[i]];
+        k = std::move(movidas);
+    }
     emit layoutChanged();
 }
 

@@ -46,11 +46,14 @@ public:
     // Writes a whole column (the size must match the rows) in one change.
     void DefinirColuna(int coluna, const std::vector<QString>& textos);
 
-    // Sort key of a text of a column; a key that is no number sorts as the smallest.
+    // Sort key of a text of a column; a key that is no number sorts as the smallest. Keys are
+    // kept until the column's texts change: a window whose keys change otherwise calls
+    // EsquecerChaves.
     std::function<double(const QString& texto, int coluna)> chave;
     // Colours and weight of a cell.
     std::function<void(int linha, int coluna, EstiloCelulaGrade& estilo)> estilo;
 
+    void EsquecerChaves() { chaves_.assign(static_cast<size_t>(colunas_), {}); }
     // Sorts the rows by the column, stable, each row's key computed once. Rows move whole.
     void Ordenar(int coluna, bool ascendente);
     // The first column whose stored title ends in a marker; -1 when none.
@@ -77,6 +80,9 @@ private:
     QStringList cabecalhos_;
     std::vector<std::pair<QString, QString>> titulos_;
     std::vector<QStringList> linhas_;
+    // Sort keys per column, computed once after the column's texts change and moved with
+    // the rows; an empty vector is not computed yet.
+    std::vector<std::vector<double>> chaves_;
 };
 
 // Draws "*" cells as a black dot and the rest as usual.

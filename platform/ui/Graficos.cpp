@@ -141,6 +141,7 @@ void RotulosPontos::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWi
 #include <QLineSeries>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QMouseEvent>
 #include <QScatterSeries>
 #include <cmath>
 
@@ -182,25 +183,76 @@ void DefinirFaixasEixos(QChart* g, double xMin, double xMax, double yMin, double
     faixa(PrimeiroEixo(g, Qt::Vertical), yMin, yMax);
 }
 
+namespace {
+QImage Circulo(const QColor& cor, qreal tamanho) {
+    const int lado = std::max(3, static_cast<int>(std::lround(tamanho)));
+    QImage imagem(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(0.5, 0.5, lado - 1.0, lado - 1.0));
+    return imagem;
+}
+
+// Turns a press and release at the same place on a chart view into a click.
+class CliquesGrafico : public QObject {
+public:
+    CliquesGrafico(QChartView* vista, PontosNumerados* pontos) : QObject(pontos), vista_(vista), pontos_(pontos) {
+        vista->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) inicio_ = static_cast<QMouseEvent*>(e)->position();
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            (static_cast<QMouseEvent*>(e)->position() - inicio_).manhattanLength() < 3) {
+            const QPointF cena = vista_->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
+            const int n = pontos_->NumeroNaPosicao(vista_->chart()->mapFromScene(cena));
+            if (n > 0 && pontos_->aoClicar) pontos_->aoClicar(n);
+        }
+        return false;
+    }
+
+private:
+    QChartView* vista_;
+    PontosNumerados* pontos_;
+    QPointF inicio_;
+};
+}  // namespace
+
 PontosNumerados::PontosNumerados(QChart* g, const QString& titulo, qreal tamanho)
-    : QObject(g), grafico_(g), azuis_(new QScatterSeries(this)), vermelhos_(new QScatterSeries(this)) {
+    : QObject(g), grafico_(g), azuis_(new QLineSeries(this)), vermelhos_(new QLineSeries(this)) {
     for (auto* s : {azuis_, vermelhos_}) {
-        s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        s->setMarkerSize(tamanho);
-        s->setBorderColor(Qt::transparent);
+        s->setPen(Qt::NoPen);
         s->setName(titulo);
-        s->setUseOpenGL(false);
     }
     azuis_->setColor(Qt::blue);
     vermelhos_->setColor(Qt::red);
+    azuis_->setLightMarker(Circulo(Qt::blue, tamanho));
+    vermelhos_->setLightMarker(Circulo(Qt::red, tamanho));
     Anexar(true);
     rotulosAzuis_ = new RotulosPontos(g, azuis_);
     rotulosVermelhos_ = new RotulosPontos(g, vermelhos_);
-    for (auto* s : {azuis_, vermelhos_})
-        connect(s, &QScatterSeries::clicked, this, [this, s](const QPointF& p) {
-            const int n = NumeroClicado(s, p);
-            if (n > 0 && aoClicar) aoClicar(n);
-        });
+}
+
+void PontosNumerados::LigarCliques(QChartView* vista) { new CliquesGrafico(vista, this); }
+
+int PontosNumerados::NumeroNaPosicao(const QPointF& posicao, double tolerancia) const {
+    int melhor = 0;
+    double menor = tolerancia * tolerancia;
+    for (const QXYSeries* s : {azuis_, vermelhos_}) {
+        if (s->chart() != grafico_ || !s->isVisible()) continue;
+        const auto& numeros = s == azuis_ ? numerosAzuis_ : numerosVermelhos_;
+        for (int i = 0; i < s->count(); ++i) {
+            const QPointF t = grafico_->mapToPosition(s->at(i), const_cast<QXYSeries*>(s));
+            const double d = (t.x() - posicao.x()) * (t.x() - posicao.x()) + (t.y() - posicao.y()) * (t.y() - posicao.y());
+            if (d <= menor) {
+                menor = d;
+                melhor = numeros[static_cast<size_t>(i)];
+            }
+        }
+    }
+    return melhor;
 }
 
 void PontosNumerados::Preencher(const std::vector<PontoNumerado>& pontos) {
@@ -247,13 +299,9 @@ void PontosNumerados::Anexar(bool anexar) {
 
 bool PontosNumerados::Anexado() const { return azuis_->chart() == grafico_; }
 
-int PontosNumerados::Numero(const QScatterSeries* s, int i) const {
+int PontosNumerados::Numero(const QXYSeries* s, int i) const {
     const auto& numeros = s == azuis_ ? numerosAzuis_ : numerosVermelhos_;
     return i >= 0 && static_cast<size_t>(i) < numeros.size() ? numeros[static_cast<size_t>(i)] : 0;
-}
-
-int PontosNumerados::NumeroClicado(QScatterSeries* s, const QPointF& valor) const {
-    return Numero(s, PontoMaisProximo(s, valor));
 }
 
 QAreaSeries* BarraNumerica(QChart* g, double x, double altura, double largura, const QColor& cor, const QString& nome) {

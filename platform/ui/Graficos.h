@@ -90,7 +90,9 @@ struct PontoNumerado {
 };
 
 // The points of one per-datum series: blue and red circles, each with its datum number kept
-// beside it, labelled with that number only where asked, and a click giving the number.
+// beside it, labelled with that number only where asked, and a click giving the number. The
+// circles are painted as light markers of two point-only series, so that tens of thousands
+// of points fill and draw in linear time (a scatter series makes an item per point).
 class PontosNumerados : public QObject {
 public:
     PontosNumerados(QChart* grafico, const QString& titulo, qreal tamanho = 6.0);
@@ -103,18 +105,22 @@ public:
     int Quantidade() const { return static_cast<int>(numerosAzuis_.size() + numerosVermelhos_.size()); }
     int QuantidadeVermelhos() const { return static_cast<int>(numerosVermelhos_.size()); }
     // The datum number of a point of either series; 0 for no point.
-    int Numero(const QScatterSeries* serie, int indice) const;
-    QScatterSeries* Azuis() const { return azuis_; }
-    QScatterSeries* Vermelhos() const { return vermelhos_; }
+    int Numero(const QXYSeries* serie, int indice) const;
+    QXYSeries* Azuis() const { return azuis_; }
+    QXYSeries* Vermelhos() const { return vermelhos_; }
     // Called with the datum number of the point clicked.
     std::function<void(int numero)> aoClicar;
-    // The number of the point nearest to a value position of a series (as `clicked` gives it).
-    int NumeroClicado(QScatterSeries* serie, const QPointF& valor) const;
+    // The number of the point within `tolerancia` pixels of a position in the chart's
+    // coordinates (the nearest one); 0 for none. A click on the chart's view calls aoClicar
+    // with it.
+    int NumeroNaPosicao(const QPointF& posicao, double tolerancia = 8.0) const;
+    // Clicks on the view (without dragging) go to aoClicar.
+    void LigarCliques(QChartView* vista);
 
 private:
     QChart* grafico_;
-    QScatterSeries* azuis_;
-    QScatterSeries* vermelhos_;
+    QXYSeries* azuis_;
+    QXYSeries* vermelhos_;
     RotulosPontos* rotulosAzuis_;
     RotulosPontos* rotulosVermelhos_;
     std::vector<int> numerosAzuis_, numerosVermelhos_;

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QHeaderView>
 #include <QScatterSeries>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include "AmbienteQt.h"
@@ -75,8 +76,19 @@ TEST(Graficos, PontosNumeradosCoresRotulosECliques) {
     DefinirFaixasEixos(&grafico, 0, 3, 0, 3);
     int clicado = 0;
     pontos.aoClicar = [&](int n) { clicado = n; };
-    emit pontos.Azuis()->clicked(QPointF(1.9, 1.1));
-    EXPECT_EQ(clicado, 12);
+    const QPointF perto = grafico.mapToPosition(QPointF(2, 1), pontos.Azuis()) + QPointF(3, -2);
+    EXPECT_EQ(pontos.NumeroNaPosicao(perto), 12);
+    EXPECT_EQ(pontos.NumeroNaPosicao(grafico.mapToPosition(QPointF(1.5, 2), pontos.Azuis())), 0);  // none near
+    KVGraficoView vista(&grafico);
+    vista.resize(400, 300);
+    pontos.LigarCliques(&vista);
+    const QPoint alvo = vista.mapFromScene(grafico.mapToScene(grafico.mapToPosition(QPointF(1, 3), pontos.Vermelhos())));
+    QMouseEvent aperto(QEvent::MouseButtonPress, alvo, vista.viewport()->mapToGlobal(alvo), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent solta(QEvent::MouseButtonRelease, alvo, vista.viewport()->mapToGlobal(alvo), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vista.viewport(), &aperto);
+    QCoreApplication::sendEvent(vista.viewport(), &solta);
+    EXPECT_EQ(clicado, 9);
+    vista.setChart(new QChart);  // the view leaves the test's chart alone
     pontos.Anexar(false);
     EXPECT_FALSE(pontos.Anexado());
     pontos.Anexar(true);
