@@ -159,6 +159,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     g->setPlotAreaBackgroundBrush(Qt::white);
     g->setPlotAreaBackgroundVisible(true);
     g->legend()->hide();
+    g->setLocale(QLocale());
     g->setLocalizeNumbers(true);
     g->addAxis(new QValueAxis(g), Qt::AlignBottom);
     g->addAxis(new QValueAxis(g), Qt::AlignLeft);

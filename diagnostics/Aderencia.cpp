@@ -42,6 +42,7 @@ KVGraficoView* NovoGrafico(QWidget* pai, const char* nome, const QString& titulo
     g->setPlotAreaBackgroundBrush(kFundoGrafico);
     g->setPlotAreaBackgroundVisible(true);
     g->legend()->hide();
+    g->setLocale(QLocale());
     g->setLocalizeNumbers(true);
     g->setTitle(titulo);
     auto* x = new QValueAxis(g);
@@ -109,9 +110,9 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
         menu.exec(sgDados->viewport()->mapToGlobal(p));
     });
     connect(sgDados, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == 1) AlternarRotulo(i.row());
+        if (i.column() == 1) ExecutarProtegido([&] { AlternarRotulo(i.row()); });
     });
-    connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { CliqueCabecalho(c); });
+    connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ExecutarProtegido([&] { CliqueCabecalho(c); }); });
     divisor->addWidget(sgDados);
 
     auto* pnGraficos = new QSplitter(Qt::Vertical, divisor);

@@ -123,11 +123,11 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
         menu.addAction("Copiar Tabela", [this] { CopiarTavela1Click(); });
         menu.exec(sgResiduos->viewport()->mapToGlobal(p));
     });
-    connect(sgResiduos, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { sgResiduosDblClick(i.row()); });
+    connect(sgResiduos, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { ExecutarProtegido([&] { sgResiduosDblClick(i.row()); }); });
     connect(sgResiduos, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == 1) AlternarRotulo(i.row());
+        if (i.column() == 1) ExecutarProtegido([&] { AlternarRotulo(i.row()); });
     });
-    connect(sgResiduos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { CliqueCabecalho(c); });
+    connect(sgResiduos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ExecutarProtegido([&] { CliqueCabecalho(c); }); });
     connect(sgResiduos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (!carregando_) ExecutarProtegido([&] { PreencherDado(atual.row()); });
@@ -191,6 +191,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     g->setPlotAreaBackgroundBrush(kFundoGrafico);
     g->setPlotAreaBackgroundVisible(true);
     g->legend()->setAlignment(Qt::AlignLeft);
+    g->setLocale(QLocale());
     g->setLocalizeNumbers(true);
     eixoX = new QValueAxis(g);
     eixoY = new QValueAxis(g);

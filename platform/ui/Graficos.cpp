@@ -225,6 +225,7 @@ PontosNumerados::PontosNumerados(QChart* g, const QString& titulo, qreal tamanho
     for (auto* s : {azuis_, vermelhos_}) {
         s->setPen(Qt::NoPen);
         s->setName(titulo);
+        s->setMarkerSize(tamanho);
     }
     azuis_->setColor(Qt::blue);
     vermelhos_->setColor(Qt::red);
