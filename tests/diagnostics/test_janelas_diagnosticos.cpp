@@ -135,8 +135,7 @@ TEST_F(Janelas, CookPerguntaAcimaDeCemDadosEOrdenaPelaDistancia) {
     const double maior = *std::max_element(w.distanciasCook.begin(), w.distanciasCook.end());
     EXPECT_EQ(w.tabela->Texto(0, 10).toStdString(), FormatarGeral(maior));  // most influential first
     EXPECT_EQ(w.tabela->Cabecalho(2), "Valor Observado-");                   // the marker stays
-    // The equation chooser's hook forgets them; "Não" leaves the column hidden.
-    Servicos().recalcularCookResiduos = nullptr;
+    // Forgotten (as the equation chooser asks); "Não" then leaves the column hidden.
     w.DescartarCalculos();
     respostas.Planejar(RespostaMensagem::Nao);
     w.btnCookClick();
@@ -357,6 +356,12 @@ TEST_F(Janelas, DurbinWatsonDeCadaJanelaDeDocumento) {
     for (const char* n : {"a", "b", "c"}) t.AdicionarLinha(n, "1", "v");
     EXPECT_EQ(t.sgDWatson->rowCount(), 3);
     EXPECT_EQ(t.sgDWatson->item(2, 0)->text(), "c");
+    // The equation chooser's hook makes the residual window forget its distances.
+    fmResiduos()->distanciasCook = {1.0};
+    fmResiduos()->calcularCook = false;
+    Servicos().recalcularCookResiduos();
+    EXPECT_TRUE(fmResiduos()->distanciasCook.empty());
+    EXPECT_TRUE(fmResiduos()->calcularCook);
     // "Testes das Hipóteses..." from its command.
     RoteiroModal roteiroTestes;
     roteiroTestes.Planejar([](QDialog& d) { return static_cast<TfmEquacao&>(d).sgEquacao->rowCount(); });
