@@ -1,10 +1,13 @@
 #include "calculation/InstalarCalculo.h"
 
+#include <exception>
 #include <memory>
 
 #include "calculation/Calculo.h"
 #include "calculation/SelecionarEquacao.h"
+#include "calculation/TestesHipoteses.h"
 #include "engine/ServicosCalculo.h"
+#include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
 
 void InstalarJanelasCalculo() {
@@ -23,4 +26,11 @@ void InstalarJanelasCalculo() {
     ServicosCalculo calculo = ServicosCalculoInstalados();
     calculo.criarSeletor = []() -> std::unique_ptr<SeletorEquacao> { return std::make_unique<SeletorJanela>(); };
     InstalarServicosCalculo(std::move(calculo));
+    s.testesHipoteses = [](TModelo* m) {
+        try {
+            fmEquacao()->Mostrar(m, true);
+        } catch (const std::exception& e) {
+            Avisar(e.what(), "KV-Norvex", TipoMensagem::Erro);
+        }
+    };
 }

@@ -34,7 +34,7 @@ struct ServicosVizinhos {
     std::function<void(TModelo*)> graficosVariaveis;
     std::function<void(TModelo*)> aderencia;
     std::function<void(TModelo*)> correlacoes;
-    std::function<void()> mostrarDurbinWatson;                 // the table of the last refresh
+    std::function<void(TModelo*)> mostrarDurbinWatson;         // the table of that model
     // Projection.
     std::function<void(TModelo*)> projetar;
     // Reports.

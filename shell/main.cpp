@@ -12,6 +12,7 @@
 #include "platform/ui/Traducao.h"
 #include "reports/engine/InstalarRelatorios.h"
 #include "projection/InstalarProjecao.h"
+#include "diagnostics/InstalarDiagnosticos.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
 #include "editing/InstalarEdicao.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
         InstalarJanelasCalculo();
         InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
         InstalarJanelasProjecao();
+        InstalarJanelasDiagnosticos();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
