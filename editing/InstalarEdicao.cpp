@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "editing/AnalisarDados.h"
 #include "editing/BancoVariaveis.h"
 #include "editing/IncluirVariavel.h"
 #include "editing/import/ImportarExcel.h"
@@ -20,6 +21,7 @@ Janela& Unica() {
 
 void InstalarJanelasEdicao() {
     ServicosVizinhos& s = Servicos();
+    s.limparAnaliseDados = [] { JanelaAnalisarDados()->Limpar(); };
     s.importarExcel = [] { Unica<TfmImportarExcel>().Executar(); };
     s.incluirVariaveis = [](TModelo* modelo) { return modelo && Unica<TfmIncluirVariavel>().Executar(modelo); };
     s.bancoVariaveis = [] { Unica<TfmConfigurar>().Executar(); };

@@ -1,3 +1,3 @@
 #pragma once
-// Puts the editing windows into the neighbour services, once, at start-up.
+// Puts the editing windows into the program's neighbour services. Called once at start-up.
 void InstalarJanelasEdicao();

@@ -20,6 +20,7 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     const size_t nc = numColunas;
     x.assign(nc * n, 0.0);
     totais.assign(nc, 0.0);
+    medias.assign(nc, 0.0);
     centrados.assign(nc * nc, 0.0);
     somaQuadrados.assign(nc, 0.0);
     valida.assign(nc, 1);
@@ -27,7 +28,8 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     codigoColuna.assign(nc, 0);
     std::vector<int> variavelColuna(nc, 0);
 
-    // Columns and totals, summed over the rows in order as the kernel sums them.
+    // Columns and totals, summed over the rows in order as the kernel sums them; then each
+    // column less its mean, which is all the fits read of it.
     if (HouveErroMatematico()) LimparErroMatematico();
     for (int v = 0; v < k; ++v) {
         for (size_t d = 0; d < codigos[v].size(); ++d) {
@@ -46,7 +48,9 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
             double total = 0.0;
             for (int r = 0; r < n; ++r) total += col[r];
             totais[c] = total;
+            medias[c] = nucleo::Media(total, n);
             somaQuadrados[c] = nucleo::SomaQuadradosTotal([col](int r) { return col[r]; }, total, n);
+            for (int r = 0; r < n; ++r) col[r] = col[r] - medias[c];
         }
     }
 
@@ -60,16 +64,15 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
         }
     }
 
-    // Cross products of every pair of columns of different variables, and of each column
-    // with itself, accumulated row by row.
+    // Centred cross products of every pair of columns of different variables, and of each
+    // column with itself, accumulated row by row.
     for (int a = 0; a < numColunas; ++a) {
         const double* xa = &x[static_cast<size_t>(a) * n];
         for (int b = a; b < numColunas; ++b) {
             if (b != a && variavelColuna[b] == variavelColuna[a]) continue;
             const double* xb = &x[static_cast<size_t>(b) * n];
-            double produto = 0.0;
-            for (int r = 0; r < n; ++r) produto += xa[r] * xb[r];
-            const double s = nucleo::Centrado(produto, totais[a], totais[b], n);
+            double s = 0.0;
+            for (int r = 0; r < n; ++r) s += xa[r] * xb[r];
             centrados[a * nc + b] = s;
             centrados[b * nc + a] = s;
         }
@@ -109,13 +112,13 @@ void SomasQuadrados(const double* const* y, const double* const* est, int n, dou
 using v4d = double __attribute__((vector_size(32)));
 using v8d = double __attribute__((vector_size(64)));
 
-// Eight fits in eight lanes: lane q's estimate of row r is its intercept plus its slope
-// terms in variable order, its residual is subtracted from the dependent and its square
-// added to its sum, row after row: the kernel's operations, in the kernel's order, for each
-// lane. Every variable but `faixa` has one column for all lanes; `faixa`'s column differs
-// per lane and is read from its interleaved copy (stride l) at the first lane's digit.
-// Variable K − 1 is the dependent. b holds the lanes' slopes, eight per variable, then their
-// intercepts. K is fixed at compile time so that the coefficients stay in registers.
+// Eight fits in eight lanes: lane q's centred estimate of row r is the sum of its slope
+// terms in variable order from 0, its residual is subtracted from the centred dependent and
+// its square added to its sum, row after row: the kernel's operations, in the kernel's
+// order, for each lane. Every variable but `faixa` has one column for all lanes; `faixa`'s
+// column differs per lane and is read from its interleaved copy (stride l) at the first
+// lane's digit. Variable K − 1 is the dependent. b holds the lanes' slopes, eight per
+// variable. K is fixed at compile time so that the coefficients stay in registers.
 //
 // Two forms of the same operations: eight lanes in one register where the processor has
 // them (AVX-512), two halves of four otherwise.
@@ -132,7 +135,7 @@ __attribute__((always_inline)) inline void CorpoFaixasOito(int n, const double* 
     v8d soma = {};
     for (int r = 0; r < n; ++r) {
         const double* li = intercalada + static_cast<size_t>(r) * l;
-        v8d est = coef[K - 1];
+        v8d est = {};
 #pragma GCC unroll 32
         for (int j = 0; j < K - 1; ++j) {
             v8d x;
@@ -171,7 +174,7 @@ __attribute__((always_inline)) inline void CorpoFaixasQuatro(int n, const double
     v4d somaA = {}, somaB = {};
     for (int r = 0; r < n; ++r) {
         const double* li = intercalada + static_cast<size_t>(r) * l;
-        v4d estA = coefA[K - 1], estB = coefB[K - 1];
+        v4d estA = {}, estB = {};
 #pragma GCC unroll 32
         for (int j = 0; j < K - 1; ++j) {
             v4d xA, xB;
@@ -269,7 +272,7 @@ bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes) {
 }
 
 AjustadorRapido::AjustadorRapido(const TabelaAjusteRapido& tabela)
-    : t_(tabela), w_(static_cast<size_t>(tabela.k) * tabela.k), totais_(tabela.k),
+    : t_(tabela), w_(static_cast<size_t>(tabela.k) * tabela.k),
       multiplicadores_(static_cast<size_t>(tabela.k) * tabela.k), trocas_(tabela.k), rhs_(tabela.k) {
     for (int q = 0; q < Lote; ++q) {
         coluna_[q].resize(tabela.k);
@@ -285,7 +288,8 @@ bool AjustadorRapido::Ajustar(const int* digitos, double& valor) {
     return ok;
 }
 
-// Columns, validity, the solve and the intercept of the q-th combination.
+// Columns, validity and the solve of the q-th combination (the ranking needs no intercept:
+// the estimates are formed around the means).
 bool AjustadorRapido::Resolver(int q, const int* digitos, bool estimar) {
     const int k = t_.k, n = t_.n;
     const size_t nc = t_.numColunas;
@@ -313,13 +317,12 @@ bool AjustadorRapido::Resolver(int q, const int* digitos, bool estimar) {
     double* b = b_[q].data();
     if (!nucleo::EliminarBloco(m, k, multiplicadores_.data(), trocas_.data())) return false;
     nucleo::ResolverColuna(m, k, multiplicadores_.data(), trocas_.data(), rhs_.data(), b);
-    for (int j = 0; j < k; ++j) totais_[j] = t_.totais[coluna[j]];
-    b[k - 1] = nucleo::Intercepto(b, totais_.data(), k, n);
+    b[k - 1] = 0.0;
     if (!estimar) return true;
 
-    // Estimates in the kernel's order for each row (intercept, then each slope term).
+    // Centred estimates in the kernel's order for each row (from 0, each slope term).
     double* est = estimados_[q].data();
-    std::fill(est, est + n, b[k - 1]);
+    std::fill(est, est + n, 0.0);
     for (int j = 0; j < k - 1; ++j) SomarTermo(est, &t_.x[static_cast<size_t>(coluna[j]) * n], b[j], n);
     return true;
 }
@@ -348,7 +351,7 @@ bool AjustadorRapido::LoteEmFaixas(const int* digitos, int quantos, int& variave
 // is eliminated once, and the dependents' right-hand sides go through it together, one per
 // lane. Fills the lanes' coefficients; gives the number of fits that remain.
 int AjustadorRapido::ResolverDependentesEmFaixas(const int* digitos, int quantos, bool* ok, int* ativos) {
-    const int k = t_.k, n = t_.n;
+    const int k = t_.k;
     const size_t nc = t_.numColunas;
     int* coluna = coluna_[0].data();
     for (int q = 0; q < quantos; ++q) ok[q] = false;
@@ -387,15 +390,11 @@ int AjustadorRapido::ResolverDependentesEmFaixas(const int* digitos, int quantos
     thread_local std::vector<v8d> rhs, b;
     rhs.assign(k, v8d{});
     b.assign(k, v8d{});
-    v8d totalDependente = {};
     for (int a = 0; a < numAtivos; ++a) {
         const int q = ativos[a];
         for (int i = 0; i < k - 1; ++i) rhs[i][q] = t_.centrados[coluna[i] * nc + dep[q]];
-        totalDependente[q] = t_.totais[dep[q]];
     }
     nucleo::ResolverColuna(m, k, multiplicadores_.data(), trocas_.data(), rhs.data(), b.data());
-    for (int j = 0; j < k - 1; ++j) totais_[j] = t_.totais[coluna[j]];
-    b[k - 1] = nucleo::InterceptoDe(b.data(), totais_.data(), totalDependente, k, n);
     coeficientesFaixas_.resize(static_cast<size_t>(8) * k);
     for (int j = 0; j < k; ++j) __builtin_memcpy(&coeficientesFaixas_[8 * j], &b[j], sizeof(v8d));
     // Skipped lanes contribute zeros.
@@ -419,8 +418,8 @@ void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valor
             if (ok[q]) ativos[numAtivos++] = q;
         }
         if (emFaixas && numAtivos > 0) {
-            // Slopes eight by eight (lane q of variable j at 8·j + q), then the intercepts;
-            // the lanes of skipped fits stay 0.
+            // Slopes eight by eight (lane q of variable j at 8·j + q); the lanes of skipped
+            // fits stay 0.
             coeficientesFaixas_.assign(static_cast<size_t>(8) * k, 0.0);
             for (int a = 0; a < numAtivos; ++a) {
                 const int q = ativos[a];
@@ -466,10 +465,11 @@ void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valor
             const int q = ativos[a];
             const long antes = ContagemErrosMatematicos();
             const int codigo = t_.codigoColuna[coluna_[q][k - 1]];
+            const double media = t_.medias[coluna_[q][k - 1]];
             const double* est = estimados_[q].data();
             double soma = 0.0;
             for (int r = 0; r < n; ++r) {
-                const double e = Destransformar(codigo, est[r], p) - y[r];
+                const double e = Destransformar(codigo, media + est[r], p) - y[r];
                 soma += e * e;
             }
             sse[q] = soma;

@@ -33,11 +33,12 @@ public:
     int numColunas = 0;
     std::vector<std::vector<int>> codigos;  // per variable, digit → code
     std::vector<int> base;                  // first column of each variable
-    std::vector<double> x;                  // transformed column c at x[c·n .. c·n + n)
+    std::vector<double> x;                  // transformed column c less its mean at x[c·n .. c·n + n)
     // Per variable, its columns interleaved row by row: entry (r, d) of variable v at
     // intercalados[v][r·L + d], L its number of codes (padded at the end for whole vectors).
     std::vector<std::vector<double>> intercalados;
     std::vector<double> totais;             // per column
+    std::vector<double> medias;             // per column: total / n
     std::vector<double> centrados;          // numColunas × numColunas centred cross products
     std::vector<double> somaQuadrados;      // per column: its total sum of squares
     std::vector<char> valida;               // per column
@@ -80,7 +81,6 @@ private:
     std::vector<double> estimados_[Lote];
     double sst_[Lote] = {};
     std::vector<double> w_;
-    std::vector<double> totais_;
     std::vector<double> multiplicadores_;
     std::vector<char> trocas_;
     std::vector<double> rhs_;

@@ -215,25 +215,28 @@ void TModuloCalculo::SomarColunas(std::span<double> totais, int k, int n) {
 }
 
 void TModuloCalculo::ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n) {
+    // First pass: the totals and the means; second: the centred products.
     SomarColunas(somasColunas, k, n);
-    for (int i = 0; i < k; ++i) std::fill(produtos[i].begin(), produtos[i].end(), 0.0);
+    medias_.resize(k);
+    centrados_.resize(k);
+    for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
+    for (int i = 0; i < k; ++i) std::fill(centrada[i].begin(), centrada[i].end(), 0.0);
+    double* d = centrados_.data();
     for (int r = 0; r < n; ++r) {
         const double* x = linhasTransformadas[r].valores.data();
+        for (int j = 0; j < k; ++j) d[j] = x[j] - medias_[j];
         for (int i = 0; i < k; ++i) {
-            const double xi = x[i];
-            double* q = produtos[i].data();
-            for (int j = i; j < k; ++j) q[j] += xi * x[j];
+            const double di = d[i];
+            double* c = centrada[i].data();
+            for (int j = i; j < k; ++j) c[j] += di * d[j];
         }
     }
-    for (int i = 0; i < k; ++i) {
+    // The raw products from them: Σxy = Σ (x − x̄)(y − ȳ) + Tx·Ty / n.
+    for (int i = 0; i < k; ++i)
         for (int j = i; j < k; ++j) {
-            const double q = produtos[i][j];
-            produtos[j][i] = q;
-            const double s = nucleo::Centrado(q, somasColunas[i], somasColunas[j], n);
-            centrada[i][j] = s;
-            centrada[j][i] = s;
+            centrada[j][i] = centrada[i][j];
+            produtos[i][j] = produtos[j][i] = centrada[i][j] + somasColunas[i] * somasColunas[j] / n;
         }
-    }
 }
 
 double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, std::span<double> coef,
@@ -259,16 +262,17 @@ double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, s
 
 double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const double> coef, int, int n, int k,
                                         int escala) {
+    // Around the means of the totals in `somas`: estimate = mean of Y + Σ b·(x − mean).
+    medias_.resize(k);
+    for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somas[j], n);
+    const double* m = medias_.data();
     double sse = 0.0;
-    const double b0 = coef[k - 1];
     for (int r = 0; r < n; ++r) {
         const double* x = linhasTransformadas[r].valores.data();
-        double estimado = b0;
-        for (int j = 0; j < k - 1; ++j) estimado = estimado + coef[j] * x[j];
-        const double e = escala == 0
-                             ? x[k - 1] - estimado
-                             : Destransformar(codigos[k - 1], estimado, parametros[k - 1]) -
-                                   linhasOriginais[r].valores[k - 1];
+        const double c = nucleo::EstimativaCentrada(coef.data(), [&](int j) { return x[j] - m[j]; }, k);
+        const double e = escala == 0 ? (x[k - 1] - m[k - 1]) - c
+                                     : Destransformar(codigos[k - 1], m[k - 1] + c, parametros[k - 1]) -
+                                           linhasOriginais[r].valores[k - 1];
         res[r] = e;
         sse += e * e;
     }

@@ -71,6 +71,22 @@ enum PosicaoProjecao : int {
     ProjTransformadaMedia,
 };
 
+// Dense kernels of the spatial fits (RegressaoEspacialBLAS.cpp), on column-major matrices.
+// ln|det A| of an n × n matrix given as row pointers, by LU; minus infinity when singular.
+double LogDeterminanteLU(double** a, int n);
+// Eigenvalues of the symmetric n × n matrix a (LAPACK dsyevd), ascending; false on failure.
+bool AutovaloresSimetrica(std::vector<double> a, int n, std::vector<double>& autovalores);
+// ln|det(I − ρ·W)| from W's eigenvalues; minus infinity when I − ρ·W is singular.
+double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double rho);
+// Solves A·x = b in place of b (LAPACK dgesv); false when A is singular.
+bool ResolverSistemaDenso(std::vector<double> a, int n, std::vector<double>& b);
+// r = alfa·op(A)·B + beta·r, A m × kk (or kk × m transposed), B kk × nn (cblas_dgemm).
+void ProdutoMatrizes(bool transpor, int m, int nn, int kk, double alfa, const double* a, int lda, const double* b,
+                     int ldb, double beta, double* r, int ldr);
+// r = alfa·op(A)·x + beta·r, A m × nn as stored (cblas_dgemv).
+void ProdutoMatrizVetor(bool transpor, int m, int nn, double alfa, const double* a, int lda, const double* x,
+                        double beta, double* r);
+
 class TModuloCalculo {
 public:
     // Uses every variable (todasVariaveis) or the enabled ones, every row (todosDados) or
@@ -94,6 +110,9 @@ public:
     // slopes. False (with a singularity recorded in the thread's math-error record and the
     // slopes left as NaN) when the elimination meets a zero pivot.
     bool MinimosQuadrados(int n, int k, std::span<const int> codigos, std::span<double> coeficientes);
+    // The centred cross products Σ (x − x̄)(y − ȳ) of the transformed columns, in two passes
+    // (the totals into somasColunas and the means first, then the sums), and from them the
+    // raw ones.
     void ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& produtos, int k, int n);
     void SomarColunas(std::span<double> somas, int k, int n);
     // R² in the scale (0 transformed, 1 original); writes the intercept into
@@ -101,6 +120,8 @@ public:
     double CoeficienteDeterminacao(std::span<const double> somas, std::span<double> coeficientes,
                                    std::span<double> residuos, int dependente, int escala, double* f,
                                    int n, int k);
+    // The residuals and their sum of squares, the estimates formed around the means of the
+    // column totals in `somas` (SomarColunas).
     double CalcularResiduos(std::span<double> residuos, std::span<const double> coeficientes,
                             int dependente, int n, int k, int escala);
     void FaixasResiduos(std::span<const double> residuos, double s, int faixas[3], int* acima2, int n);
@@ -164,9 +185,10 @@ public:
     double EstimativaTransformada(Dado* linha);
     // Half-width, in the transformed scale, of the 80 % confidence interval of the mean
     // response at a row whose independent values are transformed already, or with predicao
-    // of the prediction interval of one new observation. Throws std::runtime_error "Erro
-    // invertendo matriz" when the independent variables' cross products are singular; the
-    // errors of the Student table pass through.
+    // of the prediction interval of one new observation, from the inverse cross products
+    // and means the last Projetar of this engine built (so any number of rows can follow
+    // one Projetar). Throws std::runtime_error "Erro invertendo matriz" when that inversion
+    // failed; the errors of the Student table pass through.
     double SemiAmplitudeIntervalo(Dado* linha, bool predicao);
     // The three estimates with their intervals (ResultadoProjecao). Bounds are the whole
     // transformed interval brought back: an inverse that turns inside it gives the edge of
@@ -192,6 +214,16 @@ public:
     // current equation, with no Durbin-Watson values. Throws std::runtime_error when no
     // combination could be fitted; the model is then left without results.
     void RecalcularMelhorEquacao();
+
+    // --- spatial fits (RegressaoEspacialBLAS.cpp) ----------------------------------------
+    // Least squares of y (n values) on X (n × k, column-major, the intercept column last)
+    // through BLAS. False, β untouched, when the sizes do not match; throws
+    // std::runtime_error "Impossível calcular" when XᵀX is singular (collinear columns).
+    static bool MinimosQuadradosBLAS(const std::vector<double>& x, std::vector<double>& beta,
+                                     const std::vector<double>& y, int k, int n);
+    // ln|det A| of the numDados × numDados matrix given as row pointers, by LU
+    // factorisation; minus infinity when A is singular.
+    double LogDeterminante(double** a) const;
 
     // --- fields -----------------------------------------------------------------------
     std::vector<bool> temZero;
@@ -259,6 +291,8 @@ private:
     void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
 
     std::vector<double> colunas_;               // the transformed columns of a record being evaluated
+    std::vector<double> medias_;                // the transformed columns' means
+    std::vector<double> centrados_;             // one row less the means
     std::vector<std::pair<double, int>> chaves_;  // the Durbin-Watson order
     std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
     std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one

@@ -87,27 +87,38 @@ inline bool EliminarESubstituir(M& w, int k, double* b) {
     return true;
 }
 
-// Centred cross product from the raw one and the two column totals.
-inline double Centrado(double produto, double totalI, double totalJ, int n) {
-    return produto - totalI * totalJ / n;
+// Mean of a column from its total.
+//
+// Sums of products are formed in two passes: the totals and the means first, then, row by
+// row in order, the sums of the products of the values less their means, Σ (x − x̄)(y − ȳ).
+// The one-pass Σxy − ΣxΣy/n loses every digit when a column has a large mean and a small
+// spread (coordinates in degrees, years), and so would the residuals formed from the
+// intercept and the raw values; the kernel and the search's tables both centre first.
+inline double Media(double total, int n) { return total / n; }
+
+// The centred estimate of a row, Σ b[j]·xc(j) over the independent variables in their
+// order, starting from 0, xc(j) the row's value of variable j less its mean. The transformed
+// residual is the centred dependent less it; the estimate itself is the dependent's mean
+// plus it.
+template <class XC>
+inline double EstimativaCentrada(const double* b, XC&& xc, int k) {
+    double e = 0.0;
+    for (int j = 0; j < k - 1; ++j) e = e + b[j] * xc(j);
+    return e;
 }
 
-// Intercept from the transformed totals: (T[k−1] − b[0]·T[0] − b[1]·T[1] − ...) / n; T is
-// double, or a vector carrying the fits of several dependents over the same independents.
-template <class T>
-inline T InterceptoDe(const T* b, const double* totais, T totalDependente, int k, int n) {
-    T s = totalDependente;
-    for (int j = 0; j < k - 1; ++j) s -= b[j] * totais[j];
-    return s / static_cast<double>(n);
-}
+// Intercept from the transformed totals, formed around the means: m[k−1] − b[0]·m[0] −
+// b[1]·m[1] − ..., m[j] = T[j] / n.
 inline double Intercepto(const double* b, const double* totais, int k, int n) {
-    return InterceptoDe(b, totais, totais[k - 1], k, n);
+    double s = Media(totais[k - 1], n);
+    for (int j = 0; j < k - 1; ++j) s -= b[j] * Media(totais[j], n);
+    return s;
 }
 
 // Total sum of squares of a column, y(r) for r = 0 .. n − 1, about its mean total / n.
 template <class Y>
 inline double SomaQuadradosTotal(Y&& y, double total, int n) {
-    const double media = total / n;
+    const double media = Media(total, n);
     double sst = 0.0;
     for (int r = 0; r < n; ++r) {
         const double d = y(r) - media;

@@ -84,33 +84,17 @@ double TModuloCalculo::EstimativaTransformada(Dado* linha) {
 double TModuloCalculo::SemiAmplitudeIntervalo(Dado* linha, bool predicao) {
     const int k = numVariaveis, n = numDados;
     const int m = k - 1;
-    // The independent variables' centred cross products over the considered rows, in the
-    // current equation's scale.
-    std::vector<int> indices(m);
-    std::vector<double> medias(m);
-    for (int a = 0; a < m; ++a) {
-        indices[a] = modelo->IndiceVariavel(a);
-        medias[a] = modelo->MediaTransformada(indices[a]);
-    }
-    MatrizCalculo s(m, std::vector<double>(m, 0.0));
-    std::vector<double> d(m);
-    for (int r = 0; r < modelo->NumDados(); ++r) {
-        if (!modelo->dados[r].considerado) continue;
-        for (int a = 0; a < m; ++a) d[a] = modelo->ValorTransformado(indices[a], r) - medias[a];
-        for (int a = 0; a < m; ++a)
-            for (int b = a; b < m; ++b) s[a][b] += d[a] * d[b];
-    }
-    for (int a = 0; a < m; ++a)
-        for (int b = 0; b < a; ++b) s[a][b] = s[b][a];
-    if (!InverterMatriz(s, m)) throw std::runtime_error(MsgErroInvertendo);
-
+    // The inverse of the independent variables' centred cross products and their means, as
+    // Projetar left them for the current equation; a failed inversion left it marked.
+    if (static_cast<int>(matrizInversa.size()) < m || m < 1 || std::isnan(matrizInversa[0][0]))
+        throw std::runtime_error(MsgErroInvertendo);
     const double t = ValorStudent();
     std::vector<double> x(m);
-    for (int a = 0; a < m; ++a) x[a] = linha->valores[a] - medias[a];
+    for (int a = 0; a < m; ++a) x[a] = linha->valores[a] - somasColunas[a];
     double q = 0.0;
     for (int a = 0; a < m; ++a) {
         double sa = 0.0;
-        for (int b = 0; b < m; ++b) sa += s[a][b] * x[b];
+        for (int b = 0; b < m; ++b) sa += matrizInversa[a][b] * x[b];
         q += x[a] * sa;
     }
     q += 1.0 / n;
@@ -131,7 +115,11 @@ void TModuloCalculo::Projetar(Dado* linha, ResultadoProjecao& resultado, bool pr
     for (int j = 0; j < k; ++j) somasColunas[j] /= n;
     for (int a = 0; a < k - 1; ++a)
         std::copy(matrizCentrada[a].begin(), matrizCentrada[a].begin() + (k - 1), matrizInversa[a].begin());
-    if (!InverterMatriz(matrizInversa, k - 1)) throw std::runtime_error(MsgErroInvertendo);
+    if (!InverterMatriz(matrizInversa, k - 1)) {
+        // Partly reduced: marked so that no interval is taken from it.
+        matrizInversa[0][0] = std::numeric_limits<double>::quiet_NaN();
+        throw std::runtime_error(MsgErroInvertendo);
+    }
 
     // Worked out on a copy of the row: an error leaves the caller's row and result as they
     // were.

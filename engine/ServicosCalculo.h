@@ -51,10 +51,10 @@ public:
 
 using CriarSeletorEquacao = std::function<std::unique_ptr<SeletorEquacao>()>;
 
-// The statistical tables delivered beside the executable, as the engine reads them. Every
-// call may throw std::runtime_error with the table's own error text ("ARQ. SNEDECOR NAO
-// ABRE", "ARQ. SNEDECOR NAO LE", "ARQ. DURBIN-WATSON NAO ABRE", "ARQ. DURBIN-WATSON NAO LE",
-// "ARQ. STUDENT NAO ABRE", "ARQ. STUDENT NAO LE").
+// The statistical tables delivered beside the executable, as the engine reads them. A call
+// that reads a file may throw std::runtime_error with the table's own error text ("ARQ.
+// SNEDECOR NAO ABRE", "ARQ. SNEDECOR NAO LE", "ARQ. DURBIN-WATSON NAO ABRE", "ARQ.
+// DURBIN-WATSON NAO LE").
 class FonteTabelas {
 public:
     virtual ~FonteTabelas() = default;
@@ -63,12 +63,12 @@ public:
     // table (between two tabulated degrees of freedom, the lower one).
     virtual double ValorCriticoF(int m, int d, int nivel) = 0;
     // Durbin-Watson bounds dL and dU for n observations and m regressors at level 1..3
-    // (labelled "90%", "95%" and "98%"), from the "DURB" table (n below 15 reads the row of
-    // 15, n from 41 to 44 the row of 40, n above 40 the row of the multiple of 5 below it,
-    // n of 100 or more the row of 100; six or more regressors read the block of five).
+    // (labelled "90%", "95%" and "98%"). From 15 to 100 observations and up to five
+    // regressors, from the "DURB" table (n from 41 to 44 reads the row of 40, n above 40 the
+    // row of the multiple of 5 below it); outside it, the exact bounds.
     virtual void LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) = 0;
-    // Two-sided 80 % critical value of Student's t for d degrees of freedom, from the
-    // "STDT" table (between two tabulated degrees of freedom, the higher one).
+    // Two-sided 80 % critical value of Student's t for d degrees of freedom: the exact
+    // quantile, read from no file.
     virtual double ValorCriticoStudent(int d) = 0;
 };
 

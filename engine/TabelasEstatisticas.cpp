@@ -8,10 +8,18 @@
 #include <memory>
 #include <stdexcept>
 
+#include <boost/math/distributions/students_t.hpp>
+
+#include "engine/DistribuicaoDurbinWatson.h"
 #include "platform/core/Pastas.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793238462643383279502884;
+// The observations of the "DURB" file's first and last rows and the regressors of its last
+// block.
+constexpr int kPrimeiraLinhaDurbinWatson = 15;
+constexpr int kUltimaLinhaDurbinWatson = 100;
+constexpr int kUltimoBlocoDurbinWatson = 5;
 }
 
 namespace TabelasEstatisticas {
@@ -54,9 +62,6 @@ private:
 
 ArquivoTabela AbrirSnedecor(const std::string& pasta) {
     return ArquivoTabela(pasta, "SNDC", "ARQ. SNEDECOR NAO ABRE", "ARQ. SNEDECOR NAO LE");
-}
-ArquivoTabela AbrirStudent(const std::string& pasta) {
-    return ArquivoTabela(pasta, "STDT", "ARQ. STUDENT NAO ABRE", "ARQ. STUDENT NAO LE");
 }
 ArquivoTabela AbrirDurbinWatson(const std::string& pasta) {
     return ArquivoTabela(pasta, "DURB", "ARQ. DURBIN-WATSON NAO ABRE",
@@ -136,6 +141,21 @@ double TabelasArquivos::ValorCriticoF(int m, int d, int nivel) {
 }
 
 void TabelasArquivos::LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) {
+    ExigirPositivo(regressores, "number of regressors");
+    if (nivel < 1 || nivel > 3) throw std::invalid_argument("Durbin-Watson level must be 1, 2 or 3");
+    // Outside the table's rows (n = 15 .. 100) or blocks (one to five regressors) its
+    // values belong to another model: the bounds of this one are worked out exactly instead.
+    if (n < kPrimeiraLinhaDurbinWatson || n > kUltimaLinhaDurbinWatson || regressores > kUltimoBlocoDurbinWatson) {
+        DistribuicaoDurbinWatson::Limites limites;
+        try {
+            limites = DistribuicaoDurbinWatson::LimitesExatos(n, regressores);
+        } catch (const std::runtime_error&) {
+            throw std::runtime_error("Não foi possível calcular os limites de Durbin-Watson");
+        }
+        dL = limites.dL[static_cast<size_t>(nivel - 1)];
+        dU = limites.dU[static_cast<size_t>(nivel - 1)];
+        return;
+    }
     const ArquivoTabela tabela = AbrirDurbinWatson(pasta_);
     const int linha = LinhaDurbinWatson(n);
     const int bloco = BlocoDurbinWatson(regressores);
@@ -144,8 +164,11 @@ void TabelasArquivos::LimitesDurbinWatson(int n, int regressores, int nivel, dou
 }
 
 double TabelasArquivos::ValorCriticoStudent(int d) {
-    const ArquivoTabela tabela = AbrirStudent(pasta_);
-    return tabela.Ler(PosicaoStudent(LinhaStudent(d)));
+    // The quantile itself, for the model's own degrees of freedom: the table's rows stand
+    // for a few of them only, and a row above gives a value too small, an interval too
+    // narrow.
+    ExigirPositivo(d, "degrees of freedom");
+    return boost::math::quantile(boost::math::students_t(static_cast<double>(d)), 0.90);
 }
 
 std::shared_ptr<FonteTabelas> TabelasDoExecutavel() {
@@ -180,7 +203,6 @@ double ProbabilidadeStudent(double grausLiberdade, double t) {
     // Whole degrees of freedom, at most 250.
     const double nu = std::floor(grausLiberdade < 250 ? grausLiberdade : 250);
     const double x = std::fabs(t);
-    if (nu > 6 && x > 6) return kTeto;
     // Beyond this the probability exceeds the cap for every nu >= 1 (the heaviest tail,
     // nu = 1, gives 1 - 2/(pi x)); stopping here keeps the powers below finite.
     if (x > 1e6) return kTeto;

@@ -8,9 +8,13 @@
 //   "DURB"  Durbin-Watson dL/dU 30Q + 6(J-1) + V + S   Q = 0..37, J = 1..5, V = 1..3, S = 0 | 3
 // TabelasArquivos is the engine's source of these values (FonteTabelas): every read opens
 // its file and throws std::runtime_error with the file's message ("ARQ. SNEDECOR NAO
-// ABRE", "ARQ. STUDENT NAO LE", ...) when it cannot open it or a read does not give one
-// whole, finite double. Counts the tables cannot hold (no degree of freedom, no regressor)
-// are a caller's mistake and throw std::invalid_argument.
+// ABRE", "ARQ. DURBIN-WATSON NAO LE", ...) when it cannot open it or a read does not give
+// one whole, finite double. Where the tables fall short it computes instead: Student's 80 %
+// value is the exact quantile for the model's degrees of freedom (the "STDT" file is left
+// to the windows that show the table), and the Durbin-Watson bounds of fewer than 15 or
+// more than 100 observations or of more than five regressors are the exact ones, worked
+// out once per (n, k') in the process. Counts the tables cannot hold (no degree of freedom, no
+// regressor) are a caller's mistake and throw std::invalid_argument.
 #include <string>
 
 #include "engine/ServicosCalculo.h"

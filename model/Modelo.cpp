@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/ModeloArquivo.h"
 #include "model/TextoNumeros.h"
 
 TModelo::TModelo() {
@@ -190,9 +191,21 @@ int TModelo::ExcluirDado(int indice) {
     return antes;
 }
 
-void TModelo::IncluirSimulacao(const Dado& dado, bool avancar) {
+bool TModelo::SimulacaoAceita(const Dado& dado) const {
+    for (size_t j = 0; j < dado.valores.size(); ++j) {
+        if (ValorSimulacaoAceito(dado.valores[j])) continue;
+        const std::string nome = j < variaveis.size() ? variaveis[j].nome : std::to_string(j + 1);
+        AvisarArquivo(MsgSimulacaoForaDaFaixa + ("\"" + nome + "\"") + MsgSimulacaoForaDaFaixaFim);
+        return false;
+    }
+    return true;
+}
+
+bool TModelo::IncluirSimulacao(const Dado& dado, bool avancar) {
+    if (!SimulacaoAceita(dado)) return false;
     if (avancar) ++proximaSimulacao;
     simulacoes.push_back(dado);
+    return true;
 }
 
 Dado TModelo::Simulacao(int indice) const {
@@ -200,8 +213,10 @@ Dado TModelo::Simulacao(int indice) const {
     return simulacoes[indice];
 }
 
-void TModelo::AlterarSimulacao(int indice, const Dado& dado) {
-    if (indice >= 0 && indice < NumSimulacoes()) simulacoes[indice] = dado;
+bool TModelo::AlterarSimulacao(int indice, const Dado& dado) {
+    if (indice < 0 || indice >= NumSimulacoes() || !SimulacaoAceita(dado)) return false;
+    simulacoes[indice] = dado;
+    return true;
 }
 
 void TModelo::ExcluirSimulacao(int indice) {

@@ -27,6 +27,18 @@ inline constexpr const char* MsgIndiceVariavelInvalido = "Índice de variável i
 inline constexpr const char* MsgIndiceDadoInvalido = "Índice de dado inválido";
 inline constexpr const char* MsgModeloNaoCalculado = "Modelo não calculado";
 
+// The values a saved simulation may hold: the model file drops, as damaged, a simulation
+// with a value below the lower bound or above the upper one (infinities included).
+inline constexpr double MinimoValorSimulacao = -1e13;
+inline constexpr double MaximoValorSimulacao = 1e14;
+inline bool ValorSimulacaoAceito(double valor) {
+    return !(valor < MinimoValorSimulacao || valor > MaximoValorSimulacao);
+}
+// Shown, with the variable's name in quotes, when a simulation is refused for its value.
+inline constexpr const char* MsgSimulacaoForaDaFaixa = "Simulação não gravada: o valor de ";
+inline constexpr const char* MsgSimulacaoForaDaFaixaFim =
+    " está fora da faixa aceita (de -10 trilhões a 100 trilhões) !";
+
 class TModelo {
 public:
     TModelo();
@@ -80,9 +92,12 @@ public:
     void IncluirDado(const Dado& dado);
     // Deletes the row when the index is valid; returns the row count before the call.
     int ExcluirDado(int indice);
-    void IncluirSimulacao(const Dado& dado, bool avancar);
+    // Storing a simulation: a row holding a value the model file could not keep (see
+    // ValorSimulacaoAceito) is refused with a notice and changes nothing; the result says
+    // whether the row was stored.
+    bool IncluirSimulacao(const Dado& dado, bool avancar);
     Dado Simulacao(int indice) const;
-    void AlterarSimulacao(int indice, const Dado& dado);
+    bool AlterarSimulacao(int indice, const Dado& dado);
     void ExcluirSimulacao(int indice);
     void LimparSimulacoes();
 
@@ -189,14 +204,18 @@ public:
     bool Abrir(const std::string& nomeArquivo);
     // Reads the model file into this model, which then takes the file's name; asks for the
     // password of a protected model. False, with the model as it was, when the file cannot be
-    // read, is not a sound model file (both with a notice) or the password was not given.
+    // read, is not a sound model file (both with a notice whose last line says why, see
+    // MotivoFalha) or the password was not given.
     bool Carregar(const std::string& nomeArquivo);
     // Saves with Gravar when the access is "completo" and then takes the file's name; a
     // failed or refused save changes nothing in the model.
     bool Salvar(const std::string& nomeArquivo);
     // Writes the model file without ever harming the file it replaces: a temporary file in
-    // the same folder, every write checked, synced, then renamed over the target. Refits
-    // stale equation statistics first (see ServicosArquivoModelo).
+    // the same folder (unnamed until complete where the file system allows it), every write
+    // checked, synced, then renamed over the target. A symbolic link is kept: the file it
+    // leads to is replaced, or created when missing; a loop of links is refused. Removes the
+    // temporary files that saves of the same file cut short left behind. Refits stale
+    // equation statistics first (see ServicosArquivoModelo).
     bool Gravar(const std::string& nomeArquivo);
     // Replaces the equation list by `numEquacoes` zero-filled records of `posicoes` entries.
     // Throws std::runtime_error("Memória insuficiente") when they cannot be allocated.
@@ -369,6 +388,8 @@ public:
 
 private:
     void DescartarResultadosExistentes();
+    // Whether every value of the row may be stored in a simulation; tells the user when not.
+    bool SimulacaoAceita(const Dado& dado) const;
 
     // The training thread (none in a working copy) and what wakes it from its idle sleep.
     void IniciarThreadTreinamento();

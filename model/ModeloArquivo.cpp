@@ -3,14 +3,21 @@
 // count: one byte K and K bytes an older reader passes over.
 #include "model/ModeloArquivo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <iostream>
 #include <new>
 #include <random>
@@ -32,8 +39,19 @@ constexpr uint64_t MinimoEquacao = 9 * 8 + 6 * 4 + 8 + 1;
 constexpr uint64_t MinimoEntradaEquacao = 1 + 4 + 5 * 8 + 1 + 1;
 constexpr uint64_t MinimoSimulacaoSemValores = 4;  // three empty texts, skip count
 
-struct FalhaLeitura {};
-struct NaoEModelo {};
+// A file that cannot be read as a model, and why.
+struct FalhaLeitura {
+    MotivoFalha motivo = MotivoFalha::Danificado;
+};
+const FalhaLeitura Cortado{MotivoFalha::Cortado};
+const FalhaLeitura Danificado{MotivoFalha::Danificado};
+
+// Plain ASCII reads the same in UTF-8 and in Windows-1252: no conversion needed.
+bool Ascii(std::string_view texto) {
+    for (char c : texto)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------
 // Reading
@@ -67,8 +85,9 @@ public:
     // A text up to its zero byte, as UTF-8. A text without its zero byte is damage.
     std::string Texto() {
         const size_t zero = dados_.find('\0', pos_);
-        if (zero == std::string_view::npos) throw FalhaLeitura{};
-        std::string t = Windows1252ParaUtf8(dados_.substr(pos_, zero - pos_));
+        if (zero == std::string_view::npos) throw Cortado;
+        const std::string_view bytes = dados_.substr(pos_, zero - pos_);
+        std::string t = Ascii(bytes) ? std::string(bytes) : Windows1252ParaUtf8(bytes);
         pos_ = zero + 1;
         return t;
     }
@@ -81,18 +100,18 @@ public:
     void PularContagem() { Pular(Byte()); }
     void Literal(std::string_view palavra) {
         Exigir(palavra.size());
-        if (dados_.substr(pos_, palavra.size()) != palavra) throw FalhaLeitura{};
+        if (dados_.substr(pos_, palavra.size()) != palavra) throw Danificado;
         pos_ += palavra.size();
     }
     // Throws unless `n` records of at least `minimo` bytes each fit in the rest of the file.
     void Cabem(uint64_t n, uint64_t minimo) const {
         if (minimo == 0) minimo = 1;
-        if (n > Restante() / minimo) throw FalhaLeitura{};
+        if (n > Restante() / minimo) throw Cortado;
     }
 
 private:
     void Exigir(size_t n) const {
-        if (Restante() < n) throw FalhaLeitura{};
+        if (Restante() < n) throw Cortado;
     }
 
     std::string_view dados_;
@@ -109,6 +128,7 @@ struct Leitura {
     VersaoModelo versao;
     bool temRede = false;
     PesosRedeNeural rede;
+    size_t simulacoesDescartadas = 0;
 };
 
 bool Antes(const VersaoModelo& v, int32_t maior, int32_t menor, int32_t revisao) {
@@ -215,14 +235,15 @@ void LerEspacial(Leitor& l, TModelo& m) {
     l.PularContagem();
 }
 
-// The appraisal data. Older writers may end the file right after the value.
-void LerAvaliacao(Leitor& l, TModelo& m) {
+// The appraisal data. Older writers may end the file right after the value; `inteiro`: the
+// file's writer always wrote the count.
+void LerAvaliacao(Leitor& l, TModelo& m, bool inteiro) {
     DadosAvaliacao& a = m.dadosAvaliacao;
     a.justificativaValorArbitrado = l.Texto();
     a.endereco = l.Texto();
     a.municipio = l.Texto();
     a.valorAvaliacao = l.Double();
-    if (l.Fim()) return;
+    if (!inteiro && l.Fim()) return;
     const int32_t n = l.I32();
     if (n <= 0) return;
     l.Cabem(static_cast<uint64_t>(n), 1);
@@ -230,8 +251,9 @@ void LerAvaliacao(Leitor& l, TModelo& m) {
     for (std::string& j : a.justificativas) j = l.Texto();
 }
 
-void LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habilitadasBloco) {
-    if (l.Fim()) return;
+// Returns how many simulations were dropped as damaged.
+size_t LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habilitadasBloco, bool inteiro) {
+    if (!inteiro && l.Fim()) return 0;
     const uint32_t n = l.U32();
     m.proximaSimulacao = l.I32();
     // Files before 1.6.0 hold one value per enabled variable; each simulation is brought to
@@ -255,7 +277,7 @@ void LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habili
         d.valores.assign(valores, 0.0);
         for (double& x : d.valores) {
             x = l.Double();
-            if (x < -1e13 || x > 1e14) danificada[s] = true;
+            if (!ValorSimulacaoAceito(x)) danificada[s] = true;
         }
         d.valores.resize(static_cast<size_t>(m.NumVariaveis()), 0.0);
         // Values held by enabled position go back to their variables' places; a disabled
@@ -269,15 +291,29 @@ void LerSimulacoes(Leitor& l, TModelo& m, const VersaoModelo& v, uint32_t habili
         }
         l.PularContagem();
     }
+    size_t descartadas = 0;
     for (uint32_t s = n; s-- > 0;)
-        if (danificada[s]) m.simulacoes.erase(m.simulacoes.begin() + s);
+        if (danificada[s]) {
+            m.simulacoes.erase(m.simulacoes.begin() + s);
+            ++descartadas;
+        }
+    return descartadas;
 }
 
-// Reads the whole file into the fresh model `m`. Throws NaoEModelo or FalhaLeitura.
+// The failure of a file whose next tag is `t` where another was due.
+FalhaLeitura EtiquetaInesperada(const std::string& t) {
+    if (t.empty()) return Cortado;
+    for (const char* conhecida :
+         {"RESULTADOS", "PROJETAR", "REDENEURAL", "REGRESSAOESPACIAL", "AVALIACAO_RELATORIO", "SIMULACOES"})
+        if (t == conhecida) return Danificado;
+    return FalhaLeitura{MotivoFalha::SecaoDesconhecida};
+}
+
+// Reads the whole file into the fresh model `m`. Throws FalhaLeitura.
 void Interpretar(std::string_view bytes, TModelo& m, Leitura& r) {
-    if (bytes.substr(0, Cabecalho.size()) != Cabecalho) throw NaoEModelo{};
+    if (bytes.substr(0, Cabecalho.size()) != Cabecalho) throw FalhaLeitura{MotivoFalha::NaoEModelo};
     Leitor l(bytes.substr(Cabecalho.size()));
-    if (l.Restante() < TamanhoBlocoContagens) throw FalhaLeitura{};
+    if (l.Restante() < TamanhoBlocoContagens) throw Cortado;
 
     VersaoModelo& v = r.versao;
     v.maior = l.I32();
@@ -381,17 +417,23 @@ void Interpretar(std::string_view bytes, TModelo& m, Leitura& r) {
         t = l.Etiqueta();
     }
     m.regressaoEspacialAtiva = false;
+    // The writers of 1.6 always write the appraisal data and the simulations, in whole: a
+    // file of theirs that ends earlier was cut short, and would otherwise open as a smaller
+    // model without a word. Older files end where their writers ended.
+    const bool inteiro = v.maior == 1 && v.menor == 6;
     if (!Antes(v, 1, 4, 20) && t == "AVALIACAO_RELATORIO") {
-        LerAvaliacao(l, m);
+        LerAvaliacao(l, m, inteiro);
         t = l.Etiqueta();
+    } else if (inteiro) {
+        throw EtiquetaInesperada(t);
     }
     if (!Antes(v, 1, 5, 8) && t == "SIMULACOES") {
-        LerSimulacoes(l, m, v, habilitadas);
+        r.simulacoesDescartadas = LerSimulacoes(l, m, v, habilitadas, inteiro);
         return;  // what follows belongs to newer versions
     }
     // Older files may still carry the sections their version did not read yet.
-    if (t.empty() || t == "AVALIACAO_RELATORIO" || t == "SIMULACOES") return;
-    throw FalhaLeitura{};
+    if (!inteiro && (t.empty() || t == "AVALIACAO_RELATORIO" || t == "SIMULACOES")) return;
+    throw EtiquetaInesperada(t);
 }
 
 // Hands what was loaded into the model that asked for it.
@@ -443,25 +485,46 @@ void Transferir(TModelo& de, TModelo& para) {
     para.dadosAvaliacao = std::move(de.dadosAvaliacao);
 }
 
-// The whole of a regular file; false when it cannot be read. Never waits on a pipe or a
+MotivoFalha MotivoAbertura(int erro) {
+    switch (erro) {
+    case ENOENT:
+    case ENOTDIR:
+        return MotivoFalha::NaoExiste;
+    case EACCES:
+    case EPERM:
+        return MotivoFalha::SemPermissao;
+    case ENXIO:  // a socket or a device without a reader
+        return MotivoFalha::NaoEArquivoComum;
+    default:
+        return MotivoFalha::ErroDeLeitura;
+    }
+}
+
+// The whole of a regular file; otherwise why it cannot be read. Never waits on a pipe or a
 // device.
-bool LerArquivo(const std::string& nome, std::string& conteudo) {
+MotivoFalha LerArquivo(const std::string& nome, std::string& conteudo) {
     const int fd = open(nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return MotivoAbertura(errno);
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        conteudo.resize(static_cast<size_t>(st.st_size));
+    MotivoFalha motivo = MotivoFalha::Nenhum;
+    if (fstat(fd, &st) != 0) motivo = MotivoFalha::ErroDeLeitura;
+    else if (!S_ISREG(st.st_mode)) motivo = MotivoFalha::NaoEArquivoComum;
+    else {
+        try {
+            conteudo.resize(static_cast<size_t>(st.st_size));
+        } catch (const std::exception&) {  // bad_alloc, length_error
+            motivo = MotivoFalha::GrandeDemais;
+        }
         size_t lidos = 0;
-        while (ok && lidos < conteudo.size()) {
+        while (motivo == MotivoFalha::Nenhum && lidos < conteudo.size()) {
             const ssize_t n = read(fd, conteudo.data() + lidos, conteudo.size() - lidos);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
+            if (n <= 0) motivo = MotivoFalha::ErroDeLeitura;
             else lidos += static_cast<size_t>(n);
         }
     }
     close(fd);
-    return ok;
+    return motivo;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -475,23 +538,44 @@ public:
 
     void Byte(uint8_t b) {
         buffer_.push_back(static_cast<char>(b));
-        if (fd_ >= 0 && buffer_.size() >= Bloco) Descarregar();
+        Encher();
     }
     void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+        char b[4];
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<char>(v >> (8 * i));
+        buffer_.append(b, 4);
+        Encher();
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void Double(double x) {
-        const auto v = std::bit_cast<uint64_t>(x);
-        for (int i = 0; i < 8; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+        char b[8];
+        PorDouble(x, b);
+        buffer_.append(b, 8);
+        Encher();
+    }
+    // The first n values, zeros for those the vector lacks.
+    void Doubles(const std::vector<double>& v, size_t n) {
+        const size_t inicio = buffer_.size();
+        buffer_.resize(inicio + 8 * n, '\0');
+        char* p = buffer_.data() + inicio;
+        const size_t presentes = std::min(n, v.size());
+        if constexpr (std::endian::native == std::endian::little) {
+            if (presentes > 0) std::memcpy(p, v.data(), 8 * presentes);
+        } else {
+            for (size_t i = 0; i < presentes; ++i) PorDouble(v[i], p + 8 * i);
+        }
+        Encher();
     }
     void Literal(std::string_view palavra) {
-        for (char c : palavra) Byte(static_cast<uint8_t>(c));
+        buffer_.append(palavra);
+        Encher();
     }
     void Texto(const std::string& utf8) {
-        for (char c : Utf8ParaWindows1252(utf8))
-            if (c != '\0') Byte(static_cast<uint8_t>(c));
-        Byte(0);
+        std::string bytes = Ascii(utf8) ? utf8 : Utf8ParaWindows1252(utf8);
+        std::erase(bytes, '\0');
+        buffer_.append(bytes);
+        buffer_.push_back('\0');
+        Encher();
     }
     // Writes what is gathered to the file; false once any write has failed.
     bool Descarregar() {
@@ -509,6 +593,15 @@ public:
     std::string& Bytes() { return buffer_; }
 
 private:
+    static void PorDouble(double x, char* b) {
+        const auto v = std::bit_cast<uint64_t>(x);
+        for (int i = 0; i < 8; ++i) b[i] = static_cast<char>(v >> (8 * i));
+    }
+    // With a file, hands a full block on.
+    void Encher() {
+        if (fd_ >= 0 && buffer_.size() >= Bloco) Descarregar();
+    }
+
     static constexpr size_t Bloco = 1 << 20;
     int fd_;
     bool falhou_ = false;
@@ -638,7 +731,7 @@ void Serializar(TModelo& m, Escritor& e) {
         e.Byte(d.considerado ? 1 : 0);
         e.Texto(d.endereco);
         e.Texto(d.observacao);
-        for (size_t j = 0; j < numVariaveis; ++j) e.Double(Em(d.valores, j));
+        e.Doubles(d.valores, numVariaveis);
         e.Byte(17);
         e.Double(d.posicao.GetLatitude());
         e.Double(d.posicao.GetLongitude());
@@ -690,76 +783,229 @@ void Serializar(TModelo& m, Escritor& e) {
         e.Texto(s.endereco);
         e.Texto(s.observacao);
         e.Texto(s.identificador);
-        for (size_t j = 0; j < numVariaveis; ++j) e.Double(Em(s.valores, j));
+        e.Doubles(s.valores, numVariaveis);
         e.Byte(0);
     }
 }
 
-enum class ResultadoGravacao { Gravado, NaoCriado, Falhou };
+enum class ResultadoGravacao { Gravado, NaoCriado, Falhou, CicloDeLinks };
 
-// A name for the temporary file beside the target that no file has yet.
-int CriarTemporario(const std::filesystem::path& alvo, std::string& nome) {
-    std::random_device semente;
-    std::mt19937_64 sorteio(semente());
-    const std::filesystem::path pasta = alvo.has_parent_path() ? alvo.parent_path() : ".";
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        nome = (pasta / ("." + alvo.filename().string() + ".tmp" + std::to_string(sorteio() % 1000000000))).string();
-        const int fd = open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+std::atomic<bool> temporarioAnonimoPermitido{true};
+
+// Follows a chain of symbolic links to the name it ends at, which need not exist yet (a
+// dangling link leads to the file to create). False for a chain that never ends.
+bool ResolverLinks(std::filesystem::path& alvo) {
+    namespace fs = std::filesystem;
+    for (int saltos = 0; saltos <= 40; ++saltos) {
+        struct stat st {};
+        if (lstat(alvo.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::error_code ec;
+        const fs::path destino = fs::read_symlink(alvo, ec);
+        if (ec) return true;  // left to the calls that follow, which report it
+        alvo = destino.is_absolute() ? destino : alvo.parent_path() / destino;
     }
-    return -1;
+    return false;
+}
+
+// --- temporary files --------------------------------------------------------------------
+//
+// A save writes its data beside the target, so that the final rename replaces the old file
+// in one step. Where the file system allows it the data go into an unnamed file, which is
+// named only once complete, just before the rename: a save cut short then leaves nothing.
+// Elsewhere, and in the instant between naming and renaming, a save cut short leaves a
+// temporary file behind. Its name tells whose it is: a hidden name made of the target's
+// name (shortened, so that it fits wherever the target's name fits), a hash of the whole
+// target name, the saving process's id and a random part:
+//
+//     .<name, at most 160 bytes>.<hash, 16 hex digits>.<process id>.<8 hex digits>.tmp
+//
+// and the saving process holds a lock on it (flock) until it is renamed. A later save of
+// the same target removes such a file once both say its save is over: the lock is free and
+// no process has that id. A running save, in this or another process, keeps its lock and
+// its process, and so its file.
+
+constexpr size_t PrefixoTemporario = 160;
+
+uint64_t HashNome(std::string_view nome) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (char c : nome) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// What every temporary file of the target's name begins with.
+std::string RaizTemporarios(const std::string& nomeAlvo) {
+    size_t corte = std::min(nomeAlvo.size(), PrefixoTemporario);
+    // Not inside a UTF-8 character.
+    while (corte > 0 && corte < nomeAlvo.size() && (static_cast<uint8_t>(nomeAlvo[corte]) & 0xC0) == 0x80) --corte;
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashNome(nomeAlvo)));
+    return "." + nomeAlvo.substr(0, corte) + "." + hash + ".";
+}
+
+// The process id in a temporary file's name after its root; 0 when the rest is not
+// "<process id>.<8 hex digits>.tmp".
+pid_t ProcessoDoTemporario(std::string_view resto) {
+    const size_t ponto = resto.find('.');
+    if (ponto == 0 || ponto == std::string_view::npos || ponto > 10) return 0;
+    uint64_t pid = 0;
+    for (char c : resto.substr(0, ponto)) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + static_cast<uint64_t>(c - '0');
+    }
+    const std::string_view cauda = resto.substr(ponto + 1);
+    if (cauda.size() != 12 || cauda.substr(8) != ".tmp") return 0;
+    for (char c : cauda.substr(0, 8))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+    return pid <= static_cast<uint64_t>(std::numeric_limits<pid_t>::max()) ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary files of the target that earlier saves left behind and that no save
+// can still finish.
+void RemoverSobras(int pasta, const std::string& raiz) {
+    DIR* d = fdopendir(dup(pasta));
+    if (d == nullptr) return;
+    std::vector<std::pair<std::string, pid_t>> candidatos;
+    while (const dirent* e = readdir(d)) {
+        const std::string_view nome(e->d_name);
+        if (!nome.starts_with(raiz)) continue;
+        const pid_t pid = ProcessoDoTemporario(nome.substr(raiz.size()));
+        if (pid > 0) candidatos.emplace_back(std::string(nome), pid);
+    }
+    closedir(d);
+    for (const auto& [nome, pid] : candidatos) {
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;  // its process still runs
+        const int fd = openat(pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Removed while this process holds its lock: nobody else is still writing it.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(pasta, nome.c_str(), 0);
+        close(fd);
+    }
+}
+
+std::string NomeTemporario(const std::string& raiz) {
+    thread_local std::mt19937_64 sorteio{std::random_device{}()};
+    char aleatorio[9];
+    std::snprintf(aleatorio, sizeof aleatorio, "%08x", static_cast<unsigned>(sorteio() & 0xFFFFFFFFu));
+    return raiz + std::to_string(getpid()) + "." + aleatorio + ".tmp";
+}
+
+// Writes the model's file into `fd`, through to the disk. Exceptions of the model's services
+// pass on.
+bool EscreverESincronizar(TModelo& m, int fd) {
+    Escritor e(fd);
+    Serializar(m, e);
+    const bool ok = e.Descarregar();
+    return fsync(fd) == 0 && ok;
+}
+
+// Gives the complete unnamed file in `fd` the name `nome` in the folder.
+bool NomearAnonimo(int fd, int pasta, const std::string& nome) {
+    const std::string caminho = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, caminho.c_str(), pasta, nome.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    return linkat(fd, "", pasta, nome.c_str(), AT_EMPTY_PATH) == 0;  // without /proc
+}
+
+// Writes the new file complete under the name `temporario` in the folder. `fd` stays open,
+// holding the file's lock, for the caller to close once the file is renamed.
+ResultadoGravacao EscreverTemporario(TModelo& m, int pasta, const std::string& raiz, const struct stat* antigo,
+                                     std::string& temporario, int& fd) {
+    if (temporarioAnonimoPermitido) {
+        fd = openat(pasta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX);
+            if (antigo) fchmod(fd, antigo->st_mode & 07777);
+            bool ok;
+            try {
+                ok = EscreverESincronizar(m, fd);
+            } catch (...) {
+                close(fd);
+                throw;
+            }
+            temporario = NomeTemporario(raiz);
+            if (ok && NomearAnonimo(fd, pasta, temporario)) return ResultadoGravacao::Gravado;
+            close(fd);
+            if (!ok) return ResultadoGravacao::Falhou;
+            // An unnamed file this process cannot name: written again the named way.
+        }
+    }
+    fd = -1;
+    for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+        temporario = NomeTemporario(raiz);
+        fd = openat(pasta, temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return ResultadoGravacao::NaoCriado;
+    flock(fd, LOCK_EX);
+    if (antigo) fchmod(fd, antigo->st_mode & 07777);
+    bool ok;
+    try {
+        ok = EscreverESincronizar(m, fd);
+    } catch (...) {
+        unlinkat(pasta, temporario.c_str(), 0);
+        close(fd);
+        throw;
+    }
+    if (ok) return ResultadoGravacao::Gravado;
+    unlinkat(pasta, temporario.c_str(), 0);
+    close(fd);
+    return ResultadoGravacao::Falhou;
 }
 
 ResultadoGravacao GravarSeguro(TModelo& m, const std::string& nomeArquivo) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     fs::path alvo(nomeArquivo);
-    // A link is kept: the file it leads to is the one replaced.
-    if (fs::is_symlink(alvo, ec) && fs::exists(alvo, ec)) {
-        const fs::path destino = fs::canonical(alvo, ec);
-        if (!ec) alvo = destino;
-    }
+    // A link is kept: the file it leads to is the one replaced, or created when missing.
+    if (!ResolverLinks(alvo)) return ResultadoGravacao::CicloDeLinks;
     if (alvo.filename().empty()) return ResultadoGravacao::NaoCriado;
     struct stat antigo {};
     const bool existe = stat(alvo.c_str(), &antigo) == 0;
+    // A name too long, or a folder that cannot be searched: nothing can be made there.
+    if (!existe && errno != ENOENT) return ResultadoGravacao::NaoCriado;
     if (existe && !S_ISREG(antigo.st_mode)) return ResultadoGravacao::NaoCriado;
     // A file the user may not write stays as it is, although the folder would let it be
     // replaced.
     if (existe && access(alvo.c_str(), W_OK) != 0) return ResultadoGravacao::NaoCriado;
 
-    std::string temporario;
-    const int fd = CriarTemporario(alvo, temporario);
-    if (fd < 0) return ResultadoGravacao::NaoCriado;
-    if (existe) fchmod(fd, antigo.st_mode & 07777);
+    const fs::path caminhoPasta = alvo.has_parent_path() ? alvo.parent_path() : fs::path(".");
+    const int pasta = open(caminhoPasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0) return ResultadoGravacao::NaoCriado;
+    const std::string nome = alvo.filename().string();
+    const std::string raiz = RaizTemporarios(nome);
+    // First, so that the space they hold is free for this save.
+    RemoverSobras(pasta, raiz);
 
-    bool ok;
+    std::string temporario;
+    int fd = -1;
+    ResultadoGravacao resultado;
     try {
-        Escritor e(fd);
-        Serializar(m, e);
-        ok = e.Descarregar();
+        resultado = EscreverTemporario(m, pasta, raiz, existe ? &antigo : nullptr, temporario, fd);
     } catch (...) {
-        close(fd);
-        unlink(temporario.c_str());
+        close(pasta);
         throw;
     }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporario.c_str(), alvo.c_str()) == 0;
-    if (!ok) {
-        unlink(temporario.c_str());
-        return ResultadoGravacao::Falhou;
+    if (resultado == ResultadoGravacao::Gravado) {
+        if (renameat(pasta, temporario.c_str(), pasta, nome.c_str()) == 0) {
+            fsync(pasta);  // the rename itself reaches the disk with the folder
+        } else {
+            unlinkat(pasta, temporario.c_str(), 0);
+            resultado = ResultadoGravacao::Falhou;
+        }
+        close(fd);
     }
-    // The rename itself reaches the disk with the folder.
-    const fs::path pasta = alvo.has_parent_path() ? alvo.parent_path() : ".";
-    const int fdPasta = open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdPasta >= 0) {
-        fsync(fdPasta);
-        close(fdPasta);
-    }
-    return ResultadoGravacao::Gravado;
+    close(pasta);
+    return resultado;
 }
 
 }  // namespace
+
+void PermitirTemporarioAnonimo(bool permitir) { temporarioAnonimoPermitido = permitir; }
+
+std::string RaizTemporariosModelo(const std::string& nomeAlvo) { return RaizTemporarios(nomeAlvo); }
 
 // ---------------------------------------------------------------------------------------
 
@@ -779,6 +1025,7 @@ ServicosArquivoModelo& ServicosArquivo() {
         s.instalarRede = [](TModelo& m, const PesosRedeNeural& p) {
             m.InstalarPesosRede(p.entradas, p.ocultos, p.saidas, p.entradaOculta, p.ocultaSaida);
         };
+        s.descartarRede = [](TModelo& m) { m.ReiniciarRede(); };
         return s;
     }();
     return servicos;
@@ -789,15 +1036,15 @@ void AvisarArquivo(const std::string& mensagem) {
     else std::cerr << mensagem << '\n';
 }
 
-ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino) {
+ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino, MotivoFalha* motivo) {
+    if (motivo) *motivo = MotivoFalha::Nenhum;
     TModelo novo{TModelo::SemTreinamento{}};  // a staging model: no training thread of its own
     Leitura r;
     try {
         Interpretar(bytes, novo, r);
-    } catch (const NaoEModelo&) {
-        return ResultadoLeitura::NaoEModelo;
-    } catch (const FalhaLeitura&) {
-        return ResultadoLeitura::Corrompido;
+    } catch (const FalhaLeitura& falha) {
+        if (motivo) *motivo = falha.motivo;
+        return falha.motivo == MotivoFalha::NaoEModelo ? ResultadoLeitura::NaoEModelo : ResultadoLeitura::Corrompido;
     } catch (const std::bad_alloc&) {
         throw std::runtime_error(MsgMemoriaInsuficiente);
     }
@@ -829,14 +1076,42 @@ ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino) {
 
     Transferir(novo, destino);
     if (resultadosDescartados) destino.modificado = true;
-    // A stored network that cannot be installed is simply retrained: the model itself is loaded.
+    // The model's network is the file's or none: a network the model held before must not
+    // be saved later into this file. A stored network that cannot be installed is simply
+    // retrained: the model itself is loaded.
+    bool redeInstalada = false;
     if (r.temRede && servicos.instalarRede) {
         try {
             servicos.instalarRede(destino, r.rede);
+            redeInstalada = true;
         } catch (const std::exception&) {
         }
     }
+    if (!redeInstalada && servicos.descartarRede) servicos.descartarRede(destino);
+
+    if (r.simulacoesDescartadas > 0) {
+        destino.modificado = true;
+        AvisarArquivo(r.simulacoesDescartadas == 1
+                          ? std::string(MsgSimulacaoDescartada)
+                          : std::to_string(r.simulacoesDescartadas) + MsgSimulacoesDescartadas);
+    }
     return ResultadoLeitura::Lido;
+}
+
+std::string TextoMotivo(MotivoFalha motivo) {
+    switch (motivo) {
+    case MotivoFalha::Nenhum: return {};
+    case MotivoFalha::NaoExiste: return "O arquivo não existe.";
+    case MotivoFalha::SemPermissao: return "Sem permissão para ler o arquivo.";
+    case MotivoFalha::NaoEArquivoComum: return "O nome não é de um arquivo comum.";
+    case MotivoFalha::ErroDeLeitura: return "Erro de leitura no disco.";
+    case MotivoFalha::GrandeDemais: return "O arquivo é grande demais para a memória disponível.";
+    case MotivoFalha::NaoEModelo: return "O arquivo não é um modelo do KV-Norvex.";
+    case MotivoFalha::Cortado: return "O arquivo está incompleto: termina antes do fim do modelo.";
+    case MotivoFalha::SecaoDesconhecida: return "O arquivo contém uma seção desconhecida.";
+    case MotivoFalha::Danificado: return "O arquivo está danificado.";
+    }
+    return {};
 }
 
 std::string GravarModeloEmBytes(TModelo& modelo) {
@@ -874,21 +1149,20 @@ bool TModelo::Abrir(const std::string& nome) { return Carregar(nome); }
 
 bool TModelo::Carregar(const std::string& nome) {
     std::string bytes;
-    if (!LerArquivo(nome, bytes)) {
-        AvisarArquivo(MsgImpossivelAbrir + nome);
-        return false;
+    MotivoFalha motivo = LerArquivo(nome, bytes);
+    if (motivo == MotivoFalha::Nenhum) {
+        switch (LerModeloDeBytes(bytes, *this, &motivo)) {
+        case ResultadoLeitura::Lido:
+            nomeArquivo = nome;
+            return true;
+        case ResultadoLeitura::SenhaCancelada:
+            return false;
+        case ResultadoLeitura::NaoEModelo:
+        case ResultadoLeitura::Corrompido:
+            break;
+        }
     }
-    switch (LerModeloDeBytes(bytes, *this)) {
-    case ResultadoLeitura::Lido:
-        nomeArquivo = nome;
-        return true;
-    case ResultadoLeitura::SenhaCancelada:
-        return false;
-    case ResultadoLeitura::NaoEModelo:
-    case ResultadoLeitura::Corrompido:
-        break;
-    }
-    AvisarArquivo(MsgImpossivelAbrir + nome);
+    AvisarArquivo(MsgImpossivelAbrir + nome + "\n" + TextoMotivo(motivo));
     return false;
 }
 
@@ -919,6 +1193,9 @@ bool TModelo::Gravar(const std::string& nome) {
         return true;
     case ResultadoGravacao::NaoCriado:
         AvisarArquivo(MsgImpossivelSalvar + nome);
+        return false;
+    case ResultadoGravacao::CicloDeLinks:
+        AvisarArquivo(MsgImpossivelSalvar + nome + "\n" + MsgCicloLinks);
         return false;
     case ResultadoGravacao::Falhou:
         break;

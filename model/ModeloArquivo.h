@@ -22,6 +22,14 @@ inline constexpr const char* MsgSemPermissao = "Você não tem permissão para e
 inline constexpr const char* MsgMemoriaInsuficiente = "Memória insuficiente";
 inline constexpr const char* MsgResultadosDescartados =
     "Os resultados gravados por uma versão antiga não puderam ser recalculados e foram descartados:\n";
+// Notices of a load that dropped simulations holding values out of range: one, or the
+// count followed by the plural text.
+inline constexpr const char* MsgSimulacaoDescartada =
+    "1 simulação com valor fora da faixa aceita (de -10 trilhões a 100 trilhões) foi descartada ao abrir o arquivo.";
+inline constexpr const char* MsgSimulacoesDescartadas =
+    " simulações com valores fora da faixa aceita (de -10 trilhões a 100 trilhões) foram descartadas ao abrir o arquivo.";
+// Second line of "Impossível salvar o arquivo !" for a link that leads back to itself.
+inline constexpr const char* MsgCicloLinks = "O nome é um link simbólico que forma um ciclo.";
 
 // A version triple as the file stores it, compared field by field, major first.
 struct VersaoModelo {
@@ -66,6 +74,10 @@ struct ServicosArquivoModelo {
     // that was loaded, after everything else of the file is in it. Empty: the network
     // section is checked and passed over. Defaults to the model's own network.
     std::function<void(TModelo& modelo, const PesosRedeNeural& pesos)> instalarRede;
+    // Reader: the file held no network, or its network could not be installed: whatever
+    // network the model had is dropped (marked invalid, its run ended). Defaults to the
+    // model's own network.
+    std::function<void(TModelo& modelo)> descartarRede;
 
     // Writer, for a calculated model whose equation statistics are not current: refits every
     // equation of the list in place (the model's criterion, Durbin-Watson wanted, no
@@ -91,13 +103,41 @@ enum class ResultadoLeitura {
     SenhaCancelada,  // the password prompt was given up
 };
 
+// Why a file could not be opened as a model: the second line of the refusal, which tells
+// the user whether the file or the disk is to blame.
+enum class MotivoFalha {
+    Nenhum,
+    NaoExiste,         // no file by that name
+    SemPermissao,      // the system refused to open it
+    NaoEArquivoComum,  // a folder, a pipe, a device
+    ErroDeLeitura,     // the disk failed while reading
+    GrandeDemais,      // more than the memory can hold
+    NaoEModelo,        // does not begin as a model file
+    Cortado,           // ends before what it announces
+    SecaoDesconhecida, // holds a section this version does not know
+    Danificado,        // inconsistent
+};
+// The user's text of the reason; empty for Nenhum.
+std::string TextoMotivo(MotivoFalha motivo);
+
 // Reads a whole model file held in memory into the model. Everything is checked before
-// anything reaches the model: on any result but Lido the model is left as it was. Asks for
-// the password of a protected model. Throws std::runtime_error("Memória insuficiente") when
-// a file that passes the checks cannot be held in memory.
-ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino);
+// anything reaches the model: on any result but Lido the model is left as it was, and
+// `motivo`, when given, says why. Asks for the password of a protected model. The model's
+// network becomes the file's, or none. Simulations holding values out of range are dropped,
+// with a notice of how many. Throws std::runtime_error("Memória insuficiente") when a file
+// that passes the checks cannot be held in memory.
+ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino, MotivoFalha* motivo = nullptr);
 // The bytes of the model file of the model as it stands (no refit).
 std::string GravarModeloEmBytes(TModelo& modelo);
+
+// Where the file system allows it, a save writes its data into an unnamed file and names it
+// only once complete. Switched off, a save writes into a named temporary file from the
+// start, as it does on file systems without unnamed files (for tests of that path).
+void PermitirTemporarioAnonimo(bool permitir);
+// What the names of the temporary files of saves of the file named `nomeAlvo` (a name in its
+// folder, without the folder) begin with; the rest is "<process id>.<8 hex digits>.tmp".
+// A save removes those whose process has ended and whose lock is free.
+std::string RaizTemporariosModelo(const std::string& nomeAlvo);
 
 // Texts of the program's own binary files: Windows-1252 bytes ending in one zero byte.
 // Reads up to the zero byte into UTF-8 text (true), or to the end of the stream (false;

@@ -207,13 +207,19 @@ void TMainForm::MontarAcoes() {
         ->setIcon(Icone("X", QColor(30, 110, 60)));
     NovaAcao("isolarVariaveisAction", "Variável Isolada", &TMainForm::isolarVariaveisActionExecute)
         ->setIcon(Icone("I", QColor(40, 80, 160)));
-    auto indisponivel = [this](const char* nome, const char* texto) {
-        auto* a = NovaAcao(nome, texto, nullptr);
-        connect(a, &QAction::triggered, this, [texto] { AvisarIndisponivel(texto); });
-        return a;
-    };
-    indisponivel("regressaoEspacialAction", "Regressão Espacial");
-    indisponivel("homogeinizacaoAction", "Adicionar Homogeneização");
+    connect(NovaAcao("regressaoEspacialAction", "Regressão Espacial", nullptr), &QAction::triggered, this, [this] {
+        if (!Servicos().regressaoEspacial) return AvisarIndisponivel("Regressão Espacial");
+        if (modeloAtual) Servicos().regressaoEspacial(modeloAtual, false);
+        RefrescarAtual();
+    });
+    connect(NovaAcao("homogeinizacaoAction", "Adicionar Homogeneização", nullptr), &QAction::triggered, this, [this] {
+        if (!Servicos().homogeneizar) return AvisarIndisponivel("Adicionar Homogeneização");
+        if (!modeloAtual) return;
+        Servicos().homogeneizar(modeloAtual);
+        RefrescarAtual();
+        if (!modeloAtual->Calculado()) DesabilitarAcoesResultados();
+        repaint();
+    });
     NovaAcao("exportarOstriaAction", "Exportar Homogeneizadora", &TMainForm::ExportarparaoOstria1Click);
     NovaAcao("exportarSimulaAction", "Exportar Simuladora", &TMainForm::ExportarSimuladora1Click);
 
@@ -249,7 +255,12 @@ void TMainForm::MontarAcoes() {
         connect(a, &QAction::triggered, this, [this, t] { Relatorio(t, t != 3); });
     }
     NovaAcao("ConfigurarImpressora1", "Configurar Impressão...", &TMainForm::ConfigurarImpressora1Click);
-    indisponivel("CarregarRegressoEspacial1", "Carregar Dados do Kelmar");
+    connect(NovaAcao("CarregarRegressoEspacial1", "Carregar Dados do Kelmar", nullptr), &QAction::triggered, this, [this] {
+        if (!Servicos().importarListagem) return AvisarIndisponivel("Carregar Dados do Kelmar");
+        auto* modelo = new TModelo();
+        if (Servicos().importarListagem(modelo)) CriarSumario(modelo);
+        else delete modelo;
+    });
 
     for (const char* nome : AcoesModelo) Acao(nome)->setEnabled(false);
     for (const char* nome : AcoesResultados) Acao(nome)->setEnabled(false);
@@ -807,8 +818,15 @@ void TMainForm::ResultadosDescartados() {
 void TMainForm::calcularActionExecute() {
     if (!modeloAtual) return;
     if (!Servicos().calcular) return AvisarIndisponivel("Calcular");
-    Servicos().calcular(modeloAtual);
+    // A calculation that fitted a spatial model shows it on the model's tab afterwards.
+    TModelo* modelo = modeloAtual;
+    const auto blocoAntes = modelo->EspacialCalculado() ? modelo->modelosEspaciais[modelo->tipoModeloEspacial].valoresAjustados
+                                                        : std::vector<double>{};
+    Servicos().calcular(modelo);
     RefrescarAtual();
+    if (modelo == modeloAtual && modelo->EspacialCalculado() && Servicos().regressaoEspacial &&
+        modelo->modelosEspaciais[modelo->tipoModeloEspacial].valoresAjustados != blocoAntes)
+        Servicos().regressaoEspacial(modelo, true);
 }
 
 void TMainForm::editarDadosActionExecute() {

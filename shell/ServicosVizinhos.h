@@ -34,7 +34,7 @@ struct ServicosVizinhos {
     std::function<void(TModelo*)> graficosVariaveis;
     std::function<void(TModelo*)> aderencia;
     std::function<void(TModelo*)> correlacoes;
-    std::function<void()> mostrarDurbinWatson;                 // the table of the last refresh
+    std::function<void(TModelo*)> mostrarDurbinWatson;         // the table of that model
     // Projection.
     std::function<void(TModelo*)> projetar;
     // Reports.
@@ -47,6 +47,7 @@ struct ServicosVizinhos {
     std::function<void(TModelo*, bool)> regressaoEspacial;     // model, open on the model's tab
     std::function<void(TModelo*)> homogeneizar;
     std::function<double(TModelo*)> mediaHomogeneizacao;      // mean of the homogenised values
+    std::function<bool(TModelo*)> importarListagem;            // fills the new model; false: discard it
 };
 
 ServicosVizinhos& Servicos();

@@ -445,7 +445,7 @@ void TfmSumario::pnDurbinWatsonClick() {
         AvisarIndisponivel("Tabela de Durbin-Watson");
         return;
     }
-    Servicos().mostrarDurbinWatson();
+    Servicos().mostrarDurbinWatson(modelo);
 }
 
 void TfmSumario::Copiartabela1Click() { CopiarWidgetAreaTransferencia(sgVariaveis); }

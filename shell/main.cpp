@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "editing/InstalarEdicao.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
+#include "reports/engine/InstalarRelatorios.h"
+#include "projection/InstalarProjecao.h"
+#include "diagnostics/InstalarDiagnosticos.h"
 #include "shell/Main.h"
+#include "spatial/InstalarEspacial.h"
+#include "editing/InstalarEdicao.h"
+#include "calculation/InstalarCalculo.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -25,7 +30,12 @@ int main(int argc, char* argv[]) {
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
         // Each subsystem's windows put their entries into the neighbour services.
+        InstalarJanelasEspaciais();
         InstalarJanelasEdicao();
+        InstalarJanelasCalculo();
+        InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
+        InstalarJanelasProjecao();
+        InstalarJanelasDiagnosticos();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);

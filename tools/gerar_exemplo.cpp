@@ -102,6 +102,7 @@ int main(int argc, char* argv[]) {
         modelo.variaveis.push_back(v);
     }
     modelo.variaveis.back().dependente = "S";
+    modelo.tipoDistancia = 0;
 
     int numero = 1;
     while (std::getline(csv, linha)) {
@@ -115,6 +116,9 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
+        // The sale's place: the plane coordinates X, Y (distance kind 0).
+        dado.posicao = TPosicao(dado.valores[static_cast<size_t>(modelo.IndiceVariavelPorNome("X"))],
+                                dado.valores[static_cast<size_t>(modelo.IndiceVariavelPorNome("Y"))]);
         const size_t estacao = colunas.count("STATION") ? colunas["STATION"] : campos.size();
         dado.endereco = "Venda " + (estacao < campos.size() ? campos[estacao] : std::to_string(numero));
         dado.considerado = true;

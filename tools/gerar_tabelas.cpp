@@ -10,14 +10,8 @@
 //
 // F and t quantiles come from Boost.Math; the rows and columns of infinite degrees of
 // freedom are the chi-square and normal limits. The Durbin-Watson bounds are the exact
-// quantiles of the two bounding distributions of the statistic: with an intercept and k'
-// further regressors among n observations, and the nonzero eigenvalues of the
-// first-difference matrix l(i) = 2(1 - cos(pi i / n)), i = 1 .. n - 1,
-//   dL ~ sum l(i) z(i)^2 / sum z(i)^2 over the smallest n - k' - 1 of them (i = 1 .. n - k' - 1)
-//   dU ~ the same over the largest n - k' - 1                             (i = k' + 1 .. n - 1)
-// with independent standard normal z(i). Their distribution function at c,
-// P(sum (l(i) - c) z(i)^2 < 0), is computed by Imhof's inversion of the characteristic
-// function, and the quantile by a bracketing root finder.
+// quantiles of the two bounding distributions of the statistic, worked out by the code the
+// engine uses for the models beyond the table (engine/DistribuicaoDurbinWatson.h).
 
 #include <array>
 #include <bit>
@@ -37,13 +31,12 @@
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
-#include <boost/math/quadrature/exp_sinh.hpp>
-#include <boost/math/tools/roots.hpp>
+
+#include "engine/DistribuicaoDurbinWatson.h"
 
 namespace {
 
 constexpr double kInfinito = std::numeric_limits<double>::infinity();
-constexpr double kPi = 3.141592653589793238462643383279502884;
 
 // ---------------------------------------------------------------- F (Snedecor)
 
@@ -116,52 +109,6 @@ const std::vector<int> kLinhasDW = [] {
     return v;
 }();
 constexpr int kMaxRegressoresDW = 5;
-// One-sided significance of the levels labelled 90 %, 95 % and 98 %.
-const std::array<double, 3> kSignificanciasDW = {0.05, 0.025, 0.01};
-
-// Eigenvalues of the bounding distribution, ascending.
-std::vector<double> AutovaloresLimite(int n, int regressores, bool superior) {
-    const int primeiro = superior ? regressores + 1 : 1;
-    const int ultimo = superior ? n - 1 : n - regressores - 1;
-    std::vector<double> l;
-    for (int i = primeiro; i <= ultimo; ++i) {
-        const double s = std::sin(kPi * i / (2.0 * n));  // 2(1 - cos x) = 4 sin^2(x/2)
-        l.push_back(4.0 * s * s);
-    }
-    return l;
-}
-
-// P(sum l(i) z(i)^2 / sum z(i)^2 < c) by Imhof's formula:
-//   P(Q < 0) = 1/2 - (1/pi) int_0^inf sin(theta(u)) / (u rho(u)) du,
-//   theta(u) = 1/2 sum atan(a(i) u),  rho(u) = prod (1 + a(i)^2 u^2)^(1/4),  a(i) = l(i) - c.
-double DistribuicaoLimite(const std::vector<double>& l, double c) {
-    auto integrando = [&](double u) {
-        double theta = 0.0, logRho = 0.0;
-        for (double li : l) {
-            const double y = (li - c) * u;
-            theta += std::atan(y);
-            logRho += std::log1p(y * y);
-        }
-        return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
-    };
-    thread_local boost::math::quadrature::exp_sinh<double> quadratura;
-    double erro = 0.0;
-    const double integral = quadratura.integrate(integrando, 1e-11, &erro);
-    return 0.5 - integral / kPi;
-}
-
-// The alpha-quantile of a bounding distribution.
-double QuantilLimite(const std::vector<double>& l, double alfa) {
-    auto f = [&](double c) { return DistribuicaoLimite(l, c) - alfa; };
-    boost::math::tools::eps_tolerance<double> tolerancia(40);
-    std::uintmax_t iteracoes = 200;
-    // The distribution is 0 at the smallest eigenvalue and 1 at the largest.
-    const auto [a, b] = boost::math::tools::toms748_solve(f, l.front(), l.back(), -alfa,
-                                                          1.0 - alfa, tolerancia, iteracoes);
-    if (iteracoes >= 200) throw std::runtime_error("Durbin-Watson quantile did not converge");
-    return 0.5 * (a + b);
-}
-
 // 30 doubles per row: five blocks of six (dL at the three levels, then dU at the three),
 // position 30Q + 6(J-1) + V + S.
 std::vector<double> TabelaDurbinWatson() {
@@ -170,9 +117,10 @@ std::vector<double> TabelaDurbinWatson() {
     auto linha = [&](size_t q) {
         for (int j = 1; j <= kMaxRegressoresDW; ++j)
             for (int s = 0; s < 2; ++s) {
-                const auto l = AutovaloresLimite(kLinhasDW[q], j, s == 1);
+                const auto l = DistribuicaoDurbinWatson::Autovalores(kLinhasDW[q], j, s == 1);
                 for (int v = 1; v <= 3; ++v)
-                    t[30 * q + 6 * (j - 1) + v + 3 * s] = QuantilLimite(l, kSignificanciasDW[v - 1]);
+                    t[30 * q + 6 * (j - 1) + v + 3 * s] =
+                        DistribuicaoDurbinWatson::Quantil(l, DistribuicaoDurbinWatson::kSignificancias[v - 1]);
             }
     };
     // Rows are independent; spread them over the cores.

@@ -5,6 +5,9 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 std::string Celula(QTableWidget* g, int linha, int coluna) {
@@ -35,22 +38,42 @@ void DefinirLinha(QTableWidget* g, int linha, const QStringList& textos) {
 }  // namespace
 
 void OrdenarLinhas(QTableWidget* g, int lo, int hi, int coluna, bool ascendente, TStringGridOrderer& ord) {
-    auto antes = [&](const std::string& x, const std::string& y) {
-        return ascendente ? ord.CompararLinhas(x, y, coluna) : ord.CompararLinhas(y, x, coluna);
+    if (!g || coluna < 0 || coluna >= g->columnCount()) return;
+    lo = std::max(lo, 0);
+    hi = std::min(hi, g->rowCount() - 1);
+    if (hi <= lo) return;
+    // Each row's text and key are read once.
+    struct Entrada {
+        std::string texto;
+        double chave = 0.0;
+        int linha = 0;
     };
-    const std::string pivo = Celula(g, lo, coluna);
-    const QStringList linhaPivo = Linha(g, lo);
-    int i = lo;
-    int j = hi;
-    while (i < j) {
-        while (antes(Celula(g, j, coluna), pivo) && i < j) --j;
-        if (i != j) DefinirLinha(g, i++, Linha(g, j));
-        while (antes(pivo, Celula(g, i, coluna)) && i < j) ++i;
-        if (i != j) DefinirLinha(g, j--, Linha(g, i));
+    std::vector<Entrada> entradas;
+    bool porChave = true;
+    for (int r = lo; r <= hi; ++r) {
+        Entrada e{Celula(g, r, coluna), 0.0, r};
+        double k = 0.0;
+        if (porChave && ord.ChaveOrdenacao(e.texto, coluna, k))
+            e.chave = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
+        else
+            porChave = false;
+        entradas.push_back(std::move(e));
     }
-    DefinirLinha(g, i, linhaPivo);
-    if (lo < i) OrdenarLinhas(g, lo, i - 1, coluna, ascendente, ord);
-    if (i < hi) OrdenarLinhas(g, i + 1, hi, coluna, ascendente, ord);
+    if (porChave) {
+        std::stable_sort(entradas.begin(), entradas.end(), [&](const Entrada& a, const Entrada& b) {
+            return ascendente ? a.chave < b.chave : b.chave < a.chave;
+        });
+    } else {
+        // Strictly before: the other is not "not smaller".
+        std::stable_sort(entradas.begin(), entradas.end(), [&](const Entrada& a, const Entrada& b) {
+            return ascendente ? !ord.CompararLinhas(a.texto, b.texto, coluna)
+                              : !ord.CompararLinhas(b.texto, a.texto, coluna);
+        });
+    }
+    std::vector<QStringList> linhas;
+    linhas.reserve(entradas.size());
+    for (const Entrada& e : entradas) linhas.push_back(Linha(g, e.linha));
+    for (size_t i = 0; i < linhas.size(); ++i) DefinirLinha(g, lo + static_cast<int>(i), linhas[i]);
 }
 
 void OrdenarGrade(QTableWidget* g, int coluna, bool ascendente, TStringGridOrderer& ord) {

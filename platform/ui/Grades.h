@@ -11,11 +11,15 @@ class TStringGridOrderer {
 public:
     virtual ~TStringGridOrderer() = default;
     virtual bool CompararLinhas(const std::string& a, const std::string& b, int coluna) = 0;
+    // A window whose columns order by a number gives it here (true), so that each row's key
+    // is computed once; the default compares texts through CompararLinhas.
+    virtual bool ChaveOrdenacao(const std::string& texto, int coluna, double& chave) { return false; }
 };
 
-// Sorts all the grid's rows by the column, moving whole rows.
+// Sorts all the grid's rows by the column, moving whole rows: stable (equal keys keep their
+// order), O(n log n). A key that is no number sorts as the smallest.
 void OrdenarGrade(QTableWidget* grade, int coluna, bool ascendente, TStringGridOrderer& ordenador);
-// Sorts rows primeira..ultima (quicksort on the column's texts; equal keys may change order).
+// Sorts rows primeira..ultima the same way.
 void OrdenarLinhas(QTableWidget* grade, int primeira, int ultima, int coluna, bool ascendente,
                    TStringGridOrderer& ordenador);
 

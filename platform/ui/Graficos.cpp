@@ -133,3 +133,224 @@ void RotulosPontos::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWi
         pintor->drawText(p + QPointF(4, -medidas.descent() - 2), it.value());
     }
 }
+
+// --- points that carry a datum number, bars at numeric x, series on and off a chart ------
+
+#include <QAreaSeries>
+#include <QEvent>
+#include <QLineSeries>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <cmath>
+
+namespace {
+QAbstractAxis* PrimeiroEixo(QChart* g, Qt::Orientation o) {
+    const auto eixos = g->axes(o);
+    if (!eixos.isEmpty()) return eixos.first();
+    auto* novo = new QValueAxis(g);
+    g->addAxis(novo, o == Qt::Horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    return novo;
+}
+}  // namespace
+
+void AnexarSerie(QChart* g, QAbstractSeries* s) {
+    if (!g || !s) return;
+    if (s->chart() == g) return;
+    g->addSeries(s);
+    s->attachAxis(PrimeiroEixo(g, Qt::Horizontal));
+    s->attachAxis(PrimeiroEixo(g, Qt::Vertical));
+}
+
+void DesanexarSerie(QChart* g, QAbstractSeries* s, QObject* dono) {
+    if (!g || !s || s->chart() != g) return;
+    g->removeSeries(s);
+    s->setParent(dono);
+}
+
+void DefinirFaixasEixos(QChart* g, double xMin, double xMax, double yMin, double yMax) {
+    auto faixa = [](QAbstractAxis* e, double a, double b) {
+        if (!std::isfinite(a) || !std::isfinite(b)) return;
+        if (a > b) std::swap(a, b);
+        if (a == b) {
+            a -= 1;
+            b += 1;
+        }
+        e->setRange(a, b);
+    };
+    faixa(PrimeiroEixo(g, Qt::Horizontal), xMin, xMax);
+    faixa(PrimeiroEixo(g, Qt::Vertical), yMin, yMax);
+}
+
+namespace {
+QImage Circulo(const QColor& cor, qreal tamanho) {
+    const int lado = std::max(3, static_cast<int>(std::lround(tamanho)));
+    QImage imagem(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(0.5, 0.5, lado - 1.0, lado - 1.0));
+    return imagem;
+}
+
+// Turns a press and release at the same place on a chart view into a click.
+class CliquesGrafico : public QObject {
+public:
+    CliquesGrafico(QChartView* vista, PontosNumerados* pontos) : QObject(pontos), vista_(vista), pontos_(pontos) {
+        vista->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) inicio_ = static_cast<QMouseEvent*>(e)->position();
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+            (static_cast<QMouseEvent*>(e)->position() - inicio_).manhattanLength() < 3) {
+            const QPointF cena = vista_->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
+            const int n = pontos_->NumeroNaPosicao(vista_->chart()->mapFromScene(cena));
+            if (n > 0 && pontos_->aoClicar) pontos_->aoClicar(n);
+        }
+        return false;
+    }
+
+private:
+    QChartView* vista_;
+    PontosNumerados* pontos_;
+    QPointF inicio_;
+};
+}  // namespace
+
+PontosNumerados::PontosNumerados(QChart* g, const QString& titulo, qreal tamanho)
+    : QObject(g), grafico_(g), azuis_(new QLineSeries(this)), vermelhos_(new QLineSeries(this)) {
+    for (auto* s : {azuis_, vermelhos_}) {
+        s->setPen(Qt::NoPen);
+        s->setName(titulo);
+        s->setMarkerSize(tamanho);
+    }
+    azuis_->setColor(Qt::blue);
+    vermelhos_->setColor(Qt::red);
+    azuis_->setLightMarker(Circulo(Qt::blue, tamanho));
+    vermelhos_->setLightMarker(Circulo(Qt::red, tamanho));
+    Anexar(true);
+    rotulosAzuis_ = new RotulosPontos(g, azuis_);
+    rotulosVermelhos_ = new RotulosPontos(g, vermelhos_);
+}
+
+void PontosNumerados::LigarCliques(QChartView* vista) { new CliquesGrafico(vista, this); }
+
+int PontosNumerados::NumeroNaPosicao(const QPointF& posicao, double tolerancia) const {
+    int melhor = 0;
+    double menor = tolerancia * tolerancia;
+    for (const QXYSeries* s : {azuis_, vermelhos_}) {
+        if (s->chart() != grafico_ || !s->isVisible()) continue;
+        const auto& numeros = s == azuis_ ? numerosAzuis_ : numerosVermelhos_;
+        for (int i = 0; i < s->count(); ++i) {
+            const QPointF t = grafico_->mapToPosition(s->at(i), const_cast<QXYSeries*>(s));
+            const double d = (t.x() - posicao.x()) * (t.x() - posicao.x()) + (t.y() - posicao.y()) * (t.y() - posicao.y());
+            if (d <= menor) {
+                menor = d;
+                melhor = numeros[static_cast<size_t>(i)];
+            }
+        }
+    }
+    return melhor;
+}
+
+void PontosNumerados::Preencher(const std::vector<PontoNumerado>& pontos) {
+    QList<QPointF> a, v;
+    numerosAzuis_.clear();
+    numerosVermelhos_.clear();
+    for (const PontoNumerado& p : pontos) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        (p.vermelho ? v : a).append(QPointF(p.x, p.y));
+        (p.vermelho ? numerosVermelhos_ : numerosAzuis_).push_back(p.numero);
+    }
+    azuis_->replace(a);
+    vermelhos_->replace(v);
+    if (regra_) AtualizarRotulos(regra_);
+    else {
+        rotulosAzuis_->Limpar();
+        rotulosVermelhos_->Limpar();
+    }
+}
+
+void PontosNumerados::AtualizarRotulos(const std::function<bool(int)>& mostrar) {
+    regra_ = mostrar;
+    auto aplicar = [&](RotulosPontos* r, const std::vector<int>& numeros) {
+        r->Limpar();
+        if (!mostrar) return;
+        for (size_t i = 0; i < numeros.size(); ++i)
+            if (mostrar(numeros[i])) r->Definir(static_cast<int>(i), QString::number(numeros[i]));
+    };
+    aplicar(rotulosAzuis_, numerosAzuis_);
+    aplicar(rotulosVermelhos_, numerosVermelhos_);
+}
+
+void PontosNumerados::Anexar(bool anexar) {
+    for (auto* s : {azuis_, vermelhos_}) {
+        if (anexar)
+            AnexarSerie(grafico_, s);
+        else
+            DesanexarSerie(grafico_, s, this);
+    }
+    // Only one legend entry for the pair.
+    if (anexar)
+        for (auto* marcador : grafico_->legend()->markers(vermelhos_)) marcador->setVisible(false);
+}
+
+bool PontosNumerados::Anexado() const { return azuis_->chart() == grafico_; }
+
+int PontosNumerados::Numero(const QXYSeries* s, int i) const {
+    const auto& numeros = s == azuis_ ? numerosAzuis_ : numerosVermelhos_;
+    return i >= 0 && static_cast<size_t>(i) < numeros.size() ? numeros[static_cast<size_t>(i)] : 0;
+}
+
+QAreaSeries* BarraNumerica(QChart* g, double x, double altura, double largura, const QColor& cor, const QString& nome) {
+    auto* alto = new QLineSeries;
+    auto* baixo = new QLineSeries;
+    alto->append(x - largura / 2, altura);
+    alto->append(x + largura / 2, altura);
+    baixo->append(x - largura / 2, 0.0);
+    baixo->append(x + largura / 2, 0.0);
+    auto* area = new QAreaSeries(alto, baixo);
+    alto->setParent(area);
+    baixo->setParent(area);
+    area->setColor(cor);
+    area->setBorderColor(cor.darker(130));
+    area->setName(nome);
+    AnexarSerie(g, area);
+    return area;
+}
+
+namespace {
+class SeguidorCanto : public QObject {
+public:
+    SeguidorCanto(QWidget* controle, QWidget* vista, Qt::Alignment canto)
+        : QObject(controle), controle_(controle), vista_(vista), canto_(canto) {
+        vista->installEventFilter(this);
+        Posicionar();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == vista_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) Posicionar();
+        return false;
+    }
+
+private:
+    void Posicionar() {
+        controle_->adjustSize();
+        const int x = (canto_ & Qt::AlignRight) ? vista_->width() - controle_->width() - 8 : 8;
+        const int y = (canto_ & Qt::AlignBottom) ? vista_->height() - controle_->height() - 8 : 6;
+        controle_->move(x, y);
+        controle_->raise();
+    }
+    QWidget* controle_;
+    QWidget* vista_;
+    Qt::Alignment canto_;
+};
+}  // namespace
+
+void ManterSobreGrafico(QWidget* controle, QWidget* vista, Qt::Alignment canto) {
+    if (controle->parentWidget() != vista) controle->setParent(vista);
+    new SeguidorCanto(controle, vista, canto);
+    controle->show();
+}

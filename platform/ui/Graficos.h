@@ -62,3 +62,75 @@ private:
     QXYSeries* serie;
     QHash<int, QString> rotulos;
 };
+
+// --- points that carry a datum number, bars at numeric x, series on and off a chart ------
+
+#include <QColor>
+#include <functional>
+#include <vector>
+
+class QAbstractSeries;
+class QAreaSeries;
+class QScatterSeries;
+
+// Puts the series on the chart on its first horizontal and vertical axes (made when the chart
+// has none); a series already on it stays.
+void AnexarSerie(QChart* grafico, QAbstractSeries* serie);
+// Takes the series off the chart; `dono` keeps it (and deletes it at the end).
+void DesanexarSerie(QChart* grafico, QAbstractSeries* serie, QObject* dono);
+// Fixed ranges of the chart's first two axes; ends in decreasing order are swapped.
+void DefinirFaixasEixos(QChart* grafico, double xMin, double xMax, double yMin, double yMax);
+
+// A point of a per-datum chart: its datum number and whether it is drawn red (else blue).
+struct PontoNumerado {
+    double x = 0.0;
+    double y = 0.0;
+    int numero = 0;
+    bool vermelho = false;
+};
+
+// The points of one per-datum series: blue and red circles, each with its datum number kept
+// beside it, labelled with that number only where asked, and a click giving the number. The
+// circles are painted as light markers of two point-only series, so that tens of thousands
+// of points fill and draw in linear time (a scatter series makes an item per point).
+class PontosNumerados : public QObject {
+public:
+    PontosNumerados(QChart* grafico, const QString& titulo, qreal tamanho = 6.0);
+    // Replaces every point (fast for tens of thousands) and keeps the labels' rule.
+    void Preencher(const std::vector<PontoNumerado>& pontos);
+    // Labels exactly the points whose number the rule accepts.
+    void AtualizarRotulos(const std::function<bool(int numero)>& mostrar);
+    void Anexar(bool anexar);  // on or off the chart (with both series)
+    bool Anexado() const;
+    int Quantidade() const { return static_cast<int>(numerosAzuis_.size() + numerosVermelhos_.size()); }
+    int QuantidadeVermelhos() const { return static_cast<int>(numerosVermelhos_.size()); }
+    // The datum number of a point of either series; 0 for no point.
+    int Numero(const QXYSeries* serie, int indice) const;
+    QXYSeries* Azuis() const { return azuis_; }
+    QXYSeries* Vermelhos() const { return vermelhos_; }
+    // Called with the datum number of the point clicked.
+    std::function<void(int numero)> aoClicar;
+    // The number of the point within `tolerancia` pixels of a position in the chart's
+    // coordinates (the nearest one); 0 for none. A click on the chart's view calls aoClicar
+    // with it.
+    int NumeroNaPosicao(const QPointF& posicao, double tolerancia = 8.0) const;
+    // Clicks on the view (without dragging) go to aoClicar.
+    void LigarCliques(QChartView* vista);
+
+private:
+    QChart* grafico_;
+    QXYSeries* azuis_;
+    QXYSeries* vermelhos_;
+    RotulosPontos* rotulosAzuis_;
+    RotulosPontos* rotulosVermelhos_;
+    std::vector<int> numerosAzuis_, numerosVermelhos_;
+    std::function<bool(int)> regra_;
+};
+
+// A bar from 0 to altura at x, largura wide, as an area series of one colour; it is put on
+// the chart's axes.
+QAreaSeries* BarraNumerica(QChart* grafico, double x, double altura, double largura, const QColor& cor,
+                           const QString& nome = QString());
+
+// Keeps a widget over a corner of a chart view as the view is resized.
+void ManterSobreGrafico(QWidget* controle, QWidget* vista, Qt::Alignment canto);

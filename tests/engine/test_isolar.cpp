@@ -110,7 +110,9 @@ TEST(IsolarVariavel, PontosEEquacoesPorVariavelUsada) {
         ASSERT_EQ(equacoes[v].NumEquacoes(), 7);
         for (size_t i = 0; i < lista.size(); ++i) {
             EXPECT_EQ(lista[i]->transformacoes[1], TransfX);
-            if (i > 0) EXPECT_GE(lista[i - 1]->valorCriterio, lista[i]->valorCriterio);
+            if (i > 0) {
+                EXPECT_GE(lista[i - 1]->valorCriterio, lista[i]->valorCriterio);
+            }
         }
         const auto ln = std::find_if(lista.begin(), lista.end(),
                                      [](const auto& r) { return r->transformacoes[0] == TransfLn; });

@@ -20,15 +20,6 @@ namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-// Student's 80 % value for 201 degrees of freedom, as R gives it: qt(0.90, 201).
-class TabelasStudent201 : public apoio::TabelasTeste {
-public:
-    double ValorCriticoStudent(int d) override {
-        EXPECT_EQ(d, 201);
-        return 1.28577759253232;
-    }
-};
-
 }  // namespace
 
 // Reference figures from R 4.2 (Debian r-base-core):
@@ -39,11 +30,12 @@ public:
 //     fit 4.32478373693831  lwr 4.14343058064652  upr 4.50613689323009
 //   predict(f, nd, interval = "prediction", level = 0.80)
 //     fit 4.32478373693831  lwr 3.78389423977967  upr 4.86567323409694
-//   half-widths 0.181353156291785 (confidence) and 0.540889497158635 (prediction);
+//   half-widths 0.181353156291785 (confidence) and 0.540889497158635 (prediction), with
+//   qt(0.90, 201) = 1.28577759253232;
 //   summary(f)$sigma 0.396321023289984; exp of the bounds: 63.018641575523 / 90.5712553852719
 //   and 43.9870045773823 / 129.758266901958.
 TEST(Projecao, BaltimoreEmLnConfereComPacoteEstatistico) {
-    ServicosTeste servicos;
+    ServicosTeste servicos(false);  // the program's own tables
     auto m = apoio::ModeloBaltimore({"NROOM", "NBATH", "PATIO", "FIREPL", "AC", "GAR", "AGE", "LOTSZ", "SQFT"});
     DefinirEquacao(*m, {1, 1, 1, 1, 1, 1, 1, 1, 1, TransfLn});
     ASSERT_EQ(m->NumDadosHabilitados(), 211);
@@ -51,7 +43,6 @@ TEST(Projecao, BaltimoreEmLnConfereComPacoteEstatistico) {
     EXPECT_NEAR(s, 0.396321023289984, 1e-12);
 
     TModuloCalculo motor(m.get(), false, false);
-    motor.servicos.tabelas = std::make_shared<TabelasStudent201>();
     struct Caso {
         bool predicao;
         double meia, inferior, superior;

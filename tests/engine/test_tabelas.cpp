@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 #include "Apoio.h"
+#include <boost/math/distributions/students_t.hpp>
+
+#include "engine/DistribuicaoDurbinWatson.h"
 #include "engine/TabelasEstatisticas.h"
 #include "model/ResultadoEquacao.h"
 #include "platform/core/Pastas.h"
@@ -231,6 +234,58 @@ TEST(TabelasGeradas, DurbinWatsonSaoQuantisExatosDosLimites) {
     }
 }
 
+// P(sum (l(i) - c) z(i)^2 < 0) by Davies' route (Applied Statistics 29, 1980): the
+// Gil-Pelaez inversion of the characteristic function as a midpoint sum of step h,
+//   1/2 - sum_k sin(theta(u)) / (pi (k + 1/2) rho(u)),  u = (k + 1/2) h,
+// whose only error besides the truncated tail is the aliasing P(|Q| > 2 pi / h), here kept
+// below 1e-15 by a step from a chi-square bound on |Q|. No adaptive quadrature and no
+// root finder, unlike the generator and the engine.
+double DistribuicaoDavies(const std::vector<double>& autovalores, double c) {
+    std::vector<double> a;
+    double maior = 0;
+    for (double l : autovalores) {
+        a.push_back(l - c);
+        maior = std::max(maior, std::fabs(a.back()));
+    }
+    const double m = static_cast<double>(a.size());
+    // |Q| <= max|a| chi2(m), and P(chi2(m) > m + 12 sqrt(2m) + 60) < 1e-15 for the m here.
+    const double h = 2 * M_PI / (maior * (m + 12 * std::sqrt(2 * m) + 60));
+    double soma = 0;
+    for (long k = 0;; ++k) {
+        const double u = (k + 0.5) * h;
+        double theta = 0, logRho = 0;
+        for (double ai : a) {
+            theta += std::atan(ai * u);
+            logRho += std::log1p(ai * ai * u * u);
+        }
+        const double cota = 1 / (M_PI * (k + 0.5) * std::exp(0.25 * logRho));
+        soma += std::sin(0.5 * theta) * cota;
+        if (cota < 1e-17) break;
+    }
+    return 0.5 - soma;
+}
+
+TEST(TabelasGeradas, DurbinWatsonAlemDaTabelaSaoOsLimitesExatos) {
+    // Beyond the table (n > 100, k' > 5) the bounds are worked out; at 5 % (level 1) each
+    // must be the 5 % quantile of its bounding distribution to 1e-7: the independent
+    // distribution function crosses 0.05 between bound - 1e-7 and bound + 1e-7.
+    TabelasArquivos tabelas(Pasta());
+    for (int n : {150, 200, 500})
+        for (int kLinha : {1, 5, 8, 12}) {
+            double dL = 0, dU = 0;
+            tabelas.LimitesDurbinWatson(n, kLinha, 1, dL, dU);
+            for (int superior = 0; superior < 2; ++superior) {
+                const double d = superior ? dU : dL;
+                const auto l = DistribuicaoDurbinWatson::Autovalores(n, kLinha, superior == 1);
+                EXPECT_LT(DistribuicaoDavies(l, d - 1e-7), 0.05) << "n " << n << " k' " << kLinha << " " << superior;
+                EXPECT_GT(DistribuicaoDavies(l, d + 1e-7), 0.05) << "n " << n << " k' " << kLinha << " " << superior;
+            }
+        }
+    // The two routes agree on a table value too: n = 100, k' = 5, 1 % (level 3).
+    const auto l = DistribuicaoDurbinWatson::Autovalores(100, 5, false);
+    EXPECT_NEAR(DistribuicaoDavies(l, DW(37, 5, 3, false)), 0.01, 1e-10);
+}
+
 // ------------------------------------------------------------------ reading
 
 TEST(LeituraTabelas, LinhasColunasEBlocos) {
@@ -321,21 +376,61 @@ TEST(LeituraTabelas, VereditosDurbinWatson) {
     motores(40, 4).DurbinWatson(&r);
     EXPECT_TRUE(r.veredictosDurbinWatson.empty());
 
-    // Eight regressors read the five-regressor block.
+    // Eight regressors: the table has no block for them, the bounds are their own. A value
+    // that the five-regressor block calls free of autocorrelation at 95 % lies between dL
+    // and dU of eight regressors at every level.
     const double U1b5 = DW(25, 5, 1, true), U2b5 = DW(25, 5, 2, true);
-    ASSERT_LT(U2b5, U1b5);
+    const double meio = (U1b5 + U2b5) / 2;
+    const DistribuicaoDurbinWatson::Limites oitoRegressores = DistribuicaoDurbinWatson::LimitesExatos(40, 8);
+    for (int v = 0; v < 3; ++v) ASSERT_TRUE(oitoRegressores.dL[v] < meio && meio < oitoRegressores.dU[v]) << v;
     auto oito = Registro(9);
-    oito.durbinWatson.assign(9, (U1b5 + U2b5) / 2);
+    oito.durbinWatson.assign(9, meio);
+    oito.durbinWatson[1] = 2.0;
     motores(40, 9).DurbinWatson(&oito);
-    EXPECT_EQ(oito.veredictosDurbinWatson, std::vector<std::string>(9, "Não auto-regressão 95%"));
+    EXPECT_EQ(oito.veredictosDurbinWatson[0], "Região não conclusiva 98%");
+    EXPECT_EQ(oito.veredictosDurbinWatson[1], "Não auto-regressão 90%");
+
+    // 546 observations and 11 regressors: the n = 100 row of the five-regressor block gives
+    // 1.571 / 1.780 at 5 %, under which 1.84 would read "Não auto-regressão 90%"; the exact
+    // bounds are 1.8185 / 1.9006, and 1.84 lies between dL and dU at every level.
+    Motores grandes;
+    auto onze = Registro(12);
+    onze.durbinWatson.assign(12, 1.84);
+    onze.durbinWatson[1] = 1.75;
+    grandes(546, 12).DurbinWatson(&onze);
+    EXPECT_EQ(onze.veredictosDurbinWatson[0], "Região não conclusiva 98%");
+    EXPECT_EQ(onze.veredictosDurbinWatson[1], "Auto-regressão positiva 98%");
+    double dL = 0, dU = 0;
+    TabelasArquivos(Pasta()).LimitesDurbinWatson(546, 11, 1, dL, dU);
+    EXPECT_NEAR(dL, 1.8185, 5e-5);
+    EXPECT_NEAR(dU, 1.9006, 5e-5);
+    // 250 observations no longer read the row of 100; within the table its rows stay: 47
+    // observations read the row of 45.
+    TabelasArquivos(Pasta()).LimitesDurbinWatson(250, 5, 1, dL, dU);
+    EXPECT_GT(dL, DW(37, 5, 1, false) + 0.05);
+    TabelasArquivos(Pasta()).LimitesDurbinWatson(47, 5, 1, dL, dU);
+    EXPECT_EQ(dL, DW(26, 5, 1, false));
+    EXPECT_EQ(dU, DW(26, 5, 1, true));
+    // Below the first row (n = 15) likewise: 12 observations and two regressors at 5 % have
+    // dL 0.812 and dU 1.579 (Savin & White 1977), not the n = 15 row's 0.946 / 1.543.
+    TabelasArquivos(Pasta()).LimitesDurbinWatson(12, 2, 1, dL, dU);
+    EXPECT_NEAR(dL, 0.812, 6e-4);
+    EXPECT_NEAR(dU, 1.579, 6e-4);
 }
 
 TEST(LeituraTabelas, ValorStudentDe80PorCento) {
+    // The exact quantile for the model's own degrees of freedom, where the table would give
+    // the row above: qt(0.90, df) in R.
     Motores motores;
-    EXPECT_NEAR(motores(14, 4).ValorStudent(), 1.372, 5e-4);  // 10 df
-    EXPECT_EQ(motores(39, 4).ValorStudent(), T(31, 5));       // 35 df reads the 40 df row
-    EXPECT_NEAR(motores(39, 4).ValorStudent(), 1.303, 5e-4);
-    EXPECT_NEAR(motores(211, 10).ValorStudent(), 1.281552, 1e-6);  // 201 df: the normal row
+    EXPECT_NEAR(motores(14, 4).ValorStudent(), 1.372184, 1e-6);           // 10 df, a row of its own
+    EXPECT_NEAR(motores(211, 10).ValorStudent(), 1.28577759253232, 1e-12);  // 201 df, not the normal 1.281552
+    TabelasArquivos tabelas(Pasta());
+    for (int d = 1; d <= 400; ++d) {
+        const double t = tabelas.ValorCriticoStudent(d);
+        EXPECT_NEAR(boost::math::cdf(boost::math::students_t(d), t), 0.90, 1e-14) << d;
+        // Never narrower than the table's row above.
+        EXPECT_GE(t, T(LinhaStudent(d), 5) - 1e-12) << d;
+    }
 }
 
 TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
@@ -352,7 +447,8 @@ TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
     EXPECT_EQ(Mensagem([&] { motores(24, 4).TesteF(&r); }), "ARQ. SNEDECOR NAO ABRE");
     EXPECT_EQ(Mensagem([&] { motores(40, 4).DurbinWatson(&r); }), "ARQ. DURBIN-WATSON NAO ABRE");
     EXPECT_TRUE(r.veredictosDurbinWatson.empty());
-    EXPECT_EQ(Mensagem([&] { motores(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO ABRE");
+    // Student's value reads no file.
+    EXPECT_NEAR(motores(14, 4).ValorStudent(), 1.372184, 1e-6);
 
     // Ten doubles and a stray byte: every position the tests read lies beyond them.
     for (const char* nome : {"SNDC", "DURB", "STDT"}) {
@@ -363,29 +459,33 @@ TEST(LeituraTabelas, ArquivosAusentesCurtosOuDanificados) {
     EXPECT_EQ(Mensagem([&] { motores(24, 4).TesteF(&r); }), "ARQ. SNEDECOR NAO LE");
     EXPECT_EQ(r.nivelConfiancaF, 0.5);
     EXPECT_EQ(Mensagem([&] { motores(40, 4).DurbinWatson(&r); }), "ARQ. DURBIN-WATSON NAO LE");
-    EXPECT_EQ(Mensagem([&] { motores(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO LE");
+    // Bounds beyond the table need no file.
+    r.durbinWatson = {2, 2, 2, 2};
+    EXPECT_EQ(Mensagem([&] { motores(150, 4).DurbinWatson(&r); }), "(no error)");
+    EXPECT_EQ(r.veredictosDurbinWatson.size(), 4u);
 
     // A table holding something that is not a number is damaged, not a critical value.
-    fs::copy_file(fs::path(Pasta()) / "STDT", pasta / "STDT", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(Pasta()) / "SNDC", pasta / "SNDC", fs::copy_options::overwrite_existing);
     {
-        std::fstream f(pasta / "STDT", std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(8 * (10 * 10 + 5));
+        std::fstream f(pasta / "SNDC", std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(8 * PosicaoSnedecor(20, 3, 1));
         f.write(reinterpret_cast<const char*>(&kNaN), 8);
     }
-    EXPECT_EQ(Mensagem([&] { motores(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO LE");
-    EXPECT_NEAR(motores(15, 4).ValorStudent(), 1.363, 5e-4);  // 11 df, untouched
+    EXPECT_EQ(Mensagem([&] { motores(24, 4).TesteF(&r); }), "ARQ. SNEDECOR NAO LE");
     fs::remove_all(pasta);
 
     // No folder known: nothing is read from wherever the program happens to run.
     Motores semPasta(std::make_shared<TabelasArquivos>(""));
-    EXPECT_EQ(Mensagem([&] { semPasta(14, 4).ValorStudent(); }), "ARQ. STUDENT NAO ABRE");
+    EXPECT_EQ(Mensagem([&] { semPasta(24, 4).TesteF(&r); }), "ARQ. SNEDECOR NAO ABRE");
 }
 
 // ------------------------------------------------------------------ Student probability
 
 TEST(ProbabilidadeStudent, FormaFechada) {
-    EXPECT_EQ(ProbabilidadeStudent(7, 6.5), 0.9999);
-    EXPECT_EQ(ProbabilidadeStudent(7, -6.5), 0.9999);
+    // No shortcut beyond |t| = 6: with 7 degrees of freedom t = 6.01 leaves 0.054 % outside.
+    EXPECT_NEAR(ProbabilidadeStudent(7, 6.01), 0.999463, 5e-7);
+    EXPECT_NEAR(ProbabilidadeStudent(7, 6.5), 0.999666, 5e-7);
+    EXPECT_EQ(ProbabilidadeStudent(7, -6.5), ProbabilidadeStudent(7, 6.5));
     EXPECT_NEAR(ProbabilidadeStudent(1, 1), 0.5, 1e-15);
     EXPECT_NEAR(ProbabilidadeStudent(1, 0.3), 2 * std::atan(0.3) / M_PI, 1e-15);
     EXPECT_NEAR(ProbabilidadeStudent(2, 1.7), 1.7 / std::sqrt(2 + 1.7 * 1.7), 1e-15);
@@ -402,6 +502,24 @@ TEST(ProbabilidadeStudent, FormaFechada) {
     EXPECT_NEAR(ProbabilidadeStudent(120, T(33, 6)), 0.90, 1e-12);
     // 201 degrees of freedom (211 rows, 10 variables), t = -5.527: far beyond the cap.
     EXPECT_EQ(ProbabilidadeStudent(201, -5.527), 0.9999);
+}
+
+TEST(ProbabilidadeStudent, ConfereComADistribuicaoDeStudent) {
+    // Against Boost.Math's Student distribution, 1 - 2 P(T > |t|), below the cap.
+    double pior = 0;
+    for (int nu = 1; nu <= 250; ++nu)
+        for (double t = 0.0; t <= 50.0; t += t < 10 ? 0.125 : 1.0) {
+            const double esperado =
+                1 - 2 * boost::math::cdf(boost::math::complement(boost::math::students_t(nu), t));
+            const double p = ProbabilidadeStudent(nu, t);
+            if (esperado >= 0.9999) {
+                EXPECT_EQ(p, 0.9999) << nu << " " << t;
+                continue;
+            }
+            pior = std::max(pior, std::fabs(p - esperado));
+            EXPECT_NEAR(p, esperado, 1e-12) << nu << " " << t;
+        }
+    RecordProperty("pior", std::to_string(pior));
 }
 
 TEST(ProbabilidadeStudent, SemEstouroNemGraduacaoDoQueNaoENumero) {

@@ -1,5 +1,6 @@
 // libFuzzer target for the model file reader. Every input must load or fail cleanly; what
-// loads must save to a file that loads back and saves to the same bytes again.
+// loads must save to a file that loads back and saves to the same bytes again, and that no
+// shorter part of loads.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     TModelo relido{TModelo::SemTreinamento{}};
     if (LerModeloDeBytes(salvo, relido) != ResultadoLeitura::Lido) std::abort();
     if (GravarModeloEmBytes(relido) != salvo) std::abort();
+    // A file of this version cut anywhere is refused, never read as a smaller model.
+    TModelo cortado{TModelo::SemTreinamento{}};
+    if (LerModeloDeBytes(std::string_view(salvo).substr(0, tamanho % salvo.size()), cortado) == ResultadoLeitura::Lido)
+        std::abort();
     return 0;
 }

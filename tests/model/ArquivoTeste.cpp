@@ -166,4 +166,24 @@ ArquivoCompleto BytesCompleto() {
     return {a.s, e.s, d.s};
 }
 
+std::unique_ptr<TModelo> ModeloGrande(char marca) {
+    auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});
+    constexpr int variaveis = 16, linhas = 65536;
+    for (int j = 0; j < variaveis; ++j) m->IncluirVariavel().nome = "V" + std::to_string(j);
+    m->dados.reserve(linhas);
+    for (int i = 0; i < linhas; ++i) {
+        Dado d(variaveis, 0.0);
+        for (int j = 0; j < variaveis; ++j) d.valores[j] = i + j / 16.0;
+        d.considerado = true;
+        m->dados.push_back(std::move(d));
+    }
+    MarcarModeloGrande(*m, marca);
+    return m;
+}
+
+void MarcarModeloGrande(TModelo& m, char marca) {
+    m.nomeModelo = std::string(1, marca);
+    m.dados.back().valores.assign(m.dados.back().valores.size(), static_cast<double>(marca));
+}
+
 }  // namespace teste_arquivo

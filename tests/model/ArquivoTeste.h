@@ -3,6 +3,7 @@
 // (BytesArquivo.h), the file services replaced by recorders, and a scratch folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,7 @@ public:
             return true;
         };
         s.instalarRede = [this](TModelo& m, const PesosRedeNeural& p) { redes[&m] = p; };
+        s.descartarRede = [this](TModelo& m) { redes.erase(&m); };
     }
     ~ServicosDeTeste() { ServicosArquivo() = antigos_; }
     ServicosDeTeste(const ServicosDeTeste&) = delete;
@@ -80,6 +82,30 @@ struct ArquivoCompleto {
 };
 
 ArquivoCompleto BytesCompleto();
+
+// A model whose file takes a little over 8 MiB: 16 variables, 65 536 rows, marked as below.
+// No training thread.
+std::unique_ptr<TModelo> ModeloGrande(char marca);
+// Gives the model of ModeloGrande the name `marca` and fills its last row with it: files of
+// two marks differ at their start and near their end.
+void MarcarModeloGrande(TModelo& m, char marca);
+
+// Switches the unnamed temporary files of saves on or off for one scope.
+class TemporarioAnonimo {
+public:
+    explicit TemporarioAnonimo(bool permitir) { PermitirTemporarioAnonimo(permitir); }
+    ~TemporarioAnonimo() { PermitirTemporarioAnonimo(true); }
+    TemporarioAnonimo(const TemporarioAnonimo&) = delete;
+    TemporarioAnonimo& operator=(const TemporarioAnonimo&) = delete;
+};
+
+// The names in the folder.
+inline std::vector<std::string> NomesNaPasta(const std::filesystem::path& pasta) {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
 
 inline std::string LerBytes(const std::string& caminho) {
     std::ifstream f(caminho, std::ios::binary);

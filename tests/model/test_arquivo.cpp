@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <sstream>
 
 #include "ArquivoTeste.h"
@@ -312,6 +314,127 @@ TEST(SalvarModelo, SubstituiOArquivoPorTrasDeUmLinkEGuardaAsPermissoes) {
     struct stat st {};
     stat((pasta / "real.kvr").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A dangling link, even through another link, leads to the file to create; the links stay.
+TEST(SalvarModelo, LinkPendenteCriaOArquivoQueEleNomeia) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    std::filesystem::create_directory(pasta / "sub");
+    std::filesystem::create_symlink("sub/novo.kvr", pasta / "link.kvr");
+    std::filesystem::create_symlink("link.kvr", pasta / "link2.kvr");
+    auto m = ModeloCompleto(servicos);
+    ASSERT_TRUE(m->Salvar(pasta / "link2.kvr"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pasta / "link2.kvr"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pasta / "link.kvr"));
+    EXPECT_EQ(LerBytes(pasta / "sub/novo.kvr"), BytesCompleto().Inteiro());
+    EXPECT_EQ(NomesNaPasta(pasta / "sub"), std::vector<std::string>{"novo.kvr"});
+    EXPECT_EQ(m->nomeArquivo, pasta / "link2.kvr");
+}
+
+TEST(SalvarModelo, CicloDeLinksERecusado) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    std::filesystem::create_symlink("b.kvr", pasta / "a.kvr");
+    std::filesystem::create_symlink("a.kvr", pasta / "b.kvr");
+    std::filesystem::create_symlink("si.kvr", pasta / "si.kvr");
+    for (const std::string& alvo : {pasta / "a.kvr", pasta / "si.kvr"}) {
+        SCOPED_TRACE(alvo);
+        ModeloEmUso s = ModeloAberto(servicos);
+        servicos.avisos.clear();
+        EXPECT_FALSE(s.modelo->Salvar(alvo));
+        EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível salvar o arquivo !\n" + alvo +
+                                                            "\nO nome é um link simbólico que forma um ciclo."});
+        ExpectModeloIntocado(s);
+    }
+    EXPECT_EQ(NomesNaPasta(pasta.Caminho()), (std::vector<std::string>{"a.kvr", "b.kvr", "si.kvr"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(pasta / "a.kvr"));
+}
+
+// --- simulations out of range and the network of a loaded model -------------------------
+
+// The file drops, as damaged, a simulation holding a value below -1e13 or above 1e14: such a
+// value is refused when stored, and a load that drops simulations (written by an older
+// program) says how many.
+TEST(SimulacoesArquivo, ValorForaDaFaixaRecusadoAoGuardarEContadoAoAbrir) {
+    ServicosDeTeste servicos;
+    TModelo m;
+    m.IncluirVariavel();
+    m.IncluirVariavel();
+    m.variaveis[0].nome = "Área";
+    m.variaveis[1].nome = "Preço";
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string recusa =
+        "Simulação não gravada: o valor de \"Preço\" está fora da faixa aceita (de -10 trilhões a 100 trilhões) !";
+    struct Caso {
+        double valor;
+        bool aceito;
+    };
+    for (const Caso& c : {Caso{1e14, true}, Caso{-1e13, true}, Caso{std::nextafter(1e14, inf), false},
+                          Caso{std::nextafter(-1e13, -inf), false}, Caso{inf, false}, Caso{-inf, false}}) {
+        SCOPED_TRACE(c.valor);
+        servicos.avisos.clear();
+        const int antes = m.NumSimulacoes(), proxima = m.proximaSimulacao;
+        Dado d(2, 5.0);
+        d.valores[1] = c.valor;
+        EXPECT_EQ(m.IncluirSimulacao(d, true), c.aceito);
+        EXPECT_EQ(m.NumSimulacoes(), antes + (c.aceito ? 1 : 0));
+        EXPECT_EQ(m.proximaSimulacao, proxima + (c.aceito ? 1 : 0));
+        ASSERT_GT(m.NumSimulacoes(), 0);
+        const double guardado = m.simulacoes[0].valores[1];
+        EXPECT_EQ(m.AlterarSimulacao(0, d), c.aceito);
+        EXPECT_EQ(m.simulacoes[0].valores[1], c.aceito ? c.valor : guardado);
+        const std::vector<std::string> avisos = c.aceito ? std::vector<std::string>() : std::vector{recusa, recusa};
+        EXPECT_EQ(servicos.avisos, avisos);
+    }
+
+    // Simulations stored as an older program did, without the check.
+    for (const double v : {1e15, -inf, 2e14}) m.simulacoes.push_back(Dado(2, v));
+    servicos.avisos.clear();
+    TModelo lido;
+    ASSERT_EQ(LerModeloDeBytes(GravarModeloEmBytes(m), lido), ResultadoLeitura::Lido);
+    EXPECT_EQ(lido.NumSimulacoes(), 2);
+    EXPECT_TRUE(lido.modificado);
+    EXPECT_EQ(servicos.avisos, std::vector<std::string>{"3 simulações com valores fora da faixa aceita (de -10 trilhões "
+                                                        "a 100 trilhões) foram descartadas ao abrir o arquivo."});
+    // Once saved again, the file loads without a word.
+    servicos.avisos.clear();
+    TModelo relido;
+    ASSERT_EQ(LerModeloDeBytes(GravarModeloEmBytes(lido), relido), ResultadoLeitura::Lido);
+    EXPECT_TRUE(servicos.avisos.empty());
+    EXPECT_FALSE(relido.modificado);
+}
+
+// Loading over a model that holds a trained network: the model ends with the file's network,
+// or with none, and a later save cannot carry the old one into the file. The models' own
+// networks, as in the program.
+TEST(RedeArquivo, CarregarSobreUmModeloTreinadoDaARedeDoArquivo) {
+    auto modelo = [](double peso) {
+        auto m = std::make_unique<TModelo>();
+        m->IncluirVariavel().nome = "X";
+        m->IncluirVariavel().nome = "Y";
+        m->dados = {Dado(2, 1.0), Dado(2, 2.0)};
+        if (peso != 0) m->InstalarPesosRede(1, 1, 1, {peso, peso}, {peso, peso});
+        return m;
+    };
+    auto pesos = [](const TModelo& m) {
+        PesosRedeNeural p;
+        if (!m.CopiarPesosRede(p.entradas, p.ocultos, p.saidas, p.entradaOculta, p.ocultaSaida)) p = {};
+        return p;
+    };
+    const std::string semRede = GravarModeloEmBytes(*modelo(0));
+    const std::string comRede = GravarModeloEmBytes(*modelo(0.5));
+    ASSERT_EQ(semRede.find("REDENEURAL"), std::string::npos);
+    ASSERT_NE(comRede.find("REDENEURAL"), std::string::npos);
+
+    auto treinado = modelo(9);
+    ASSERT_EQ(LerModeloDeBytes(comRede, *treinado), ResultadoLeitura::Lido);
+    EXPECT_EQ(pesos(*treinado), (PesosRedeNeural{1, 1, 1, {0.5, 0.5}, {0.5, 0.5}}));
+
+    treinado = modelo(9);
+    ASSERT_EQ(LerModeloDeBytes(semRede, *treinado), ResultadoLeitura::Lido);
+    EXPECT_EQ(pesos(*treinado), PesosRedeNeural{});
+    EXPECT_EQ(GravarModeloEmBytes(*treinado), semRede);
 }
 
 // --- the text routines ----------------------------------------------------------------------

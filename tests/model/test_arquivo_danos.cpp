@@ -1,6 +1,7 @@
 // Damaged, cut short and hostile model files: each loads or fails cleanly, never allocates
 // beyond what the file can hold, and a failed load leaves the model as it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -44,19 +45,22 @@ bool CarregaOuFalhaLimpo(const std::string& bytes) {
 
 }  // namespace
 
+// A file of this version always holds every section: cut anywhere, even right after a
+// section, it is refused as incomplete instead of opening as a smaller model.
 TEST(ArquivoDanificado, CortadoEmCadaByte) {
     ServicosDeTeste servicos;
     const std::string inteiro = BytesCompleto().Inteiro();
-    int carregados = 0;
     for (size_t n = 0; n < inteiro.size(); ++n) {
         SCOPED_TRACE(n);
-        if (CarregaOuFalhaLimpo(inteiro.substr(0, n))) ++carregados;
+        TModelo m;
+        Marcar(m);
+        MotivoFalha motivo = MotivoFalha::Nenhum;
+        EXPECT_NE(LerModeloDeBytes(inteiro.substr(0, n), m, &motivo), ResultadoLeitura::Lido);
+        EXPECT_EQ(motivo, n < 16 ? MotivoFalha::NaoEModelo : MotivoFalha::Cortado);
+        ExpectIntocado(m);
         if (::testing::Test::HasFailure()) break;
     }
-    // Only cuts at the end of a section leave a file that still reads; a cut inside a
-    // record never does.
-    EXPECT_GT(carregados, 0);
-    EXPECT_LT(carregados, 10);
+    EXPECT_TRUE(CarregaOuFalhaLimpo(inteiro));
 }
 
 TEST(ArquivoDanificado, BytesTrocadosAoAcaso) {
@@ -198,15 +202,31 @@ TEST(ArquivoDanificado, CarregarAvisaEGuardaOModelo) {
     EscreverBytes(pasta / "vazio.kvr", "");
     EscreverBytes(pasta / "texto.kvr", "HEADER de outra coisa");
     EscreverBytes(pasta / "cortado.kvr", BytesCompleto().Inteiro().substr(0, 300));
+    EscreverBytes(pasta / "secao.kvr", Hostil(1, 2, 2, Bytes().txt("OUTRA").s + Final()));
+    EscreverBytes(pasta / "danificado.kvr", Hostil(1, 2, 2, Resultados(1, 2) + Final()));
+    EscreverBytes(pasta / "protegido.kvr", "");
+    chmod((pasta / "protegido.kvr").c_str(), 0);
     ASSERT_EQ(mkfifo((pasta / "fila.kvr").c_str(), 0600), 0);
-    for (const std::string& nome : {pasta / "nao-existe.kvr", pasta.Caminho().string(), pasta / "vazio.kvr",
-                                    pasta / "texto.kvr", pasta / "cortado.kvr", pasta / "fila.kvr"}) {
+    // The second line says whether the file or the disk is to blame.
+    const std::pair<std::string, std::string> casos[] = {
+        {pasta / "nao-existe.kvr", "O arquivo não existe."},
+        {pasta.Caminho().string(), "O nome não é de um arquivo comum."},
+        {pasta / "fila.kvr", "O nome não é de um arquivo comum."},
+        {pasta / "protegido.kvr", "Sem permissão para ler o arquivo."},
+        {pasta / "vazio.kvr", "O arquivo não é um modelo do KV-Norvex."},
+        {pasta / "texto.kvr", "O arquivo não é um modelo do KV-Norvex."},
+        {pasta / "cortado.kvr", "O arquivo está incompleto: termina antes do fim do modelo."},
+        {pasta / "secao.kvr", "O arquivo contém uma seção desconhecida."},
+        {pasta / "danificado.kvr", "O arquivo está danificado."},
+    };
+    for (const auto& [nome, motivo] : casos) {
         SCOPED_TRACE(nome);
+        if (nome == pasta / "protegido.kvr" && access(nome.c_str(), R_OK) == 0) continue;  // root reads anything
         servicos.avisos.clear();
         TModelo m;
         Marcar(m);
         EXPECT_FALSE(m.Carregar(nome));
-        EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível abrir o arquivo !\n" + nome});
+        EXPECT_EQ(servicos.avisos, std::vector<std::string>{"Impossível abrir o arquivo !\n" + nome + "\n" + motivo});
         EXPECT_EQ(m.nomeArquivo, "");
         ExpectIntocado(m);
     }

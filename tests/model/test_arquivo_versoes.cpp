@@ -178,6 +178,8 @@ TEST(VersoesAntigas, Versao158) {
     EXPECT_EQ(m.simulacoes[0].valores, (std::vector<double>{1, 0, 2}));  // Z is disabled
     EXPECT_EQ(m.simulacoes[1].identificador, "3");
     EXPECT_EQ(m.simulacoes[1].valores, (std::vector<double>{1e14, 0, -1e13}));
+    EXPECT_EQ(servicos.avisos, std::vector<std::string>{"1 simulação com valor fora da faixa aceita (de -10 "
+                                                        "trilhões a 100 trilhões) foi descartada ao abrir o arquivo."});
 
     // Saved again, it is a file of this version with one value per variable.
     TModelo relido;

@@ -72,3 +72,41 @@ TEST(Grade, AjustaLarguraPeloMaiorTextoOuMinimo) {
     AjustarLarguraColunas(&g, 2, 1, 0);  // from the second row on: the title is the widest
     EXPECT_EQ(g.columnWidth(0), std::max(fm.horizontalAdvance("Título"), fm.horizontalAdvance("x")) + 4);
 }
+
+namespace {
+// Keys by number; a text that is no number gets the fixed lowest key.
+struct OrdemPorChave : TStringGridOrderer {
+    int chaves = 0;
+    bool CompararLinhas(const std::string&, const std::string&, int) override { throw std::logic_error("texts"); }
+    bool ChaveOrdenacao(const std::string& t, int, double& k) override {
+        ++chaves;
+        try {
+            k = std::stod(t);
+        } catch (...) {
+            k = std::nan("");
+        }
+        return true;
+    }
+};
+}  // namespace
+
+TEST(Grade, OrdemEstavelChaveUmaVezPorLinhaETextoSemNumero) {
+    AplicacaoTeste();
+    QTableWidget g;
+    Preencher(g, {{"a", "2"}, {"b", "x"}, {"c", "1"}, {"d", "2"}, {"e", "-"}, {"f", "2"}});
+    OrdemPorChave ordem;
+    OrdenarGrade(&g, 1, false, ordem);
+    EXPECT_EQ(Coluna(g, 0), (std::vector<std::string>{"a", "d", "f", "c", "b", "e"}));  // ties keep their order
+    EXPECT_EQ(ordem.chaves, 6);
+    OrdenarGrade(&g, 1, true, ordem);
+    EXPECT_EQ(Coluna(g, 0), (std::vector<std::string>{"b", "e", "c", "a", "d", "f"}));
+    // Already sorted, a large grid stays fast and keeps its order (the old quicksort went n deep).
+    QTableWidget grande;
+    std::vector<std::pair<std::string, std::string>> linhas;
+    for (int i = 0; i < 20000; ++i) linhas.push_back({std::to_string(i), std::to_string(i / 3)});
+    Preencher(grande, linhas);
+    OrdemNumerica numerica;
+    OrdenarGrade(&grande, 1, true, numerica);
+    EXPECT_EQ(grande.item(19999, 0)->text(), "19999");
+    EXPECT_EQ(grande.item(1, 0)->text(), "1");
+}

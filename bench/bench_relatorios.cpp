@@ -1,0 +1,96 @@
+// Report speed: the data report of a large sample and a chart of many points as a picture.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QScatterSeries>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "model/Modelo.h"
+#include "reports/engine/ImagensRtf.h"
+#include "reports/other/RelatorioDados.h"
+
+namespace {
+
+TModelo* ModeloGrande(int linhas) {
+    auto* m = new TModelo();
+    for (int i = 0; i < 9; ++i) {
+        Variavel v;
+        v.nome = "VAR" + std::to_string(i + 1);
+        m->variaveis.push_back(v);
+    }
+    m->variaveis.back().dependente = "S";
+    m->dados.reserve(static_cast<size_t>(linhas));
+    for (int d = 0; d < linhas; ++d) {
+        Dado dado(9, 0.0);
+        for (int i = 0; i < 9; ++i) dado.valores[static_cast<size_t>(i)] = 1000.0 + d * 0.37 + i * 12.5;
+        dado.endereco = "Rua das Acácias, " + std::to_string(d + 1);
+        dado.observacao = "Anúncio";
+        m->dados.push_back(dado);
+    }
+    return m;
+}
+
+// Filling the data report and writing it: twice the rows should take about twice the time.
+void BM_RelatorioDados(benchmark::State& estado) {
+    const int linhas = static_cast<int>(estado.range(0));
+    TModelo* modelo = ModeloGrande(linhas);
+    const std::string saida = (std::filesystem::temp_directory_path() / "bench-relatorio-dados.rtf").string();
+    for (auto _ : estado) {
+        KVRelatorioDados relatorio;
+        relatorio.Preencher(modelo, ConfiguracaoRelatorio(), "");
+        benchmark::DoNotOptimize(relatorio.Gerar(saida));
+    }
+    estado.SetComplexityN(linhas);
+    std::remove(saida.c_str());
+    delete modelo;
+}
+BENCHMARK(BM_RelatorioDados)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+QChart* Dispersao(int pontos) {
+    auto* grafico = new QChart;
+    auto* serie = new QScatterSeries;
+    serie->setMarkerSize(4);
+    for (int i = 0; i < pontos; ++i) serie->append(i, (i * 7919) % 1000);
+    grafico->addSeries(serie);
+    grafico->createDefaultAxes();
+    return grafico;
+}
+
+// A 50 000-point scatter as a 700 x 250 picture group, from a chart already drawn once
+// (as a window's chart is).
+void BM_GraficoParaRtf(benchmark::State& estado) {
+    QChart* grafico = Dispersao(50000);
+    GraficoParaRtf(grafico, 700, 250);
+    for (auto _ : estado) benchmark::DoNotOptimize(GraficoParaRtf(grafico, 700, 250));
+    delete grafico;
+}
+BENCHMARK(BM_GraficoParaRtf)->Unit(benchmark::kMillisecond);
+
+// The same from a chart never drawn: Qt Charts lays out one item per point first.
+void BM_GraficoParaRtfNuncaDesenhado(benchmark::State& estado) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        QChart* grafico = Dispersao(50000);
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(GraficoParaRtf(grafico, 700, 250));
+        estado.PauseTiming();
+        delete grafico;
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GraficoParaRtfNuncaDesenhado)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacao(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

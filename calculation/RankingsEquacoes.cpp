@@ -1,0 +1,127 @@
+#include "calculation/RankingsEquacoes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/TabelasEstatisticas.h"
+#include "model/Modelo.h"
+#include "model/TextoNumeros.h"
+#include "model/Transformacoes.h"
+
+namespace {
+struct Entrada {
+    double chave;
+    int posicao;
+};
+}  // namespace
+
+Rankings MontarRankings(ListaEquacoes& lista) {
+    const int n = static_cast<int>(lista.size());
+    for (int i = 0; i < n; ++i) lista[static_cast<size_t>(i)]->numero = i + 1;
+
+    // The texts of each record, written once and shared by the rankings that show them.
+    std::vector<std::string> desvios(n), determinacoes(n), ajustadas(n), correlacoes(n), fs(n);
+    for (int i = 0; i < n; ++i) {
+        const ResultadoEquacao& r = *lista[static_cast<size_t>(i)];
+        const std::string numero = std::to_string(i + 1) + " - ";
+        desvios[i] = numero + FormatarDesvio(r.s) + " / " + FormatarDesvio(r.sOriginal);
+        determinacoes[i] = numero + FormatarCoeficiente(r.r2) + " / " + FormatarCoeficiente(r.r2Original);
+        ajustadas[i] = numero + FormatarCoeficiente(r.r2Ajustado);
+        correlacoes[i] = numero + FormatarCoeficiente(r.r);
+        fs[i] = numero + FormatarF(r.f) + " / " + FormatarSignificancia(1.0 - r.nivelConfiancaF);
+    }
+    struct Definicao {
+        double (*chave)(const ResultadoEquacao&);
+        bool crescente;
+        const std::vector<std::string>* textos;
+    };
+    const Definicao definicoes[NumRankings] = {
+        {[](const ResultadoEquacao& r) { return r.s; }, true, &desvios},
+        {[](const ResultadoEquacao& r) { return r.sOriginal; }, true, &desvios},
+        {[](const ResultadoEquacao& r) { return r.r2; }, false, &determinacoes},
+        {[](const ResultadoEquacao& r) { return r.r2Original; }, false, &determinacoes},
+        {[](const ResultadoEquacao& r) { return r.r2Ajustado; }, false, &ajustadas},
+        {[](const ResultadoEquacao& r) { return r.r; }, false, &correlacoes},
+        {[](const ResultadoEquacao& r) { return r.f; }, false, &fs},
+        {[](const ResultadoEquacao& r) { return 1.0 - r.nivelConfiancaF; }, false, &fs},
+    };
+    Rankings rankings;
+    std::vector<Entrada> entradas(static_cast<size_t>(n));
+    for (int k = 0; k < NumRankings; ++k) {
+        const Definicao& d = definicoes[k];
+        for (int i = 0; i < n; ++i) entradas[static_cast<size_t>(i)] = {d.chave(*lista[static_cast<size_t>(i)]), i};
+        // NaN keys go last so that the order stays strict.
+        std::stable_sort(entradas.begin(), entradas.end(), [&](const Entrada& a, const Entrada& b) {
+            if (std::isnan(a.chave) || std::isnan(b.chave)) return !std::isnan(a.chave) && std::isnan(b.chave);
+            return d.crescente ? a.chave < b.chave : a.chave > b.chave;
+        });
+        auto& itens = rankings[static_cast<size_t>(k)];
+        itens.reserve(static_cast<size_t>(n));
+        for (const Entrada& e : entradas) itens.push_back({(*d.textos)[static_cast<size_t>(e.posicao)], e.posicao});
+    }
+    return rankings;
+}
+
+ListaEquacoes CopiarEquacoes(const ListaEquacoes& lista) {
+    ListaEquacoes copia;
+    copia.reserve(lista.size());
+    for (const auto& r : lista) copia.push_back(std::make_unique<ResultadoEquacao>(*r));
+    return copia;
+}
+
+std::vector<LinhaVariavelEquacao> LinhasVariaveisEquacao(const TModelo& modelo, const ResultadoEquacao& r) {
+    std::vector<LinhaVariavelEquacao> linhas;
+    const int k = r.NumPosicoes();
+    const double gl = static_cast<double>(modelo.NumDadosHabilitados() - modelo.NumVariaveisHabilitadas());
+    int i = 0;
+    for (const Variavel& v : modelo.variaveis) {
+        if (!v.habilitada) continue;
+        LinhaVariavelEquacao l;
+        l.variavel = v.nome;
+        if (i < k) {
+            const int codigo = r.transformacoes[static_cast<size_t>(i)];
+            const std::string expoente = FormatarGeral(r.parametros[static_cast<size_t>(i)]);
+            const bool dependente = i == k - 1;
+            if (codigo == TransfPotencia) l.equacao = dependente ? RotuloPotenciaY(expoente) : RotuloPotenciaX(expoente);
+            else l.equacao = dependente ? NomeTransformacaoY(codigo) : NomeTransformacaoX(codigo);
+            if (!dependente) {
+                const double t = r.valoresT[static_cast<size_t>(i)];
+                l.tObservado = FormatarT(t);
+                l.significancia = FormatarSignificancia((1.0 - ProbabilidadeStudent(gl, t)) * 100.0);
+                l.detAjustado = FormatarCoeficiente(r.r2AjustadoSem[static_cast<size_t>(i)]);
+            }
+        }
+        linhas.push_back(std::move(l));
+        ++i;
+    }
+    return linhas;
+}
+
+std::vector<std::pair<std::string, std::string>> TextosEstatisticas(const TModelo& modelo, const ResultadoEquacao& r,
+                                                                      int numero) {
+    std::vector<std::pair<std::string, std::string>> t;
+    t.emplace_back("lblCoefDeterminacaoLinear", FormatarCoeficiente(r.r2));
+    t.emplace_back("lblCoefDeterminacaoNLinear", FormatarCoeficiente(r.r2Original));
+    t.emplace_back("lblCoefDeterminacaoAjustada", FormatarCoeficiente(r.r2Ajustado));
+    t.emplace_back("lblCoefCorrelacaoLinear", FormatarCoeficiente(r.r));
+    t.emplace_back("lblDesvioLinear", FormatarDesvio(r.s));
+    t.emplace_back("lblDesvioNLinear", FormatarDesvio(r.sOriginal));
+    t.emplace_back("lblFCalculado", FormatarF(r.f));
+    t.emplace_back("lblSignificancia", FormatarSignificancia(1.0 - r.nivelConfiancaF));
+    for (int b = 0; b < 3; ++b)
+        t.emplace_back("lblPercentuais" + std::to_string(b + 1), std::to_string(r.faixasResiduos[b]) + " %");
+    t.emplace_back("lblOutliers", std::to_string(r.numAcima2S));
+    t.emplace_back("lblOutliersNLinear", std::to_string(r.numAcima2SOriginal));
+    if (modelo.metodo >= 1 && modelo.metodo <= 3) {
+        static const char* const metodos[] = {"Geral", "Dirigido", "Simplificado"};
+        t.emplace_back("lblMetodoCalculo", metodos[modelo.metodo - 1]);
+    }
+    t.emplace_back("lblCriterioSelecao", modelo.criterio == 0 ? "Linear" : "Não Linear");
+    t.emplace_back("lblEquacaoEscolhida", std::to_string(numero));
+    const int dep = modelo.NumVariaveisHabilitadas() - 1;
+    const bool dw = modelo.durbinWatsonCalculado && dep >= 0 && dep < r.NumPosicoes();
+    t.emplace_back("lbValorDurbin", dw ? FormatarDurbin(r.durbinWatson[static_cast<size_t>(dep)]) : "");
+    t.emplace_back("lbDurbinExplicado",
+                   dw && dep < static_cast<int>(r.veredictosDurbinWatson.size()) ? r.veredictosDurbinWatson[static_cast<size_t>(dep)] : "");
+    return t;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Cook's distance of every considered row of a calculated model: how far the fitted
+// values of all considered rows, in the dependent's own scale, move when the current
+// equation is refitted without that row, over p·s².
+#include <vector>
+
+class TModelo;
+
+// One entry per data row of the model: entry k is the distance of the k-th considered row,
+// the entries past the considered rows are 0; a distance that is undefined (p·s² = 0) is not
+// a number. The refit without each row comes from one factorisation of the full fit (no
+// model copy, no engine per row). Shows the installed progress window ("Calculando distância
+// de Cook"); a cancel gives an empty vector. A refit that cannot be done (too few rows, a
+// variable constant without the row, a singular fit) throws std::runtime_error with the
+// engine's text.
+std::vector<double> CalcularDistanciaCook(const TModelo& modelo);
+
+// The same by refitting a working copy of the model through the engine once per row; slow,
+// kept as the reference the fast form is checked against. No progress window.
+std::vector<double> CalcularDistanciaCookReajuste(const TModelo& modelo);

@@ -1,0 +1,649 @@
+#include "diagnostics/Residuos.h"
+
+#include <QAction>
+#include <QChart>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPointer>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cmath>
+#include <unordered_set>
+
+#include "diagnostics/DistanciaCook.h"
+#include "diagnostics/ErrosJanela.h"
+#include "diagnostics/Outliers.h"
+#include "model/Modelo.h"
+#include "model/TextoNumeros.h"
+#include "model/Transformacoes.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/GradeDados.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace {
+const QColor kFundoGrafico(232, 236, 253);   // 16641256
+const QColor kCookAlto(240, 120, 0);         // 30960
+const QColor kRedeValores(249, 248, 204);    // 13433081
+const char* const kTitulos[11] = {"",         "",         "Valor Observado",   "Valor Calculado",  "Resíduo",          "Resíduo Relativo",
+                                  "Resíduo sobre DP", "Variação Total", "Variação Residual", "Variação Explicada", "Cook"};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QToolButton* Botao(QToolBar* barra, const QString& nome, const QString& texto, bool marcavel) {
+    auto* b = new QToolButton(barra);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setCheckable(marcavel);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addWidget(b);
+    return b;
+}
+}  // namespace
+
+TfmResiduos* fmResiduos() {
+    // One window for the program, child of the main window (made again if that went).
+    static QPointer<TfmResiduos> janela;
+    if (!janela) janela = new TfmResiduos(Principal().janela());
+    return janela;
+}
+
+TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
+    setObjectName("fmResiduos");
+    setWindowTitle("Resíduos");
+    resize(1000, 600);
+    setMinimumWidth(750);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    auto* divisor = new QSplitter(Qt::Vertical, this);
+    divisor->setObjectName("spTabelaGrafico");
+    divisor_ = divisor;
+    raiz->addWidget(divisor, 1);
+
+    tabela = new ModeloGradeDados(11, this);
+    for (int c = 0; c < 11; ++c) tabela->DefinirCabecalho(c, kTitulos[c]);
+    tabela->DefinirTitulo(2, "Valor", "Observado");
+    tabela->DefinirTitulo(3, "Valor", "Calculado");
+    tabela->DefinirTitulo(5, "Resíduo", "Relativo");
+    tabela->DefinirTitulo(6, "Resíduo", "sobre DP");
+    tabela->DefinirTitulo(7, "Variação", "Total");
+    tabela->DefinirTitulo(8, "Variação", "Residual");
+    tabela->DefinirTitulo(9, "Variação", "Explicada");
+    tabela->chave = [this](const QString& t, int c) {
+        return modelo ? ChaveOrdenacaoResiduos(*modelo, t.toStdString(), c, Tipo()) : 0.0;
+    };
+    tabela->estilo = [this](int r, int c, EstiloCelulaGrade& e) {
+        const bool rede = Tipo() == TipoAnaliseResiduos::RedeNeural;
+        e.negrito = c == 4 || (rede && c == 7);
+        e.direita = c != 0;
+        if (!rede && c == 6) {
+            e.fundo = kFundoGrafico;
+            e.texto = Qt::black;
+        }
+        if (rede && c >= 3 && c <= 8) {
+            e.fundo = c >= 6 ? kFundoGrafico : kRedeValores;
+            e.texto = Qt::black;
+        }
+        const int n = NumeroDaLinha(r);
+        if (!rede && c == 10 && !distanciasCook.empty() && n >= 1 && n <= numDados && modelo &&
+            modelo->dados[n - 1].considerado) {
+            const int p = modelo->PosicaoDado(n - 1);
+            if (p >= 0 && static_cast<size_t>(p) < distanciasCook.size() && distanciasCook[p] >= 1.0) e.fundo = kCookAlto;
+        }
+        if (c >= 2 && n >= 1 && n <= static_cast<int>(marcados.size()) && marcados[n - 1]) e.texto = Qt::gray;
+    };
+    sgResiduos = CriarGradeDados(tabela, divisor);
+    sgResiduos->setObjectName("sgResiduos");
+    sgResiduos->setColumnWidth(0, 40);
+    sgResiduos->setColumnWidth(1, 14);
+    for (int c = 2; c < 11; ++c) sgResiduos->setColumnWidth(c, 78);
+    sgResiduos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgResiduos, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction("Copiar Tabela", [this] { CopiarTavela1Click(); });
+        menu.exec(sgResiduos->viewport()->mapToGlobal(p));
+    });
+    connect(sgResiduos, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { ExecutarProtegido([&] { sgResiduosDblClick(i.row()); }); });
+    connect(sgResiduos, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == 1) ExecutarProtegido([&] { AlternarRotulo(i.row()); });
+    });
+    connect(sgResiduos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ExecutarProtegido([&] { CliqueCabecalho(c); }); });
+    connect(sgResiduos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (!carregando_) ExecutarProtegido([&] { PreencherDado(atual.row()); });
+            });
+
+    auto* pnGraficos = new QWidget(divisor);
+    pnGraficos->setObjectName("pnGraficos");
+    auto* vg = new QVBoxLayout(pnGraficos);
+    vg->setContentsMargins(0, 0, 0, 0);
+    vg->setSpacing(0);
+    tbGrafico = new QToolBar("Gráfico", pnGraficos);
+    tbGrafico->setObjectName("tbGrafico");
+    vg->addWidget(tbGrafico);
+    tbCalculado = Botao(tbGrafico, "tbCalculado", "Calculado", true);
+    tbCalculado->setChecked(true);
+    tbGrafico->addSeparator();
+    tb3D = Botao(tbGrafico, "tb3D", "3D", true);
+    tbOrtogonal = Botao(tbGrafico, "tbOrtogonal", "Ortogonal", true);
+    auto giro = [this](const char* nome, int valor) {
+        auto* s = new QSpinBox(tbGrafico);
+        s->setObjectName(nome);
+        s->setRange(270, 360);
+        s->setValue(valor);
+        s->setEnabled(false);
+        tbGrafico->addWidget(s);
+        return s;
+    };
+    udElevacao = giro("udElevacao", 339);
+    udRotacao = giro("udRotacao", 348);
+    edZoom = new QSpinBox(tbGrafico);
+    edZoom->setObjectName("edZoom");
+    edZoom->setRange(1, 500);
+    edZoom->setValue(100);
+    edZoom->setEnabled(false);
+    tbGrafico->addWidget(edZoom);
+    tbGrafico->addSeparator();
+    tbGrafico->addWidget(new QLabel("  Variável ", tbGrafico));
+    cbVariavel = new QComboBox(tbGrafico);
+    cbVariavel->setObjectName("cbVariavel");
+    cbVariavel->setMinimumContentsLength(12);
+    tbGrafico->addWidget(cbVariavel);
+    tbGrafico->addSeparator();
+    tbGrafico->addWidget(new QLabel(" Análise ", tbGrafico));
+    cbAnalise = new QComboBox(tbGrafico);
+    cbAnalise->setObjectName("cbAnalise");
+    cbAnalise->addItems({"Mista", "Linear", "Não Linear", "Rede Neural"});
+    tbGrafico->addWidget(cbAnalise);
+    tbDado = Botao(tbGrafico, "tbDado", "Dado", true);
+    tbDado->setChecked(true);
+    tbOutliers = Botao(tbGrafico, "tbOutliers", "Outliers", false);
+    btnCook = Botao(tbGrafico, "btnCook", "Cook", false);
+
+    pnGraficoVariavel = new QWidget(pnGraficos);
+    pnGraficoVariavel->setObjectName("pnGraficoVariavel");
+    auto* hg = new QHBoxLayout(pnGraficoVariavel);
+    hg->setContentsMargins(0, 0, 0, 0);
+    cVariavel = new KVGraficoView(pnGraficoVariavel);
+    cVariavel->setObjectName("cVariavel");
+    QChart* g = cVariavel->chart();
+    g->setBackgroundBrush(kFundoGrafico);
+    g->setPlotAreaBackgroundBrush(kFundoGrafico);
+    g->setPlotAreaBackgroundVisible(true);
+    g->legend()->setAlignment(Qt::AlignLeft);
+    g->setLocale(QLocale());
+    g->setLocalizeNumbers(true);
+    eixoX = new QValueAxis(g);
+    eixoY = new QValueAxis(g);
+    eixoX->setGridLineVisible(false);
+    g->addAxis(eixoX, Qt::AlignBottom);
+    g->addAxis(eixoY, Qt::AlignLeft);
+    const char* nomesFixos[3] = {"Fixo -2", "Fixo 0", "Fixo +2"};
+    for (int i = 0; i < 3; ++i) {
+        sFixo[i] = new QLineSeries(g);
+        sFixo[i]->setName(nomesFixos[i]);
+        QPen caneta(QColor(Qt::yellow).darker(110));
+        caneta.setWidth(2);
+        sFixo[i]->setPen(caneta);
+        AnexarSerie(g, sFixo[i]);
+        for (auto* m : g->legend()->markers(sFixo[i])) m->setVisible(false);
+    }
+    sDados = new PontosNumerados(g, "Observado", 6);
+    sDados2 = new PontosNumerados(g, "Calculado", 6);
+    sDados->Anexar(false);
+    sIntervaloConfianca = new QScatterSeries(g);
+    sIntervaloConfianca->setName("IntervConf");
+    sIntervaloConfianca->setColor(Qt::red);
+    sIntervaloConfianca->setMarkerSize(9);
+    AnexarSerie(g, sIntervaloConfianca);
+    for (auto* m : g->legend()->markers(sIntervaloConfianca)) m->setVisible(false);
+    sDados->aoClicar = sDados2->aoClicar = [this](int n) { ExecutarProtegido([&] { sDados2Click(n); }); };
+    sDados->LigarCliques(cVariavel);
+    sDados2->LigarCliques(cVariavel);
+    cVariavel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cVariavel, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction("&Copiar Gráfico", [this] { CopiarGrfico1Click(); });
+        menu.exec(cVariavel->mapToGlobal(p));
+    });
+    hg->addWidget(cVariavel, 1);
+    sgDado = new QTableWidget(0, 2, pnGraficoVariavel);
+    sgDado->setObjectName("sgDado");
+    sgDado->setHorizontalHeaderLabels({"Variável", "Valor"});
+    sgDado->setFixedWidth(200);
+    sgDado->verticalHeader()->hide();
+    sgDado->verticalHeader()->setDefaultSectionSize(18);
+    sgDado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgDado->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgDado->setColumnWidth(0, 80);
+    sgDado->horizontalHeader()->setStretchLastSection(true);
+    connect(sgDado, &QTableWidget::cellClicked, this, [this](int r, int) { ExecutarProtegido([&] { sgDadoClick(r); }); });
+    hg->addWidget(sgDado);
+    vg->addWidget(pnGraficoVariavel, 1);
+    divisor->addWidget(sgResiduos);
+    divisor->addWidget(pnGraficos);
+    divisor->setSizes({210, 390});
+
+    auto* barra = new QStatusBar(this);
+    barra->setObjectName("sbDado");
+    barra->setSizeGripEnabled(false);
+    const int larguras[3] = {90, 350, 50};
+    for (int i = 0; i < 3; ++i) {
+        sbDado[i] = new QLabel(barra);
+        sbDado[i]->setMinimumWidth(larguras[i]);
+        barra->addWidget(sbDado[i], i == 2 ? 1 : 0);
+    }
+    raiz->addWidget(barra);
+
+    auto ligar = [this](QToolButton* b, void (TfmResiduos::*f)()) {
+        connect(b, &QToolButton::clicked, this, [this, f] { ExecutarProtegido([&] { (this->*f)(); }); });
+    };
+    ligar(tbCalculado, &TfmResiduos::tbCalculadoClick);
+    ligar(tb3D, &TfmResiduos::tb3DClick);
+    ligar(tbOrtogonal, &TfmResiduos::tbOrtogonalClick);
+    ligar(tbDado, &TfmResiduos::tbDadoClick);
+    ligar(tbOutliers, &TfmResiduos::tbOutliersClick);
+    ligar(btnCook, &TfmResiduos::btnCookClick);
+    connect(cbAnalise, &QComboBox::currentIndexChanged, this, [this] {
+        if (!carregando_) ExecutarProtegido([&] { cbAnaliseChange(); });
+    });
+    connect(cbVariavel, &QComboBox::currentIndexChanged, this, [this] {
+        if (!carregando_) ExecutarProtegido([&] { cbVariavelChange(); });
+    });
+    connect(edZoom, &QSpinBox::valueChanged, this, [this] { edZoomChange(); });
+    DescartarCalculos();
+}
+
+TfmResiduos::~TfmResiduos() = default;
+
+QChart* TfmResiduos::Grafico() const { return cVariavel->chart(); }
+
+TipoAnaliseResiduos TfmResiduos::Tipo() const {
+    const int i = cbAnalise ? cbAnalise->currentIndex() : 0;
+    return static_cast<TipoAnaliseResiduos>(i < 0 ? 0 : i);
+}
+
+int TfmResiduos::NumeroDaLinha(int linha) const {
+    bool ok = false;
+    const int n = tabela->Texto(linha, 0).toInt(&ok);
+    return ok ? n : 0;
+}
+
+void TfmResiduos::DescartarCalculos() {
+    distanciasCook.clear();
+    if (sIntervaloConfianca) sIntervaloConfianca->clear();
+}
+
+void TfmResiduos::CarregarModelo(TModelo* m, bool mostrar) {
+    if (!m || !m->Calculado() || !m->EquacaoCorrente()) throw std::runtime_error(MsgModeloNaoCalculado);
+    DefinirFormatadoresAtuais(&m->formatadores);
+    if (m != modeloMarcas_) {
+        // Another model: no label mark of the previous one survives.
+        for (int r = 0; r < tabela->NumLinhas(); ++r) tabela->DefinirTexto(r, 1, QString());
+        tabela->DefinirCabecalho(1, QString());
+        modeloMarcas_ = m;
+    }
+    modelo = m;
+    numDadosConsiderados = m->NumDadosHabilitados();
+    numVariaveisHabilitadas = m->NumVariaveisHabilitadas();
+    numVariaveis = m->NumVariaveis();
+    numDados = m->NumDados();
+    DescartarCalculos();
+    calcularCook = true;
+    marcados.assign(static_cast<size_t>(numDados), 0);
+    numMarcados = 0;
+    variavelSelecionada = numVariaveisHabilitadas - 1;
+    AtualizarIndiceVariavel();
+    carregando_ = true;
+    PreencherVariaveis();
+    tbCalculado->setChecked(true);
+    tbCalculado->setText("Calculado");
+    sDados->Anexar(false);
+    sDados2->Anexar(true);
+    tituloGrafico = "Valor calculado versus resíduo padronizado";
+    cbAnalise->setCurrentIndex(0);
+    carregando_ = false;
+    tabela->MarcarSomente(0, true);
+    AtualizarAnalise();
+    SelecionarLinha(0);
+    if (mostrar) {
+        ExecutarModal(*this);
+        DescartarCalculos();
+        DesconsiderarMarcados();
+    }
+    marcados.assign(static_cast<size_t>(numDados), 0);
+    numMarcados = 0;
+}
+
+void TfmResiduos::AtualizarIndiceVariavel() { indiceVariavelSelecionada = modelo->IndiceVariavel(variavelSelecionada); }
+
+void TfmResiduos::PreencherVariaveis() {
+    const QSignalBlocker b(cbVariavel);
+    cbVariavel->clear();
+    for (const Variavel& v : modelo->variaveis)
+        if (v.habilitada) cbVariavel->addItem(Q(v.nome));
+    cbVariavel->setCurrentIndex(variavelSelecionada);
+}
+
+void TfmResiduos::AtualizarHabilitacao3D() {
+    const bool regressao = Tipo() != TipoAnaliseResiduos::RedeNeural;
+    tbOrtogonal->setEnabled(regressao && tb3D->isChecked());
+    const bool giros = regressao && tb3D->isChecked() && !tbOrtogonal->isChecked();
+    udElevacao->setEnabled(giros);
+    udRotacao->setEnabled(giros);
+    edZoom->setEnabled(giros);
+}
+
+void TfmResiduos::AtualizarAnalise() {
+    if (!modelo) return;
+    DefinirFormatadoresAtuais(&modelo->formatadores);
+    // Label marks survive a rebuild of the same rows, kept by datum number.
+    std::unordered_set<int> rotulos;
+    if (tabela->NumLinhas() == numDadosConsiderados)
+        for (int r = 0; r < tabela->NumLinhas(); ++r)
+            if (tabela->Texto(r, 1) == "*") {
+                const int n = NumeroDaLinha(r);
+                if (n >= 1 && n <= numDados) rotulos.insert(n);
+            }
+    const bool rede = Tipo() == TipoAnaliseResiduos::RedeNeural;
+    if (rede) {
+        const QSignalBlocker b(cbVariavel);
+        cbVariavel->setCurrentIndex(cbVariavel->count() - 1);
+        variavelSelecionada = numVariaveisHabilitadas - 1;
+        AtualizarIndiceVariavel();
+        if (pnGraficoVariavel->isVisible() || tamanhos_.isEmpty()) tamanhos_ = divisor_->sizes();
+        pnGraficoVariavel->hide();
+        // The table takes the height the chart leaves.
+        const int total = tamanhos_.value(0) + tamanhos_.value(1);
+        divisor_->setSizes({total - tbGrafico->sizeHint().height(), tbGrafico->sizeHint().height()});
+        tabela->DefinirNumeroColunas(9);
+        tabela->DefinirTitulo(6, "Valor RN", "Calculado");
+        tabela->DefinirTitulo(7, "Residuo RN");
+        tabela->DefinirTitulo(8, "Residuo RN", "Relativo");
+    } else {
+        if (pnGraficoVariavel->isHidden() && !tamanhos_.isEmpty()) {
+            pnGraficoVariavel->show();
+            divisor_->setSizes(tamanhos_);
+        }
+        pnGraficoVariavel->show();
+        tabela->DefinirNumeroColunas(11);
+        tabela->DefinirTitulo(6, "Resíduo", "sobre DP");
+        tabela->DefinirTitulo(7, "Variação", "Total");
+        tabela->DefinirTitulo(8, "Variação", "Residual");
+        for (int c = 9; c < 11; ++c) sgResiduos->setColumnWidth(c, 78);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVariavel, tbCalculado, tb3D, tbDado, tbOutliers, btnCook})
+        w->setEnabled(!rede);
+    AtualizarHabilitacao3D();
+
+    analise = CalcularAnaliseResiduos(*modelo, Tipo(), variavelSelecionada);
+    PreencherTabela();
+    if (!rede) MostrarColunaCook(10);
+    if (!rotulos.empty())
+        for (int r = 0; r < tabela->NumLinhas(); ++r)
+            tabela->DefinirTexto(r, 1, rotulos.count(NumeroDaLinha(r)) ? "*" : "");
+    ReaplicarOrdenacao();
+    AtualizarRotulosGrafico();
+    cVariavel->DesfazerZoom();
+    AjustarEixos();
+}
+
+void TfmResiduos::PreencherTabela() {
+    const bool rede = analise.tipo == TipoAnaliseResiduos::RedeNeural;
+    std::vector<QStringList> linhas;
+    linhas.reserve(analise.linhas.size());
+    std::vector<PontoNumerado> observados, calculados;
+    for (const LinhaResiduo& l : analise.linhas) {
+        QStringList c;
+        c << QString::number(l.numero) << QString();
+        for (const std::string& t : CelulasResiduo(l, analise.tipo)) c << Q(t);
+        linhas.push_back(std::move(c));
+        if (!rede && std::isfinite(l.padronizado)) {
+            const bool vermelho = l.padronizado < -2 || l.padronizado > 2;
+            observados.push_back({l.abscissaObservado, l.padronizado, l.numero, vermelho});
+            calculados.push_back({l.abscissaCalculado, l.padronizado, l.numero, vermelho});
+        }
+    }
+    tabela->DefinirLinhas(std::move(linhas));
+    if (rede) return;
+    sDados->Preencher(observados);
+    sDados2->Preencher(calculados);
+    QChart* g = cVariavel->chart();
+    g->setTitle(Q(analise.tituloAnalise) + "<br>" + Q(tituloGrafico));
+    eixoY->setTitleText("Resíduo / DP");
+    eixoX->setTitleText(Q(analise.tituloEixoX));
+}
+
+void TfmResiduos::AjustarEixos() {
+    const bool calculado = tbCalculado->isChecked();
+    const double a = calculado ? analise.minCalculado : analise.minObservado;
+    const double b = calculado ? analise.maxCalculado : analise.maxObservado;
+    for (int i = 0; i < 3; ++i) sFixo[i]->replace(QList<QPointF>{{a, -2.0 + 2 * i}, {b, -2.0 + 2 * i}});
+    DefinirFaixasEixos(cVariavel->chart(), a, b, analise.minResiduo, analise.maxResiduo);
+}
+
+void TfmResiduos::AtualizarRotulosGrafico() {
+    std::unordered_set<int> marcadosRotulo;
+    for (int r = 0; r < tabela->NumLinhas(); ++r)
+        if (tabela->Texto(r, 1) == "*") marcadosRotulo.insert(NumeroDaLinha(r));
+    auto regra = [marcadosRotulo](int n) { return marcadosRotulo.count(n) > 0; };
+    sDados->AtualizarRotulos(regra);
+    sDados2->AtualizarRotulos(regra);
+}
+
+void TfmResiduos::cbAnaliseChange() { AtualizarAnalise(); }
+
+void TfmResiduos::cbVariavelChange() {
+    variavelSelecionada = std::max(0, cbVariavel->currentIndex());
+    AtualizarIndiceVariavel();
+    AtualizarAnalise();
+}
+
+void TfmResiduos::tbCalculadoClick() {
+    const bool calculado = tbCalculado->isChecked();
+    tbCalculado->setText(calculado ? "Calculado" : "Observado");
+    sDados2->Anexar(calculado);
+    sDados->Anexar(!calculado);
+    tituloGrafico = calculado ? "Valor calculado versus resíduo padronizado" : "Valor observado versus resíduo padronizado";
+    cVariavel->chart()->setTitle(Q(analise.tituloAnalise) + "<br>" + Q(tituloGrafico));
+    AtualizarRotulosGrafico();
+    AjustarEixos();
+}
+
+double TfmResiduos::SomaQuadradosResiduosLinear() const { return ::SomaQuadradosResiduosLinear(*modelo); }
+double TfmResiduos::SomaQuadradosResiduosNaoLinear() const { return ::SomaQuadradosResiduosNaoLinear(*modelo); }
+
+void TfmResiduos::AdicionarIntervaloConfianca(double minimo, double maximo, double estimado) {
+    if (!modelo) return;
+    const int dep = modelo->NumVariaveisHabilitadas() - 1;
+    const double s = modelo->ErroPadrao();
+    const double x = modelo->TransformarValorPosicao(estimado, dep);
+    const double te = x;
+    for (double y : {(modelo->TransformarValorPosicao(maximo, dep) - te) / s,
+                     (modelo->TransformarValorPosicao(minimo, dep) - te) / s, 0.0})
+        if (std::isfinite(x) && std::isfinite(y)) sIntervaloConfianca->append(x, y);
+}
+
+void TfmResiduos::ConfirmarCook() {
+    if (numDadosConsiderados > 100)
+        calcularCook = Perguntar("O Modelo tem mais de 100 dados, você deseja calcular a distância de Cook ?",
+                                 BotoesMensagem::SimNao) == RespostaMensagem::Sim;
+    if (!calcularCook) {
+        distanciasCook.clear();
+        return;
+    }
+    calcularCook = false;
+    distanciasCook.clear();
+    // A refit that cannot be done leaves no distances; its text is shown by the caller.
+    distanciasCook = CalcularDistanciaCook(*modelo);
+}
+
+void TfmResiduos::MostrarColunaCook(int coluna) {
+    if (distanciasCook.empty()) {
+        btnCook->setEnabled(Tipo() != TipoAnaliseResiduos::RedeNeural);
+        sgResiduos->setColumnHidden(coluna, true);
+        return;
+    }
+    btnCook->setEnabled(false);
+    sgResiduos->setColumnHidden(coluna, false);
+    sgResiduos->setColumnWidth(coluna, 78);
+    std::vector<QString> textos(static_cast<size_t>(tabela->NumLinhas()));
+    for (int r = 0; r < tabela->NumLinhas(); ++r) {
+        const int n = NumeroDaLinha(r);
+        if (n < 1 || n > numDados || !modelo->dados[n - 1].considerado) continue;
+        const int p = modelo->PosicaoDado(n - 1);
+        if (p >= 0 && static_cast<size_t>(p) < distanciasCook.size())
+            textos[static_cast<size_t>(r)] = Q(TextoNumeroDiagnostico(distanciasCook[p]));
+    }
+    tabela->DefinirColuna(coluna, textos);
+}
+
+void TfmResiduos::btnCookClick() {
+    calcularCook = true;
+    const bool ok = ExecutarProtegido([&] { ConfirmarCook(); });
+    if (!ok) distanciasCook.clear();
+    MostrarColunaCook(10);
+    btnCook->setEnabled(false);
+    if (!distanciasCook.empty()) OrdenarTabela(10, false);
+}
+
+void TfmResiduos::OrdenarTabela(int coluna, bool crescente) {
+    tabela->Ordenar(coluna, crescente);
+    PreencherDado(sgResiduos->currentIndex().row());
+}
+
+void TfmResiduos::ReaplicarOrdenacao() { tabela->ReaplicarOrdenacao(); }
+
+void TfmResiduos::CliqueCabecalho(int coluna) {
+    if (coluna == 1) {
+        const QString novo = tabela->Cabecalho(1) == "*" ? QString() : QString("*");
+        std::vector<QString> textos(static_cast<size_t>(tabela->NumLinhas()), novo);
+        tabela->DefinirColuna(1, textos);
+        tabela->DefinirCabecalho(1, novo);
+        AtualizarRotulosGrafico();
+        return;
+    }
+    tabela->CliqueCabecalho(coluna, false);
+    AtualizarIndicadorOrdenacao(sgResiduos);
+    SelecionarLinha(0);
+}
+
+void TfmResiduos::SelecionarLinha(int linha) {
+    if (linha < 0 || linha >= tabela->NumLinhas()) return;
+    sgResiduos->setCurrentIndex(tabela->index(linha, 0));
+    PreencherDado(linha);
+}
+
+void TfmResiduos::sgResiduosDblClick(int linha) {
+    const int n = NumeroDaLinha(linha);
+    if (n < 1 || n > static_cast<int>(marcados.size())) return;
+    marcados[n - 1] = !marcados[n - 1];
+    numMarcados += marcados[n - 1] ? 1 : -1;
+    tabela->Redesenhar();
+}
+
+void TfmResiduos::AlternarRotulo(int linha) {
+    if (linha < 0 || linha >= tabela->NumLinhas()) return;
+    tabela->DefinirTexto(linha, 1, tabela->Texto(linha, 1) == "*" ? QString() : QString("*"));
+    tabela->DefinirCabecalho(1, QString());
+    sgResiduos->setCurrentIndex(tabela->index(linha, 1));
+    AtualizarRotulosGrafico();
+}
+
+void TfmResiduos::sDados2Click(int numero) {
+    const int r = LinhaDoDado(numero);
+    if (r < 0) return;
+    AlternarRotulo(r);
+    sgResiduos->scrollTo(tabela->index(r, 0));
+}
+
+int TfmResiduos::LinhaDoDado(int numero) const { return tabela->LinhaDoDado(numero); }
+
+void TfmResiduos::DesconsiderarMarcados() {
+    if (numMarcados <= 0 || !modelo) return;
+    const std::string texto = "Existe(m) " + std::to_string(numMarcados) +
+                              " dado(s) marcado(s) para ser(em) desconsiderado(s). Deseja realmente desconsiderá-lo(s) ?";
+    if (Perguntar(texto, BotoesMensagem::SimNao) != RespostaMensagem::Sim) return;
+    for (size_t i = 0; i < marcados.size() && i < modelo->dados.size(); ++i)
+        if (marcados[i]) modelo->dados[i].considerado = false;
+    modelo->LimparResultados();
+}
+
+void TfmResiduos::AtualizarBarraDado(const std::string& numero, const std::string& endereco,
+                                     const std::string& observacao) {
+    sbDado[0]->setText(Q("Dado: " + numero));
+    sbDado[1]->setText(Q("Endereço: " + endereco));
+    sbDado[2]->setText(Q("Observação: " + observacao));
+}
+
+void TfmResiduos::PreencherDado(int linha) {
+    const int n = NumeroDaLinha(linha);
+    if (!modelo || n < 1 || n > numDados) return;
+    const Dado& d = modelo->dados[n - 1];
+    AtualizarBarraDado(std::to_string(n), d.endereco, d.observacao);
+    const QSignalBlocker b(sgDado);
+    sgDado->setRowCount(0);
+    int r = 0;
+    for (int v = 0; v < modelo->NumVariaveis(); ++v) {
+        if (!modelo->variaveis[v].habilitada) continue;
+        sgDado->insertRow(r);
+        sgDado->setItem(r, 0, new QTableWidgetItem(Q(modelo->variaveis[v].nome)));
+        auto* valor = new QTableWidgetItem(Q(modelo->FormatarValor(v, d.valores[v])));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sgDado->setItem(r, 1, valor);
+        ++r;
+    }
+    if (variavelSelecionada < sgDado->rowCount()) sgDado->setCurrentCell(variavelSelecionada, 0);
+}
+
+void TfmResiduos::sgDadoClick(int linha) {
+    if (linha < 0 || linha >= cbVariavel->count() || !cbVariavel->isEnabled()) return;
+    carregando_ = true;
+    cbVariavel->setCurrentIndex(linha);
+    carregando_ = false;
+    cbVariavelChange();
+}
+
+void TfmResiduos::tbDadoClick() { sgDado->setVisible(tbDado->isChecked()); }
+
+// Qt Charts draws in two dimensions: "3D" gives the plot a drop shadow, the zoom scales the
+// chart; elevation and rotation keep their enabling rules only.
+void TfmResiduos::tb3DClick() {
+    cVariavel->chart()->setDropShadowEnabled(tb3D->isChecked());
+    if (tb3D->isChecked()) tbOrtogonal->setChecked(false);
+    AtualizarHabilitacao3D();
+}
+
+void TfmResiduos::tbOrtogonalClick() { AtualizarHabilitacao3D(); }
+
+void TfmResiduos::edZoomChange() {
+    cVariavel->DesfazerZoom();
+    if (edZoom->isEnabled() && edZoom->value() != 100) cVariavel->chart()->zoom(edZoom->value() / 100.0);
+}
+
+void TfmResiduos::CopiarGrfico1Click() { CopiarGraficoAreaTransferencia(cVariavel); }
+void TfmResiduos::CopiarTavela1Click() { CopiarTextoAreaTransferencia(tabela->TextoCopia()); }
+
+void TfmResiduos::tbOutliersClick() {
+    if (modelo) fmOutliers()->Executar(modelo);
+}

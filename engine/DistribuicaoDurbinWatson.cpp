@@ -1,0 +1,126 @@
+#include "engine/DistribuicaoDurbinWatson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <future>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/quadrature/exp_sinh.hpp>
+#include <boost/math/tools/roots.hpp>
+
+namespace DistribuicaoDurbinWatson {
+
+namespace {
+constexpr double kPi = 3.141592653589793238462643383279502884;
+}
+
+std::vector<double> Autovalores(int n, int regressores, bool superior) {
+    if (regressores < 0 || n < regressores + 2) throw std::invalid_argument("too few observations");
+    const int primeiro = superior ? regressores + 1 : 1;
+    const int ultimo = superior ? n - 1 : n - regressores - 1;
+    std::vector<double> l;
+    l.reserve(static_cast<size_t>(ultimo - primeiro + 1));
+    for (int i = primeiro; i <= ultimo; ++i) {
+        const double s = std::sin(kPi * i / (2.0 * n));  // 2(1 - cos x) = 4 sin^2(x/2)
+        l.push_back(4.0 * s * s);
+    }
+    return l;
+}
+
+// Imhof's formula:
+//   P(Q < 0) = 1/2 - (1/pi) int_0^inf sin(theta(u)) / (u rho(u)) du,
+//   theta(u) = 1/2 sum atan(a(i) u),  rho(u) = prod (1 + a(i)^2 u^2)^(1/4),  a(i) = l(i) - c.
+double Distribuicao(const std::vector<double>& l, double c) {
+    auto integrando = [&](double u) {
+        double theta = 0.0, logRho = 0.0;
+        for (double li : l) {
+            const double y = (li - c) * u;
+            theta += std::atan(y);
+            logRho += std::log1p(y * y);
+        }
+        return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
+    };
+    thread_local boost::math::quadrature::exp_sinh<double> quadratura;
+    double erro = 0.0;
+    const double integral = quadratura.integrate(integrando, 1e-11, &erro);
+    return 0.5 - integral / kPi;
+}
+
+double Quantil(const std::vector<double>& l, double alfa) {
+    if (l.empty()) throw std::invalid_argument("no eigenvalues");
+    // One eigenvalue (or all equal): the ratio is that value.
+    if (l.front() == l.back()) return l.front();
+    auto f = [&](double c) { return Distribuicao(l, c) - alfa; };
+    // The distribution is 0 at the smallest eigenvalue and 1 at the largest. The root is
+    // first bracketed near the normal quantile of the ratio's exact mean and variance,
+    // E = mean l, Var = 2 sum (l - E)^2 / (m (m + 2)), so that few evaluations fall far
+    // from it; the bracket widens until the distribution changes sign across it.
+    const double m = static_cast<double>(l.size());
+    double media = 0.0;
+    for (double li : l) media += li;
+    media /= m;
+    double quadrados = 0.0;
+    for (double li : l) quadrados += (li - media) * (li - media);
+    const double desvio = std::sqrt(2.0 * quadrados / (m * (m + 2.0)));
+    const double z = boost::math::quantile(boost::math::normal(), alfa);
+    double baixo = l.front(), fBaixo = -alfa, alto = l.back(), fAlto = 1.0 - alfa;
+    const double inicio = std::clamp(media + z * desvio, baixo, alto);
+    const double fInicio = f(inicio);
+    if (fInicio == 0.0) return inicio;
+    // Steps away from the start, doubling, until the sign changes or an end is reached.
+    const bool subir = fInicio < 0.0;
+    (subir ? baixo : alto) = inicio;
+    (subir ? fBaixo : fAlto) = fInicio;
+    for (double passo = 0.25 * desvio;; passo *= 2.0) {
+        const double c = subir ? std::min(inicio + passo, alto) : std::max(inicio - passo, baixo);
+        if (c == (subir ? alto : baixo)) break;
+        const double fc = f(c);
+        if (fc == 0.0) return c;
+        if ((fc < 0.0) == subir) {
+            (subir ? baixo : alto) = c;
+            (subir ? fBaixo : fAlto) = fc;
+        } else {
+            (subir ? alto : baixo) = c;
+            (subir ? fAlto : fBaixo) = fc;
+            break;
+        }
+    }
+    boost::math::tools::eps_tolerance<double> tolerancia(40);
+    std::uintmax_t iteracoes = 200;
+    const auto [a, b] = boost::math::tools::toms748_solve(f, baixo, alto, fBaixo, fAlto, tolerancia, iteracoes);
+    if (iteracoes >= 200) throw std::runtime_error("Durbin-Watson quantile did not converge");
+    return 0.5 * (a + b);
+}
+
+Limites LimitesExatos(int n, int regressores) {
+    static std::mutex trava;
+    static std::map<std::pair<int, int>, Limites> lembrados;
+    const std::pair<int, int> chave{n, regressores};
+    {
+        std::lock_guard<std::mutex> g(trava);
+        const auto it = lembrados.find(chave);
+        if (it != lembrados.end()) return it->second;
+    }
+    // The six quantiles side by side: for thousands of observations each takes a while.
+    Limites r{};
+    std::vector<std::future<double>> quantis;
+    for (int s = 0; s < 2; ++s)
+        for (size_t v = 0; v < kSignificancias.size(); ++v)
+            quantis.push_back(std::async(std::launch::async, [n, regressores, s, v] {
+                return Quantil(Autovalores(n, regressores, s == 1), kSignificancias[v]);
+            }));
+    for (size_t v = 0; v < kSignificancias.size(); ++v) {
+        r.dL[v] = quantis[v].get();
+        r.dU[v] = quantis[kSignificancias.size() + v].get();
+    }
+    std::lock_guard<std::mutex> g(trava);
+    lembrados.emplace(chave, r);
+    return r;
+}
+
+}  // namespace DistribuicaoDurbinWatson

@@ -1,0 +1,241 @@
+#include "platform/ui/GradeDados.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+bool Marcado(const QString& t) { return t.endsWith('+') || t.endsWith('-'); }
+}  // namespace
+
+ModeloGradeDados::ModeloGradeDados(int colunas, QObject* pai) : QAbstractTableModel(pai), colunas_(colunas) {
+    DefinirNumeroColunas(colunas);
+}
+
+void ModeloGradeDados::DefinirNumeroColunas(int colunas) {
+    beginResetModel();
+    colunas_ = colunas;
+    while (cabecalhos_.size() < colunas) cabecalhos_ << QString();
+    titulos_.resize(static_cast<size_t>(std::max<qsizetype>(colunas, static_cast<qsizetype>(titulos_.size()))));
+    for (QStringList& l : linhas_)
+        while (l.size() < colunas) l << QString();
+    EsquecerChaves();
+    endResetModel();
+}
+
+int ModeloGradeDados::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : NumLinhas(); }
+int ModeloGradeDados::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : colunas_; }
+
+QVariant ModeloGradeDados::data(const QModelIndex& i, int papel) const {
+    if (!i.isValid() || i.row() >= NumLinhas() || i.column() >= colunas_) return {};
+    const QString& texto = linhas_[static_cast<size_t>(i.row())][i.column()];
+    if (papel == Qt::DisplayRole) return texto;
+    if (papel == Qt::TextAlignmentRole || papel == Qt::BackgroundRole || papel == Qt::ForegroundRole ||
+        papel == Qt::FontRole) {
+        EstiloCelulaGrade e;
+        if (estilo) estilo(i.row(), i.column(), e);
+        if (papel == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment((e.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        if (papel == Qt::BackgroundRole) return e.fundo.isValid() ? QVariant(e.fundo) : QVariant();
+        if (papel == Qt::ForegroundRole) return e.texto.isValid() ? QVariant(e.texto) : QVariant();
+        if (papel == Qt::FontRole && e.negrito) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+    }
+    return {};
+}
+
+QVariant ModeloGradeDados::headerData(int secao, Qt::Orientation o, int papel) const {
+    if (o != Qt::Horizontal || secao < 0 || secao >= colunas_) return {};
+    if (papel != Qt::DisplayRole) return {};
+    QString armazenado = cabecalhos_[secao];
+    if (armazenado == "*") return QString::fromUtf8("●");
+    const auto& t = titulos_[static_cast<size_t>(secao)];
+    if (!t.first.isEmpty()) return t.second.isEmpty() ? t.first : t.first + "\n" + t.second;
+    if (Marcado(armazenado)) armazenado.chop(1);
+    return armazenado;
+}
+
+void ModeloGradeDados::DefinirCabecalho(int c, const QString& armazenado) {
+    if (c < 0 || c >= colunas_) return;
+    cabecalhos_[c] = armazenado;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+QString ModeloGradeDados::Cabecalho(int c) const { return c >= 0 && c < colunas_ ? cabecalhos_[c] : QString(); }
+
+void ModeloGradeDados::DefinirTitulo(int c, const QString& l1, const QString& l2) {
+    if (c < 0 || c >= colunas_) return;
+    titulos_[static_cast<size_t>(c)] = {l1, l2};
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void ModeloGradeDados::DefinirLinhas(std::vector<QStringList> linhas) {
+    beginResetModel();
+    linhas_ = std::move(linhas);
+    for (QStringList& l : linhas_)
+        while (l.size() < colunas_) l << QString();
+    EsquecerChaves();
+    endResetModel();
+}
+
+QString ModeloGradeDados::Texto(int r, int c) const {
+    if (r < 0 || r >= NumLinhas() || c < 0 || c >= colunas_) return {};
+    return linhas_[static_cast<size_t>(r)][c];
+}
+
+void ModeloGradeDados::DefinirTexto(int r, int c, const QString& texto) {
+    if (r < 0 || r >= NumLinhas() || c < 0 || c >= colunas_) return;
+    linhas_[static_cast<size_t>(r)][c] = texto;
+    chaves_[static_cast<size_t>(c)].clear();
+    emit dataChanged(index(r, c), index(r, c));
+}
+
+void ModeloGradeDados::DefinirColuna(int c, const std::vector<QString>& textos) {
+    if (c < 0 || c >= colunas_) return;
+    const size_t n = std::min(textos.size(), linhas_.size());
+    for (size_t r = 0; r < n; ++r) linhas_[r][c] = textos[r];
+    chaves_[static_cast<size_t>(c)].clear();
+    if (n) emit dataChanged(index(0, c), index(static_cast<int>(n) - 1, c));
+}
+
+void ModeloGradeDados::Ordenar(int coluna, bool ascendente) {
+    if (coluna < 0 || coluna >= colunas_ || NumLinhas() < 2) return;
+    std::vector<double>& chaves = chaves_[static_cast<size_t>(coluna)];
+    if (chaves.size() != linhas_.size()) {
+        chaves.resize(linhas_.size());
+        for (size_t r = 0; r < linhas_.size(); ++r) {
+            const double k = chave ? chave(linhas_[r][coluna], coluna) : 0.0;
+            chaves[r] = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
+        }
+    }
+    std::vector<size_t> ordem(linhas_.size());
+    std::iota(ordem.begin(), ordem.end(), size_t{0});
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        return ascendente ? chaves[a] < chaves[b] : chaves[b] < chaves[a];
+    });
+    emit layoutAboutToBeChanged();
+    std::vector<QStringList> novas;
+    novas.reserve(linhas_.size());
+    for (size_t r : ordem) novas.push_back(std::move(linhas_[r]));
+    linhas_ = std::move(novas);
+    // Keys already computed move with their rows.
+    for (std::vector<double>& k : chaves_) {
+        if (k.size() != ordem.size()) continue;
+        std::vector<double> movidas(k.size());
+        for (size_t i = 0; i < ordem.size(); ++i) movidas[i] = k[ordem[i]];
+        k = std::move(movidas);
+    }
+    emit layoutChanged();
+}
+
+int ModeloGradeDados::ColunaMarcada() const {
+    for (int c = 0; c < colunas_; ++c)
+        if (Marcado(cabecalhos_[c])) return c;
+    return -1;
+}
+
+void ModeloGradeDados::ReaplicarOrdenacao() {
+    const int c = ColunaMarcada();
+    if (c >= 0) Ordenar(c, cabecalhos_[c].endsWith('+'));
+}
+
+void ModeloGradeDados::CliqueCabecalho(int coluna, bool primeiroAscendente, int colunaSemMarcador) {
+    if (coluna < 0 || coluna >= colunas_ || coluna == colunaSemMarcador) return;
+    QString& t = cabecalhos_[coluna];
+    bool ascendente;
+    if (t.endsWith('+')) {
+        t.back() = '-';
+        ascendente = false;
+    } else if (t.endsWith('-')) {
+        t.back() = '+';
+        ascendente = true;
+    } else {
+        for (int c = 0; c < colunas_; ++c)
+            if (c != coluna && c != colunaSemMarcador && Marcado(cabecalhos_[c])) cabecalhos_[c].chop(1);
+        ascendente = primeiroAscendente;
+        t += ascendente ? '+' : '-';
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, colunas_ - 1);
+    Ordenar(coluna, ascendente);
+}
+
+void ModeloGradeDados::MarcarSomente(int coluna, bool ascendente) {
+    for (int c = 0; c < colunas_; ++c)
+        if (c != 1 && Marcado(cabecalhos_[c])) cabecalhos_[c].chop(1);
+    if (coluna >= 0 && coluna < colunas_) cabecalhos_[coluna] += ascendente ? '+' : '-';
+    emit headerDataChanged(Qt::Horizontal, 0, colunas_ - 1);
+}
+
+std::string ModeloGradeDados::TextoCopia() const {
+    QString texto = cabecalhos_.mid(0, colunas_).join('\t');
+    for (const QStringList& l : linhas_) texto += '\n' + l.mid(0, colunas_).join('\t');
+    return texto.toStdString();
+}
+
+int ModeloGradeDados::LinhaDoDado(int numero) const {
+    const QString alvo = QString::number(numero);
+    for (size_t r = 0; r < linhas_.size(); ++r)
+        if (linhas_[r][0] == alvo) return static_cast<int>(r);
+    return -1;
+}
+
+void ModeloGradeDados::Redesenhar() {
+    if (NumLinhas()) emit dataChanged(index(0, 0), index(NumLinhas() - 1, colunas_ - 1));
+}
+
+void DelegateGradeDados::paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const {
+    if (i.data(Qt::DisplayRole).toString() != "*") return QStyledItemDelegate::paint(p, opcao, i);
+    QStyleOptionViewItem semTexto = opcao;
+    initStyleOption(&semTexto, i);
+    semTexto.text.clear();
+    QStyledItemDelegate::paint(p, semTexto, QModelIndex());
+    const QRect r = opcao.rect;
+    const int lado = std::max(4, std::min(r.width() - 4, r.height() - 6));
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(Qt::black);
+    p->drawEllipse(QRect(r.center().x() - lado / 2, r.center().y() - lado / 2, lado, lado));
+    p->restore();
+}
+
+QTableView* CriarGradeDados(ModeloGradeDados* modelo, QWidget* pai) {
+    auto* v = new QTableView(pai);
+    v->setModel(modelo);
+    v->setItemDelegate(new DelegateGradeDados(v));
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(18);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setWordWrap(false);
+    v->horizontalHeader()->setSectionsClickable(true);
+    v->horizontalHeader()->setSortIndicatorShown(true);
+    v->horizontalHeader()->setHighlightSections(false);
+    QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, v, [v] { AtualizarIndicadorOrdenacao(v); });
+    AtualizarIndicadorOrdenacao(v);
+    return v;
+}
+
+void AtualizarIndicadorOrdenacao(QTableView* v) {
+    auto* m = dynamic_cast<ModeloGradeDados*>(v->model());
+    if (!m) return;
+    const int c = m->ColunaMarcada();
+    QHeaderView* h = v->horizontalHeader();
+    const QSignalBlocker bloqueio(h);
+    if (c < 0)
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        h->setSortIndicator(c, m->Cabecalho(c).endsWith('+') ? Qt::AscendingOrder : Qt::DescendingOrder);
+    h->viewport()->update();
+}

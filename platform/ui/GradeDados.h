@@ -1,0 +1,99 @@
+#pragma once
+// A grid of one row per datum over stored texts, for tables that grow with the sample
+// (tens of thousands of rows open at once): a QTableView over this model. The column
+// titles are stored as texts whose last character may be a sort marker ("+" ascending, "-"
+// descending), kept in the copy text as it is; the view shows two-line titles with the
+// marker as the header's triangle, "*" cells as dots, and each window's colours per cell.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTableView;
+
+// How a window paints one cell (defaults: the view's own).
+struct EstiloCelulaGrade {
+    QColor fundo;
+    QColor texto;
+    bool negrito = false;
+    bool direita = true;  // numbers right-aligned
+};
+
+class ModeloGradeDados : public QAbstractTableModel {
+public:
+    explicit ModeloGradeDados(int colunas, QObject* pai = nullptr);
+
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int papel) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+
+    void DefinirNumeroColunas(int colunas);
+    // Stored title (with its marker, if any) and the title drawn, one or two lines.
+    void DefinirCabecalho(int coluna, const QString& armazenado);
+    QString Cabecalho(int coluna) const;
+    void DefinirTitulo(int coluna, const QString& linha1, const QString& linha2 = QString());
+
+    // Replaces every row; each list holds one text per column.
+    void DefinirLinhas(std::vector<QStringList> linhas);
+    int NumLinhas() const { return static_cast<int>(linhas_.size()); }
+    QString Texto(int linha, int coluna) const;
+    void DefinirTexto(int linha, int coluna, const QString& texto);
+    // Writes a whole column (the size must match the rows) in one change.
+    void DefinirColuna(int coluna, const std::vector<QString>& textos);
+
+    // Sort key of a text of a column; a key that is no number sorts as the smallest. Keys are
+    // kept until the column's texts change: a window whose keys change otherwise calls
+    // EsquecerChaves.
+    std::function<double(const QString& texto, int coluna)> chave;
+    // Colours and weight of a cell.
+    std::function<void(int linha, int coluna, EstiloCelulaGrade& estilo)> estilo;
+
+    void EsquecerChaves() { chaves_.assign(static_cast<size_t>(colunas_), {}); }
+    // Sorts the rows by the column, stable, each row's key computed once. Rows move whole.
+    void Ordenar(int coluna, bool ascendente);
+    // The first column whose stored title ends in a marker; -1 when none.
+    int ColunaMarcada() const;
+    // Sorts again by the marked column, if any.
+    void ReaplicarOrdenacao();
+    // A click on a column's title: a marked title reverses its order; another column takes
+    // the marker (descending first, or ascending with primeiroAscendente) from every other
+    // column but `colunaSemMarcador`; then the rows are sorted.
+    void CliqueCabecalho(int coluna, bool primeiroAscendente, int colunaSemMarcador = 1);
+    // Removes every marker and puts "+" on the column.
+    void MarcarSomente(int coluna, bool ascendente);
+
+    // Rows from the title row on: cells joined by tabs, rows by line feeds, none at the end.
+    std::string TextoCopia() const;
+    // The first row whose column 0 holds the number; -1 when none.
+    int LinhaDoDado(int numero) const;
+
+    // Repaints the cells (after a change of the styles' state).
+    void Redesenhar();
+
+private:
+    int colunas_;
+    QStringList cabecalhos_;
+    std::vector<std::pair<QString, QString>> titulos_;
+    std::vector<QStringList> linhas_;
+    // Sort keys per column, computed once after the column's texts change and moved with
+    // the rows; an empty vector is not computed yet.
+    std::vector<std::vector<double>> chaves_;
+};
+
+// Draws "*" cells as a black dot and the rest as usual.
+class DelegateGradeDados : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override;
+};
+
+// A view set up for a per-datum grid: no row header, whole-row selection, fixed row
+// height, clickable titles with the sort triangle following the stored markers.
+QTableView* CriarGradeDados(ModeloGradeDados* modelo, QWidget* pai);
+// Puts the header's triangle where the stored markers say.
+void AtualizarIndicadorOrdenacao(QTableView* vista);

@@ -1,0 +1,1405 @@
+// The projection window: the grid of typed values, the estimate with its intervals, the
+// arbitrage field, the interval valuation, the chart and table along one variable and the
+// network's estimate.
+#include "projection/Projetar.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <sstream>
+
+#include "model/Modelo.h"
+#include "model/TextoNumeros.h"
+#include "model/Transformacoes.h"
+#include "platform/core/Separadores.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "projection/ProjetorLinhas.h"
+#include "shell/ServicosVizinhos.h"
+
+TfmProjetar* fmProjetar = nullptr;
+
+namespace {
+
+const char* const TextoAnaliseInicial =
+    "Esse campo irá informar qual equação produz o intervalo de confiança mais fechado para o imóvel avaliado.";
+const char* const MsgErroCalculo = "Ocorreu um erro durante o cálculo, verifique os dados amostrais";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QColor CorDaFaixa(FaixaAmplitude f) {
+    switch (f) {
+    case FaixaAmplitude::Vermelha: return QColor(255, 0, 0);
+    case FaixaAmplitude::Laranja: return QColor(255, 99, 71);
+    case FaixaAmplitude::Amarela: return QColor(255, 255, 0);
+    case FaixaAmplitude::Verde: return QColor(152, 251, 152);
+    default: return QColor(0, 0, 0);
+    }
+}
+
+QLineEdit* NovoEdit(QWidget* pai, const char* nome, bool somenteLeitura, bool negrito = false) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setReadOnly(somenteLeitura);
+    e->setAlignment(Qt::AlignRight);
+    if (negrito) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
+    return e;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The variables grid
+
+GradeVariaveis::GradeVariaveis(QWidget* pai) : QTableWidget(pai) {}
+
+bool GradeVariaveis::edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento) {
+    const bool editando = QTableWidget::edit(indice, gatilho, evento);
+    if (editando && edicaoIniciada) edicaoIniciada(indice.row());
+    return editando;
+}
+
+QModelIndex GradeVariaveis::moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) {
+    const QModelIndex destino = QTableWidget::moveCursor(acao, mods);
+    if (podeSelecionar && destino.isValid() && !podeSelecionar(destino.row(), destino.column())) return currentIndex();
+    return destino;
+}
+
+void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex& anterior) {
+    QTableWidget::currentChanged(atual, anterior);  // commits the editor of the cell left
+    if (revertendo_ || suspenso || !anterior.isValid() || atual == anterior) return;
+    bool aceito = !podeSelecionar || !atual.isValid() || podeSelecionar(atual.row(), atual.column());
+    if (aceito && confirmarValor && anterior.column() == 2) aceito = confirmarValor(anterior.row());
+    if (aceito) return;
+    revertendo_ = true;
+    setCurrentIndex(anterior);
+    revertendo_ = false;
+    if (anterior.column() == 2 && confirmarValor) edit(anterior);
+}
+
+void GradeVariaveis::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) {
+    QTableWidget::closeEditor(editor, dica);
+    if (dica == QAbstractItemDelegate::SubmitModelCache && enter) enter();
+}
+
+void GradeVariaveis::keyPressEvent(QKeyEvent* evento) {
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && state() != EditingState && enter) {
+        enter();
+        return;
+    }
+    QTableWidget::keyPressEvent(evento);
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+TfmProjetar::TfmProjetar(QWidget* pai) : QDialog(pai) {
+    setObjectName("fmProjetar");
+    setWindowTitle("Projetar");
+    MontarJanela();
+    resize(974, 695);
+    setMinimumSize(780, 550);
+}
+
+TfmProjetar::~TfmProjetar() {
+    if (fmProjetar == this) fmProjetar = nullptr;
+}
+
+void TfmProjetar::MontarJanela() {
+    auto* principal = new QHBoxLayout(this);
+    principal->setContentsMargins(4, 4, 4, 4);
+    principal->setSpacing(4);
+
+    // --- left: simulations and typed values, chart, table --------------------------------
+    auto* esquerda = new QVBoxLayout();
+    esquerda->setSpacing(4);
+    principal->addLayout(esquerda, 1);
+
+    auto* gbSimulacoes = new QGroupBox("Simulações", this);
+    gbSimulacoes->setObjectName("gbSimulacoes");
+    auto* ls = new QVBoxLayout(gbSimulacoes);
+    ls->setContentsMargins(4, 4, 4, 4);
+    ls->setSpacing(3);
+    auto* pnProjetar = new QVBoxLayout();
+    ls->addLayout(pnProjetar, 1);
+
+    pnSpatialRegression = new QWidget(gbSimulacoes);
+    pnSpatialRegression->setObjectName("pnSpatialRegression");
+    auto* lsp = new QHBoxLayout(pnSpatialRegression);
+    lsp->setContentsMargins(0, 0, 0, 0);
+    edPosX = NovoEdit(pnSpatialRegression, "edPosX", false);
+    edPosY = NovoEdit(pnSpatialRegression, "edPosY", false);
+    edPosX->setText("0");
+    edPosY->setText("0");
+    lsp->addWidget(new QLabel("Posição X:", pnSpatialRegression));
+    lsp->addWidget(edPosX);
+    lsp->addWidget(new QLabel("Posição Y:", pnSpatialRegression));
+    lsp->addWidget(edPosY);
+    pnSpatialRegression->setVisible(false);
+    pnProjetar->addWidget(pnSpatialRegression);
+
+    sgVariaveis = new GradeVariaveis(gbSimulacoes);
+    sgVariaveis->setObjectName("sgVariaveis");
+    sgVariaveis->setColumnCount(7);
+    sgVariaveis->setHorizontalHeaderLabels({"Variável", "Forma\nLinear", "Valor da\nVariável", "Mínimo da\nAmostra",
+                                            "Máximo da\nAmostra", "Média da\nAmostra", ""});
+    sgVariaveis->verticalHeader()->hide();
+    sgVariaveis->verticalHeader()->setDefaultSectionSize(20);
+    sgVariaveis->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgVariaveis->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed);
+    const int larguras[] = {100, 60, 70, 70, 70, 70, 15};
+    for (int c = 0; c < 7; ++c) sgVariaveis->setColumnWidth(c, larguras[c]);
+    sgVariaveis->horizontalHeader()->setStretchLastSection(false);
+    sgVariaveis->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    sgVariaveis->podeSelecionar = [this](int linha, int coluna) {
+        return coluna == 2 && linha >= 0 && linha < LinhaDependente();
+    };
+    sgVariaveis->confirmarValor = [this](int linha) { return ConfirmarValor(linha); };
+    sgVariaveis->enter = [this] { TeclaEnter(); };
+    sgVariaveis->edicaoIniciada = [this](int linha) { IniciarEdicao(linha); };
+    connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) { PintarGradeVariaveis(); });
+    pnProjetar->addWidget(sgVariaveis, 1);
+
+    auto aviso = [&](const char* nome, QColor cor) {
+        auto* l = new QLabel(gbSimulacoes);
+        l->setObjectName(nome);
+        l->setWordWrap(true);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, cor);
+        l->setPalette(p);
+        l->setVisible(false);
+        pnProjetar->addWidget(l);
+        return l;
+    };
+    lbAvisoExtrapolacaoDependente = aviso("lbAvisoExtrapolacaoDependente", QColor(0xFF, 0xFF, 0x9F));
+    lbErroExtrapolacaoDependente = aviso("lbErroExtrapolacaoDependente", QColor(0xFF, 0x9F, 0x9F));
+    lbErroExtrapolacao = aviso("pnErroExtrapolacao", QColor(0xFF, 0x9F, 0x9F));
+
+    auto* pnSimulacao = new QVBoxLayout();
+    pnSimulacao->setSpacing(2);
+    ls->addLayout(pnSimulacao);
+    auto* botoes = new QHBoxLayout();
+    auto botao = [&](const char* texto, const char* nome) {
+        auto* b = new QPushButton(texto, gbSimulacoes);
+        b->setObjectName(nome);
+        b->setEnabled(false);
+        botoes->addWidget(b);
+        return b;
+    };
+    btSalvarSimulacao = botao("Salvar", "btSalvarSimulacao");
+    btCancelar = botao("Nova", "btCancelar");
+    btCopiar = botao("Copiar", "btCopiar");
+    btImportar = botao("Adicionar ao Modelo", "btImportar");
+    btExcluir = botao("Excluir", "btExcluir");
+    pnSimulacao->addLayout(botoes);
+    sgSimulacoes = new QTableWidget(gbSimulacoes);
+    sgSimulacoes->setObjectName("sgSimulacoes");
+    sgSimulacoes->verticalHeader()->hide();
+    sgSimulacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgSimulacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgSimulacoes->verticalHeader()->setDefaultSectionSize(20);
+    sgSimulacoes->setFixedHeight(58);
+    pnSimulacao->addWidget(sgSimulacoes);
+    esquerda->addWidget(gbSimulacoes, 6);
+
+    auto* gbGrafico = new QGroupBox("Gráfico", this);
+    gbGrafico->setObjectName("gbGrafico");
+    auto* lg = new QVBoxLayout(gbGrafico);
+    lg->setContentsMargins(4, 4, 4, 4);
+    auto* pnEditGrafico = new QHBoxLayout();
+    cbTipoGrafico = new QComboBox(gbGrafico);
+    cbTipoGrafico->setObjectName("cbTipoGrafico");
+    cbTipoGrafico->addItems({"Projeção", "Pontos de Mínimo", "Pontos de Máximo"});
+    edPontos = new QSpinBox(gbGrafico);
+    edPontos->setObjectName("edPontos");
+    edPontos->setRange(PontosMinimos, PontosMaximos);
+    edPontos->setValue(20);
+    cbVariavelGrafico = new QComboBox(gbGrafico);
+    cbVariavelGrafico->setObjectName("cbVariavelGrafico");
+    cbVariavelGrafico->setMinimumContentsLength(12);
+    cbDados = new QComboBox(gbGrafico);
+    cbDados->setObjectName("cbDados");
+    cbDados->addItems({"Sem dados", "Observados", "Calculados"});
+    pnEditGrafico->addWidget(cbTipoGrafico);
+    pnEditGrafico->addWidget(new QLabel("Pontos", gbGrafico));
+    pnEditGrafico->addWidget(edPontos);
+    pnEditGrafico->addWidget(new QLabel("Variável ", gbGrafico));
+    pnEditGrafico->addWidget(cbVariavelGrafico, 1);
+    pnEditGrafico->addWidget(cbDados);
+    lg->addLayout(pnEditGrafico);
+
+    auto* grafico = new QChart();
+    grafico->legend()->hide();
+    grafico->setBackgroundBrush(QColor(232, 236, 253));
+    grafico->setMargins(QMargins(2, 2, 2, 2));
+    grafico->setLocalizeNumbers(true);  // the axes' numbers with the desktop's separators
+    sValores = new QLineSeries();
+    sValores->setPen(QPen(Qt::blue, 2));
+    sMinimo = new QLineSeries();
+    sMinimo->setPen(QPen(QColor(225, 225, 0), 2));
+    sMaximo = new QLineSeries();
+    sMaximo->setPen(QPen(QColor(225, 225, 0), 2));
+    auto pontos = [](QColor cor, QScatterSeries::MarkerShape forma) {
+        auto* s = new QScatterSeries();
+        s->setMarkerShape(forma);
+        s->setMarkerSize(7);
+        s->setColor(cor);
+        s->setBorderColor(cor);
+        return s;
+    };
+    sDadosCalculados = pontos(Qt::blue, QScatterSeries::MarkerShapeCircle);
+    sValorCalculado = pontos(Qt::red, QScatterSeries::MarkerShapeRotatedRectangle);
+    sValorCalculado->setMarkerSize(10);
+    sDadosObservados = pontos(Qt::blue, QScatterSeries::MarkerShapeCircle);
+    eixoX = new QValueAxis();
+    eixoY = new QValueAxis();
+    eixoX->setTitleText("Variável");
+    eixoY->setTitleText("Moda");
+    grafico->addAxis(eixoX, Qt::AlignBottom);
+    grafico->addAxis(eixoY, Qt::AlignLeft);
+    for (QXYSeries* s : std::initializer_list<QXYSeries*>{sValores, sMinimo, sMaximo, sDadosCalculados, sValorCalculado,
+                                                          sDadosObservados}) {
+        grafico->addSeries(s);
+        s->attachAxis(eixoX);
+        s->attachAxis(eixoY);
+    }
+    rotulosCalculados = new RotulosPontos(grafico, sDadosCalculados);
+    rotulosObservados = new RotulosPontos(grafico, sDadosObservados);
+    cGrafico = new KVGraficoView(grafico, gbGrafico);
+    // The sample's points stay off the chart until asked for: a chart item per point of a
+    // large sample would make every refill slow.
+    MostrarSerieAmostra(sDadosCalculados, false);
+    MostrarSerieAmostra(sDadosObservados, false);
+    cGrafico->setObjectName("cGrafico");
+    cGrafico->setMinimumHeight(160);
+    lg->addWidget(cGrafico, 1);
+    esquerda->addWidget(gbGrafico, 5);
+
+    connect(sDadosCalculados, &QXYSeries::clicked, this,
+            [this](const QPointF& p) { CliqueAmostra(sDadosCalculados, p); });
+    connect(sDadosObservados, &QXYSeries::clicked, this,
+            [this](const QPointF& p) { CliqueAmostra(sDadosObservados, p); });
+    connect(sValorCalculado, &QXYSeries::clicked, this, [this](const QPointF&) { CliqueValorCalculado(); });
+
+    // The chart's menu.
+    cGrafico->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto acao = [&](const QString& texto, const char* nome, auto f) {
+        auto* a = new QAction(texto, cGrafico);
+        a->setObjectName(nome);
+        connect(a, &QAction::triggered, this, f);
+        cGrafico->addAction(a);
+        return a;
+    };
+    acao("&Numerar Todos", "miNumerarTodos", [this] { NumerarTodos(true); });
+    acao("&Desnumerar Todos", "miDesnumerarTodos", [this] { NumerarTodos(false); });
+    auto* sep = new QAction(cGrafico);
+    sep->setSeparator(true);
+    cGrafico->addAction(sep);
+    acao("Visualizar Avaliação...", "miVisualizarAvaliacao", [this] {
+        if (!Projetado()) return;
+        if (!Servicos().gerarRelatorio) return AvisarIndisponivel("Visualizar Avaliação...");
+        Servicos().gerarRelatorio(TipoRelatorio::Avaliacao);
+    });
+    acao("Visualizar Projetar...", "miVisualizarProjetar", [this] {
+        if (!Projetado()) return;
+        if (!Servicos().gerarRelatorio) return AvisarIndisponivel("Visualizar Projetar...");
+        Servicos().gerarRelatorio(TipoRelatorio::Projetar);
+    });
+    auto* copiar = acao("&Copiar Gráfico", "CopiarGrfico1", [this] { CopiarGraficoAreaTransferencia(cGrafico); });
+    copiar->setShortcut(QKeySequence("Ctrl+C"));
+    copiar->setShortcutContext(Qt::WidgetShortcut);
+
+    sgTabela = new QTableWidget(this);
+    sgTabela->setObjectName("sgTabela");
+    sgTabela->setColumnCount(7);
+    sgTabela->verticalHeader()->hide();
+    sgTabela->verticalHeader()->setDefaultSectionSize(20);
+    sgTabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgTabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgTabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgTabela->setStyleSheet("QTableWidget::item:selected { background: #E2E8FC; color: black; }");
+    const int largurasTabela[] = {77, 97, 97, 97, 80, 80, 80};
+    for (int c = 0; c < 7; ++c) sgTabela->setColumnWidth(c, largurasTabela[c]);
+    sgTabela->setHorizontalHeaderLabels({"", "Valor", "Mínimo", "Máximo", "Amplitude", "% Mínimo", "% Máximo"});
+    sgTabela->horizontalHeader()->setStretchLastSection(true);
+    sgTabela->setMinimumHeight(100);
+    sgTabela->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto acaoTabela = [&](const QString& texto, const char* nome, auto f) {
+        auto* a = new QAction(texto, sgTabela);
+        a->setObjectName(nome);
+        connect(a, &QAction::triggered, this, f);
+        sgTabela->addAction(a);
+        return a;
+    };
+    acaoTabela("Copiar &toda a tabela", "Copiartodaatabela1", [this] { CopiarTodaTabela(); });
+    auto* linhaAtual = acaoTabela("Copiar &linha atual", "Copiarlinhaatual1", [this] { CopiarLinhaAtual(); });
+    linhaAtual->setShortcut(QKeySequence("Ctrl+C"));
+    linhaAtual->setShortcutContext(Qt::WidgetShortcut);
+    acaoTabela("&Copiar linha atual com &cabeçalhos", "Copiarlinhaatualcomcabealhos1",
+               [this] { CopiarLinhaAtualComCabecalhos(); });
+    esquerda->addWidget(sgTabela, 3);
+
+    // --- right column -----------------------------------------------------------------
+    // Scrolls when the window is too short for the whole column.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidgetResizable(true);
+    auto* direita = new QWidget(rolagem);
+    direita->setObjectName("pnDireitaEntradas");
+    direita->setFixedWidth(235);
+    auto* ld = new QVBoxLayout(direita);
+    ld->setContentsMargins(0, 0, 0, 0);
+    ld->setSpacing(3);
+    rolagem->setWidget(direita);
+    rolagem->setFixedWidth(235 + rolagem->verticalScrollBar()->sizeHint().width() + 2);
+    principal->addWidget(rolagem);
+
+    auto* pnEnderecoObs = new QWidget(direita);
+    auto* le = new QFormLayout(pnEnderecoObs);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->setVerticalSpacing(2);
+    edIdentificador = new QLineEdit(pnEnderecoObs);
+    edIdentificador->setObjectName("edIdentificador");
+    edEndereco = new QLineEdit(pnEnderecoObs);
+    edEndereco->setObjectName("edEndereco");
+    edObservacao = new QLineEdit(pnEnderecoObs);
+    edObservacao->setObjectName("edObservacao");
+    le->addRow("Identificador:", edIdentificador);
+    le->addRow("Endereço:", edEndereco);
+    le->addRow("Observação:", edObservacao);
+    ld->addWidget(pnEnderecoObs);
+
+    auto grupo = [&](const char* titulo, const char* nome) {
+        auto* g = new QGroupBox(titulo, direita);
+        g->setObjectName(nome);
+        ld->addWidget(g);
+        return g;
+    };
+    auto* gb7 = grupo("Valor Estimado", "GroupBox7");
+    auto* l7 = new QHBoxLayout(gb7);
+    l7->setContentsMargins(4, 2, 4, 2);
+    cbResultado = new QComboBox(gb7);
+    cbResultado->setObjectName("cbResultado");
+    cbResultado->addItems({"Moda", "Mediana", "Média"});
+    edResultado = NovoEdit(gb7, "edResultado", true, true);
+    l7->addWidget(cbResultado);
+    l7->addWidget(edResultado, 1);
+
+    auto* gb8 = grupo("Intervalos para  80% de Confiabilidade", "GroupBox8");
+    auto* l8 = new QGridLayout(gb8);
+    l8->setContentsMargins(4, 2, 4, 2);
+    l8->setVerticalSpacing(1);
+    l8->addWidget(new QLabel("Confiança", gb8), 0, 0, 1, 2, Qt::AlignHCenter);
+    l8->addWidget(new QLabel("Predição", gb8), 0, 2, 1, 2, Qt::AlignHCenter);
+    edYminResultado = NovoEdit(gb8, "edYminResultado", true);
+    edYmaxResultado = NovoEdit(gb8, "edYmaxResultado", true);
+    edYminPredicao = NovoEdit(gb8, "edYminPredicao", true);
+    edYmaxPredicao = NovoEdit(gb8, "edYmaxPredicao", true);
+    l8->addWidget(new QLabel("Y mínimo", gb8), 1, 0, 1, 2);
+    l8->addWidget(new QLabel("Y mínimo", gb8), 1, 2, 1, 2);
+    l8->addWidget(edYminResultado, 2, 0, 1, 2);
+    l8->addWidget(edYminPredicao, 2, 2, 1, 2);
+    l8->addWidget(new QLabel("Y máximo", gb8), 3, 0, 1, 2);
+    l8->addWidget(new QLabel("Y máximo", gb8), 3, 2, 1, 2);
+    l8->addWidget(edYmaxResultado, 4, 0, 1, 2);
+    l8->addWidget(edYmaxPredicao, 4, 2, 1, 2);
+    cbConfianca = new QComboBox(gb8);
+    cbConfianca->setObjectName("cbConfianca");
+    cbConfianca->addItems({"10 %", "20 %", "40 %", "50 %", "60 %", "80 %", "90 %", "95 %", "98 %", "99 %"});
+    cbConfianca->setCurrentIndex(5);
+    cbConfianca->setVisible(false);
+
+    auto* gb2 = grupo("Campo de Arbítrio", "GroupBox2");
+    auto* l2 = new QGridLayout(gb2);
+    l2->setContentsMargins(4, 2, 4, 2);
+    l2->setVerticalSpacing(1);
+    edMinimoArbitrado = NovoEdit(gb2, "edMinimoArbitrado", true);
+    edMaximoArbitrado = NovoEdit(gb2, "edMaximoArbitrado", true);
+    edValorArbitrado = NovoEdit(gb2, "edValorArbitrado", false, true);
+    edPercentualArbitrio = NovoEdit(gb2, "edPercentualArbitrio", false);
+    edPercentualArbitrio->setText("0");
+    tbPercentualArbitrio = new QSlider(Qt::Horizontal, gb2);
+    tbPercentualArbitrio->setObjectName("tbPercentualArbitrio");
+    tbPercentualArbitrio->setRange(-PosicaoArbitrioMaxima, PosicaoArbitrioMaxima);
+    tbPercentualArbitrio->setTickPosition(QSlider::TicksBelow);
+    tbPercentualArbitrio->setTickInterval(PosicaoArbitrioMaxima);
+    tbPercentualArbitrio->setValue(0);
+    l2->addWidget(new QLabel("Mínimo (-15%)", gb2), 0, 0);
+    l2->addWidget(new QLabel("Máximo (+15%)", gb2), 0, 1);
+    l2->addWidget(edMinimoArbitrado, 1, 0);
+    l2->addWidget(edMaximoArbitrado, 1, 1);
+    auto* lbArb = new QLabel("Valor arbitrado", gb2);
+    QFont fb = lbArb->font();
+    fb.setBold(true);
+    lbArb->setFont(fb);
+    l2->addWidget(lbArb, 2, 0, 1, 2);
+    l2->addWidget(edValorArbitrado, 3, 0);
+    auto* lp = new QHBoxLayout();
+    lp->addWidget(edPercentualArbitrio, 1);
+    auto* lbPercent = new QLabel("%", gb2);
+    lbPercent->setObjectName("lblPercentualArbitrio");
+    lp->addWidget(lbPercent);
+    l2->addLayout(lp, 3, 1);
+    l2->addWidget(tbPercentualArbitrio, 4, 0, 1, 2);
+
+    auto* gb9 = grupo("Avaliação Intervalar", "GroupBox9");
+    auto* l9 = new QGridLayout(gb9);
+    l9->setContentsMargins(4, 2, 4, 2);
+    l9->setVerticalSpacing(1);
+    cbEscolhaAvaliacaoIntervalar = new QComboBox(gb9);
+    cbEscolhaAvaliacaoIntervalar->setObjectName("cbEscolhaAvaliacaoIntervalar");
+    cbEscolhaAvaliacaoIntervalar->addItems({"Intervalo de Confiança", "Intervalo de Predição"});
+    edYminAvaliacaoIntervalar = NovoEdit(gb9, "edYminAvaliacaoIntervalar", true);
+    edYmaxAvaliacaoIntervalar = NovoEdit(gb9, "edYmaxAvaliacaoIntervalar", true);
+    l9->addWidget(cbEscolhaAvaliacaoIntervalar, 0, 0, 1, 2);
+    l9->addWidget(new QLabel("Y mínimo", gb9), 1, 0);
+    l9->addWidget(new QLabel("Y máximo", gb9), 1, 1);
+    l9->addWidget(edYminAvaliacaoIntervalar, 2, 0);
+    l9->addWidget(edYmaxAvaliacaoIntervalar, 2, 1);
+
+    auto* gb4 = grupo("Equação de Menor Intervalo", "GroupBox4");
+    auto* l4 = new QVBoxLayout(gb4);
+    l4->setContentsMargins(4, 2, 4, 2);
+    lbAnalise = new QLabel(TextoAnaliseInicial, gb4);
+    lbAnalise->setObjectName("lbAnalise");
+    lbAnalise->setWordWrap(true);
+    lbAnalise->setAlignment(Qt::AlignCenter);
+    btProcurar = new QPushButton("&Clique aqui para analisar", gb4);
+    btProcurar->setObjectName("btProcurar");
+    btProcurar->setEnabled(false);  // the search comes with the equation search of this window
+    l4->addWidget(lbAnalise);
+    l4->addWidget(btProcurar);
+
+    auto* gb5 = grupo("Rede Neural", "GroupBox5");
+    auto* l5 = new QHBoxLayout(gb5);
+    l5->setContentsMargins(4, 2, 4, 2);
+    edRedeNeural = NovoEdit(gb5, "edRedeNeural", true, true);
+    l5->addWidget(new QLabel("Valor Estimado", gb5));
+    l5->addWidget(edRedeNeural, 1);
+
+    ld->addStretch(1);
+    btFechar = new QPushButton("&Fechar", direita);
+    btFechar->setObjectName("btFechar");
+    btFechar->setAutoDefault(false);
+    ld->addWidget(btFechar);
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    // --- handlers ---------------------------------------------------------------------
+    auto recalcular = [this] { Recalcular(); };
+    connect(cbVariavelGrafico, &QComboBox::currentIndexChanged, this, recalcular);
+    connect(cbResultado, &QComboBox::currentIndexChanged, this, recalcular);
+    connect(cbTipoGrafico, &QComboBox::currentIndexChanged, this, recalcular);
+    connect(cbConfianca, &QComboBox::currentIndexChanged, this, recalcular);
+    edPontos->setKeyboardTracking(false);
+    connect(edPontos, &QSpinBox::valueChanged, this, recalcular);
+    connect(cbDados, &QComboBox::currentIndexChanged, this, [this] { cbDadosChange(); });
+    connect(cbEscolhaAvaliacaoIntervalar, &QComboBox::currentIndexChanged, this, [this] { AvaliacaoIntervalar(); });
+    connect(tbPercentualArbitrio, &QSlider::valueChanged, this, [this] { tbPercentualArbitrioChange(); });
+    connect(edValorArbitrado, &QLineEdit::editingFinished, this, [this] { edValorArbitradoExit(); });
+    connect(edPercentualArbitrio, &QLineEdit::editingFinished, this, [this] { AplicarPercentualArbitrio(); });
+    auto posicao = [this](QLineEdit* e) {
+        // The position is read with the model's number format, as the row to project reads it.
+        if (e->text().trimmed().isEmpty()) e->setText("0");
+        if (!modelo) return;
+        try {
+            LerNumeroCom(modelo->formatadores, S(e->text()));
+        } catch (const std::exception&) {
+            e->setText("0");
+        }
+    };
+    connect(edPosX, &QLineEdit::editingFinished, this, [this, posicao] { posicao(edPosX); });
+    connect(edPosY, &QLineEdit::editingFinished, this, [this, posicao] { posicao(edPosY); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Small helpers
+
+std::string TfmProjetar::TextoCelula(const QTableWidget* grade, int linha, int coluna) const {
+    const QTableWidgetItem* item = grade->item(linha, coluna);
+    return item ? S(item->text()) : std::string();
+}
+
+void TfmProjetar::DefinirCelula(QTableWidget* grade, int linha, int coluna, const std::string& texto) {
+    QTableWidgetItem* item = grade->item(linha, coluna);
+    if (!item) {
+        item = new QTableWidgetItem();
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grade->setItem(linha, coluna, item);
+    }
+    item->setText(Q(texto));
+}
+
+std::string TfmProjetar::NomeVariavelLinha(int linha) const { return TextoCelula(sgVariaveis, linha, 0); }
+
+int TfmProjetar::Estatistica() const { return cbResultado->currentIndex(); }
+
+bool TfmProjetar::Projetado() const { return modelo && modelo->modoProjecao; }
+
+std::string TfmProjetar::NomeResultado() const { return ::NomeResultado(Estatistica()); }
+double TfmProjetar::CorrecaoResultado() const { return ::CorrecaoResultado(modelo, Estatistica()); }
+std::string TfmProjetar::TextoResultado() const { return ::TextoResultado(modelo, Estatistica()); }
+
+void TfmProjetar::TitulosEixos() {
+    eixoX->setTitleText(cbVariavelGrafico->currentText() + " - Valor Estimado e Intervalo de Confiança");
+    eixoY->setTitleText(cbResultado->currentText());
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+void TfmProjetar::SetModelo(TModelo* m) {
+    if (m != modelo) projetor_.reset();
+    modelo = m;
+}
+
+void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
+    SetModelo(m);
+    projetor_.reset();
+    DefinirFormatadoresAtuais(&modelo->formatadores);
+    const QSignalBlocker b1(cbVariavelGrafico), b2(cbResultado), b3(cbTipoGrafico), b4(cbDados), b5(cbConfianca),
+        b6(sgVariaveis);
+    cbVariavelGrafico->clear();
+    // Rows of another model never keep their values: the grid starts empty.
+    sgVariaveis->clearContents();
+    sgVariaveis->setRowCount(0);
+    edicaoIniciada = false;
+    const bool tinhaValores = modelo->modoProjecao;
+
+    const int k = modelo->NumVariaveisHabilitadas();
+    sgVariaveis->setRowCount(k);
+    std::vector<int> semDominio;
+    for (int q = 0; q < k; ++q) {
+        const int i = modelo->IndiceVariavel(q);
+        const Variavel& v = modelo->variaveis[i];
+        DefinirCelula(sgVariaveis, q, 0, v.nome);
+        if (q == k - 1) {
+            DefinirCelula(sgVariaveis, q, 1,
+                          RotuloTransformacaoY(modelo->TransformacaoDependente(), FormatarGeral(modelo->ParametroDependente())));
+            DefinirCelula(sgVariaveis, q, 2, "");
+        } else {
+            DefinirCelula(sgVariaveis, q, 1, modelo->TextoTransformacao(q));
+            DefinirCelula(sgVariaveis, q, 2, tinhaValores ? modelo->FormatarValor(i, v.valorProjetar) : "");
+            sgVariaveis->item(q, 2)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            cbVariavelGrafico->addItem(Q(v.nome));
+            if (tinhaValores) semDominio.push_back(q);
+        }
+        DefinirCelula(sgVariaveis, q, 3, modelo->FormatarValor(i, modelo->MinimoVariavel(i)));
+        DefinirCelula(sgVariaveis, q, 4, modelo->FormatarValor(i, modelo->MaximoVariavel(i)));
+        DefinirCelula(sgVariaveis, q, 5, modelo->FormatarValor(i, v.media));
+        DefinirCelula(sgVariaveis, q, 6, "");
+    }
+    for (int q : semDominio)
+        if (!VerificarDominio(q)) DefinirCelula(sgVariaveis, q, 2, "");
+    if (k > 1) {
+        sgVariaveis->suspenso = true;
+        sgVariaveis->setCurrentCell(0, 2);
+        sgVariaveis->suspenso = false;
+    }
+    linhaEdicao_ = -1;
+
+    MostrarSerieAmostra(sDadosCalculados, false);
+    MostrarSerieAmostra(sDadosObservados, false);
+    cbDados->setCurrentIndex(0);
+    cbConfianca->setCurrentIndex(5);
+    cbTipoGrafico->setCurrentIndex(0);
+    cbVariavelGrafico->setCurrentIndex(0);
+    cbResultado->setCurrentIndex(resultadoEscolhido >= 0 ? resultadoEscolhido
+                                                         : std::clamp(modelo->estimativaProjecao, 0, 2));
+    if (mostrar) {
+        const QSignalBlocker bt(tbPercentualArbitrio);
+        tbPercentualArbitrio->setValue(0);
+        edPercentualArbitrio->setText("0");
+    }
+    TitulosEixos();
+    LimparEditsResultados();
+    modelo->modoProjecao = false;
+    pontosNumerados.assign(static_cast<size_t>(modelo->NumDados()), false);
+    PontosAmostra(0);
+
+    AtualizarProjecao();
+
+    lbAnalise->setText(TextoAnaliseInicial);
+    btProcurar->setVisible(true);
+    btProcurar->setEnabled(false);
+    edRedeNeural->setVisible(true);
+    AvaliacaoIntervalar();
+    PreencherSimulacoes();
+    pnSpatialRegression->setVisible(modelo->regressaoEspacialAtiva);
+    PintarGradeVariaveis();
+    if (mostrar) {
+        sgVariaveis->setFocus();
+        ExecutarModal(*this);
+        projetor_.reset();  // the engine's copy of the sample is not kept while closed
+    }
+}
+
+void TfmProjetar::LimparEditsResultados() {
+    for (QLineEdit* e : {edValorArbitrado, edMinimoArbitrado, edMaximoArbitrado, edResultado, edYminResultado,
+                         edYmaxResultado, edYminPredicao, edYmaxPredicao, edYmaxAvaliacaoIntervalar,
+                         edYminAvaliacaoIntervalar})
+        e->clear();
+}
+
+void TfmProjetar::PreencherSimulacoes() {
+    const bool espacial = modelo->regressaoEspacialAtiva;
+    QStringList titulos{"ID", "Endereço", "Observação"};
+    if (espacial) titulos << "Posição X" << "Posição Y";
+    std::vector<int> habilitadas;
+    for (int i = 0; i < modelo->NumVariaveis(); ++i)
+        if (modelo->variaveis[i].habilitada) {
+            habilitadas.push_back(i);
+            titulos << Q(modelo->variaveis[i].nome);
+        }
+    sgSimulacoes->clear();
+    sgSimulacoes->setColumnCount(static_cast<int>(titulos.size()));
+    sgSimulacoes->setHorizontalHeaderLabels(titulos);
+    sgSimulacoes->setColumnWidth(0, 50);
+    const int n = modelo->NumSimulacoes();
+    simulacaoAtual = 0;
+    if (n == 0) {
+        sgSimulacoes->setRowCount(1);
+        return;
+    }
+    sgSimulacoes->setRowCount(n);
+    for (int s = 0; s < n; ++s) {
+        const Dado& d = modelo->simulacoes[static_cast<size_t>(s)];
+        const int linha = n - 1 - s;  // newest first
+        int c = 0;
+        DefinirCelula(sgSimulacoes, linha, c++, d.identificador);
+        DefinirCelula(sgSimulacoes, linha, c++, d.endereco);
+        DefinirCelula(sgSimulacoes, linha, c++, d.observacao);
+        if (espacial) {
+            DefinirCelula(sgSimulacoes, linha, c++, FormatarGeral(d.posicao.GetLatitude()));
+            DefinirCelula(sgSimulacoes, linha, c++, FormatarGeral(d.posicao.GetLongitude()));
+        }
+        for (int i : habilitadas)
+            DefinirCelula(sgSimulacoes, linha, c++,
+                          static_cast<size_t>(i) < d.valores.size() ? FormatarGeral(d.valores[static_cast<size_t>(i)]) : "");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The row to project and the typed values
+
+Dado TfmProjetar::DadoProjetado(bool avisar) {
+    const int k = modelo->NumVariaveisHabilitadas();
+    Dado d(k, 0.0);
+    auto posicao = [&](QLineEdit* e) {
+        try {
+            return LerNumeroCom(modelo->formatadores, S(e->text()));
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    };
+    d.posicao.SetLatitude(posicao(edPosX));
+    d.posicao.SetLongitude(posicao(edPosY));
+    for (int r = 0; r < LinhaDependente(); ++r) {
+        const std::string texto = TextoCelula(sgVariaveis, r, 2);
+        if (texto.empty()) {
+            if (avisar) Avisar("Você deve informar valores para todas as variáveis !");
+            return Dado();
+        }
+        d.valores[static_cast<size_t>(r)] = modelo->ConverterValorPorNome(NomeVariavelLinha(r), texto);
+    }
+    return d;
+}
+
+bool TfmProjetar::ForaDaAmostra(int linha) {
+    const std::string texto = TextoCelula(sgVariaveis, linha, 2);
+    if (texto.empty()) return false;
+    const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
+    if (i < 0) return false;
+    double v;
+    try {
+        v = modelo->ConverterValor(i, texto);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // The exact limits of the considered rows, not the texts rounded for display.
+    return v < modelo->MinimoVariavel(i) || v > modelo->MaximoVariavel(i);
+}
+
+bool TfmProjetar::NoDominio(int linha, int equacao) {
+    const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
+    if (i < 0 || !modelo->variaveis[i].habilitada || equacao < 1 || equacao > modelo->NumEquacoes()) return false;
+    const ResultadoEquacao& e = *modelo->equacoes[static_cast<size_t>(equacao - 1)];
+    const int posicao = modelo->PosicaoVariavel(i);
+    if (posicao < 0 || posicao >= static_cast<int>(e.transformacoes.size())) return false;
+    double v;
+    try {
+        v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
+    } catch (const std::exception&) {
+        return false;
+    }
+    const double p = posicao < static_cast<int>(e.parametros.size()) ? e.parametros[static_cast<size_t>(posicao)] : 0.0;
+    return ValorNoDominio(e.transformacoes[static_cast<size_t>(posicao)], p, v);
+}
+
+bool TfmProjetar::VerificarDominio(int linha) {
+    if (NoDominio(linha, modelo->equacaoAtual)) return true;
+    Avisar("Valor fora da faixa de domínio da função !");
+    return false;
+}
+
+bool TfmProjetar::EquacaoNoDominio(int equacao) {
+    for (int r = 0; r < LinhaDependente(); ++r)
+        if (!NoDominio(r, equacao)) return false;
+    return true;
+}
+
+bool TfmProjetar::InterpolacaoDicotomica(int linha) {
+    const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
+    if (i < 0 || !TipoDicotomico(modelo->variaveis[i].tipo)) return false;
+    const double v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
+    return v != modelo->MinimoVariavel(i) && v != modelo->MaximoVariavel(i);
+}
+
+bool TfmProjetar::InterpolacaoCodigoAjustado(int linha) {
+    const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
+    if (i < 0 || modelo->variaveis[i].tipo != 10) return false;
+    const double v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
+    if (!(v > modelo->MinimoVariavel(i) && v < modelo->MaximoVariavel(i))) return false;
+    for (const Dado& d : modelo->dados)
+        if (d.considerado && d.valores[static_cast<size_t>(i)] == v) return false;
+    return true;
+}
+
+bool TfmProjetar::ValidarValor(int linha) {
+    auto restaurar = [&] {
+        const QSignalBlocker b(sgVariaveis);
+        DefinirCelula(sgVariaveis, linha, 2, textoAntesEdicao);
+    };
+    bool resultado = true;
+    if (!VerificarDominio(linha)) {
+        restaurar();
+    } else {
+        const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
+        const Variavel& var = modelo->variaveis[i];
+        const std::string texto = TextoCelula(sgVariaveis, linha, 2);
+        const bool mudou = texto != textoAntesEdicao;
+        std::string pergunta;
+        if (ForaDaAmostra(linha)) {
+            // An unchanged value was asked about when it was typed.
+            if (mudou) pergunta = PerguntaExtrapolacao(var.tipo);
+        } else if (InterpolacaoDicotomica(linha) || InterpolacaoCodigoAjustado(linha)) {
+            pergunta = PerguntaInterpolacao(var.tipo);
+        }
+        if (!pergunta.empty() && Perguntar(pergunta, BotoesMensagem::SimNao) != RespostaMensagem::Sim) {
+            restaurar();
+            resultado = false;
+        }
+        if (resultado && var.tipo == 7) {
+            const double v = modelo->ConverterValor(i, texto);
+            if (v == modelo->MaximoVariavel(i)) {
+                for (int r = 0; r < LinhaDependente(); ++r) {
+                    if (r == linha) continue;
+                    const int j = modelo->IndiceVariavelPorNome(NomeVariavelLinha(r));
+                    const std::string outro = TextoCelula(sgVariaveis, r, 2);
+                    if (j < 0 || outro.empty() || modelo->variaveis[j].tipo != 7 ||
+                        modelo->variaveis[j].detalheTipo != var.detalheTipo)
+                        continue;
+                    double w;
+                    try {
+                        w = modelo->ConverterValor(j, outro);
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    if (w != v) continue;
+                    if (Perguntar("Coeficiente já usado para o grupo de dicotômicas.\n\nDeseja continuar mesmo assim?",
+                                  BotoesMensagem::SimNao) != RespostaMensagem::Sim) {
+                        restaurar();
+                        resultado = false;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    if (resultado) edicaoIniciada = false;
+    PintarGradeVariaveis();
+    return resultado;
+}
+
+void TfmProjetar::IniciarEdicao(int linha) {
+    if (edicaoIniciada && linha == linhaEdicao_) return;
+    textoAntesEdicao = TextoCelula(sgVariaveis, linha, 2);
+    linhaEdicao_ = linha;
+    edicaoIniciada = true;
+}
+
+bool TfmProjetar::ConfirmarValor(int linha) {
+    if (!modelo || linha < 0 || linha >= LinhaDependente()) return true;
+    const std::string texto = TextoCelula(sgVariaveis, linha, 2);
+    bool ok = true;
+    if (!edicaoIniciada || linha != linhaEdicao_) {
+        // Nothing typed here since the cell's value was last accepted.
+    } else if (!texto.empty()) {
+        double v;
+        try {
+            v = modelo->ConverterValorPorNome(NomeVariavelLinha(linha), texto);
+        } catch (const std::exception&) {
+            return false;  // the editor stays on the cell
+        }
+        {
+            const QSignalBlocker b(sgVariaveis);
+            DefinirCelula(sgVariaveis, linha, 2, modelo->FormatarValorPorNome(NomeVariavelLinha(linha), v));
+        }
+        ok = ValidarValor(linha);
+    } else {
+        // An emptied value: no projection stands any more.
+        edicaoIniciada = false;
+        LimparResultados();
+    }
+    const std::string aviso = TextoCelula(sgVariaveis, linha, 6);
+    lbErroExtrapolacao->setText(Q(aviso));
+    lbErroExtrapolacao->setVisible(!aviso.empty());
+    return ok;
+}
+
+void TfmProjetar::TeclaEnter() {
+    if (!modelo) return;
+    const int linha = sgVariaveis->currentRow();
+    if (!ConfirmarValor(linha)) {
+        sgVariaveis->edit(sgVariaveis->currentIndex());
+        return;
+    }
+    if (linha + 1 < LinhaDependente()) {
+        sgVariaveis->suspenso = true;
+        sgVariaveis->setCurrentCell(linha + 1, 2);
+        sgVariaveis->suspenso = false;
+    }
+    AtualizarProjecao();
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting
+
+void TfmProjetar::PintarGradeVariaveis() {
+    const QSignalBlocker b(sgVariaveis);
+    const int ultima = LinhaDependente();
+    for (int r = 0; r <= ultima; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            QTableWidgetItem* item = sgVariaveis->item(r, c);
+            if (!item) continue;
+            QColor cor = Qt::black;
+            if (c == 3 || c == 4) cor = QColor(0, 128, 0);
+            else if (r == ultima) cor = Qt::blue;
+            QFont f = sgVariaveis->font();
+            if (c == 2) {
+                f.setBold(true);
+                if (!item->text().isEmpty() && ForaDaAmostra(r)) cor = Qt::red;
+            }
+            item->setFont(f);
+            item->setForeground(cor);
+            item->setTextAlignment(c <= 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 6 && r < ultima) item->setBackground(item->text().isEmpty() ? QColor(156, 245, 170) : QColor(Qt::red));
+            if (c == 6) item->setForeground(item->background());
+        }
+    }
+}
+
+void TfmProjetar::PintarTabela() {
+    const bool projetado = Projetado();
+    for (int r = 0; r < sgTabela->rowCount(); ++r)
+        for (int c = 0; c < 7; ++c) {
+            QTableWidgetItem* item = sgTabela->item(r, c);
+            if (!item) continue;
+            QFont f = sgTabela->font();
+            QColor cor = Qt::black;
+            if (projetado && r == linhaTabela) {
+                f.setBold(true);
+                if (c != 4) cor = Qt::blue;
+            }
+            item->setFont(f);
+            item->setForeground(cor);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 4) {
+                if (r < static_cast<int>(coresTabela.size()) && coresTabela[static_cast<size_t>(r)] != FaixaAmplitude::Nenhuma)
+                    item->setBackground(CorDaFaixa(coresTabela[static_cast<size_t>(r)]));
+                else
+                    item->setBackground(QBrush());
+            }
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// Computation
+
+bool TfmProjetar::ExecutarNoCalculo(const std::function<void()>& trabalho) {
+    std::string erro;
+    Principal().iniciarCalculo();
+    try {
+        if (!projetor_) projetor_ = std::make_unique<ProjetorLinhas>(modelo);
+        trabalho();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    } catch (...) {
+        erro = MsgErroCalculo;
+    }
+    const bool erroMatematico = Principal().houveErroNoCalculo();
+    Principal().terminarCalculo();
+    if (erro.empty() && !erroMatematico) return true;
+    projetor_.reset();
+    LimparResultados();
+    // A math error is the cause of whatever failed after it.
+    Avisar(erroMatematico || erro.empty() ? MsgErroCalculo : erro);
+    return false;
+}
+
+void TfmProjetar::ProjetarLinha(bool predicao, ResultadoProjecao& r) {
+    Dado linha = DadoProjetado();
+    if (linha.valores.empty()) throw std::runtime_error("Você deve informar valores para todas as variáveis !");
+    // The typed values stay with the model (its file keeps them).
+    int q = 0;
+    for (Variavel& v : modelo->variaveis) {
+        if (!v.habilitada) continue;
+        v.valorProjetar = q + 1 < static_cast<int>(linha.valores.size()) ? linha.valores[static_cast<size_t>(q)] : 0.0;
+        ++q;
+    }
+    r = projetor_->Projetar(linha, predicao);
+}
+
+void TfmProjetar::AtualizarProjecao() {
+    if (!modelo) return;
+    lbAvisoExtrapolacaoDependente->setVisible(false);
+    lbErroExtrapolacaoDependente->setVisible(false);
+    bool todos = sgVariaveis->rowCount() > 1;
+    for (int r = 0; r < LinhaDependente(); ++r)
+        if (TextoCelula(sgVariaveis, r, 2).empty()) todos = false;
+    if (!todos) {
+        LimparResultados();
+        return;
+    }
+    extrapolacaoFronteira = false;
+    ProcurarMenorIntervalo();
+    TitulosEixos();
+    modelo->modoProjecao = true;  // the computation below reads it
+    const bool ok = ExecutarNoCalculo([this] {
+        CalcularResultados();
+        Grafico();
+    });
+    if (!ok) return;
+    AtualizarArbitrio();
+    VerificarExtrapolacao();
+    AvaliacaoIntervalar();
+    PintarTabela();
+    modelo->modoProjecao = true;
+    modelo->modificado = true;
+}
+
+void TfmProjetar::LimparResultados() {
+    lbAnalise->setText(TextoAnaliseInicial);
+    sValorCalculado->clear();
+    sValores->clear();
+    sMinimo->clear();
+    sMaximo->clear();
+    for (int r = 0; r < sgTabela->rowCount(); ++r)
+        for (int c = 0; c < 7; ++c)
+            if (QTableWidgetItem* item = sgTabela->item(r, c)) item->setText("");
+    LimparEditsResultados();
+    edRedeNeural->clear();
+    if (modelo) modelo->modoProjecao = false;
+}
+
+bool TfmProjetar::PontosValidos() { return edPontos->value() >= PontosMinimos; }
+
+void TfmProjetar::Recalcular() {
+    if (!Projetado() || !PontosValidos()) return;
+    resultadoEscolhido = Estatistica();
+    const bool ok = ExecutarNoCalculo([this] {
+        CalcularResultados();
+        TitulosEixos();
+        Grafico();
+        PontosAmostra(cbVariavelGrafico->currentIndex());
+    });
+    if (!ok) return;
+    AvaliacaoIntervalar();
+    AtualizarArbitrio();
+    PintarTabela();
+}
+
+void TfmProjetar::CalcularResultados() {
+    const int k = std::clamp(Estatistica(), 0, 2);
+    ProjetarLinha(true, resultados);
+    yMinPredicao = resultados[static_cast<size_t>(3 * k + 1)];
+    yMaxPredicao = resultados[static_cast<size_t>(3 * k + 2)];
+    edYminPredicao->setText(Q(FormatarGeral(yMinPredicao)));
+    edYmaxPredicao->setText(Q(FormatarGeral(yMaxPredicao)));
+    ProjetarLinha(false, resultados);
+    valorEstimado = resultados[static_cast<size_t>(3 * k)];
+    yMinConfianca = resultados[static_cast<size_t>(3 * k + 1)];
+    yMaxConfianca = resultados[static_cast<size_t>(3 * k + 2)];
+    edResultado->setText(Q(FormatarGeral(valorEstimado)));
+    edYminResultado->setText(Q(FormatarGeral(yMinConfianca)));
+    edYmaxResultado->setText(Q(FormatarGeral(yMaxConfianca)));
+    {
+        const QSignalBlocker b(sgVariaveis);
+        DefinirCelula(sgVariaveis, LinhaDependente(), 2, S(edResultado->text()));
+    }
+    // The arbitrage field stands on the estimate as shown.
+    const double e = LerNumeroAtual(S(edResultado->text()));
+    const CampoArbitrio campo = CalcularCampoArbitrio(e, tbPercentualArbitrio->value());
+    valorArbitrado = campo.arbitrado;
+    minimoArbitrado = campo.minimo;
+    maximoArbitrado = campo.maximo;
+    edValorArbitrado->setText(Q(FormatarGeral(valorArbitrado)));
+    edMinimoArbitrado->setText(Q(FormatarGeral(minimoArbitrado)));
+    edMaximoArbitrado->setText(Q(FormatarGeral(maximoArbitrado)));
+    ProjecaoRedeNeural();
+    PintarGradeVariaveis();
+}
+
+void TfmProjetar::ProjecaoRedeNeural() {
+    const Dado linha = DadoProjetado(false);
+    const std::string dependente = NomeVariavelLinha(LinhaDependente());
+    if (linha.valores.empty()) return;
+    std::vector<double> valores(static_cast<size_t>(modelo->NumVariaveis()), 0.0);
+    int q = 0;
+    for (int i = 0; i < modelo->NumVariaveis(); ++i)
+        if (modelo->variaveis[i].habilitada) valores[static_cast<size_t>(i)] = linha.valores[static_cast<size_t>(q++)];
+    // Checks the selection and runs the network under its mutex; 0 when it is not trained.
+    const double y = modelo->EstimativaRedeNeural(valores);
+    edRedeNeural->setText(Q(modelo->FormatarValorPorNome(dependente, y)));
+}
+
+void TfmProjetar::AvaliacaoIntervalar() {
+    if (!Projetado()) return;
+    const CampoArbitrio campo{minimoArbitrado, maximoArbitrado, valorArbitrado};
+    const ::AvaliacaoIntervalar a =
+        CalcularAvaliacaoIntervalar(valorEstimado, tbPercentualArbitrio->value(), campo,
+                                    {yMinConfianca, yMaxConfianca}, {yMinPredicao, yMaxPredicao});
+    yMinIntervalarConfianca = a.confianca.minimo;
+    yMaxIntervalarConfianca = a.confianca.maximo;
+    yMinIntervalarPredicao = a.predicao.minimo;
+    yMaxIntervalarPredicao = a.predicao.maximo;
+    const bool predicao = cbEscolhaAvaliacaoIntervalar->currentIndex() == 1;
+    edYminAvaliacaoIntervalar->setText(Q(FormatarGeral(predicao ? yMinIntervalarPredicao : yMinIntervalarConfianca)));
+    edYmaxAvaliacaoIntervalar->setText(Q(FormatarGeral(predicao ? yMaxIntervalarPredicao : yMaxIntervalarConfianca)));
+}
+
+void TfmProjetar::AtualizarArbitrio() {
+    if (!Projetado()) return;
+    edPercentualArbitrio->setText(QString::number(tbPercentualArbitrio->value() * 0.01).replace('.', Q(SeparadoresSistema().decimal)));
+    sValorCalculado->clear();
+    const int k = std::clamp(Estatistica(), 0, 2);
+    const int v = cbVariavelGrafico->currentIndex();
+    double x, valor;
+    try {
+        x = modelo->ConverterValorPorNome(S(cbVariavelGrafico->currentText()), TextoCelula(sgVariaveis, v, 2));
+        valor = LerNumeroAtual(S(edValorArbitrado->text()));
+    } catch (const std::exception&) {
+        return;
+    }
+    double lo = resultados[static_cast<size_t>(3 * k + 1)], hi = resultados[static_cast<size_t>(3 * k + 2)];
+    const int tipo = cbTipoGrafico->currentIndex();
+    valor = EscalarPorTipo(tipo, valor, x);
+    lo = EscalarPorTipo(tipo, lo, x);
+    hi = EscalarPorTipo(tipo, hi, x);
+    sValorCalculado->append(x, valor);
+    if (linhaTabela >= 0 && linhaTabela < sgTabela->rowCount()) {
+        DefinirCelula(sgTabela, linhaTabela, 1, FormatarGeral(valor));
+        DefinirCelula(sgTabela, linhaTabela, 2, FormatarGeral(lo));
+        DefinirCelula(sgTabela, linhaTabela, 3, FormatarGeral(hi));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Arbitrage
+
+void TfmProjetar::tbPercentualArbitrioChange() {
+    if (mudandoPosicao_ || !Projetado()) return;
+    double e;
+    try {
+        e = LerNumeroAtual(S(edResultado->text()));
+    } catch (const std::exception&) {
+        return;
+    }
+    valorArbitrado = e * (tbPercentualArbitrio->value() * 0.0001 + 1);
+    edValorArbitrado->setText(Q(FormatarGeral(valorArbitrado)));
+    AtualizarArbitrio();
+    AvaliacaoIntervalar();
+}
+
+void TfmProjetar::edValorArbitradoExit() {
+    if (!Projetado()) return;
+    double v, minimo, maximo, e;
+    try {
+        v = LerNumeroAtual(S(edValorArbitrado->text()));
+    } catch (const std::exception&) {
+        Avisar("Valor inválido !");
+        edValorArbitrado->setFocus();
+        return;
+    }
+    try {
+        minimo = LerNumeroAtual(S(edMinimoArbitrado->text()));
+        maximo = LerNumeroAtual(S(edMaximoArbitrado->text()));
+        e = LerNumeroAtual(S(edResultado->text()));
+    } catch (const std::exception&) {
+        return;
+    }
+    if (v < minimo || v > maximo) {
+        Avisar("Valor fora da faixa permitida !");
+        edValorArbitrado->setFocus();
+        return;
+    }
+    valorArbitrado = v;
+    edValorArbitrado->setText(Q(FormatarGeral(v)));
+    mudandoPosicao_ = true;
+    tbPercentualArbitrio->setValue(PosicaoDoValorArbitrado(v, e));
+    mudandoPosicao_ = false;
+    AtualizarArbitrio();
+    // The interval valuation, which the reports print, follows the typed value.
+    AvaliacaoIntervalar();
+}
+
+void TfmProjetar::AplicarPercentualArbitrio() {
+    if (!Projetado()) return;
+    double x;
+    try {
+        x = LerNumeroAtual(S(edPercentualArbitrio->text()));
+    } catch (const std::exception&) {
+        Avisar("Valor inválido !");
+        return;
+    }
+    x = LimitarPercentualArbitrio(x);
+    tbPercentualArbitrio->setValue(PosicaoDoPercentual(x));
+    edPercentualArbitrio->setText(Q(FormatarGeral(x)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Chart and table
+
+void TfmProjetar::LinhaTabela(int linha, double x) {
+    linhaTabela = linha;
+    const int k = std::clamp(Estatistica(), 0, 2);
+    const double* trio = &resultados[static_cast<size_t>(3 * k)];
+    DefinirCelula(sgTabela, linha, 0, FormatarGeral(x));
+    for (int c = 0; c < 3; ++c) DefinirCelula(sgTabela, linha, c + 1, FormatarGeral(trio[c]));
+    PercentuaisTabela(trio, linha);
+}
+
+void TfmProjetar::PercentuaisTabela(const double* trio, int linha) {
+    if (linha == 0) coresTabela.clear();
+    if (static_cast<int>(coresTabela.size()) < linha + 1) coresTabela.resize(static_cast<size_t>(linha + 1));
+    const PercentuaisIntervalo p = CalcularPercentuais(trio[0], trio[1], trio[2]);
+    coresTabela[static_cast<size_t>(linha)] = p.faixa;
+    if (p.estimativaZero) {
+        for (int c = 4; c < 7; ++c) DefinirCelula(sgTabela, linha, c, "0 %");
+        return;
+    }
+    DefinirCelula(sgTabela, linha, 4, FormatarGeral(p.amplitude) + " %");
+    DefinirCelula(sgTabela, linha, 5, FormatarGeral(p.minimo) + " %");
+    DefinirCelula(sgTabela, linha, 6, FormatarGeral(p.maximo) + " %");
+}
+
+void TfmProjetar::Grafico() {
+    const int v = cbVariavelGrafico->currentIndex();
+    if (v < 0 || v >= LinhaDependente()) return;
+    const int tipo = cbTipoGrafico->currentIndex();
+    const int k = std::clamp(Estatistica(), 0, 2);
+    const int j = modelo->IndiceVariavel(v);
+    const double x0 = modelo->ConverterValor(j, TextoCelula(sgVariaveis, v, 2));
+    const double lo = modelo->MinimoVariavel(j), hi = modelo->MaximoVariavel(j);
+    const std::vector<double> xs = PontosVarredura(lo, hi, x0, edPontos->value(), tipo);
+
+    sgTabela->horizontalHeaderItem(0) ? sgTabela->horizontalHeaderItem(0)->setText(cbVariavelGrafico->currentText())
+                                      : sgTabela->setHorizontalHeaderItem(0, new QTableWidgetItem(cbVariavelGrafico->currentText()));
+    const Dado base = DadoProjetado(false);
+    QList<QPointF> valores, minimos, maximos;
+    sgTabela->setRowCount(static_cast<int>(xs.size()) + 1);
+    linhaTabela = -1;
+    int r = 0;
+    double yMin = std::numeric_limits<double>::infinity(), yMax = -yMin;
+    for (const double x : xs) {
+        if (x >= x0 && linhaTabela < 0) LinhaTabela(r++, x0);
+        Dado linha = base;
+        linha.valores[static_cast<size_t>(v)] = x;
+        const ResultadoProjecao res = projetor_->Projetar(linha, false);
+        const double* trio = &res[static_cast<size_t>(3 * k)];
+        const double y = EscalarPorTipo(tipo, trio[0], x), yl = EscalarPorTipo(tipo, trio[1], x),
+                     yu = EscalarPorTipo(tipo, trio[2], x);
+        valores.append({x, y});
+        minimos.append({x, yl});
+        maximos.append({x, yu});
+        for (double w : {y, yl, yu})
+            if (std::isfinite(w)) {
+                yMin = std::min(yMin, w);
+                yMax = std::max(yMax, w);
+            }
+        DefinirCelula(sgTabela, r, 0, FormatarGeral(x));
+        DefinirCelula(sgTabela, r, 1, FormatarGeral(y));
+        DefinirCelula(sgTabela, r, 2, FormatarGeral(yl));
+        DefinirCelula(sgTabela, r, 3, FormatarGeral(yu));
+        PercentuaisTabela(trio, r);
+        ++r;
+    }
+    sValores->replace(valores);
+    sMinimo->replace(minimos);
+    sMaximo->replace(maximos);
+    if (!xs.empty()) eixoX->setRange(xs.front(), xs.back() > xs.front() ? xs.back() : xs.front() + 1);
+    if (yMin <= yMax) {
+        const double folga = yMax > yMin ? (yMax - yMin) * 0.05 : std::max(1.0, std::fabs(yMax) * 0.05);
+        eixoY->setRange(yMin - folga, yMax + folga);
+    }
+    cGrafico->DesfazerZoom();
+    RolarParaLinhaProjetada();
+}
+
+void TfmProjetar::RolarParaLinhaProjetada() {
+    if (linhaTabela >= 0 && linhaTabela < sgTabela->rowCount())
+        sgTabela->scrollToItem(sgTabela->item(linhaTabela, 0), QAbstractItemView::PositionAtTop);
+}
+
+void TfmProjetar::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // A table filled while the window was hidden is scrolled once its size is known.
+    QTimer::singleShot(0, this, [this] { RolarParaLinhaProjetada(); });
+}
+
+void TfmProjetar::PontosAmostra(int v) {
+    sDadosObservados->clear();
+    sDadosCalculados->clear();
+    linhasPontosAmostra.clear();
+    if (!modelo || v < 0 || v >= modelo->NumVariaveisHabilitadas() - 1) return;
+    const int j = modelo->IndiceVariavel(v);
+    const int dep = modelo->NumVariaveis() - 1;
+    const int tipo = cbTipoGrafico->currentIndex();
+    QList<QPointF> calculados, observados;
+    for (int i = 0; i < modelo->NumDados(); ++i) {
+        const Dado& d = modelo->dados[static_cast<size_t>(i)];
+        if (!d.considerado) continue;
+        double x = d.valores[static_cast<size_t>(j)];
+        double c;
+        try {
+            c = modelo->EstimativaDado(i);
+        } catch (const std::exception&) {
+            c = std::numeric_limits<double>::quiet_NaN();
+        }
+        const double o = d.valores[static_cast<size_t>(dep)];
+        if (x == 0.0) x = ZeroGrafico;
+        calculados.append({x, EscalarPorTipo(tipo, c, x)});
+        observados.append({x, EscalarPorTipo(tipo, o, x)});
+        linhasPontosAmostra.push_back(i);
+    }
+    sDadosCalculados->replace(calculados);
+    sDadosObservados->replace(observados);
+    AtualizarRotulosAmostra();
+}
+
+void TfmProjetar::AtualizarRotulosAmostra() {
+    rotulosCalculados->Limpar();
+    rotulosObservados->Limpar();
+    for (size_t p = 0; p < linhasPontosAmostra.size(); ++p) {
+        const int i = linhasPontosAmostra[p];
+        if (i < 0 || static_cast<size_t>(i) >= pontosNumerados.size() || !pontosNumerados[static_cast<size_t>(i)]) continue;
+        rotulosCalculados->Definir(static_cast<int>(p), QString::number(i + 1));
+        rotulosObservados->Definir(static_cast<int>(p), QString::number(i + 1));
+    }
+}
+
+void TfmProjetar::CliqueAmostra(const QScatterSeries* serie, const QPointF& ponto) {
+    const int p = PontoMaisProximo(serie, ponto);
+    if (p < 0 || static_cast<size_t>(p) >= linhasPontosAmostra.size()) return;
+    const int i = linhasPontosAmostra[static_cast<size_t>(p)];
+    if (i < 0 || static_cast<size_t>(i) >= pontosNumerados.size()) return;
+    pontosNumerados[static_cast<size_t>(i)] = !pontosNumerados[static_cast<size_t>(i)];
+    AtualizarRotulosAmostra();
+}
+
+void TfmProjetar::CliqueValorCalculado() { sValorCalculado->setPointLabelsVisible(!sValorCalculado->pointLabelsVisible()); }
+
+void TfmProjetar::NumerarTodos(bool numerar) {
+    std::fill(pontosNumerados.begin(), pontosNumerados.end(), numerar);
+    AtualizarRotulosAmostra();
+}
+
+void TfmProjetar::MostrarSerieAmostra(QScatterSeries* serie, bool mostrar) {
+    QChart* grafico = cGrafico->chart();
+    if (mostrar && !serie->chart()) {
+        grafico->addSeries(serie);
+        serie->attachAxis(eixoX);
+        serie->attachAxis(eixoY);
+    } else if (!mostrar && serie->chart()) {
+        grafico->removeSeries(serie);
+        serie->setParent(this);
+    }
+}
+
+void TfmProjetar::cbDadosChange() {
+    const int i = cbDados->currentIndex();
+    MostrarSerieAmostra(sDadosCalculados, false);
+    MostrarSerieAmostra(sDadosObservados, false);
+    if (i == 1) MostrarSerieAmostra(sDadosObservados, true);
+    if (i == 2) MostrarSerieAmostra(sDadosCalculados, true);
+}
+
+QChart* TfmProjetar::GraficoDaVariavel(int indice) {
+    {
+        const QSignalBlocker b(cbVariavelGrafico);
+        cbVariavelGrafico->setCurrentIndex(indice);
+    }
+    Recalcular();
+    return cGrafico->chart();
+}
+
+// ---------------------------------------------------------------------------------------
+// Copying
+
+namespace {
+std::string LinhaComTabs(const QTableWidget* grade, int linha) {
+    std::string texto;
+    for (int c = 0; c < grade->columnCount(); ++c) {
+        if (c) texto += '\t';
+        const QTableWidgetItem* item = linha < 0 ? grade->horizontalHeaderItem(c) : grade->item(linha, c);
+        if (item) texto += item->text().toStdString();
+    }
+    return texto;
+}
+}  // namespace
+
+void TfmProjetar::CopiarTodaTabela() {
+    std::string texto = LinhaComTabs(sgTabela, -1) + "\n";
+    for (int r = 0; r < sgTabela->rowCount(); ++r) texto += LinhaComTabs(sgTabela, r) + "\n";
+    CopiarTextoAreaTransferencia(texto);
+}
+
+void TfmProjetar::CopiarLinhaAtual() { CopiarTextoAreaTransferencia(LinhaComTabs(sgTabela, sgTabela->currentRow())); }
+
+void TfmProjetar::CopiarLinhaAtualComCabecalhos() {
+    CopiarTextoAreaTransferencia(LinhaComTabs(sgTabela, -1) + "\n" + LinhaComTabs(sgTabela, sgTabela->currentRow()));
+}

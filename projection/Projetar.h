@@ -1,0 +1,229 @@
+#pragma once
+// TfmProjetar: the window "Projetar". The user types one value per independent variable of
+// the model's current equation and reads the estimate of the chosen statistic with its 80 %
+// confidence and prediction intervals, the arbitrage field of ±15 %, the interval valuation,
+// the chart and table of the estimate along one variable and the neural network's estimate.
+// The reports load it hidden (CarregarModelo(m, false)) and read its members, getters,
+// texts and charts.
+#include <QDialog>
+#include <QTableWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ModeloCalculo.h"
+#include "model/Dado.h"
+#include "projection/RegrasProjecao.h"
+
+class QChart;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QMenu;
+class QPushButton;
+class QScatterSeries;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+class QValueAxis;
+class KVGraficoView;
+class ProjetorLinhas;
+class RotulosPontos;
+class TModelo;
+
+// The variables grid: only the value cells of the independent rows can be entered; moving
+// away from a typed value asks the window first, and Enter reaches the window.
+class GradeVariaveis : public QTableWidget {
+public:
+    explicit GradeVariaveis(QWidget* pai = nullptr);
+    using QTableWidget::edit;
+    std::function<bool(int linha, int coluna)> podeSelecionar;            // the cell may become current
+    std::function<bool(int linha)> confirmarValor;                       // leaving a value cell
+    std::function<void()> enter;                                          // Enter on a value cell
+    std::function<void(int linha)> edicaoIniciada;                        // an editor opens
+    bool suspenso = false;  // moves made by the window itself are not checked
+
+protected:
+    void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento) override;
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) override;
+
+private:
+    bool revertendo_ = false;
+};
+
+class TfmProjetar : public QDialog {
+public:
+    explicit TfmProjetar(QWidget* pai = nullptr);
+    ~TfmProjetar() override;
+
+    // Loads the model (which must hold a current equation), recomputes its stored values to
+    // project and, with mostrar, shows the window modally.
+    void CarregarModelo(TModelo* modelo, bool mostrar);
+    // Binds the window to the model (the texts below read it); another model drops the
+    // rows prepared for the last one.
+    void SetModelo(TModelo* m);
+
+    // --- the row to project and the typed values -------------------------------------
+    // One value per enabled variable (the dependent's 0), read from the grid; an empty
+    // value cell tells the user and gives a row without values.
+    Dado DadoProjetado(bool avisar = true);
+    // The typed value of a row (grid row, 0 the first variable) lies outside the sample's
+    // exact range over the considered rows.
+    bool ForaDaAmostra(int linha);
+    bool ValidarValor(int linha);
+    bool NoDominio(int linha, int equacao);
+    bool VerificarDominio(int linha);
+    bool EquacaoNoDominio(int equacao);
+    bool InterpolacaoDicotomica(int linha);
+    bool InterpolacaoCodigoAjustado(int linha);
+    // What leaving a value cell does: the typed text read, written back with the
+    // variable's format and checked; false keeps the user on the cell.
+    bool ConfirmarValor(int linha);
+    // Enter on the grid: the current value confirmed, the next row, the projection step.
+    void TeclaEnter();
+    // An editor opened on the value cell of the row (the text before it is kept).
+    void IniciarEdicao(int linha);
+
+    // --- computation ----------------------------------------------------------------
+    void AtualizarProjecao();
+    void Recalcular();
+    void CalcularResultados();
+    void AvaliacaoIntervalar();
+    void AtualizarArbitrio();
+    void ProjecaoRedeNeural();
+    void Grafico();
+    void PontosAmostra(int v);
+    // The chart along the independent variable `indice`, recomputed (for the reports).
+    QChart* GraficoDaVariavel(int indice);
+    bool PontosValidos();
+
+    // --- arbitrage ------------------------------------------------------------------
+    void tbPercentualArbitrioChange();
+    void edValorArbitradoExit();
+    void AplicarPercentualArbitrio();
+
+    // --- copying --------------------------------------------------------------------
+    void CopiarTodaTabela();
+    void CopiarLinhaAtual();
+    void CopiarLinhaAtualComCabecalhos();
+
+    // --- texts of the chosen statistic (cbResultado) --------------------------------
+    std::string NomeResultado() const;
+    double CorrecaoResultado() const;
+    std::string TextoResultado() const;
+
+    // --- getters: the members rounded to two decimals -------------------------------
+    double GetYMinPredicao() const { return ArredondarDuasCasas(yMinPredicao); }
+    double GetYMaxPredicao() const { return ArredondarDuasCasas(yMaxPredicao); }
+    double GetYMinConfianca() const { return ArredondarDuasCasas(yMinConfianca); }
+    double GetYMaxConfianca() const { return ArredondarDuasCasas(yMaxConfianca); }
+    double GetMinimoArbitrado() const { return ArredondarDuasCasas(minimoArbitrado); }
+    double GetMaximoArbitrado() const { return ArredondarDuasCasas(maximoArbitrado); }
+    double GetValorArbitrado() const { return ArredondarDuasCasas(valorArbitrado); }
+    double GetValorEstimado() const { return ArredondarDuasCasas(valorEstimado); }
+    double GetYMaxIntervalarConfianca() const { return ArredondarDuasCasas(yMaxIntervalarConfianca); }
+    double GetYMinIntervalarConfianca() const { return ArredondarDuasCasas(yMinIntervalarConfianca); }
+    double GetYMaxIntervalarPredicao() const { return ArredondarDuasCasas(yMaxIntervalarPredicao); }
+    double GetYMinIntervalarPredicao() const { return ArredondarDuasCasas(yMinIntervalarPredicao); }
+
+    // --- controls -------------------------------------------------------------------
+    GradeVariaveis* sgVariaveis;
+    QTableWidget* sgTabela;
+    QTableWidget* sgSimulacoes;
+    QLineEdit *edIdentificador, *edEndereco, *edObservacao;
+    QComboBox* cbResultado;
+    QLineEdit *edResultado, *edYminResultado, *edYmaxResultado, *edYminPredicao, *edYmaxPredicao;
+    QComboBox* cbConfianca;
+    QLineEdit *edMinimoArbitrado, *edMaximoArbitrado, *edValorArbitrado, *edPercentualArbitrio;
+    QSlider* tbPercentualArbitrio;
+    QComboBox* cbEscolhaAvaliacaoIntervalar;
+    QLineEdit *edYminAvaliacaoIntervalar, *edYmaxAvaliacaoIntervalar;
+    QLabel* lbAnalise;
+    QPushButton* btProcurar;
+    QLineEdit* edRedeNeural;
+    QPushButton* btFechar;
+    QWidget* pnSpatialRegression;
+    QLineEdit *edPosX, *edPosY;
+    QLabel *lbAvisoExtrapolacaoDependente, *lbErroExtrapolacaoDependente, *lbErroExtrapolacao;
+    QPushButton *btSalvarSimulacao, *btCancelar, *btCopiar, *btImportar, *btExcluir;
+    QComboBox *cbTipoGrafico, *cbVariavelGrafico, *cbDados;
+    QSpinBox* edPontos;
+    KVGraficoView* cGrafico;
+    QLineSeries *sValores, *sMinimo, *sMaximo;
+    QScatterSeries *sDadosCalculados, *sValorCalculado, *sDadosObservados;
+    QValueAxis *eixoX, *eixoY;
+    RotulosPontos *rotulosCalculados, *rotulosObservados;
+
+    // --- members --------------------------------------------------------------------
+    TModelo* modelo = nullptr;
+    std::string textoAntesEdicao;
+    std::vector<bool> pontosNumerados;
+    std::vector<FaixaAmplitude> coresTabela;
+    ResultadoProjecao resultados{};
+    bool edicaoIniciada = false;
+    int resultadoEscolhido = -1;
+    bool extrapolacaoFronteira = false;
+    double percentualFronteira = 0.0;
+    int simulacaoAtual = 0;
+    int simulacaoSelecionada = 0;
+    double yMinPredicao = 0, yMaxPredicao = 0, yMinConfianca = 0, yMaxConfianca = 0;
+    double minimoArbitrado = 0, maximoArbitrado = 0, valorArbitrado = 0, valorEstimado = 0;
+    double yMaxIntervalarConfianca = 0, yMinIntervalarConfianca = 0;
+    double yMaxIntervalarPredicao = 0, yMinIntervalarPredicao = 0;
+    int linhaTabela = 0;
+    std::vector<double> percentuaisExtrapolacao;
+    std::vector<bool> abaixoDoMinimo;
+    // Sample row of each point of the sample series, in the series' order.
+    std::vector<int> linhasPontosAmostra;
+
+    // Clicks on the chart's points (the series' clicked signals call these).
+    void CliqueAmostra(const QScatterSeries* serie, const QPointF& ponto);
+    void CliqueValorCalculado();
+    void NumerarTodos(bool numerar);
+    void cbDadosChange();
+    // Puts a sample series on the chart or takes it off.
+    void MostrarSerieAmostra(QScatterSeries* serie, bool mostrar);
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void MontarJanela();
+    void RolarParaLinhaProjetada();
+    void LimparResultados();
+    void LimparEditsResultados();
+    bool ProjetorPronto();
+    // Runs one projection of a row through the projector inside the calculation bracket;
+    // false (results cleared, the user told) on an engine or math error.
+    bool ExecutarNoCalculo(const std::function<void()>& trabalho);
+    void ProjetarLinha(bool predicao, ResultadoProjecao& r);
+    void LinhaTabela(int linha, double x);
+    void PercentuaisTabela(const double* trio, int linha);
+    void PintarGradeVariaveis();
+    void PintarTabela();
+    void PreencherSimulacoes();
+    void TitulosEixos();
+    void AtualizarRotulosAmostra();
+    int Estatistica() const;
+    std::string NomeVariavelLinha(int linha) const;
+    std::string TextoCelula(const QTableWidget* grade, int linha, int coluna) const;
+    void DefinirCelula(QTableWidget* grade, int linha, int coluna, const std::string& texto);
+    int LinhaDependente() const { return sgVariaveis->rowCount() - 1; }
+    bool Projetado() const;
+    // What the narrowest-interval search and the extrapolation check will do; nothing yet.
+    void ProcurarMenorIntervalo() {}
+    void VerificarExtrapolacao() {}
+
+    std::unique_ptr<ProjetorLinhas> projetor_;
+    bool mudandoPosicao_ = false;
+    int linhaEdicao_ = -1;
+};
+
+extern TfmProjetar* fmProjetar;

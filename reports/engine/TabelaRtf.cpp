@@ -1,0 +1,101 @@
+#include "reports/engine/TabelaRtf.h"
+
+#include <climits>
+
+bool KVTabelaRtf::Redimensionar(int novasColunas, int novasLinhas) {
+    if (novasColunas < 0 || novasLinhas < 0) return false;
+    if (novasColunas > 0 && novasLinhas > INT_MAX / novasColunas) return false;
+    colunas = novasColunas;
+    linhas = novasLinhas;
+    posicoesColunas.assign(static_cast<size_t>(colunas), 0);
+    ColunasIguais();
+    const size_t n = static_cast<size_t>(colunas) * static_cast<size_t>(linhas);
+    negrito.assign(n, false);
+    alinhamentos.assign(n, alEsquerda);
+    alinhamentosVerticais.assign(n, alvTopo);
+    coresBorda.assign(n, -1);
+    coresFundo.assign(n, -1);
+    textos.assign(n, std::string());
+    return true;
+}
+
+void KVTabelaRtf::ColunasIguais() {
+    if (colunas <= 0) return;
+    for (int i = 0; i < colunas; ++i) DefinirPosicaoColuna(i, (largura / colunas) * (i + 1));
+}
+
+void KVTabelaRtf::DefinirPosicaoColuna(int coluna, int posicao) {
+    if (coluna < 0 || coluna >= colunas) return;
+    posicoesColunas[static_cast<size_t>(coluna)] = posicao > largura ? largura : posicao;
+}
+
+void KVTabelaRtf::DefinirTexto(int coluna, int linha, const std::string& texto) {
+    if (Dentro(coluna, linha)) textos[Celula(coluna, linha)] = texto;
+}
+void KVTabelaRtf::DefinirNegrito(int coluna, int linha) {
+    if (Dentro(coluna, linha)) negrito[Celula(coluna, linha)] = true;
+}
+void KVTabelaRtf::DefinirAlinhamento(int coluna, int linha, alinhamentoCelula alinhamento) {
+    if (Dentro(coluna, linha)) alinhamentos[Celula(coluna, linha)] = alinhamento;
+}
+void KVTabelaRtf::DefinirAlinhamentoVertical(int coluna, int linha, alinhamentoVerticalCelula alinhamento) {
+    if (Dentro(coluna, linha)) alinhamentosVerticais[Celula(coluna, linha)] = alinhamento;
+}
+void KVTabelaRtf::DefinirCorBorda(int coluna, int linha, int indice) {
+    if (Dentro(coluna, linha)) coresBorda[Celula(coluna, linha)] = indice;
+}
+void KVTabelaRtf::DefinirCorFundo(int coluna, int linha, int indice) {
+    if (Dentro(coluna, linha)) coresFundo[Celula(coluna, linha)] = indice;
+}
+
+std::string KVTabelaRtf::GerarRtf() const {
+    static const char* const bordasLinha =
+        "\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
+        "\\trrh293\\trpaddl70\\trpaddr70\\trpaddfl3\\trpaddfr3";
+    const char* bordasCelula = "";
+    switch (estiloBordas) {
+        case 1:
+            bordasCelula = "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
+            break;
+        case 3: bordasCelula = "\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs"; break;
+        case 4: bordasCelula = "\\clbrdrb\\brdrw10\\brdrs"; break;
+        default: break;
+    }
+    std::string saida;
+    size_t tamanhoTextos = 0;
+    for (const auto& t : textos) tamanhoTextos += t.size();
+    saida.reserve(tamanhoTextos + static_cast<size_t>(linhas) * (300 + static_cast<size_t>(colunas) * 140) + 8);
+    for (int r = 0; r < linhas; ++r) {
+        saida += "\\trowd\\trgaph70\\trleft-70";
+        if (alinhamentoTabela == 2) saida += "\\trqc";
+        saida += bordasLinha;
+        for (int c = 0; c < colunas; ++c) {
+            const size_t k = Celula(c, r);
+            if (alinhamentosVerticais[k] == alvBase) saida += "\\clvertalb";
+            else if (alinhamentosVerticais[k] == alvCentro) saida += "\\clvertalc";
+            if (coresFundo[k] >= 0) saida += "\\clcbpat" + std::to_string(coresFundo[k]);
+            saida += bordasCelula;
+            if (coresBorda[k] >= 0) saida += "\\brdrcf" + std::to_string(coresBorda[k]);
+            saida += "\\cellx" + std::to_string(posicoesColunas[static_cast<size_t>(c)]);
+            if (c == colunas - 1) saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276";
+        }
+        saida += ' ';
+        for (int c = 0; c < colunas; ++c) {
+            const size_t k = Celula(c, r);
+            switch (alinhamentos[k]) {
+                case alEsquerda: saida += "\\ql "; break;
+                case alDireita: saida += "\\qr "; break;
+                case alCentro: saida += "\\qc "; break;
+                case alJustificado: saida += "\\qj "; break;
+                default: break;
+            }
+            if (negrito[k]) saida += "\\b ";
+            saida += textos[k];
+            if (negrito[k]) saida += " \\b0";
+            saida += " \\cell ";
+        }
+        saida += "\\row";
+    }
+    saida += "\\pard";
+    return saida;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// A rich-text document written as RTF by our own writer: paragraphs, bold, italic,
+// underline, bulleted items, tab stops and every text escaped.
+#include <string>
+
+class QTextDocument;
+
+// The whole document as an RTF file's text (7-bit ASCII, single line feeds).
+std::string DocumentoParaRtf(const QTextDocument& documento);

@@ -1,0 +1,191 @@
+#include "reports/other/RelatorioAntigo.h"
+
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QVBoxLayout>
+
+#include "model/Modelo.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "reports/engine/ConfiguracaoRelatorio.h"
+#include "reports/engine/GravacaoArquivo.h"
+#include "reports/engine/TextoRtf.h"
+#include "reports/other/DocumentoRtf.h"
+
+namespace {
+
+// Pasting brings text only, never another document's formatting or objects.
+class EditorTextoSimples : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* origem) const override { return origem->hasText(); }
+    void insertFromMimeData(const QMimeData* origem) override {
+        if (origem->hasText()) insertPlainText(origem->text());
+    }
+};
+
+}  // namespace
+
+TfmOldReport::TfmOldReport(QWidget* pai) : QDialog(pai) {
+    setObjectName("fmOldReport");
+    setWindowTitle("Relatorio");
+    QFont fonte("Tahoma");
+    fonte.setPixelSize(11);
+    setFont(fonte);
+
+    reRelatorio = new EditorTextoSimples(this);
+    reRelatorio->setObjectName("reRelatorio");
+    reRelatorio->setFont(fonte);
+    reRelatorio->document()->setDefaultFont(fonte);
+    reRelatorio->setAcceptRichText(false);
+
+    pnButtons = new QWidget(this);
+    pnButtons->setObjectName("pnButtons");
+    pnButtons->setFixedHeight(40);
+    btImprimir = new QPushButton("Imprimir", pnButtons);
+    btImprimir->setObjectName("btImprimir");
+    btSalvar = new QPushButton("Salvar como", pnButtons);
+    btSalvar->setObjectName("btSalvar");
+    btCancelar = new QPushButton("Cancelar", pnButtons);
+    btCancelar->setObjectName("btCancelar");
+    for (QPushButton* b : {btImprimir, btSalvar, btCancelar}) {
+        b->setMinimumSize(97, 27);
+        b->setAutoDefault(false);
+    }
+    auto* botoes = new QHBoxLayout(pnButtons);
+    botoes->setContentsMargins(6, 6, 6, 6);
+    botoes->addWidget(btImprimir);
+    botoes->addStretch();
+    botoes->addWidget(btSalvar);
+    botoes->addWidget(btCancelar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(reRelatorio);
+    layout->addWidget(pnButtons);
+
+    connect(btImprimir, &QPushButton::clicked, this, [this] { btImprimirClick(); });
+    connect(btSalvar, &QPushButton::clicked, this, [this] { btSalvarClick(); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { btCancelarClick(); });
+    resize(680, 550);
+}
+
+void TfmOldReport::Iniciar(const std::string& tituloRelatorio, const TModelo* modelo) {
+    titulo = tituloRelatorio;
+    arquivoModelo = modelo ? modelo->nomeArquivo : std::string();
+    reRelatorio->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reRelatorio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reRelatorio->clear();
+    formatoAtual = QTextCharFormat();
+    itemAtual = false;
+    listaAtual = nullptr;
+    tabulacoes.clear();
+    vazio = true;
+}
+
+void TfmOldReport::DefinirTabulacoes(const std::vector<double>& pontos) { tabulacoes = pontos; }
+
+void TfmOldReport::Acrescentar(const std::string& texto, const QTextCharFormat& formato, bool item) {
+    QTextBlockFormat bloco;
+    QList<QTextOption::Tab> tabs;
+    for (double p : tabulacoes) tabs.append(QTextOption::Tab(p, QTextOption::LeftTab));
+    bloco.setTabPositions(tabs);
+    QTextCursor cursor(reRelatorio->document());
+    cursor.movePosition(QTextCursor::End);
+    if (vazio) {
+        cursor.setBlockFormat(bloco);
+        cursor.setBlockCharFormat(formato);
+        vazio = false;
+    } else {
+        cursor.insertBlock(bloco, formato);
+    }
+    if (item) {
+        if (listaAtual) {
+            listaAtual->add(cursor.block());
+        } else {
+            QTextListFormat lista;
+            lista.setStyle(QTextListFormat::ListDisc);
+            listaAtual = cursor.createList(lista);
+        }
+    } else {
+        listaAtual = nullptr;
+    }
+    cursor.insertText(QString::fromStdString(texto), formato);
+}
+
+void TfmOldReport::EscreverLinha(const std::string& texto) { Acrescentar(texto, formatoAtual, itemAtual); }
+
+void TfmOldReport::EscreverTitulo(const std::string& texto) {
+    const QTextCharFormat lembrado = formatoAtual;
+    Acrescentar("", formatoAtual, itemAtual);
+    formatoAtual.setFontWeight(QFont::Bold);
+    formatoAtual.setFontUnderline(true);
+    Acrescentar(texto, formatoAtual, itemAtual);
+    formatoAtual = lembrado;
+}
+
+void TfmOldReport::EscreverItem(const std::string& texto) {
+    const bool lembrado = itemAtual;
+    itemAtual = true;
+    Acrescentar(texto, formatoAtual, itemAtual);
+    itemAtual = lembrado;
+}
+
+void TfmOldReport::EscreverSubtitulo(const std::string& texto) {
+    const QTextCharFormat lembrado = formatoAtual;
+    formatoAtual.setFontWeight(QFont::Normal);
+    formatoAtual.setFontUnderline(true);
+    Acrescentar(texto, formatoAtual, itemAtual);
+    formatoAtual = lembrado;
+}
+
+int TfmOldReport::Mostrar() {
+    if (QWidget* dono = parentWidget()) {
+        const QRect r = dono->window()->geometry();
+        move(r.center() - rect().center());
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(QString::fromUtf8(LegendaRelatorioAntigo));
+    return ExecutarModal(*this);
+}
+
+std::string TfmOldReport::NomeArquivoProposto() const { return NomeArquivoPadraoRelatorio(arquivoModelo, titulo); }
+
+void TfmOldReport::btSalvarClick() {
+    PedidoArquivo pedido;
+    pedido.tipo = PedidoArquivo::Tipo::Salvar;
+    pedido.titulo = "Salvar como";
+    pedido.filtro = "RichText (*.rtf)|*.rtf";
+    pedido.nomeInicial = NomeArquivoProposto();
+    pedido.extensaoPadrao = "rtf";
+    pedido.confirmarSobrescrita = true;
+    const auto nome = EscolherArquivo(this, pedido);
+    if (!nome) return;  // the report stays, with its edits
+    if (!GravarArquivoSeguro(*nome, ParaQuebrasCrLf(DocumentoParaRtf(*reRelatorio->document())))) {
+        Avisar("Não foi possível gravar o relatório em \"" + *nome + "\".", "KV-Norvex", TipoMensagem::Erro);
+        return;
+    }
+    accept();
+}
+
+void TfmOldReport::btImprimirClick() {
+    QPrinter impressora(QPrinter::HighResolution);
+    QPrintDialog dialogo(&impressora, this);
+    dialogo.setObjectName("PrintDialog1");
+    if (ExecutarModal(dialogo) != QDialog::Accepted) return;
+    impressora.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+    impressora.setDocName(QString::fromStdString(arquivoModelo));
+    reRelatorio->document()->print(&impressora);
+}

@@ -1,0 +1,111 @@
+#include "reports/other/RelatorioDados.h"
+
+#include <algorithm>
+
+#include "model/Modelo.h"
+#include "reports/engine/TextoRtf.h"
+
+namespace {
+
+constexpr int kVariaveisPorGrupo = 6;
+
+void DefinirColunas(KVTabelaRtf& tabela, int variaveis) {
+    tabela.DefinirPosicaoColuna(0, 460);
+    tabela.DefinirPosicaoColuna(1, 2500);
+    tabela.DefinirPosicaoColuna(2, 3500);
+    for (int i = 0; i < variaveis; ++i) tabela.DefinirPosicaoColuna(3 + i, 4540 + 1040 * i);
+}
+
+}  // namespace
+
+KVRelatorioDados::KVRelatorioDados() : KVRelatorioRtf(TemplateDados, TagsRelatorioDados()) {}
+
+std::vector<int> KVRelatorioDados::VariaveisMostradas(const TModelo* modelo, bool todas) {
+    std::vector<int> indices;
+    if (todas) {
+        for (int i = 0; i < modelo->NumVariaveis(); ++i) indices.push_back(i);
+    } else {
+        const int n = modelo->NumVariaveisHabilitadas();
+        for (int p = 0; p < n; ++p) indices.push_back(modelo->IndiceVariavel(p));
+    }
+    return indices;
+}
+
+std::vector<int> KVRelatorioDados::DadosMostrados(const TModelo* modelo, bool todos) {
+    std::vector<int> indices;
+    // The considered rows in one pass (the same rows as IndiceDado of 0, 1, 2..., which
+    // would scan the sample again for each row).
+    indices.reserve(static_cast<size_t>(modelo->NumDados()));
+    for (int d = 0; d < modelo->NumDados(); ++d)
+        if (todos || modelo->dados[static_cast<size_t>(d)].considerado) indices.push_back(d);
+    return indices;
+}
+
+void KVRelatorioDados::Preencher(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao,
+                                 const std::string& imagemCabecalhoRtf) {
+    DefinirNomeRelatorio(EscaparRtf(configuracao.tituloDados));
+    DefinirImagemCabecalho(configuracao.figura ? imagemCabecalhoRtf : std::string());
+    TabelasTitulos(modelo, configuracao);
+    TabelasDados(modelo, configuracao);
+}
+
+void KVRelatorioDados::TabelasTitulos(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao) {
+    const std::vector<int> variaveis = VariaveisMostradas(modelo, configuracao.mostrarVariaveis);
+    const int n = static_cast<int>(variaveis.size());
+    const int g = (n + kVariaveisPorGrupo - 1) / kVariaveisPorGrupo;
+    grupos["rd_grupo_dados"] = std::vector<std::string>(static_cast<size_t>(g));
+    auto& lista = grupos["rd_tabela_titulos"];
+    for (int k = 0; k < g; ++k) {
+        const int m = std::min(kVariaveisPorGrupo, n - kVariaveisPorGrupo * k);
+        KVTabelaRtf& tabela = tabelasTitulos.emplace_back();
+        tabela.Redimensionar(m + 3, 1);
+        tabela.DefinirTexto(0, 0, "No");
+        tabela.DefinirTexto(1, 0, EscaparRtf("Endereço"));
+        tabela.DefinirTexto(2, 0, "Fonte");
+        for (int i = 0; i < m; ++i) {
+            const int v = variaveis[static_cast<size_t>(kVariaveisPorGrupo * k + i)];
+            tabela.DefinirTexto(3 + i, 0, EscaparRtf(modelo->variaveis[static_cast<size_t>(v)].nome));
+        }
+        DefinirColunas(tabela, m);
+        lista.push_back(tabela.GerarRtf());
+    }
+}
+
+void KVRelatorioDados::TabelasDados(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao) {
+    const std::vector<int> variaveis = VariaveisMostradas(modelo, configuracao.mostrarVariaveis);
+    const std::vector<int> dados = DadosMostrados(modelo, configuracao.mostrarDados);
+    const int n = static_cast<int>(variaveis.size());
+    const int g = (n + kVariaveisPorGrupo - 1) / kVariaveisPorGrupo;
+    const int r = static_cast<int>(dados.size());
+    auto& lista = grupos["rd_tabela_dados"];
+    // Addresses and remarks are escaped once for every group.
+    std::vector<std::string> enderecos(static_cast<size_t>(r)), fontes(static_cast<size_t>(r));
+    for (int j = 0; j < r; ++j) {
+        const Dado& dado = modelo->dados[static_cast<size_t>(dados[static_cast<size_t>(j)])];
+        enderecos[static_cast<size_t>(j)] = EscaparRtf(dado.endereco);
+        fontes[static_cast<size_t>(j)] = EscaparRtf(dado.observacao);
+    }
+    for (int k = 0; k < g; ++k) {
+        const int m = std::min(kVariaveisPorGrupo, n - kVariaveisPorGrupo * k);
+        KVTabelaRtf& tabela = tabelasDados.emplace_back();
+        tabela.Redimensionar(m + 3, r);
+        tabela.BordasHorizontais(true);
+        DefinirColunas(tabela, m);
+        for (int j = 0; j < r; ++j) {
+            const int d = dados[static_cast<size_t>(j)];
+            const Dado& dado = modelo->dados[static_cast<size_t>(d)];
+            const int p = configuracao.renumerar ? j : d;
+            tabela.DefinirTexto(0, j, (dado.considerado ? "" : "*") + std::to_string(p + 1));
+            tabela.DefinirAlinhamento(0, j, KVTabelaRtf::alDireita);
+            tabela.DefinirTexto(1, j, enderecos[static_cast<size_t>(j)]);
+            tabela.DefinirTexto(2, j, fontes[static_cast<size_t>(j)]);
+            for (int i = 0; i < m; ++i) {
+                const size_t v = static_cast<size_t>(variaveis[static_cast<size_t>(kVariaveisPorGrupo * k + i)]);
+                const double valor = v < dado.valores.size() ? dado.valores[v] : 0.0;
+                tabela.DefinirTexto(3 + i, j, RealParaStdStringRtf(valor, 2, 2));
+                tabela.DefinirAlinhamento(3 + i, j, KVTabelaRtf::alDireita);
+            }
+        }
+        lista.push_back(tabela.GerarRtf());
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The data report: the model's sample as tables, the shown variables cut into groups of
+// at most six, one titles table and one data table per group.
+#include <string>
+#include <vector>
+
+#include "reports/engine/ConfiguracaoRelatorio.h"
+#include "reports/engine/RelatorioRtf.h"
+#include "reports/engine/TabelaRtf.h"
+
+class TModelo;
+
+class KVRelatorioDados : public KVRelatorioRtf {
+public:
+    KVRelatorioDados();
+
+    const std::string& Nome() const override { return nome; }
+
+    // Fills the five tags for the model: the title and the switches come from the
+    // settings, the header picture is the ready picture group ("" for none). Every text of
+    // the model is escaped.
+    void Preencher(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao,
+                   const std::string& imagemCabecalhoRtf);
+
+    const std::vector<KVTabelaRtf>& TabelasTitulosGeradas() const { return tabelasTitulos; }
+    const std::vector<KVTabelaRtf>& TabelasDadosGeradas() const { return tabelasDados; }
+
+private:
+    // Model indices of the shown variables and rows.
+    static std::vector<int> VariaveisMostradas(const TModelo* modelo, bool todas);
+    static std::vector<int> DadosMostrados(const TModelo* modelo, bool todos);
+    void TabelasTitulos(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao);
+    void TabelasDados(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao);
+    void DefinirNomeRelatorio(const std::string& texto) { valores["rd_nome_relatorio"] = texto; }
+    void DefinirImagemCabecalho(const std::string& texto) { valores["rd_imagem_cabecalho"] = texto; }
+
+    std::string nome = "Dados";
+    std::vector<KVTabelaRtf> tabelasTitulos;
+    std::vector<KVTabelaRtf> tabelasDados;
+};

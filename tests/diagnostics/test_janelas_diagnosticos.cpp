@@ -1,0 +1,373 @@
+// The diagnostic windows driven offscreen on the baltimore sample calculated with ln(PRICE)
+// on NROOM NBATH PATIO FIREPL AC GAR AGE LOTSZ SQFT.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QChart>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ApoioDiagnosticos.h"
+#include "calculation/InstalarCalculo.h"
+#include "calculation/TestesHipoteses.h"
+#include "diagnostics/Aderencia.h"
+#include "diagnostics/DurbinWatson.h"
+#include "diagnostics/InstalarDiagnosticos.h"
+#include "diagnostics/Outliers.h"
+#include "diagnostics/Residuos.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/GradeDados.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ApoioShell.h"
+#include "shell/ServicosVizinhos.h"
+#include "shell/Sumario.h"
+
+namespace {
+
+struct Janelas : ::testing::Test {
+    void SetUp() override { AplicacaoTeste(); }
+    apoio::ServicosTeste servicos;
+    RespostasRoteirizadas respostas;
+};
+
+// The size of a number as the table shows it.
+double Tamanho(const QString& texto) { return std::fabs(LerNumeroAtual(texto.toStdString())); }
+
+int Vermelhos(const TModelo& m) {
+    int n = 0;
+    const diag::Ajuste aj = diag::AjusteDoModelo(m, true);
+    const double s = std::sqrt(aj.s2);
+    int k = 0;
+    for (const Dado& d : m.dados)
+        if (d.considerado) n += std::fabs((std::log(d.valores.back()) - aj.ajustados[k++]) / s) > 2;
+    return n;
+}
+
+TEST_F(Janelas, ResiduosQuatroAnalisesMarcasEOrdenacao) {
+    auto m = diag::BaltimoreCalculado();
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    EXPECT_EQ(w.tabela->NumLinhas(), 211);
+    EXPECT_EQ(w.tabela->Cabecalho(0), "+");
+    EXPECT_EQ(w.cbVariavel->currentText(), "PRICE");
+    EXPECT_EQ(w.Grafico()->title(), "Análise Mista<br>Valor calculado versus resíduo padronizado");
+    EXPECT_EQ(w.sDados2->QuantidadeVermelhos(), Vermelhos(*m));
+    EXPECT_TRUE(w.sDados2->Anexado());
+    EXPECT_FALSE(w.sDados->Anexado());
+    EXPECT_TRUE(w.sgResiduos->isColumnHidden(10));
+
+    // A label mark follows its datum through a change of analysis and a sort.
+    w.AlternarRotulo(4);
+    ASSERT_EQ(w.tabela->Texto(4, 1), "*");
+    w.cbAnalise->setCurrentIndex(1);
+    EXPECT_EQ(w.Grafico()->title().left(14), "Análise Linear");
+    EXPECT_EQ(w.tabela->Texto(w.LinhaDoDado(5), 1), "*");
+    // "Rede Neural" with an invalid network: estimate 0, relative residual 100 %.
+    w.cbAnalise->setCurrentIndex(3);
+    EXPECT_EQ(w.tabela->columnCount(), 9);
+    EXPECT_EQ(w.tabela->Texto(0, 6), "0,00");
+    EXPECT_EQ(w.tabela->Texto(0, 8), "100,00 %");
+    EXPECT_FALSE(w.cbVariavel->isEnabled());
+    EXPECT_FALSE(w.btnCook->isEnabled());
+    EXPECT_EQ(w.tabela->Cabecalho(6), "Resíduo sobre DP");  // stored headers stay
+    w.cbAnalise->setCurrentIndex(2);
+    EXPECT_EQ(w.tabela->columnCount(), 11);
+    EXPECT_TRUE(w.cbVariavel->isEnabled());
+    EXPECT_EQ(w.tabela->Texto(w.LinhaDoDado(5), 1), "*");
+
+    // First click on "Resíduo": largest size first; the marker is in the copy text.
+    w.CliqueCabecalho(4);
+    EXPECT_EQ(w.tabela->Cabecalho(4), "Resíduo-");
+    EXPECT_EQ(w.tabela->Cabecalho(0), "");
+    for (int r = 1; r < w.tabela->NumLinhas(); ++r)
+        ASSERT_GE(Tamanho(w.tabela->Texto(r - 1, 4)), Tamanho(w.tabela->Texto(r, 4))) << r;
+    w.CopiarTavela1Click();
+    const std::string copia = TextoAreaTransferencia();
+    EXPECT_EQ(std::count(copia.begin(), copia.end(), '\n'), 211);
+    EXPECT_EQ(copia.find("\t\tValor Observado\tValor Calculado\tRes"), 0u);
+    EXPECT_NE(copia.find("Resíduo-\t"), std::string::npos);
+    // Another variable rebuilds in datum order and sorts again by the marked column.
+    w.cbVariavel->setCurrentIndex(6);
+    EXPECT_EQ(w.tabela->Cabecalho(4), "Resíduo-");
+    EXPECT_EQ(w.analise.tituloEixoX, "AGE");
+    // The chart for the reports: 700 × 250 while hidden, with the interval points.
+    w.AdicionarIntervaloConfianca(50, 80, 60);
+    EXPECT_EQ(w.sIntervaloConfianca->count(), 3);
+    EXPECT_FALSE(RenderizarGrafico(w.Grafico(), 700, 250).isNull());
+    EXPECT_NEAR(w.SomaQuadradosResiduosLinear(), 201 * std::pow(m->ErroPadrao(), 2), 1e-9);
+    // Another model clears the label marks.
+    auto outro = diag::BaltimoreCalculado();
+    w.CarregarModelo(outro.get(), false);
+    for (int r = 0; r < w.tabela->NumLinhas(); ++r) ASSERT_EQ(w.tabela->Texto(r, 1), "") << r;
+    EXPECT_EQ(w.sIntervaloConfianca->count(), 0);
+}
+
+TEST_F(Janelas, CookPerguntaAcimaDeCemDadosEOrdenaPelaDistancia) {
+    auto m = diag::BaltimoreCalculado();
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    w.CliqueCabecalho(2);
+    respostas.Planejar(RespostaMensagem::Sim);
+    w.btnCookClick();
+    ASSERT_EQ(respostas.mostradas.size(), 1u);
+    EXPECT_EQ(respostas.mostradas[0].texto, "O Modelo tem mais de 100 dados, você deseja calcular a distância de Cook ?");
+    EXPECT_EQ(respostas.mostradas[0].titulo, "Confirmação");
+    EXPECT_EQ(servicos.progresso.mensagem, "Calculando distância de Cook");
+    EXPECT_FALSE(w.sgResiduos->isColumnHidden(10));
+    EXPECT_FALSE(w.btnCook->isEnabled());
+    const double maior = *std::max_element(w.distanciasCook.begin(), w.distanciasCook.end());
+    EXPECT_EQ(w.tabela->Texto(0, 10).toStdString(), FormatarGeral(maior));  // most influential first
+    EXPECT_EQ(w.tabela->Cabecalho(2), "Valor Observado-");                   // the marker stays
+    // Forgotten (as the equation chooser asks); "Não" then leaves the column hidden.
+    w.DescartarCalculos();
+    respostas.Planejar(RespostaMensagem::Nao);
+    w.btnCookClick();
+    EXPECT_TRUE(w.distanciasCook.empty());
+    EXPECT_TRUE(w.sgResiduos->isColumnHidden(10));
+    EXPECT_FALSE(w.btnCook->isEnabled());
+    // 100 considered rows: no question; 101: asked.
+    for (int i = 100; i < 211; ++i) m->dados[i].considerado = false;
+    diag::Calcular(*m);
+    respostas.Limpar();
+    w.CarregarModelo(m.get(), false);
+    w.btnCookClick();
+    EXPECT_TRUE(respostas.mostradas.empty());
+    EXPECT_FALSE(w.distanciasCook.empty());
+    m->dados[100].considerado = true;
+    diag::Calcular(*m);
+    w.CarregarModelo(m.get(), false);
+    respostas.Planejar(RespostaMensagem::Nao);
+    w.btnCookClick();
+    EXPECT_EQ(respostas.mostradas.size(), 1u);
+}
+
+TEST_F(Janelas, CookQueNaoPodeSerCalculadoMostraOTextoDoMotor) {
+    auto m = apoio::ModeloDeColunas({{1, 2, 3, 4, 5, 6, 7}, {0, 0, 1, 0, 0, 0, 0}, {2, 3, 7, 4, 6, 5, 9}}, {"A", "D", "Y"});
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    diag::Calcular(*m);
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    w.btnCookClick();
+    EXPECT_EQ(respostas.Ultimo(), "Impossível calcular, a variável \"D\" é constante !");
+    EXPECT_TRUE(w.distanciasCook.empty());
+    EXPECT_TRUE(servicos.progresso.fechado);
+    EXPECT_TRUE(w.sgResiduos->isColumnHidden(10));
+}
+
+// Through the main window: two rows marked for disregard, answered "Sim" and "Não".
+TEST_F(Janelas, DesconsiderarMarcadosReabreCalcular) {
+    JanelasDoPrograma programa;
+    const ServicosVizinhos antes = Servicos();
+    InstalarJanelasDiagnosticos();
+    int calcular = 0;
+    Servicos().calcular = [&](TModelo*) { ++calcular; };
+    for (RespostaMensagem resposta : {RespostaMensagem::Nao, RespostaMensagem::Sim}) {
+        TModelo* m = diag::BaltimoreCalculado().release();
+        MainForm->CriarSumario(m);
+        RoteiroModal roteiro;
+        roteiro.Planejar([](QDialog& d) {
+            auto& w = static_cast<TfmResiduos&>(d);
+            w.sgResiduosDblClick(w.LinhaDoDado(3));
+            w.sgResiduosDblClick(w.LinhaDoDado(8));
+            w.sgResiduosDblClick(w.LinhaDoDado(9));
+            w.sgResiduosDblClick(w.LinhaDoDado(9));  // twice: unmarked again
+            return 0;
+        });
+        respostas.Limpar();
+        respostas.Planejar(resposta);
+        MainForm->Acao("residuosAction")->trigger();
+        ASSERT_EQ(roteiro.executados, std::vector<std::string>{"fmResiduos"});
+        ASSERT_FALSE(respostas.mostradas.empty());
+        EXPECT_EQ(respostas.mostradas[0].texto,
+                  "Existe(m) 2 dado(s) marcado(s) para ser(em) desconsiderado(s). Deseja realmente desconsiderá-lo(s) ?");
+        const bool sim = resposta == RespostaMensagem::Sim;
+        EXPECT_EQ(m->dados[2].considerado, !sim);
+        EXPECT_EQ(m->dados[7].considerado, !sim);
+        EXPECT_TRUE(m->dados[8].considerado);
+        EXPECT_EQ(m->Calculado(), !sim);
+        EXPECT_EQ(calcular, sim ? 1 : 0);
+    }
+    // A model without results is refused plainly.
+    TModelo* cru = apoio::ModeloBaltimore({"AGE"}).release();
+    MainForm->CriarSumario(cru);
+    respostas.Limpar();
+    MainForm->residuosActionExecute();
+    ASSERT_FALSE(respostas.mostradas.empty());
+    EXPECT_EQ(respostas.mostradas.front().texto, "Modelo não calculado");
+    Servicos() = antes;
+}
+
+TEST_F(Janelas, OutliersLimiarTextoInvalidoEEscala) {
+    auto m = diag::BaltimoreCalculado();
+    TfmOutliers w;
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog&) { return 0; });
+    w.Executar(m.get());
+    EXPECT_EQ(w.edFaixaOutlier->text(), "2,00");
+    EXPECT_EQ(w.lblTotal->text().toInt(), Vermelhos(*m));
+    EXPECT_EQ(w.tabela->NumLinhas(), Vermelhos(*m));
+    w.edFaixaOutlier->setText("");  // while typing: threshold 0, every datum
+    EXPECT_EQ(w.lblTotal->text(), "211");
+    EXPECT_FALSE(w.edFaixaOutlierExit());
+    EXPECT_EQ(respostas.Ultimo(), "Valor Inválido");
+    w.edFaixaOutlier->setText("1,999");
+    EXPECT_TRUE(w.edFaixaOutlierExit());
+    EXPECT_EQ(w.edFaixaOutlier->text(), "2,00");
+    EXPECT_DOUBLE_EQ(w.faixaOutlier, 1.999);
+    w.rbNaoLinear->click();
+    for (const auto& l : w.linhas) EXPECT_NEAR(l.residuo / m->ErroPadraoOriginal(), l.residuoSobreDP, 1e-9);
+    w.edFaixaOutlier->setText("1000");
+    EXPECT_EQ(w.lblTotal->text(), "0");
+    EXPECT_EQ(w.tabela->NumLinhas(), 1);  // one empty row
+    EXPECT_EQ(w.tabela->Texto(0, 0), "");
+}
+
+TEST_F(Janelas, AderenciaGraficosTabelaEMarcas) {
+    auto m = diag::BaltimoreCalculado();
+    TfmAderencia w;
+    w.Mostrar(m.get(), false);
+    EXPECT_EQ(w.sValores->Quantidade(), 211);
+    EXPECT_EQ(w.sRegressao->count(), 21);
+    EXPECT_EQ(w.sNormal->count(), 61);
+    EXPECT_EQ(w.classes.size(), 6u);
+    EXPECT_EQ(w.sFrequencia->upperSeries()->count(), 14);
+    w.edIntervalos->setValue(500);
+    EXPECT_EQ(w.classes.size(), 500u);
+    EXPECT_FALSE(RenderizarGrafico(w.cValores->chart(), 700, 250).isNull());
+    EXPECT_FALSE(RenderizarGrafico(w.cFrequencia->chart(), 700, 250).isNull());
+    // Marks by datum number, kept through a sort and a refill of the same model.
+    w.sValoresClick(10);
+    EXPECT_EQ(w.tabela->Texto(w.LinhaDoDado(10), 1), "*");
+    w.CliqueCabecalho(4);
+    EXPECT_EQ(w.tabela->Cabecalho(4), "Resíduo+");
+    w.CliqueCabecalho(4);
+    EXPECT_EQ(w.tabela->Cabecalho(4), "Resíduo-");
+    EXPECT_EQ(w.tabela->Texto(w.LinhaDoDado(10), 1), "*");
+    m->dados[0].considerado = false;
+    diag::Calcular(*m);
+    w.Mostrar(m.get(), false);
+    EXPECT_EQ(w.tabela->Texto(w.LinhaDoDado(10), 1), "*");
+    // The marker matches the rows: sorted again after the refill.
+    for (int r = 1; r < w.tabela->NumLinhas(); ++r)
+        ASSERT_GE(Tamanho(w.tabela->Texto(r - 1, 4)), Tamanho(w.tabela->Texto(r, 4))) << r;
+    w.Copiar1Click();
+    const std::string copia = TextoAreaTransferencia();
+    EXPECT_EQ(std::count(copia.begin(), copia.end(), '\n'), 210);
+    // Another model: marks cleared.
+    auto outro = diag::BaltimoreCalculado();
+    w.Mostrar(outro.get(), false);
+    for (int r = 0; r < w.tabela->NumLinhas(); ++r) ASSERT_EQ(w.tabela->Texto(r, 1), "");
+    w.miRelatorioClick();
+    EXPECT_EQ(respostas.Ultimo(), "\"Visualizar Relatório\" ainda não está disponível nesta versão do KV-Norvex.");
+}
+
+TEST_F(Janelas, TestesHipotesesDuasPaginasEBarrasDePatio) {
+    auto m = diag::BaltimoreCalculado();
+    TfmEquacao w;
+    w.Mostrar(m.get(), false);
+    ASSERT_EQ(w.sgEquacao->rowCount(), 10);
+    EXPECT_EQ(w.sgEquacao->item(6, 4)->text(), "-12,20 %");
+    EXPECT_EQ(w.sgEquacao->item(6, 4)->foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(w.sgEquacao->item(2, 2)->text(), "0,00 ou 1,00");
+    EXPECT_EQ(w.pcEquacao->currentIndex(), 0);
+    EXPECT_EQ(w.sgEquacao->horizontalHeaderItem(4)->text(), "Crescimento\nNão Linear");
+    EXPECT_EQ(w.naoLinear.sValores->count(), 20);
+    EXPECT_EQ(w.TextoCrescimento(6), "-12,20 %");
+    // PATIO: red and blue bars on both pages, no curve.
+    w.sgEquacao->setCurrentCell(2, 0);
+    for (auto* p : {&w.naoLinear, &w.linear}) {
+        ASSERT_EQ(p->barras.size(), 2u);
+        EXPECT_EQ(p->barras[0]->color(), QColor(Qt::red));
+        EXPECT_EQ(p->barras[1]->color(), QColor(Qt::blue));
+        EXPECT_EQ(p->sValores->count(), 0);
+    }
+    // The dependent's row cannot be chosen.
+    w.sgEquacao->setCurrentCell(9, 0);
+    EXPECT_EQ(w.sgEquacao->currentRow(), 2);
+    // "Linear": the growth column in the transformed scale, and back.
+    w.pcEquacao->setCurrentIndex(1);
+    EXPECT_EQ(w.sgEquacao->horizontalHeaderItem(4)->text(), "Crescimento\nLinear");
+    EXPECT_NE(w.sgEquacao->item(6, 4)->text(), "-12,20 %");
+    w.pcEquacao->setCurrentIndex(0);
+    EXPECT_EQ(w.sgEquacao->item(6, 4)->text(), "-12,20 %");
+    // More steps redraw the curve; the report's chart.
+    w.sgEquacao->setCurrentCell(6, 0);
+    w.edPassosInterpolacao->setValue(40);
+    EXPECT_EQ(w.naoLinear.sValores->count(), 40);
+    QChart* g = w.GraficoNaoLinear(6);
+    EXPECT_EQ(g->title(), "PRICE = f( AGE ) ");
+    EXPECT_FALSE(RenderizarGrafico(g, 700, 250).isNull());
+    EXPECT_NE(w.linear.equacao->toPlainText().toStdString().find("PRICE"), std::string::npos);
+    EXPECT_NE(w.naoLinear.equacao->toPlainText().toStdString().find("não está disponível"), std::string::npos);
+}
+
+TEST_F(Janelas, DurbinWatsonDeCadaJanelaDeDocumento) {
+    JanelasDoPrograma programa;
+    const ServicosVizinhos antes = Servicos();
+    InstalarJanelasDiagnosticos();
+    InstalarJanelasCalculo();
+    auto preparar = [](const char* nome, double dw) {
+        TModelo* m = diag::BaltimoreCalculado().release();
+        m->nomeModelo = nome;
+        m->durbinWatsonCalculado = true;
+        for (Variavel& v : m->variaveis) {
+            v.durbinWatson = dw;
+            v.veredictoDurbinWatson = "Não auto-regressão 95%";
+        }
+        return m;
+    };
+    TfmSumario* a = MainForm->CriarSumario(preparar("A", 1.5));
+    TfmSumario* b = MainForm->CriarSumario(preparar("B", 2.25));
+    std::vector<std::string> vistos;
+    RoteiroModal roteiro;
+    for (int i = 0; i < 2; ++i)
+        roteiro.Planejar([&](QDialog& d) {
+            auto& t = static_cast<TfrmDWatson&>(d);
+            EXPECT_EQ(t.sgDWatson->rowCount(), 10);
+            vistos.push_back(t.sgDWatson->item(9, 0)->text().toStdString() + " " + t.sgDWatson->item(0, 1)->text().toStdString());
+            return 0;
+        });
+    a->pnDurbinWatsonClick();  // b was refreshed last: each panel still shows its own model
+    b->pnDurbinWatsonClick();
+    EXPECT_EQ(vistos, (std::vector<std::string>{"PRICE 1,50", "PRICE 2,25"}));
+    // The table alone: cleared, then rows in the order given.
+    TfrmDWatson t;
+    t.AdicionarLinha("X", "1", "v");
+    t.Limpar();
+    EXPECT_EQ(t.sgDWatson->rowCount(), 1);
+    EXPECT_EQ(t.sgDWatson->item(0, 0)->text(), "");
+    for (const char* n : {"a", "b", "c"}) t.AdicionarLinha(n, "1", "v");
+    EXPECT_EQ(t.sgDWatson->rowCount(), 3);
+    EXPECT_EQ(t.sgDWatson->item(2, 0)->text(), "c");
+    // The equation chooser's hook makes the residual window forget its distances.
+    fmResiduos()->distanciasCook = {1.0};
+    fmResiduos()->calcularCook = false;
+    Servicos().recalcularCookResiduos();
+    EXPECT_TRUE(fmResiduos()->distanciasCook.empty());
+    EXPECT_TRUE(fmResiduos()->calcularCook);
+    // "Testes das Hipóteses..." from its command.
+    RoteiroModal roteiroTestes;
+    roteiroTestes.Planejar([](QDialog& d) { return static_cast<TfmEquacao&>(d).sgEquacao->rowCount(); });
+    MainForm->Acao("equacaoAction")->trigger();
+    EXPECT_EQ(roteiroTestes.executados, std::vector<std::string>{"fmEquacao"});
+    Servicos() = antes;
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AmbienteQt.h"
+#include "editing/AnaliseConsistencia.h"
+#include "editing/AnalisarDados.h"
+#include "model/Modelo.h"
+#include "platform/ui/ExecucaoModal.h"
+
+namespace {
+struct Coluna {
+    std::string nome;
+    int tipo;
+    std::vector<double> valores;
+    std::string grupo = "";
+    bool considerada = true;
+};
+
+// A model of the given columns (the last one the dependent), every row considered.
+std::unique_ptr<TModelo> Modelo(const std::vector<Coluna>& colunas) {
+    auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});
+    for (const Coluna& c : colunas) {
+        Variavel v;
+        v.nome = c.nome;
+        v.tipo = c.tipo;
+        v.detalheTipo = c.grupo;
+        v.habilitada = c.considerada;
+        v.decimaisProprios = true;  // values written without decimals
+        m->variaveis.push_back(v);
+    }
+    m->variaveis.back().dependente = "S";
+    for (size_t r = 0; r < colunas[0].valores.size(); ++r) {
+        Dado d;
+        for (const Coluna& c : colunas) d.valores.push_back(c.valores[r]);
+        m->dados.push_back(d);
+    }
+    return m;
+}
+
+std::vector<double> Sequencia(int n, double inicio = 1.0) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(inicio + i);
+    return v;
+}
+
+// n values: `uns` ones first, zeros after.
+std::vector<double> Dummy(int n, int uns) {
+    std::vector<double> v(static_cast<size_t>(n), 0.0);
+    for (int i = 0; i < uns; ++i) v[static_cast<size_t>(i)] = 1.0;
+    return v;
+}
+
+const std::string Micro1 = "NBR-14653-2 Micronumerosidade - O valor 1 possui 2 dado(s). Necessita 3.";
+}  // namespace
+
+TEST(AnaliseConsistencia, MinimoPorCategoria) {
+    const std::pair<int, int> casos[] = {{0, 3}, {30, 3}, {31, 4}, {40, 4}, {41, 5}, {100, 10}, {101, 10}, {50000, 10}};
+    for (auto [n, minimo] : casos) EXPECT_EQ(AnaliseConsistencia::MinimoPorCategoria(n), minimo) << n;
+}
+
+TEST(AnaliseConsistencia, LinhasPorTipoDeVariavel) {
+    struct Caso {
+        const char* descricao;
+        Coluna coluna;
+        std::vector<LinhaAnalise> linhas;
+        bool achado;
+    };
+    const int n = 25;
+    const Caso casos[] = {
+        {"dummy bem representada", {"D", 1, Dummy(n, 10)}, {{"D", "Dicotômica", "Dados consistentes"}}, false},
+        {"dummy com o valor 1 em 2 dados", {"D", 1, Dummy(n, 2)}, {{"D", "Dicotômica", Micro1}}, true},
+        {"dummy isolada com um só valor",
+         {"D", 6, Dummy(n, 0)},
+         {{"D", "Dicotômica Isolada",
+           "Variáveis dicotômicas devem ter apenas dois valores distintos. Essa variável possui 1 valores distintos"},
+          {"D", "Dados", "Todos os valores são iguais"}},
+         false},
+        {"código ajustado", {"C", 10, Dummy(n, 2)}, {{"C", "Código Ajustado", Micro1}}, true},
+        {"código alocado de três valores",
+         {"C", 5, {1, 2, 3, 1, 2, 3, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}},
+         {{"C", "Código Alocado", "NBR-14653-2 Micronumerosidade - O valor 3 possui 2 dado(s). Necessita 3."}},
+         true},
+        {"quantitativa", {"Q", 3, Sequencia(n)}, {{"Q", "Quantitativa", "Dados consistentes"}}, false},
+        {"quantitativa constante", {"Q", 3, std::vector<double>(n, 7.0)}, {{"Q", "Dados", "Todos os valores são iguais"}}, false},
+        {"sem tipo", {"Q", 0, Sequencia(n)}, {{"Q", "", "Dados consistentes"}}, false},
+    };
+    for (const Caso& c : casos) {
+        // The variable first (index 0), then a plain dependent: 2 variables, 25 rows.
+        auto m = Modelo({c.coluna, {"Y", 3, Sequencia(n, 100)}});
+        AnaliseConsistencia a;
+        a.Analisar(*m);
+        std::vector<LinhaAnalise> esperadas = c.linhas;
+        esperadas.push_back({"Y", "Quantitativa", "Dados consistentes"});
+        EXPECT_EQ(a.linhas, esperadas) << c.descricao;
+        EXPECT_EQ(a.TemMicronumerosidade(0), c.achado) << c.descricao;
+        EXPECT_FALSE(a.TemMicronumerosidade(1)) << c.descricao;
+        EXPECT_FALSE(a.FaltamDados()) << c.descricao;
+    }
+}
+
+TEST(AnaliseConsistencia, AmostraInsuficienteFicaAparteDaPrimeiraVariavel) {
+    // 10 considered variables and 25 rows: 5 data missing; the first variable is sound.
+    std::vector<Coluna> colunas;
+    for (int i = 0; i < 10; ++i) colunas.push_back({"V" + std::to_string(i), 3, Sequencia(25, i * 100.0)});
+    colunas.push_back({"FORA", 3, Sequencia(25), "", false});
+    std::swap(colunas[9], colunas[10]);  // the dependent stays last and considered
+    auto m = Modelo(colunas);
+    AnaliseConsistencia a;
+    a.Analisar(*m);
+    ASSERT_EQ(a.linhas.size(), 11u);  // ten variables, then the whole sample
+    EXPECT_EQ(a.linhas.back(), (LinhaAnalise{" - ", " - ", "NBR-14653-2 Micronumerosidade - Faltam 5 dados"}));
+    EXPECT_TRUE(a.FaltamDados());
+    EXPECT_FALSE(a.TemMicronumerosidade(0));
+    EXPECT_TRUE(a.achados.empty());
+    EXPECT_EQ(a.NumInconsistencias(), 1);
+
+    // Five more rows: enough data.
+    for (int r = 0; r < 5; ++r) m->dados.push_back(m->dados[static_cast<size_t>(r)]);
+    a.Analisar(*m);
+    EXPECT_FALSE(a.FaltamDados());
+    EXPECT_EQ(a.NumInconsistencias(), 0);
+}
+
+TEST(AnaliseConsistencia, GrupoDeDicotomicas) {
+    // A and B of group "G" over 12 rows (minimum 3): 6 rows both 0, 4 rows A alone at 1,
+    // 1 row B alone at 1, 1 row with both at 1.
+    const std::vector<double> a = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 1};
+    const std::vector<double> b = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    auto m = Modelo({{"A", 7, a, "G"}, {"B", 7, b, "G"}, {"Y", 3, Sequencia(12)}});
+    AnaliseConsistencia an;
+    an.Analisar(*m);
+    const std::vector<LinhaAnalise> esperadas = {
+        {"B", "Dicotômica de Grupo Menor que Dois", "NBR-14653-2 Micronumerosidade - O valor 1 possui 2 dado(s). Necessita 3."},
+        {"Y", "Quantitativa", "Dados consistentes"},
+        {"A", "Dicotômica de Grupo Menor que Dois", "Dados consistentes"},
+        {"G", "Grupo de dicotômicas", "Deve haver no mínimo 3 dados pra o caso A = 0 B = 1  mas apenas um dado foi encontrado"},
+        {"G", "Grupo de dicotômicas",
+         "Apenas uma variável dicotômica pode ter o valor máximo em cada dado. Existe(m) 1 caso(s) onde mais de uma "
+         "variável tem o valor máximo no mesmo dado"},
+    };
+    // A's row comes first in model order.
+    ASSERT_EQ(an.linhas.size(), 5u);
+    EXPECT_EQ(an.linhas[0], esperadas[2]);
+    EXPECT_EQ(an.linhas[1], esperadas[0]);
+    EXPECT_EQ(an.linhas[2], esperadas[1]);
+    EXPECT_EQ(an.linhas[3], esperadas[3]);
+    EXPECT_EQ(an.linhas[4], esperadas[4]);
+    EXPECT_TRUE(an.TemMicronumerosidade(1));
+    ASSERT_EQ(an.achados.size(), 1u);
+    EXPECT_EQ(an.achados[0].second, DicotomicaGrupoMenorQueDois);
+
+    // A member with a single value has no case of its own; the other cases are still counted.
+    auto semSegundo = Modelo({{"A", 7, a, "G"}, {"B", 7, std::vector<double>(12, 0.0), "G"}, {"Y", 3, Sequencia(12)}});
+    an.Analisar(*semSegundo);
+    EXPECT_EQ(std::count_if(an.linhas.begin(), an.linhas.end(), [](const LinhaAnalise& l) { return l.variavel == "G"; }), 0);
+
+    // No considered row: no case at all, nothing read.
+    for (Dado& d : semSegundo->dados) d.considerado = false;
+    an.Analisar(*semSegundo);
+    EXPECT_EQ(std::count_if(an.linhas.begin(), an.linhas.end(), [](const LinhaAnalise& l) { return l.variavel == "G"; }), 0);
+}
+
+TEST(AnaliseConsistencia, DadosDesconsideradosESegundaAnalise) {
+    // The two rows holding 1 are disregarded: the dummy becomes constant.
+    auto m = Modelo({{"D", 1, Dummy(25, 2)}, {"Y", 3, Sequencia(25)}});
+    m->dados[0].considerado = m->dados[1].considerado = false;
+    AnaliseConsistencia a;
+    a.Analisar(*m);
+    EXPECT_EQ(a.linhas[1], (LinhaAnalise{"D", "Dados", "Todos os valores são iguais"}));
+    EXPECT_FALSE(a.TemMicronumerosidade(0));
+
+    auto outro = Modelo({{"Q", 3, Sequencia(25)}, {"Y", 3, Sequencia(25)}});
+    a.Analisar(*outro);
+    EXPECT_EQ(a.linhas.size(), 2u);
+    EXPECT_TRUE(a.achados.empty());
+
+    // Without any considered variable nothing is written.
+    for (Variavel& v : outro->variaveis) v.habilitada = false;
+    a.Analisar(*outro);
+    EXPECT_TRUE(a.linhas.empty());
+}
+
+TEST(AnalisarDados, JanelaSoAbreComInconsistencia) {
+    AplicacaoTeste();
+    TfmAnalizarDados janela;
+    RoteiroModal roteiro;
+    auto bom = Modelo({{"D", 1, Dummy(25, 10)}, {"Y", 3, Sequencia(25)}});
+    janela.Analisar(bom.get(), true);
+    EXPECT_TRUE(roteiro.executados.empty());
+    EXPECT_EQ(janela.sgAnalise->rowCount(), 2);
+
+    auto ruim = Modelo({{"D", 1, Dummy(25, 2)}, {"Y", 3, Sequencia(25)}});
+    roteiro.Planejar([](QDialog& d) {
+        auto& j = static_cast<TfmAnalizarDados&>(d);
+        j.sgAnalise->setCurrentCell(0, 1);
+        EXPECT_EQ(j.mmDiagnostico->toPlainText().toStdString(), Micro1);
+        j.sgAnaliseSelectCell(-1);
+        EXPECT_TRUE(j.mmDiagnostico->toPlainText().isEmpty());
+        return 0;
+    });
+    janela.Analisar(ruim.get(), true);
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmAnalizarDados"});
+    EXPECT_TRUE(janela.TemMicronumerosidade(0));
+    janela.Limpar();
+    EXPECT_FALSE(janela.TemMicronumerosidade(0));
+    // The hidden run of the report shows nothing.
+    janela.Analisar(ruim.get(), false);
+    EXPECT_EQ(roteiro.executados.size(), 1u);
+}

@@ -1,0 +1,602 @@
+// The projection window on the baltimore ln(PRICE) model: typed values, estimates and
+// intervals, arbitrage, interval valuation, table and chart, checks of typed values, the
+// network's estimate, copying, hidden loading for the reports and the "Projetar..." command.
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSlider>
+#include <QSpinBox>
+#include <QValueAxis>
+
+#include <cmath>
+#include <cstring>
+
+#include "AmbienteQt.h"
+#include "shell/ApoioShell.h"
+#include "ApoioProjecao.h"
+#include "model/TextoNumeros.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "projection/InstalarProjecao.h"
+#include "projection/Projetar.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace {
+
+std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
+std::string Celula(const QTableWidget* g, int r, int c) {
+    const QTableWidgetItem* i = g->item(r, c);
+    return i ? i->text().toStdString() : std::string();
+}
+
+// Types a value into the grid's row as a user would and presses Enter.
+void Digitar(TfmProjetar& fm, int linha, const std::string& texto, bool enter = true) {
+    fm.sgVariaveis->suspenso = true;
+    fm.sgVariaveis->setCurrentCell(linha, 2);
+    fm.sgVariaveis->suspenso = false;
+    fm.IniciarEdicao(linha);
+    fm.sgVariaveis->item(linha, 2)->setText(QString::fromStdString(texto));
+    if (enter) fm.TeclaEnter();
+}
+
+void DigitarReferencia(TfmProjetar& fm) {
+    const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
+    for (int r = 0; r < 9; ++r) Digitar(fm, r, valores[r]);
+}
+
+struct JanelaBaltimore : ::testing::Test {
+    JanelaBaltimore() {
+        AplicacaoTeste();
+        modelo = apoio::ModeloBaltimoreLn();
+        fm = std::make_unique<TfmProjetar>();
+        fm->CarregarModelo(modelo.get(), false);
+    }
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    std::unique_ptr<TModelo> modelo;
+    std::unique_ptr<TfmProjetar> fm;
+};
+
+}  // namespace
+
+// R's figures (tests/engine/test_projecao.cpp): median 75.549, confidence 63.0186/90.5713,
+// prediction 43.9870/129.7583; mode and mean shifted by −s² and s²/2.
+TEST_F(JanelaBaltimore, EstimativasIntervalosArbitrioEAvaliacao) {
+    EXPECT_TRUE(Celula(fm->sgVariaveis, 0, 2).empty());
+    EXPECT_FALSE(modelo->modoProjecao);
+    fm->cbResultado->setCurrentIndex(EstatisticaMediana);
+    DigitarReferencia(*fm);
+    EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    ASSERT_TRUE(modelo->modoProjecao);
+    EXPECT_TRUE(modelo->modificado);
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 8);  // Enter on the last row keeps it
+
+    EXPECT_EQ(Texto(fm->edResultado), "75,55");
+    EXPECT_EQ(Celula(fm->sgVariaveis, 9, 2), "75,55");
+    EXPECT_EQ(Texto(fm->edYminResultado), "63,02");
+    EXPECT_EQ(Texto(fm->edYmaxResultado), "90,57");
+    EXPECT_EQ(Texto(fm->edYminPredicao), "43,99");
+    EXPECT_EQ(Texto(fm->edYmaxPredicao), "129,76");
+    EXPECT_NEAR(fm->yMinConfianca, 63.018641575523, 1e-8);
+    EXPECT_NEAR(fm->yMaxConfianca, 90.5712553852719, 1e-8);
+    EXPECT_NEAR(fm->yMinPredicao, 43.9870045773823, 1e-8);
+    EXPECT_NEAR(fm->yMaxPredicao, 129.758266901958, 1e-8);
+    EXPECT_EQ(fm->GetYMaxPredicao(), ArredondarDuasCasas(129.758266901958));
+    // The typed values stay with the model.
+    const auto referencia = apoio::LinhaReferencia();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(modelo->variaveis[i].valorProjetar, referencia[i]);
+
+    // The arbitrage field stands on the shown 75,55.
+    EXPECT_NEAR(fm->minimoArbitrado, 64.2175, 1e-9);
+    EXPECT_NEAR(fm->maximoArbitrado, 86.8825, 1e-9);
+    EXPECT_NEAR(fm->yMinIntervalarConfianca, 64.2175, 1e-9);
+    EXPECT_NEAR(fm->yMaxIntervalarConfianca, 86.8825, 1e-9);
+    EXPECT_NEAR(fm->yMinIntervalarPredicao, 64.2175, 1e-9);
+    EXPECT_NEAR(fm->yMaxIntervalarPredicao, 86.8825, 1e-9);
+    fm->tbPercentualArbitrio->setValue(1000);
+    EXPECT_NEAR(fm->valorArbitrado, 83.105, 1e-9);
+    EXPECT_EQ(Texto(fm->edPercentualArbitrio), "10");
+    EXPECT_NEAR(fm->yMinIntervalarConfianca, 70.5745, 1e-4);
+    EXPECT_NEAR(fm->yMaxIntervalarConfianca, 86.8825, 1e-9);
+    EXPECT_NEAR(fm->yMinIntervalarPredicao, 64.2175, 1e-9);
+    EXPECT_NEAR(fm->yMaxIntervalarPredicao, 86.8825, 1e-9);
+    fm->cbEscolhaAvaliacaoIntervalar->setCurrentIndex(1);
+    EXPECT_EQ(Texto(fm->edYminAvaliacaoIntervalar), "64,22");
+
+    // The projected row of the table: amplitude 36,47 % (16,59 + 19,88), grade II.
+    const int l = fm->linhaTabela;
+    EXPECT_EQ(Celula(fm->sgTabela, l, 4), "36,47 %");
+    EXPECT_EQ(Celula(fm->sgTabela, l, 5), "16,59 %");
+    EXPECT_EQ(Celula(fm->sgTabela, l, 6), "19,88 %");
+    EXPECT_EQ(fm->coresTabela[static_cast<size_t>(l)], FaixaAmplitude::Amarela);
+    EXPECT_EQ(fm->sgTabela->item(l, 4)->background().color(), QColor(255, 255, 0));
+    EXPECT_TRUE(fm->sgTabela->item(l, 1)->font().bold());
+    EXPECT_EQ(fm->sgTabela->item(l, 1)->foreground().color(), QColor(Qt::blue));
+
+    // The other statistics.
+    struct Caso {
+        int estatistica;
+        const char *valor, *minimo, *maximo;
+    };
+    const Caso casos[] = {{EstatisticaModa, "64,57", "53,86", "77,41"}, {EstatisticaMedia, "81,72", "68,17", "97,97"}};
+    for (const Caso& c : casos) {
+        fm->cbResultado->setCurrentIndex(c.estatistica);
+        EXPECT_EQ(Texto(fm->edResultado), c.valor);
+        EXPECT_EQ(Texto(fm->edYminResultado), c.minimo);
+        EXPECT_EQ(Texto(fm->edYmaxResultado), c.maximo);
+        EXPECT_EQ(fm->resultadoEscolhido, c.estatistica);
+        EXPECT_EQ(fm->NomeResultado(), NomeResultado(c.estatistica));
+        EXPECT_EQ(fm->TextoResultado(), NomeResultado(c.estatistica) + ":\n");
+    }
+}
+
+TEST_F(JanelaBaltimore, ValorArbitradoEPercentualDigitados) {
+    DigitarReferencia(*fm);
+    fm->cbResultado->setCurrentIndex(EstatisticaMediana);
+    ASSERT_EQ(Texto(fm->edMinimoArbitrado), "64,22");
+
+    struct Caso {
+        const char* texto;
+        const char* mensagem;  // "" accepted
+    };
+    const Caso casos[] = {{"abc", "Valor inválido !"},
+                          {"64,21", "Valor fora da faixa permitida !"},
+                          {"86,89", "Valor fora da faixa permitida !"},
+                          {"64,22", ""},
+                          {"80", ""}};
+    for (const Caso& c : casos) {
+        respostas.Limpar();
+        fm->edValorArbitrado->setText(c.texto);
+        fm->edValorArbitradoExit();
+        EXPECT_EQ(respostas.Ultimo(), c.mensagem) << c.texto;
+    }
+    // 80 against the shown 75,55: the track bar and the interval valuation follow.
+    EXPECT_EQ(fm->tbPercentualArbitrio->value(), 589);
+    EXPECT_EQ(fm->valorArbitrado, 80);
+    const double deslocamento = fm->valorEstimado - 80;
+    EXPECT_NEAR(fm->yMinIntervalarConfianca, fm->yMinConfianca - deslocamento, 1e-9);
+
+    // A typed percentage is applied when the edit is left, within ±15.
+    respostas.Limpar();
+    fm->edPercentualArbitrio->setText("20");
+    fm->AplicarPercentualArbitrio();
+    EXPECT_EQ(fm->tbPercentualArbitrio->value(), 1500);
+    EXPECT_EQ(Texto(fm->edPercentualArbitrio), "15,00");
+    EXPECT_NEAR(fm->valorArbitrado, 75.55 * 1.15, 1e-9);
+    fm->edPercentualArbitrio->setText("-");
+    fm->AplicarPercentualArbitrio();
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Valor inválido !"});
+    EXPECT_EQ(fm->tbPercentualArbitrio->value(), 1500);
+}
+
+// Every sweep point is the engine's own Projetar of its row, inside, above and below the
+// sample; the projected row stands before the first point not below the typed value.
+TEST_F(JanelaBaltimore, VarreduraIgualAoMotorPontoAPonto) {
+    DigitarReferencia(*fm);
+    fm->cbResultado->setCurrentIndex(EstatisticaMediana);
+    struct Caso {
+        const char* valor;  // of NROOM (sample 3 … 10)
+        double x0;
+    };
+    const Caso casos[] = {{"7", 7}, {"12", 12}, {"1", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate, asked outside the sample
+        Digitar(*fm, 0, c.valor);
+        respostas.planejadas.clear();
+        const int n = fm->sValores->count();
+        EXPECT_TRUE(n == 20 || n == 21);
+        EXPECT_EQ(fm->sgTabela->rowCount(), n + 1);
+        for (int i = 0; i < n; ++i) {
+            const QPointF p = fm->sValores->at(i);
+            Dado linha;
+            linha.valores = apoio::LinhaReferencia();
+            linha.valores[0] = p.x();
+            TModuloCalculo motor(modelo.get(), false, false);
+            ResultadoProjecao r;
+            motor.Projetar(&linha, r, false);
+            const double y = p.y();
+            EXPECT_EQ(std::memcmp(&r[ProjMediana], &y, sizeof(double)), 0) << i;
+            EXPECT_EQ(fm->sMinimo->at(i).y(), r[ProjMedianaInferior]);
+            EXPECT_EQ(fm->sMaximo->at(i).y(), r[ProjMedianaSuperior]);
+        }
+        const int l = fm->linhaTabela;
+        EXPECT_EQ(Celula(fm->sgTabela, l, 0), FormatarGeral(c.x0));
+        if (l > 0) {
+            EXPECT_LT(fm->sValores->at(l - 1).x(), c.x0);
+        }
+        EXPECT_GE(fm->sValores->at(l).x(), c.x0);
+    }
+    // Above the maximum the projected row comes just before the last point; below the
+    // minimum it is the first row.
+    EXPECT_EQ(fm->linhaTabela, 0);
+    respostas.Planejar(RespostaMensagem::Sim);
+    Digitar(*fm, 0, "12");
+    EXPECT_EQ(fm->linhaTabela, fm->sValores->count() - 1);
+
+    // "Pontos de Mínimo" along PATIO (sample 0 … 1): x = 0 stands as 0.000001.
+    fm->cbVariavelGrafico->setCurrentIndex(2);
+    fm->cbTipoGrafico->setCurrentIndex(GraficoPontosMinimo);
+    const QPointF primeiro = fm->sValores->at(0);
+    EXPECT_EQ(primeiro.x(), 0.000001);
+    Dado linha;
+    linha.valores = apoio::LinhaReferencia();
+    linha.valores[0] = 12;
+    linha.valores[2] = 0.000001;
+    TModuloCalculo motor(modelo.get(), false, false);
+    ResultadoProjecao r;
+    motor.Projetar(&linha, r, false);
+    EXPECT_EQ(primeiro.y(), r[ProjMediana] / 0.000001);
+}
+
+// The questions by kind of variable and case; No restores the former text and keeps the
+// user on the cell.
+TEST_F(JanelaBaltimore, PerguntasDosValoresDigitados) {
+    modelo->variaveis[2].tipo = 6;   // PATIO, dichotomous
+    modelo->variaveis[0].tipo = 10;  // NROOM, adjusted code
+    modelo->variaveis[5].tipo = 5;   // GAR, allocated code
+    modelo->variaveis[6].tipo = 3;   // AGE
+    fm->CarregarModelo(modelo.get(), false);
+    struct Caso {
+        int linha;
+        const char* antes;
+        const char* digitado;
+        const char* pergunta;  // "" none
+    };
+    const Caso casos[] = {
+        {2, "", "1", ""},
+        {2, "", "0,5", "A norma brasileira não permite interpolação de variáveis do tipo Dicotômica.\n\nDeseja interpolar mesmo assim ?"},
+        {2, "", "2", "A norma brasileira não permite extrapolação de variáveis do tipo Dicotômica.\n\nDeseja extrapolar mesmo assim ?"},
+        {2, "2,00", "2", ""},  // unchanged outside the range: asked when it was typed
+        {0, "", "7", ""},
+        {0, "", "11", "A norma brasileira não permite extrapolação de variáveis do tipo Código Ajustado.\n\nDeseja extrapolar mesmo assim ?"},
+        {0, "", "7,5", "A norma brasileira não permite interpolação de variáveis do tipo Código Ajustado.\n\nDeseja interpolar mesmo assim ?"},
+        {5, "", "4", "A norma brasileira não permite extrapolação de variáveis do tipo Código Alocado.\n\nDeseja extrapolar mesmo assim ?"},
+        {5, "", "1,5", ""},
+        {6, "", "149", "Deseja extrapolar ?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        for (const bool sim : {true, false}) {
+            respostas.Limpar();
+            fm->sgVariaveis->item(c.linha, 2)->setText(c.antes);
+            Digitar(*fm, c.linha, c.digitado, false);
+            fm->textoAntesEdicao = c.antes;
+            if (sim) respostas.Planejar(RespostaMensagem::Sim);
+            const bool aceito = fm->ConfirmarValor(c.linha);
+            if (!*c.pergunta) {
+                EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+                EXPECT_TRUE(aceito);
+                respostas.planejadas.clear();
+                break;
+            }
+            ASSERT_EQ(respostas.mostradas.size(), 1u);
+            EXPECT_EQ(respostas.mostradas[0].texto, c.pergunta);
+            EXPECT_EQ(respostas.mostradas[0].titulo, "Confirmação");
+            EXPECT_EQ(aceito, sim);
+            if (!sim) {
+                EXPECT_EQ(Celula(fm->sgVariaveis, c.linha, 2), c.antes);
+            }
+        }
+    }
+}
+
+TEST_F(JanelaBaltimore, GrupoDeDicotomicasComOMesmoCoeficiente) {
+    for (int i : {2, 3}) {  // PATIO and FIREPL in one group
+        modelo->variaveis[i].tipo = 7;
+        modelo->variaveis[i].detalheTipo = "G";
+    }
+    fm->CarregarModelo(modelo.get(), false);
+    Digitar(*fm, 2, "1", false);
+    EXPECT_TRUE(fm->ConfirmarValor(2));
+    Digitar(*fm, 3, "1", false);
+    respostas.Planejar(RespostaMensagem::Sim);
+    EXPECT_TRUE(fm->ConfirmarValor(3));
+    EXPECT_EQ(respostas.Textos(),
+              std::vector<std::string>{"Coeficiente já usado para o grupo de dicotômicas.\n\nDeseja continuar mesmo assim?"});
+    EXPECT_EQ(Celula(fm->sgVariaveis, 3, 2), "1,00");  // Yes keeps both
+}
+
+// A stored 0 of a variable in ln(x) is outside the domain: one message, the cell emptied,
+// nothing projected.
+TEST(JanelaProjetar, ValorGuardadoForaDoDominio) {
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    auto m = apoio::ModeloBaltimore(apoio::VariaveisBaltimore());
+    apoio::DefinirEquacao(*m, {1, 1, 1, 1, 1, 1, 1, TransfLn, 1, TransfLn});
+    const auto referencia = apoio::LinhaReferencia();
+    for (int i = 0; i < 9; ++i) m->variaveis[i].valorProjetar = referencia[i];
+    m->variaveis[7].valorProjetar = 0;
+    m->modoProjecao = true;
+    TfmProjetar fm;
+    fm.CarregarModelo(m.get(), false);
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Valor fora da faixa de domínio da função !"});
+    EXPECT_EQ(Celula(fm.sgVariaveis, 7, 2), "");
+    EXPECT_FALSE(m->modoProjecao);
+    EXPECT_EQ(Texto(fm.edResultado), "");
+}
+
+// Emptying a value clears the results and the flag: a later change of setting projects
+// nothing. Rows loaded for another model start empty.
+TEST_F(JanelaBaltimore, ValorApagadoEOutroModelo) {
+    DigitarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    Digitar(*fm, 4, "", false);
+    EXPECT_TRUE(fm->ConfirmarValor(4));
+    EXPECT_FALSE(modelo->modoProjecao);
+    EXPECT_EQ(Texto(fm->edResultado), "");
+    EXPECT_EQ(fm->sValores->count(), 0);
+    respostas.Limpar();
+    fm->cbResultado->setCurrentIndex((fm->cbResultado->currentIndex() + 1) % 3);
+    EXPECT_TRUE(respostas.mostradas.empty());
+    EXPECT_EQ(Texto(fm->edResultado), "");
+
+    DigitarReferencia(*fm);
+    auto outro = apoio::ModeloBaltimoreLn();
+    fm->CarregarModelo(outro.get(), false);
+    for (int r = 0; r < 10; ++r) EXPECT_EQ(Celula(fm->sgVariaveis, r, 2), "") << r;
+    EXPECT_EQ(Texto(fm->edResultado), "");
+    EXPECT_EQ(Celula(fm->sgVariaveis, 0, 0), "NROOM");
+    EXPECT_EQ(Celula(fm->sgVariaveis, 9, 1), "ln(y)");
+}
+
+TEST(JanelaProjetar, ErroDoMotorInformadoEResultadosLimpos) {
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    auto m = apoio::ModeloDeColunas({{1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}, {3, 1, 4, 1, 5}}, {"A", "B", "Y"});
+    auto e = std::make_unique<ResultadoEquacao>(3);
+    e->transformacoes = {1, 1, 1};
+    e->coeficientes = {0.5, 0.25, 1};
+    e->s = 1;
+    m->equacoes.push_back(std::move(e));
+    m->equacaoAtual = 1;
+    m->calculado = true;
+    m->variaveis[0].valorProjetar = 2;
+    m->variaveis[1].valorProjetar = 3;
+    m->modoProjecao = true;
+    TfmProjetar fm;
+    fm.CarregarModelo(m.get(), false);
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Erro invertendo matriz"});
+    EXPECT_FALSE(m->modoProjecao);
+    EXPECT_EQ(Texto(fm.edResultado), "");
+}
+
+TEST_F(JanelaBaltimore, RedeNeuralNaoTreinadaETreinada) {
+    DigitarReferencia(*fm);
+    EXPECT_EQ(Texto(fm->edRedeNeural), "0,00");  // never trained: 0 with PRICE's decimals
+    struct Caso {
+        double vies;  // of the output: its value is 1 / (1 + e^−vies)
+        const char* esperado;
+    };
+    const Caso casos[] = {{std::log(0.25), "3,50"}, {std::log(4.0), "165,00"}};  // 0.2 and 0.8: PRICE's range
+    for (const Caso& c : casos) {
+        modelo->InstalarPesosRede(9, 1, 1, std::vector<double>(10, 0.0), {0.0, c.vies});
+        fm->Recalcular();
+        EXPECT_EQ(Texto(fm->edRedeNeural), c.esperado);
+    }
+}
+
+TEST_F(JanelaBaltimore, CopiaDaTabela) {
+    DigitarReferencia(*fm);
+    fm->sgTabela->setCurrentCell(fm->linhaTabela, 0);
+    fm->CopiarLinhaAtual();
+    const std::string linha = TextoAreaTransferencia();
+    EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 6);
+    EXPECT_EQ(linha.find('\n'), std::string::npos);
+    EXPECT_EQ(linha.substr(0, linha.find('\t')), "7,00");
+
+    fm->CopiarLinhaAtualComCabecalhos();
+    EXPECT_EQ(TextoAreaTransferencia(), "NROOM\tValor\tMínimo\tMáximo\tAmplitude\t% Mínimo\t% Máximo\n" + linha);
+
+    fm->CopiarTodaTabela();
+    const std::string tudo = TextoAreaTransferencia();
+    EXPECT_EQ(std::count(tudo.begin(), tudo.end(), '\n'), fm->sgTabela->rowCount() + 1);
+    EXPECT_EQ(tudo.back(), '\n');
+}
+
+TEST_F(JanelaBaltimore, NumeracaoDosPontosDaAmostra) {
+    DigitarReferencia(*fm);
+    fm->cbDados->setCurrentIndex(2);
+    EXPECT_EQ(fm->sDadosCalculados->chart(), fm->cGrafico->chart());
+    EXPECT_EQ(fm->sDadosObservados->chart(), nullptr);
+    ASSERT_EQ(fm->sDadosCalculados->count(), 211);
+    fm->cGrafico->resize(800, 500);
+    fm->cGrafico->chart()->resize(800, 500);
+    QApplication::processEvents();
+    const QPointF terceiro = fm->sDadosCalculados->at(2);
+    fm->CliqueAmostra(fm->sDadosCalculados, terceiro);
+    EXPECT_TRUE(fm->pontosNumerados[2]);
+    EXPECT_EQ(fm->rotulosCalculados->Texto(2), "3");
+    fm->CliqueAmostra(fm->sDadosCalculados, terceiro);
+    EXPECT_FALSE(fm->pontosNumerados[2]);
+    EXPECT_EQ(fm->rotulosCalculados->Quantidade(), 0);
+    fm->NumerarTodos(true);
+    EXPECT_EQ(fm->rotulosObservados->Quantidade(), 211);
+    // The flags cover every row, and a click never reaches past them.
+    fm->pontosNumerados.resize(1);
+    fm->CliqueAmostra(fm->sDadosCalculados, terceiro);
+    EXPECT_EQ(fm->pontosNumerados.size(), 1u);
+}
+
+// The reports load the window hidden and read it.
+TEST(JanelaProjetar, CargaOcultaParaOsRelatorios) {
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    auto m = apoio::ModeloBaltimoreLn();
+    const auto referencia = apoio::LinhaReferencia();
+    for (int i = 0; i < 9; ++i) m->variaveis[i].valorProjetar = referencia[i];
+    m->modoProjecao = true;
+    m->estimativaProjecao = EstatisticaMediana;
+    TfmProjetar fm;
+    fm.CarregarModelo(m.get(), false);
+    EXPECT_TRUE(roteiro.executados.empty());
+    EXPECT_FALSE(fm.isVisible());
+    EXPECT_TRUE(respostas.mostradas.empty());
+    EXPECT_TRUE(m->modoProjecao);
+    EXPECT_EQ(fm.GetValorEstimado(), ArredondarDuasCasas(fm.valorEstimado));
+    EXPECT_NEAR(fm.GetValorEstimado(), 75.55, 1e-12);
+    EXPECT_NEAR(fm.GetYMinConfianca(), 63.02, 1e-12);
+    EXPECT_NEAR(fm.GetYMaxConfianca(), 90.57, 1e-12);
+    EXPECT_NEAR(fm.GetMinimoArbitrado(), 64.22, 1e-12);
+    EXPECT_NEAR(fm.GetYMaxIntervalarConfianca(), 86.88, 1e-12);
+
+    for (int v = 0; v < 8; ++v) {
+        QChart* grafico = fm.GraficoDaVariavel(v);
+        ASSERT_NE(grafico, nullptr);
+        EXPECT_EQ(fm.eixoX->titleText(), fm.cbVariavelGrafico->itemText(v) + " - Valor Estimado e Intervalo de Confiança");
+    }
+    const QImage imagem = RenderizarGrafico(fm.GraficoDaVariavel(0), 700, 250);
+    ASSERT_EQ(imagem.size(), QSize(700, 250));
+    int azuis = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++azuis;
+        }
+    EXPECT_GT(azuis, 100);  // the estimate's line is drawn
+    EXPECT_FALSE(fm.isVisible());
+}
+
+TEST(JanelaProjetar, ComandoProjetarAbreAJanela) {
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    std::string titulo;
+    roteiro.Planejar([&](QDialog& d) {
+        titulo = d.windowTitle().toStdString();
+        return 0;
+    });
+    const auto anterior = Servicos().projetar;
+    InstalarJanelasProjecao();
+    ASSERT_TRUE(Servicos().projetar);
+    auto m = apoio::ModeloBaltimoreLn();
+    Servicos().projetar(m.get());
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
+    EXPECT_EQ(titulo, "Projetar");
+    delete fmProjetar;
+    Servicos().projetar = anterior;
+}
+
+// A result the arithmetic cannot give (ln(PRICE) of a value far outside the sample) is
+// reported and leaves no numbers behind.
+TEST_F(JanelaBaltimore, ErroMatematicoLimpaOsResultados) {
+    DigitarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate
+    Digitar(*fm, 7, "1000000");                 // LOTSZ
+    EXPECT_EQ(respostas.Ultimo(), "Ocorreu um erro durante o cálculo, verifique os dados amostrais");
+    EXPECT_FALSE(modelo->modoProjecao);
+    EXPECT_EQ(Texto(fm->edResultado), "");
+    EXPECT_EQ(fm->sValores->count(), 0);
+}
+
+// The grid as the keyboard drives it: Enter in the editor accepts the value and moves on, a
+// text that is no number keeps the editor on its cell.
+TEST_F(JanelaBaltimore, TecladoNaGrade) {
+    fm->show();
+    auto teclar = [&](const QString& texto, int tecla) {
+        fm->sgVariaveis->edit(fm->sgVariaveis->currentIndex());
+        QApplication::processEvents();
+        auto* editor = fm->sgVariaveis->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(texto);
+        QKeyEvent aperto(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QApplication::sendEvent(editor, &aperto);
+        QApplication::processEvents();
+    };
+    fm->sgVariaveis->setCurrentCell(0, 2);
+    teclar("7", Qt::Key_Return);
+    EXPECT_EQ(Celula(fm->sgVariaveis, 0, 2), "7,00");
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 1);
+    teclar("x", Qt::Key_Tab);
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 1);
+    const auto* editor = fm->sgVariaveis->findChild<QLineEdit*>();
+    EXPECT_TRUE(editor && editor->isVisible());
+    fm->hide();
+}
+
+// The chart's menu reaches the reports only once a projection stands.
+TEST_F(JanelaBaltimore, VisualizarRelatoriosPeloMenuDoGrafico) {
+    std::vector<TipoRelatorio> pedidos;
+    const auto anterior = Servicos().gerarRelatorio;
+    Servicos().gerarRelatorio = [&](TipoRelatorio t) { pedidos.push_back(t); };
+    auto acionar = [&](const char* nome) { fm->findChild<QAction*>(nome)->trigger(); };
+    acionar("miVisualizarAvaliacao");
+    EXPECT_TRUE(pedidos.empty());
+    DigitarReferencia(*fm);
+    acionar("miVisualizarAvaliacao");
+    acionar("miVisualizarProjetar");
+    EXPECT_EQ(pedidos, (std::vector<TipoRelatorio>{TipoRelatorio::Avaliacao, TipoRelatorio::Projetar}));
+    Servicos().gerarRelatorio = anterior;
+}
+
+// The position of a spatial model is checked and read with the model's own separators.
+TEST_F(JanelaBaltimore, PosicaoComOsSeparadoresDoModelo) {
+    modelo->formatadores.SetSeparadoresPersonalizados(true);
+    modelo->formatadores.SetSeparadorDecimal(".");
+    modelo->formatadores.SetSeparadorMilhar(",");
+    fm->CarregarModelo(modelo.get(), false);
+    struct Caso {
+        const char *digitado, *fica;
+        double valor;
+    };
+    const Caso casos[] = {{"-23.55", "-23.55", -23.55}, {"", "0", 0}, {"abc", "0", 0}, {"1,046.5", "1,046.5", 1046.5}};
+    for (const Caso& c : casos) {
+        fm->edPosX->setText(c.digitado);
+        emit fm->edPosX->editingFinished();
+        EXPECT_EQ(Texto(fm->edPosX), c.fica) << c.digitado;
+    }
+    DigitarReferencia(*fm);
+    fm->edPosY->setText("-46.63");
+    EXPECT_EQ(fm->DadoProjetado().posicao.GetLatitude(), 1046.5);
+    EXPECT_EQ(fm->DadoProjetado().posicao.GetLongitude(), -46.63);
+}
+
+// "Projetar..." of the main window opens the window on the active model, which keeps the
+// values typed there.
+TEST(JanelaProjetar, AcaoDaJanelaPrincipal) {
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    JanelasDoPrograma janelas;
+    const auto anterior = Servicos().projetar;
+    InstalarJanelasProjecao();
+    TModelo* m = apoio::ModeloBaltimoreLn().release();
+    MainForm->CriarSumario(m);
+    ASSERT_TRUE(MainForm->Acao("projetarAction")->isEnabled());
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& fm = dynamic_cast<TfmProjetar&>(d);
+        EXPECT_EQ(fm.modelo, m);
+        DigitarReferencia(fm);
+        if (getenv("KV_CAPTURA")) {
+            MainForm->resize(1280, 800);
+            MainForm->show();
+            fm.show();
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            fm.grab().save("/tmp/projetar_programa.png");
+            fm.hide();
+        }
+        return 0;
+    });
+    MainForm->Acao("projetarAction")->trigger();
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
+    EXPECT_TRUE(m->modoProjecao);
+    EXPECT_EQ(m->variaveis[6].valorProjetar, 20);
+    EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    delete fmProjetar;
+    Servicos().projetar = anterior;
+}

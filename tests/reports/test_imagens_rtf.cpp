@@ -1,0 +1,70 @@
+// Charts and pictures as PNG picture groups.
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QImage>
+#include <QScatterSeries>
+
+#include <string>
+
+#include "ApoioRelatorios.h"
+#include "VerificadorRtf.h"
+#include "reports/engine/ImagensRtf.h"
+
+namespace {
+
+QImage FiguraDoGrupo(const std::string& grupo, int& goalL, int& goalA) {
+    const size_t espaco = grupo.find(' ');
+    EXPECT_EQ(std::sscanf(grupo.c_str(), "\n{\\pict\\pngblip\\picwgoal%d\\pichgoal%d", &goalL, &goalA), 2);
+    const std::string hex = grupo.substr(espaco + 1, grupo.size() - espaco - 2);
+    QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(hex));
+    return QImage::fromData(bytes, "PNG");
+}
+
+TEST(ImagensRtf, GraficoDesenhadoNoBrancoSemMudarSuasCores) {
+    AplicacaoTeste();
+    QChart grafico;
+    auto* serie = new QScatterSeries;
+    for (int i = 0; i < 50; ++i) serie->append(i, (i * 37) % 11);
+    grafico.addSeries(serie);
+    grafico.createDefaultAxes();
+    grafico.setBackgroundBrush(QColor(30, 30, 60));
+    grafico.setPlotAreaBackgroundBrush(QColor(200, 0, 0));
+    grafico.setPlotAreaBackgroundVisible(true);
+
+    const std::string grupo = GraficoParaRtf(&grafico, 700, 250);
+    ASSERT_FALSE(grupo.empty());
+    int l = 0, a = 0;
+    const QImage figura = FiguraDoGrupo(grupo, l, a);
+    ASSERT_EQ(figura.size(), QSize(700, 250));
+    EXPECT_EQ(l, 18521 / 2);  // 700 px at 96 dpi in hundredths of a millimetre, halved
+    EXPECT_EQ(a, 6615 / 2);
+    EXPECT_EQ(figura.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(figura.pixelColor(350, 125).red(), figura.pixelColor(350, 125).green());  // no red plot area
+    // Each colour gets its own value back.
+    EXPECT_EQ(grafico.backgroundBrush().color(), QColor(30, 30, 60));
+    EXPECT_EQ(grafico.plotAreaBackgroundBrush().color(), QColor(200, 0, 0));
+
+    // Into the goodness-of-fit template: a sound document.
+    RelatorioTeste r(TemplateAderencia, TagsRelatorioAderencia());
+    r.pastaTemplates = PastaTemplatesInstalados();
+    r.valores["rad_grafico_valores"] = grupo;
+    r.valores["rad_grafico_frequencia"] = GraficoParaRtf(&grafico, 0, 0);
+    r.Gerar((PastaNova("grafico") / "g.rtf").string());
+    EXPECT_EQ(VerificarRtf(r.Documento()), "");
+}
+
+TEST(ImagensRtf, FiguraEsticadaOuVazia) {
+    AplicacaoTeste();
+    QImage original(412, 118, QImage::Format_RGB32);
+    original.fill(Qt::blue);
+    int l = 0, a = 0;
+    EXPECT_EQ(FiguraDoGrupo(ImagemParaRtf(original, 206, 59), l, a).size(), QSize(206, 59));
+    EXPECT_EQ(l, 5450 / 2);
+    EXPECT_EQ(FiguraDoGrupo(ImagemParaRtf(original, 206, 0), l, a).size(), QSize(412, 118));
+    EXPECT_EQ(ImagemParaRtf(QImage(), 10, 10), "");
+    EXPECT_EQ(GraficoParaRtf(nullptr, 10, 10), "");
+    EXPECT_EQ(PixelsParaCentesimosMm(96), 2540);
+}
+
+}  // namespace
