@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "editing/import/ImportacaoPlanilha.h"
 #include "model/Modelo.h"
@@ -199,4 +202,101 @@ TEST(ImportacaoPlanilha, NomesRepetidosSaoApontados) {
     ASSERT_TRUE(imp.Preparar(*leitor, p));
     EXPECT_EQ(imp.NomesRepetidos(), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(imp.Problemas().empty());
+}
+
+namespace {
+// The sample's rows, read from baltimore.csv by column name in the sample model's order.
+struct TabelaAmostra {
+    std::vector<std::string> nomes;
+    std::vector<std::vector<double>> linhas;
+    std::vector<std::string> estacoes;
+};
+
+TabelaAmostra LerAmostra(const TModelo& exemplo) {
+    TabelaAmostra t;
+    for (const auto& v : exemplo.variaveis) t.nomes.push_back(v.nome);
+    std::ifstream arq(std::string(KV_TEST_DATA_DIR) + "/baltimore.csv");
+    std::string linha;
+    std::getline(arq, linha);
+    std::vector<std::string> cabecalho;
+    for (size_t i = 0, j; i < linha.size(); i = j + 1) {
+        j = linha.find(',', i);
+        if (j == std::string::npos) j = linha.size();
+        cabecalho.push_back(linha.substr(i + 1, j - i - 2));
+    }
+    while (std::getline(arq, linha)) {
+        std::vector<std::string> campos;
+        for (size_t i = 0, j; i <= linha.size(); i = j + 1) {
+            j = linha.find(',', i);
+            if (j == std::string::npos) j = linha.size();
+            campos.push_back(linha.substr(i, j - i));
+        }
+        std::vector<double> valores;
+        for (const auto& n : t.nomes) {
+            const size_t c = std::find(cabecalho.begin(), cabecalho.end(), n) - cabecalho.begin();
+            valores.push_back(std::stod(campos.at(c)));
+        }
+        t.linhas.push_back(valores);
+        t.estacoes.push_back(campos.at(std::find(cabecalho.begin(), cabecalho.end(), "STATION") - cabecalho.begin()));
+    }
+    return t;
+}
+
+void ConferirComExemplo(const std::string& caminho, const TModelo& exemplo, size_t linhas) {
+    const auto leitor = LeitorPlanilha::Abrir(caminho);
+    PedidoImportacao p;
+    const int n = exemplo.NumVariaveis();
+    MarcarVariaveis({2, 1, n + 1, 1}, p.variaveis, p.numVariaveis);
+    MarcarDados({2, 2, n + 1, static_cast<int>(linhas) + 1}, p.numVariaveis, p.variaveis, p.dados, p.numDados);
+    MarcarTextos({1, 2, 1, static_cast<int>(linhas) + 1}, p.numDados, p.enderecos);
+    p.comEnderecos = true;
+    ImportacaoPlanilha imp;
+    ASSERT_TRUE(imp.Preparar(*leitor, p)) << imp.Erro();
+    EXPECT_TRUE(imp.Problemas().empty());
+    TModelo m(TModelo::SemTreinamento{});
+    imp.Preencher(m);
+    ASSERT_EQ(m.NumDados(), exemplo.NumDados()) << caminho;
+    for (int i = 0; i < m.NumVariaveis(); ++i) EXPECT_EQ(m.variaveis[i].nome, exemplo.variaveis[i].nome);
+    for (int r = 0; r < m.NumDados(); ++r) {
+        EXPECT_EQ(m.dados[r].valores, exemplo.dados[r].valores) << caminho << " row " << r;
+        EXPECT_EQ(m.dados[r].endereco, exemplo.dados[r].endereco) << caminho << " row " << r;
+    }
+}
+}  // namespace
+
+// The sample written as a workbook (names in row 1, "Venda <station>" in column A) imports to
+// exactly the values and addresses of the sample model the program ships.
+TEST(ImportacaoPlanilha, AmostraEmXlsxEXlsIgualAoModeloDeExemplo) {
+    TModelo exemplo(TModelo::SemTreinamento{});
+    ASSERT_TRUE(exemplo.Carregar(KV_EXEMPLO));
+    const TabelaAmostra t = LerAmostra(exemplo);
+    ASSERT_EQ(t.linhas.size(), 211u);
+
+    const std::string xlsx = Arquivo("baltimore.xlsx");
+    lxw_workbook* wb = workbook_new(xlsx.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "baltimore");
+    for (size_t j = 0; j < t.nomes.size(); ++j) worksheet_write_string(ws, 0, j + 1, t.nomes[j].c_str(), nullptr);
+    for (size_t r = 0; r < t.linhas.size(); ++r) {
+        worksheet_write_string(ws, r + 1, 0, ("Venda " + t.estacoes[r]).c_str(), nullptr);
+        for (size_t j = 0; j < t.nomes.size(); ++j) worksheet_write_number(ws, r + 1, j + 1, t.linhas[r][j], nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    ConferirComExemplo(xlsx, exemplo, t.linhas.size());
+
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3-xlwt (Debian) is needed to write the .xls case";
+    const std::string xls = Arquivo("baltimore.xls"), script = Arquivo("xls.py");
+    {
+        std::ofstream s(script);
+        s << "import xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('baltimore')\n";
+        s << "nomes = [";
+        for (const auto& n : t.nomes) s << "'" << n << "',";
+        s << "]\nfor j, n in enumerate(nomes): ws.write(0, j + 1, n)\n";
+        s << "import csv\nfor r, l in enumerate(csv.DictReader(open('" << KV_TEST_DATA_DIR << "/baltimore.csv'))):\n";
+        s << "    ws.write(r + 1, 0, 'Venda ' + l['STATION'])\n";
+        s << "    for j, n in enumerate(nomes): ws.write(r + 1, j + 1, float(l[n]))\n";
+        s << "wb.save('" << xls << "')\n";
+    }
+    if (std::system(("/usr/bin/python3 " + script + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3-xlwt (Debian) is needed to write the .xls case";
+    ConferirComExemplo(xls, exemplo, t.linhas.size());
 }
