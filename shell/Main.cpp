@@ -776,6 +776,29 @@ void TMainForm::ServirJanelas() {
             if (s->Modelo() == modelo) s->Atualizar();
     };
     p.resultadosDescartados = [this] { ResultadosDescartados(); };
+    p.abrirModeloImportado = [this](TModelo* novo) {
+        TModelo* anteriorPropriedades = fmPropriedades ? fmPropriedades->modelo : nullptr;
+        TModelo* anterior = modeloAtual;
+        modeloAtual = novo;
+        if (fmPropriedades) {
+            fmPropriedades->modelo = novo;
+            fmPropriedades->PrepararNovoModelo();
+        }
+        if (fmPropriedades && fmPropriedades->Mostrar(true, 0) == QDialog::Accepted) {
+            CriarSumario(novo);
+            Acao("editarDadosAction")->trigger();
+            return true;
+        }
+        if (fmPropriedades) fmPropriedades->modelo = anteriorPropriedades;
+        modeloAtual = anterior;
+        return false;
+    };
+    p.mostrarPropriedadesVariavel = [](TModelo* modelo, int indice) {
+        if (!fmPropriedades) return;
+        fmPropriedades->modelo = modelo;
+        fmPropriedades->indiceVariavel = indice;
+        fmPropriedades->Mostrar(true, 1);
+    };
 }
 
 void TMainForm::RefrescarAtual() {

@@ -20,6 +20,8 @@ ServicosJanelaPrincipal PrincipalPadrao() {
     p.habilitarAcoesResultados = p.desabilitarAcoesResultados = [] {};
     p.atualizarSumario = [](TModelo*) {};
     p.resultadosDescartados = [] {};
+    p.abrirModeloImportado = [](TModelo*) { return false; };
+    p.mostrarPropriedadesVariavel = [](TModelo*, int) {};
     return p;
 }
 }  // namespace

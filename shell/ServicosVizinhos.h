@@ -66,6 +66,12 @@ struct ServicosJanelaPrincipal {
     std::function<void()> desabilitarAcoesResultados;
     std::function<void(TModelo*)> atualizarSumario;        // refreshes the model's document window
     std::function<void()> resultadosDescartados;           // shows the discard, offers "Calcular" again
+    // A model built by an import: its properties are shown; when the user confirms, it opens
+    // in a document window (which takes it) and then in the data editor, and the answer is
+    // true. Otherwise false: the caller still owns it and the previous models are current.
+    std::function<bool(TModelo*)> abrirModeloImportado;
+    // The properties dialog on the model's "Definição de Variáveis" page at that variable.
+    std::function<void(TModelo*, int)> mostrarPropriedadesVariavel;
 };
 
 ServicosJanelaPrincipal& Principal();

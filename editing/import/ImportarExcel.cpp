@@ -1,0 +1,395 @@
+#include "editing/import/ImportarExcel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "model/Modelo.h"
+#include "platform/core/Separadores.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace {
+const char* const FiltroPlanilhas =
+    "Arquivos do Excel (*.xls,*.xlsx)|*.xls;*.xlsx|Planilhas OpenDocument (*.ods)|*.ods";
+
+bool Inteiro(const QLineEdit* e, int& v) {
+    bool ok = false;
+    v = e->text().trimmed().toInt(&ok);
+    return ok;
+}
+}  // namespace
+
+// --- grid ---------------------------------------------------------------------------------
+
+void ModeloGradePlanilha::Definir(const LeitorPlanilha* l, int p) {
+    beginResetModel();
+    leitor = l;
+    planilha = p;
+    intervalo = l && p >= 0 ? l->Intervalo(p) : IntervaloPlanilha{};
+    decimal = SeparadoresSistema().decimal;
+    endResetModel();
+}
+
+int ModeloGradePlanilha::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : intervalo.Linhas(); }
+int ModeloGradePlanilha::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : intervalo.Colunas(); }
+
+QVariant ModeloGradePlanilha::data(const QModelIndex& indice, int papel) const {
+    if (!leitor || !indice.isValid() || papel != Qt::DisplayRole) return {};
+    const CelulaPlanilha c =
+        leitor->Celula(planilha, intervalo.primeiraLinha + indice.row(), intervalo.primeiraColuna + indice.column());
+    return QString::fromStdString(TextoCelula(c, decimal));
+}
+
+QVariant ModeloGradePlanilha::headerData(int secao, Qt::Orientation, int papel) const {
+    if (papel != Qt::DisplayRole) return {};
+    return secao + 1;
+}
+
+// --- dialog -------------------------------------------------------------------------------
+
+TfmImportarExcel::TfmImportarExcel(QWidget* pai) : QDialog(pai) {
+    setObjectName("fmImportarExcel");
+    setWindowTitle("Importar do Excel...");
+    setSizeGripEnabled(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* grupoArquivo = new QGroupBox("Arquivo Excel", this);
+    auto* la = new QHBoxLayout(grupoArquivo);
+    la->addWidget(new QLabel("Nome: ", grupoArquivo));
+    edArquivo = new QLineEdit(grupoArquivo);
+    edArquivo->setObjectName("edArquivo");
+    edArquivo->setReadOnly(true);
+    la->addWidget(edArquivo, 1);
+    btProcurar = new QPushButton("Abrir...", grupoArquivo);
+    btProcurar->setObjectName("btProcurar");
+    la->addWidget(btProcurar);
+    la->addSpacing(12);
+    la->addWidget(new QLabel("Planilhas:", grupoArquivo));
+    cbPlanilhas = new QComboBox(grupoArquivo);
+    cbPlanilhas->setObjectName("cbPlanilhas");
+    cbPlanilhas->setMinimumWidth(160);
+    la->addWidget(cbPlanilhas);
+    raiz->addWidget(grupoArquivo);
+
+    auto* grupoModelo = new QGroupBox("Modelo", this);
+    auto* g = new QGridLayout(grupoModelo);
+    auto linha = [&](int r, const char* titulo, const char* prefixo, const char* disposto) {
+        LinhaFaixa l;
+        const QString p = prefixo;
+        g->addWidget(new QLabel(titulo, grupoModelo), r, 0);
+        l.mostrar = new QPushButton("<", grupoModelo);
+        l.mostrar->setObjectName("btMostrar" + p);
+        l.mostrar->setFixedWidth(28);
+        g->addWidget(l.mostrar, r, 1);
+        l.primeira = new QLineEdit(grupoModelo);
+        l.primeira->setObjectName("ed" + p + "0");
+        l.ultima = new QLineEdit(grupoModelo);
+        l.ultima->setObjectName("ed" + p + "1");
+        for (QLineEdit* e : {l.primeira, l.ultima}) e->setMaximumWidth(70);
+        g->addWidget(l.primeira, r, 2);
+        g->addWidget(new QLabel("a", grupoModelo), r, 3);
+        g->addWidget(l.ultima, r, 4);
+        g->addWidget(new QLabel(disposto, grupoModelo), r, 5);
+        l.disposicao = new QComboBox(grupoModelo);
+        l.disposicao->setObjectName("cb" + p);
+        l.disposicao->addItems({"Linhas", "Colunas"});
+        g->addWidget(l.disposicao, r, 6);
+        l.rotulo = new QLabel("Linha: ", grupoModelo);
+        l.rotulo->setObjectName("lbLC" + p);
+        l.rotulo->setMinimumWidth(50);
+        g->addWidget(l.rotulo, r, 7);
+        l.complemento = new QLineEdit(grupoModelo);
+        l.complemento->setObjectName("edComplemento" + p);
+        l.complemento->setMaximumWidth(70);
+        g->addWidget(l.complemento, r, 8);
+        l.marcar = new QPushButton("Marcar", grupoModelo);
+        l.marcar->setObjectName("sbMarcar" + p);
+        g->addWidget(l.marcar, r, 9);
+        return l;
+    };
+    variaveis = linha(0, "Variáveis", "Variaveis", "Dispostas em:");
+    dados = linha(1, "Dados", "Dados", "Dispostos em:");
+    enderecos = linha(2, "Endereços", "Enderecos", "Dispostos em:");
+    observacoes = linha(3, "Observações", "Observacoes", "Dispostas em:");
+    g->setColumnStretch(10, 1);
+    raiz->addWidget(grupoModelo);
+
+    auto* grupoConteudo = new QGroupBox("Conteúdo", this);
+    auto* lc = new QVBoxLayout(grupoConteudo);
+    sgConteudo = new QTableView(grupoConteudo);
+    sgConteudo->setObjectName("sgConteudo");
+    grade = new ModeloGradePlanilha(this);
+    sgConteudo->setModel(grade);
+    sgConteudo->verticalHeader()->setDefaultSectionSize(20);
+    sgConteudo->horizontalHeader()->setDefaultSectionSize(90);
+    sgConteudo->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sgConteudo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lc->addWidget(sgConteudo);
+    raiz->addWidget(grupoConteudo, 1);
+
+    auto* baixo = new QHBoxLayout();
+    auto* barra = new QStatusBar(this);
+    barra->setObjectName("sbImportar");
+    barra->setSizeGripEnabled(false);
+    numVariaveis = new QLabel("0", barra);
+    numDados = new QLabel("0", barra);
+    for (QLabel* l : {numVariaveis, numDados}) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        l->setMinimumWidth(50);
+    }
+    barra->addWidget(new QLabel("Variáveis:", barra));
+    barra->addWidget(numVariaveis);
+    barra->addWidget(new QLabel("Dados:", barra));
+    barra->addWidget(numDados);
+    baixo->addWidget(barra, 1);
+    btImportar = new QPushButton("Importar...", this);
+    btImportar->setObjectName("btImportar");
+    btFechar = new QPushButton("Cancelar", this);
+    btFechar->setObjectName("btFechar");
+    baixo->addWidget(btImportar);
+    baixo->addWidget(btFechar);
+    raiz->addLayout(baixo);
+    resize(900, 620);
+
+    connect(btProcurar, &QPushButton::clicked, this, [this] { btProcurarClick(); });
+    connect(cbPlanilhas, qOverload<int>(&QComboBox::activated), this, [this] { cbPlanilhasChange(); });
+    connect(variaveis.marcar, &QPushButton::clicked, this, [this] { sbMarcarVariaveisClick(); });
+    connect(dados.marcar, &QPushButton::clicked, this, [this] { sbMarcarDadosClick(); });
+    connect(enderecos.marcar, &QPushButton::clicked, this, [this] { sbMarcarEnderecosClick(); });
+    connect(observacoes.marcar, &QPushButton::clicked, this, [this] { sbMarcarObservacoesClick(); });
+    connect(variaveis.mostrar, &QPushButton::clicked, this, [this] { btMostrarVariaveisClick(); });
+    connect(dados.mostrar, &QPushButton::clicked, this, [this] { btMostrarDadosClick(); });
+    connect(enderecos.mostrar, &QPushButton::clicked, this, [this] { btMostrarEnderecosClick(); });
+    connect(observacoes.mostrar, &QPushButton::clicked, this, [this] { btMostrarObservacoesClick(); });
+    for (LinhaFaixa* l : {&variaveis, &dados, &enderecos, &observacoes})
+        connect(l->disposicao, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, l] { AtualizarRotulo(*l); });
+    connect(btImportar, &QPushButton::clicked, this, [this] { btImportarClick(); });
+    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmImportarExcel::~TfmImportarExcel() = default;
+
+int TfmImportarExcel::Executar() {
+    FormShow();
+    const int r = ExecutarModal(*this);
+    // The workbook is kept only while the dialog shows it.
+    grade->Definir(nullptr, -1);
+    leitor.reset();
+    return r;
+}
+
+void TfmImportarExcel::FormShow() {
+    edArquivo->clear();
+    for (LinhaFaixa* l : {&variaveis, &dados, &enderecos, &observacoes}) {
+        l->primeira->clear();
+        l->ultima->clear();
+        l->complemento->clear();
+        l->disposicao->setCurrentIndex(1);
+        AtualizarRotulo(*l);
+    }
+    numVariaveis->setText("0");
+    numDados->setText("0");
+    cbPlanilhas->clear();
+    grade->Definir(nullptr, -1);
+    leitor.reset();
+}
+
+void TfmImportarExcel::AtualizarRotulo(LinhaFaixa& l) {
+    l.rotulo->setText(l.disposicao->currentIndex() == 1 ? "Linha: " : "Coluna: ");
+}
+
+void TfmImportarExcel::btProcurarClick() {
+    PedidoArquivo pedido;
+    pedido.tipo = PedidoArquivo::Tipo::Abrir;
+    pedido.titulo = "Abrir";
+    pedido.filtro = FiltroPlanilhas;
+    const std::optional<std::string> arquivo = EscolherArquivo(this, pedido);
+    if (arquivo) AbrirArquivo(*arquivo);
+}
+
+bool TfmImportarExcel::AbrirArquivo(const std::string& caminho) {
+    edArquivo->setText(QString::fromStdString(caminho));
+    std::unique_ptr<LeitorPlanilha> novo;
+    try {
+        novo = LeitorPlanilha::Abrir(caminho);
+    } catch (const ErroPlanilha& e) {
+        Avisar(e.what(), "KV-Norvex", TipoMensagem::Erro);
+        return false;
+    }
+    grade->Definir(nullptr, -1);
+    leitor = std::move(novo);
+    ListarPlanilhas();
+    LerPlanilha();
+    return true;
+}
+
+void TfmImportarExcel::ListarPlanilhas() {
+    cbPlanilhas->clear();
+    if (!leitor) return;
+    for (const auto& nome : leitor->Planilhas()) cbPlanilhas->addItem(QString::fromStdString(nome));
+    if (cbPlanilhas->count() > 0) cbPlanilhas->setCurrentIndex(0);
+}
+
+void TfmImportarExcel::LerPlanilha() {
+    if (!leitor || cbPlanilhas->currentIndex() < 0) {
+        Avisar("Você deve selecionar uma planilha !");
+        return;
+    }
+    grade->Definir(leitor.get(), cbPlanilhas->currentIndex());
+}
+
+void TfmImportarExcel::cbPlanilhasChange() { LerPlanilha(); }
+
+SelecaoGrade TfmImportarExcel::Selecao() const {
+    const QItemSelection s = sgConteudo->selectionModel() ? sgConteudo->selectionModel()->selection() : QItemSelection();
+    if (s.isEmpty()) {
+        const QModelIndex i = sgConteudo->currentIndex();
+        if (!i.isValid()) return {};
+        return {i.column() + 1, i.row() + 1, i.column() + 1, i.row() + 1};
+    }
+    const QItemSelectionRange& r = s.first();
+    return {r.left() + 1, r.top() + 1, r.right() + 1, r.bottom() + 1};
+}
+
+void TfmImportarExcel::Selecionar(const SelecaoGrade& s) {
+    if (!sgConteudo->selectionModel() || s.esquerda < 1 || s.topo < 1) return;
+    const QModelIndex a = grade->index(s.topo - 1, s.esquerda - 1), b = grade->index(s.base - 1, s.direita - 1);
+    if (!a.isValid() || !b.isValid()) return;  // outside the grid: nothing to show
+    sgConteudo->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+    sgConteudo->scrollTo(a);
+}
+
+FaixaImportacao TfmImportarExcel::Faixa(const LinhaFaixa& l) const {
+    FaixaImportacao f;
+    FaixaDigitada(l, f);
+    return f;
+}
+
+bool TfmImportarExcel::FaixaDigitada(const LinhaFaixa& l, FaixaImportacao& f) const {
+    f.colunas = l.disposicao->currentIndex() == 1;
+    return Inteiro(l.primeira, f.primeira) && Inteiro(l.ultima, f.ultima) && Inteiro(l.complemento, f.complemento);
+}
+
+void TfmImportarExcel::MostrarFaixa(LinhaFaixa& l, const FaixaImportacao& f) {
+    l.primeira->setText(QString::number(f.primeira));
+    l.ultima->setText(QString::number(f.ultima));
+    l.complemento->setText(QString::number(f.complemento));
+    l.disposicao->setCurrentIndex(f.colunas ? 1 : 0);
+    AtualizarRotulo(l);
+}
+
+void TfmImportarExcel::sbMarcarVariaveisClick() {
+    FaixaImportacao f;
+    int n = 0;
+    const ResultadoMarcacao r = MarcarVariaveis(Selecao(), f, n);
+    if (r != ResultadoMarcacao::Ok) return Avisar(MensagemMarcacao(r));
+    MostrarFaixa(variaveis, f);
+    numVariaveis->setText(QString::number(n));
+}
+
+void TfmImportarExcel::sbMarcarDadosClick() {
+    FaixaImportacao f;
+    int m = 0;
+    const ResultadoMarcacao r = MarcarDados(Selecao(), numVariaveis->text().toInt(), Faixa(variaveis), f, m);
+    if (r != ResultadoMarcacao::Ok) return Avisar(MensagemMarcacao(r));
+    MostrarFaixa(dados, f);
+    numDados->setText(QString::number(m));
+}
+
+void TfmImportarExcel::sbMarcarEnderecosClick() {
+    FaixaImportacao f;
+    const ResultadoMarcacao r = MarcarTextos(Selecao(), numDados->text().toInt(), f);
+    if (r != ResultadoMarcacao::Ok) return Avisar(MensagemMarcacao(r));
+    MostrarFaixa(enderecos, f);
+}
+
+void TfmImportarExcel::sbMarcarObservacoesClick() {
+    FaixaImportacao f;
+    const ResultadoMarcacao r = MarcarTextos(Selecao(), numDados->text().toInt(), f);
+    if (r != ResultadoMarcacao::Ok) return Avisar(MensagemMarcacao(r));
+    MostrarFaixa(observacoes, f);
+}
+
+void TfmImportarExcel::btMostrarVariaveisClick() {
+    FaixaImportacao f;
+    if (FaixaDigitada(variaveis, f)) Selecionar(SelecaoDaFaixa(f, false, 0));
+}
+void TfmImportarExcel::btMostrarDadosClick() {
+    FaixaImportacao f;
+    if (FaixaDigitada(dados, f)) Selecionar(SelecaoDaFaixa(f, true, numVariaveis->text().toInt()));
+}
+void TfmImportarExcel::btMostrarEnderecosClick() {
+    FaixaImportacao f;
+    if (FaixaDigitada(enderecos, f)) Selecionar(SelecaoDaFaixa(f, false, 0));
+}
+void TfmImportarExcel::btMostrarObservacoesClick() {
+    FaixaImportacao f;
+    if (FaixaDigitada(observacoes, f)) Selecionar(SelecaoDaFaixa(f, false, 0));
+}
+
+bool TfmImportarExcel::Importar(TModelo* modelo) {
+    if (!leitor || cbPlanilhas->currentIndex() < 0) {
+        Avisar("Você deve selecionar uma planilha !");
+        return false;
+    }
+    PedidoImportacao p;
+    p.planilha = cbPlanilhas->currentIndex();
+    const SeparadoresNumericos sep = SeparadoresSistema();
+    p.separadorDecimal = sep.decimal;
+    p.separadorMilhar = sep.milhar;
+    p.orcamentoBytes = orcamentoBytes;
+    bool ok = FaixaDigitada(variaveis, p.variaveis) && FaixaDigitada(dados, p.dados);
+    p.numVariaveis = numVariaveis->text().toInt();
+    p.numDados = numDados->text().toInt();
+    if (!ok) {
+        Avisar("Seleção inválida ! Verifique os intervalos selecionados e tente novamente.");
+        return false;
+    }
+    p.comEnderecos = FaixaDigitada(enderecos, p.enderecos);
+    p.comObservacoes = FaixaDigitada(observacoes, p.observacoes);
+    ImportacaoPlanilha importacao;
+    if (!importacao.Preparar(*leitor, p)) {
+        Avisar(importacao.Erro());
+        return false;
+    }
+    if (!importacao.Problemas().empty() &&
+        Perguntar(importacao.PerguntaProblemas(), BotoesMensagem::SimNao) != RespostaMensagem::Sim)
+        return false;
+    const auto repetidos = importacao.NomesRepetidos();
+    if (!repetidos.empty()) {
+        std::string lista;
+        for (const auto& n : repetidos) lista += (lista.empty() ? "" : ", ") + n;
+        Avisar("Há nomes de variáveis repetidos: " + lista + ".\nEles serão mantidos; renomeie-os nas propriedades do modelo.");
+    }
+    importacao.Preencher(*modelo);
+    return true;
+}
+
+void TfmImportarExcel::btImportarClick() {
+    auto* novo = new TModelo();
+    if (!Importar(novo)) {
+        delete novo;
+        return;
+    }
+    // The shell shows the properties of the new model and, when the user confirms, its
+    // document window and the data editor; otherwise the new model is discarded.
+    const auto& abrir = Principal().abrirModeloImportado;
+    if (abrir && abrir(novo)) {
+        accept();
+        return;
+    }
+    delete novo;
+}

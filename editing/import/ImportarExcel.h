@@ -1,0 +1,95 @@
+#pragma once
+// "Importar do Excel...": opens a workbook, shows a worksheet's used range, lets the user
+// mark the names, the values, the addresses and the remarks, and builds a new model.
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <memory>
+
+#include "editing/import/ImportacaoPlanilha.h"
+#include "platform/planilha/LeitorPlanilha.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+// The used range of one worksheet, read cell by cell only as the view asks.
+class ModeloGradePlanilha : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void Definir(const LeitorPlanilha* leitor, int planilha);
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& indice, int papel) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+
+private:
+    const LeitorPlanilha* leitor = nullptr;
+    int planilha = -1;
+    IntervaloPlanilha intervalo;
+    std::string decimal = ",";
+};
+
+class TfmImportarExcel : public QDialog {
+public:
+    explicit TfmImportarExcel(QWidget* pai = nullptr);
+    ~TfmImportarExcel() override;
+
+    // Resets the dialog and shows it modally.
+    int Executar();
+
+    void FormShow();
+    void btProcurarClick();
+    // Opens the workbook (parsed once while the dialog shows it); false after a message.
+    bool AbrirArquivo(const std::string& caminho);
+    void ListarPlanilhas();
+    void LerPlanilha();
+    void cbPlanilhasChange();
+    void sbMarcarVariaveisClick();
+    void sbMarcarDadosClick();
+    void sbMarcarEnderecosClick();
+    void sbMarcarObservacoesClick();
+    void btMostrarVariaveisClick();
+    void btMostrarDadosClick();
+    void btMostrarEnderecosClick();
+    void btMostrarObservacoesClick();
+    void btImportarClick();
+    // Fills the new model from the marked ranges; false after a message (nothing created).
+    bool Importar(TModelo* modelo);
+
+    // Controls, by the names the program's code uses.
+    QLineEdit* edArquivo;
+    QPushButton* btProcurar;
+    QComboBox* cbPlanilhas;
+    QTableView* sgConteudo;
+    struct LinhaFaixa {
+        QPushButton* mostrar;
+        QLineEdit* primeira;
+        QLineEdit* ultima;
+        QComboBox* disposicao;  // "Linhas", "Colunas"
+        QLabel* rotulo;         // "Linha: " / "Coluna: "
+        QLineEdit* complemento;
+        QPushButton* marcar;
+    };
+    LinhaFaixa variaveis, dados, enderecos, observacoes;
+    QLabel* numVariaveis;  // status panel 1
+    QLabel* numDados;      // status panel 3
+    QPushButton* btImportar;
+    QPushButton* btFechar;
+
+    std::size_t orcamentoBytes = std::size_t(1) << 30;
+
+private:
+    SelecaoGrade Selecao() const;
+    void Selecionar(const SelecaoGrade& s);
+    FaixaImportacao Faixa(const LinhaFaixa& l) const;
+    void MostrarFaixa(LinhaFaixa& l, const FaixaImportacao& f);
+    bool FaixaDigitada(const LinhaFaixa& l, FaixaImportacao& f) const;
+    void AtualizarRotulo(LinhaFaixa& l);
+
+    std::unique_ptr<LeitorPlanilha> leitor;
+    ModeloGradePlanilha* grade;
+};

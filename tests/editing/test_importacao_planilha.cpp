@@ -1,0 +1,302 @@
+// Building a model from marked ranges of a worksheet (workbooks written here with
+// libxlsxwriter).
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "editing/import/ImportacaoPlanilha.h"
+#include "model/Modelo.h"
+#include "platform/planilha/LeitorPlanilha.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Arquivo(const std::string& nome) {
+    const fs::path d = fs::temp_directory_path() / ("kv-importacao-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return (d / nome).string();
+}
+
+// The used range starts at B2. Row 2: names AREA, (empty), PRECO, (empty); rows 3..6 data,
+// one sample row per worksheet row, addresses in column F:
+//   B      C       D       E         F
+//   AREA   ""      PRECO   ""
+//   100    2       10,5    1         Rua A
+//   120    "12,5"  "abc"   1         Rua B
+//   (empty row in B..E)              Rua C
+//   90     #DIV/0!         1         Rua D   (D6 empty: 0, no question)
+std::string Exemplo() {
+    const std::string caminho = Arquivo("exemplo.xlsx");
+    lxw_workbook* wb = workbook_new(caminho.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Amostra");
+    worksheet_write_string(ws, 1, 1, "AREA", nullptr);
+    worksheet_write_string(ws, 1, 3, "PRECO", nullptr);
+    worksheet_write_number(ws, 2, 1, 100, nullptr);
+    worksheet_write_number(ws, 2, 2, 2, nullptr);
+    worksheet_write_number(ws, 2, 3, 10.5, nullptr);
+    worksheet_write_number(ws, 2, 4, 1, nullptr);
+    worksheet_write_number(ws, 3, 1, 120, nullptr);
+    worksheet_write_string(ws, 3, 2, "12,5", nullptr);
+    worksheet_write_string(ws, 3, 3, "abc", nullptr);
+    worksheet_write_number(ws, 3, 4, 1, nullptr);
+    worksheet_write_number(ws, 5, 1, 90, nullptr);
+    worksheet_write_formula_str(ws, 5, 2, "=1/0", nullptr, "#DIV/0!");
+    worksheet_write_number(ws, 5, 4, 1, nullptr);
+    const char* ruas[] = {"Rua A", "Rua B", "Rua C", "Rua D"};
+    for (int i = 0; i < 4; ++i) worksheet_write_string(ws, 2 + i, 5, ruas[i], nullptr);
+    worksheet_merge_range(ws, 8, 1, 8, 2, "mesclada", nullptr);
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return caminho;
+}
+
+// Names B2:E2 ("Colunas"), data B3:E6 (rows), addresses F3:F6: positions inside the used range.
+PedidoImportacao Pedido() {
+    PedidoImportacao p;
+    int n = 0, m = 0;
+    EXPECT_EQ(MarcarVariaveis({1, 1, 4, 1}, p.variaveis, n), ResultadoMarcacao::Ok);
+    EXPECT_EQ(MarcarDados({1, 2, 4, 5}, n, p.variaveis, p.dados, m), ResultadoMarcacao::Ok);
+    EXPECT_EQ(MarcarTextos({5, 2, 5, 5}, m, p.enderecos), ResultadoMarcacao::Ok);
+    p.comEnderecos = true;
+    p.numVariaveis = n;
+    p.numDados = m;
+    return p;
+}
+}  // namespace
+
+TEST(ImportacaoPlanilha, Marcacoes) {
+    FaixaImportacao f;
+    int n = 0, m = 0;
+    EXPECT_EQ(MarcarVariaveis({3, 2, 3, 2}, f, n), ResultadoMarcacao::Ok);  // one cell counts as a row
+    EXPECT_TRUE(f.colunas);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(MarcarVariaveis({1, 1, 2, 2}, f, n), ResultadoMarcacao::ApenasLinhaOuColuna);
+    EXPECT_EQ(MensagemMarcacao(ResultadoMarcacao::ApenasLinhaOuColuna), "Você deve selecionar apenas uma linha ou uma coluna !");
+
+    FaixaImportacao dados;
+    EXPECT_EQ(MarcarDados({1, 1, 3, 4}, 0, f, dados, m), ResultadoMarcacao::NumeroVariaveis);  // no names yet
+    // A square block lies across the names.
+    FaixaImportacao linhas{1, 3, 1, false}, colunas{1, 3, 1, true};
+    ASSERT_EQ(MarcarDados({2, 2, 4, 4}, 3, linhas, dados, m), ResultadoMarcacao::Ok);
+    EXPECT_TRUE(dados.colunas);
+    ASSERT_EQ(MarcarDados({2, 2, 4, 4}, 3, colunas, dados, m), ResultadoMarcacao::Ok);
+    EXPECT_FALSE(dados.colunas);
+    // Three variables, a block 3 rows high and 5 wide: one sample row per worksheet column.
+    ASSERT_EQ(MarcarDados({2, 4, 6, 6}, 3, linhas, dados, m), ResultadoMarcacao::Ok);
+    EXPECT_TRUE(dados.colunas);
+    EXPECT_EQ(m, 5);
+    const SelecaoGrade s = SelecaoDaFaixa(dados, true, 3);
+    EXPECT_EQ(std::vector<int>({s.esquerda, s.topo, s.direita, s.base}), std::vector<int>({2, 4, 6, 6}));
+
+    EXPECT_EQ(MarcarTextos({1, 1, 4, 1}, 5, f), ResultadoMarcacao::NumeroCelulas);
+    EXPECT_EQ(MensagemMarcacao(ResultadoMarcacao::NumeroCelulas),
+              "O número de células não coincide com o número de dados a serem criados !");
+}
+
+TEST(ImportacaoPlanilha, ModeloDosIntervalosMarcados) {
+    const auto leitor = LeitorPlanilha::Abrir(Exemplo());
+    ImportacaoPlanilha imp;
+    // "abc", the empty row 5 and the error value, in block order; the empty D6 is just 0.
+    ASSERT_TRUE(imp.Preparar(*leitor, Pedido())) << imp.Erro();
+    EXPECT_EQ(imp.Nomes(), (std::vector<std::string>{"AREA", "Sem nome 1", "PRECO", "Sem nome 2"}));
+    ASSERT_EQ(imp.Problemas().size(), 3u);
+    EXPECT_EQ(imp.Problemas()[0].endereco, "D4");
+    EXPECT_EQ(imp.Problemas()[0].conteudo, "abc");
+    EXPECT_EQ(imp.Problemas()[1].endereco, "B5:E5");
+    EXPECT_EQ(imp.Problemas()[2].endereco, "C6");
+    EXPECT_EQ(imp.Problemas()[2].conteudo, "#DIV/0!");
+    EXPECT_NE(imp.PerguntaProblemas().find("B5:E5: linha vazia"), std::string::npos);
+    EXPECT_NE(imp.PerguntaProblemas().find("Deseja importá-las como 0 ?"), std::string::npos);
+
+    TModelo m(TModelo::SemTreinamento{});
+    imp.Preencher(m);
+    ASSERT_EQ(m.variaveis.size(), 4u);
+    EXPECT_EQ(m.variaveis[0].tipo, 3);
+    EXPECT_EQ(m.variaveis[0].descricao, "Importada do excel");
+    EXPECT_EQ(m.variaveis[3].dependente, "N");
+    EXPECT_EQ(m.variaveis[3].casasDecimais, 2);
+    ASSERT_EQ(m.dados.size(), 4u);
+    EXPECT_EQ(m.dados[0].valores, (std::vector<double>{100, 2, 10.5, 1}));
+    EXPECT_EQ(m.dados[1].valores, (std::vector<double>{120, 12.5, 0, 1}));  // "12,5" read, "abc" 0
+    EXPECT_EQ(m.dados[2].valores, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(m.dados[3].valores, (std::vector<double>{90, 0, 0, 1}));
+    EXPECT_EQ(m.dados[2].endereco, "Rua C");
+}
+
+TEST(ImportacaoPlanilha, SelecoesRecusadas) {
+    const auto leitor = LeitorPlanilha::Abrir(Exemplo());
+    struct Caso {
+        const char* nome;
+        void (*mudar)(PedidoImportacao&);
+        const char* inicioErro;
+    };
+    const Caso casos[] = {
+        {"nomes além do intervalo usado", [](PedidoImportacao& p) { p.variaveis.ultima = 40; p.variaveis.primeira = 37; },
+         "Seleção inválida !"},
+        {"posição zero", [](PedidoImportacao& p) { p.dados.complemento = 0; }, "Seleção inválida !"},
+        {"primeira depois da última", [](PedidoImportacao& p) { std::swap(p.dados.primeira, p.dados.ultima); },
+         "Seleção inválida !"},
+        {"intervalo digitado que não bate com a contagem", [](PedidoImportacao& p) { p.dados.ultima = 3; },
+         "Seleção inválida !"},
+        {"sem planilha", [](PedidoImportacao& p) { p.planilha = 3; }, "Você deve selecionar uma planilha !"},
+        {"orçamento", [](PedidoImportacao& p) { p.orcamentoBytes = 100; }, "Os dados marcados são grandes demais"},
+        {"mesclada", [](PedidoImportacao& p) { p.dados.ultima = 8; p.numDados = 7; }, "A seleção inclui células mescladas (B9:C9)"},
+    };
+    for (const Caso& c : casos) {
+        PedidoImportacao p = Pedido();
+        c.mudar(p);
+        ImportacaoPlanilha imp;
+        EXPECT_FALSE(imp.Preparar(*leitor, p)) << c.nome;
+        EXPECT_EQ(imp.Erro().rfind(c.inicioErro, 0), 0u) << c.nome << ": " << imp.Erro();
+    }
+    // Addresses of the wrong length are skipped without a word.
+    PedidoImportacao p = Pedido();
+    p.enderecos.ultima = 3;
+    ImportacaoPlanilha imp;
+    ASSERT_TRUE(imp.Preparar(*leitor, p));
+    TModelo m(TModelo::SemTreinamento{});
+    imp.Preencher(m);
+    EXPECT_EQ(m.dados[0].endereco, "");
+}
+
+TEST(ImportacaoPlanilha, NumerosEmTexto) {
+    struct Caso {
+        const char* texto;
+        bool ok;
+        double valor;
+    };
+    const Caso casos[] = {{"12,5", true, 12.5},   {"1.234,5", true, 1234.5}, {" -3 ", true, -3},
+                          {"1.5", false, 0},      {"1.23", false, 0},        {"12,5,1", false, 0},
+                          {"abc", false, 0},      {"", false, 0},            {"1.234.567", true, 1234567},
+                          {"1e3", true, 1000},    {"inf", false, 0}};
+    for (const Caso& c : casos) {
+        double v = 0;
+        EXPECT_EQ(LerNumeroTexto(c.texto, ",", ".", v), c.ok) << c.texto;
+        if (c.ok) {
+            EXPECT_EQ(v, c.valor) << c.texto;
+        }
+    }
+    double v = 0;
+    EXPECT_TRUE(LerNumeroTexto("1,234.5", ".", ",", v));
+    EXPECT_EQ(v, 1234.5);
+}
+
+TEST(ImportacaoPlanilha, NomesRepetidosSaoApontados) {
+    const std::string caminho = Arquivo("repetidos.xlsx");
+    lxw_workbook* wb = workbook_new(caminho.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const char* nomes[] = {"A", "B", "A", "C", "B"};
+    for (int j = 0; j < 5; ++j) {
+        worksheet_write_string(ws, 0, j, nomes[j], nullptr);
+        worksheet_write_number(ws, 1, j, j, nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const auto leitor = LeitorPlanilha::Abrir(caminho);
+    PedidoImportacao p;
+    MarcarVariaveis({1, 1, 5, 1}, p.variaveis, p.numVariaveis);
+    MarcarDados({1, 2, 5, 2}, p.numVariaveis, p.variaveis, p.dados, p.numDados);
+    ImportacaoPlanilha imp;
+    ASSERT_TRUE(imp.Preparar(*leitor, p));
+    EXPECT_EQ(imp.NomesRepetidos(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(imp.Problemas().empty());
+}
+
+namespace {
+// The sample's rows, read from baltimore.csv by column name in the sample model's order.
+struct TabelaAmostra {
+    std::vector<std::string> nomes;
+    std::vector<std::vector<double>> linhas;
+    std::vector<std::string> estacoes;
+};
+
+TabelaAmostra LerAmostra(const TModelo& exemplo) {
+    TabelaAmostra t;
+    for (const auto& v : exemplo.variaveis) t.nomes.push_back(v.nome);
+    std::ifstream arq(std::string(KV_TEST_DATA_DIR) + "/baltimore.csv");
+    std::string linha;
+    std::getline(arq, linha);
+    std::vector<std::string> cabecalho;
+    for (size_t i = 0, j; i < linha.size(); i = j + 1) {
+        j = linha.find(',', i);
+        if (j == std::string::npos) j = linha.size();
+        cabecalho.push_back(linha.substr(i + 1, j - i - 2));
+    }
+    while (std::getline(arq, linha)) {
+        std::vector<std::string> campos;
+        for (size_t i = 0, j; i <= linha.size(); i = j + 1) {
+            j = linha.find(',', i);
+            if (j == std::string::npos) j = linha.size();
+            campos.push_back(linha.substr(i, j - i));
+        }
+        std::vector<double> valores;
+        for (const auto& n : t.nomes) {
+            const size_t c = std::find(cabecalho.begin(), cabecalho.end(), n) - cabecalho.begin();
+            valores.push_back(std::stod(campos.at(c)));
+        }
+        t.linhas.push_back(valores);
+        t.estacoes.push_back(campos.at(std::find(cabecalho.begin(), cabecalho.end(), "STATION") - cabecalho.begin()));
+    }
+    return t;
+}
+
+void ConferirComExemplo(const std::string& caminho, const TModelo& exemplo, size_t linhas) {
+    const auto leitor = LeitorPlanilha::Abrir(caminho);
+    PedidoImportacao p;
+    const int n = exemplo.NumVariaveis();
+    MarcarVariaveis({2, 1, n + 1, 1}, p.variaveis, p.numVariaveis);
+    MarcarDados({2, 2, n + 1, static_cast<int>(linhas) + 1}, p.numVariaveis, p.variaveis, p.dados, p.numDados);
+    MarcarTextos({1, 2, 1, static_cast<int>(linhas) + 1}, p.numDados, p.enderecos);
+    p.comEnderecos = true;
+    ImportacaoPlanilha imp;
+    ASSERT_TRUE(imp.Preparar(*leitor, p)) << imp.Erro();
+    EXPECT_TRUE(imp.Problemas().empty());
+    TModelo m(TModelo::SemTreinamento{});
+    imp.Preencher(m);
+    ASSERT_EQ(m.NumDados(), exemplo.NumDados()) << caminho;
+    for (int i = 0; i < m.NumVariaveis(); ++i) EXPECT_EQ(m.variaveis[i].nome, exemplo.variaveis[i].nome);
+    for (int r = 0; r < m.NumDados(); ++r) {
+        EXPECT_EQ(m.dados[r].valores, exemplo.dados[r].valores) << caminho << " row " << r;
+        EXPECT_EQ(m.dados[r].endereco, exemplo.dados[r].endereco) << caminho << " row " << r;
+    }
+}
+}  // namespace
+
+// The sample written as a workbook (names in row 1, "Venda <station>" in column A) imports to
+// exactly the values and addresses of the sample model the program ships.
+TEST(ImportacaoPlanilha, AmostraEmXlsxEXlsIgualAoModeloDeExemplo) {
+    TModelo exemplo(TModelo::SemTreinamento{});
+    ASSERT_TRUE(exemplo.Carregar(KV_EXEMPLO));
+    const TabelaAmostra t = LerAmostra(exemplo);
+    ASSERT_EQ(t.linhas.size(), 211u);
+
+    const std::string xlsx = Arquivo("baltimore.xlsx");
+    lxw_workbook* wb = workbook_new(xlsx.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "baltimore");
+    for (size_t j = 0; j < t.nomes.size(); ++j) worksheet_write_string(ws, 0, j + 1, t.nomes[j].c_str(), nullptr);
+    for (size_t r = 0; r < t.linhas.size(); ++r) {
+        worksheet_write_string(ws, r + 1, 0, ("Venda " + t.estacoes[r]).c_str(), nullptr);
+        for (size_t j = 0; j < t.nomes.size(); ++j) worksheet_write_number(ws, r + 1, j + 1, t.linhas[r][j], nullptr);
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    ConferirComExemplo(xlsx, exemplo, t.linhas.size());
+
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3-xlwt (Debian) is needed to write the .xls case";
+    const std::string xls = Arquivo("baltimore.xls"), script = Arquivo("xls.py");
+    {
+        std::ofstream s(script);
+        s << "import xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('baltimore')\n";
+        s << "nomes = [";
+        for (const auto& n : t.nomes) s << "'" << n << "',";
+        s << "]\nfor j, n in enumerate(nomes): ws.write(0, j + 1, n)\n";
+        s << "import csv\nfor r, l in enumerate(csv.DictReader(open('" << KV_TEST_DATA_DIR << "/baltimore.csv'))):\n";
+        s << "    ws.write(r + 1, 0, 'Venda ' + l['STATION'])\n";
+        s << "    for j, n in enumerate(nomes): ws.write(r + 1, j + 1, float(l[n]))\n";
+        s << "wb.save('" << xls << "')\n";
+    }
+    if (std::system(("/usr/bin/python3 " + script + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3-xlwt (Debian) is needed to write the .xls case";
+    ConferirComExemplo(xls, exemplo, t.linhas.size());
+}
