@@ -192,13 +192,6 @@ std::string TextoCodigo(double codigo) {
     return t;
 }
 
-std::string Aparar(const std::string& texto) {
-    const auto ini = texto.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos) return "";
-    const auto fim = texto.find_last_not_of(" \t\r\n");
-    return texto.substr(ini, fim - ini + 1);
-}
-
 bool NomesDicotomicasValidos(const TModelo& modelo, const std::vector<std::string>& nomes) {
     std::set<std::string> vistos;
     for (const std::string& bruto : nomes) {

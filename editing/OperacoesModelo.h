@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Dado.h"
+#include "shell/PropriedadesModelo.h"  // Aparar
 
 class TModelo;
 
@@ -82,5 +83,3 @@ bool CriarDicotomicas(TModelo& modelo, int coluna, const std::string& grupo, con
 void ExcluirSimulacoes(TModelo& modelo, bool todas, int indice);
 // After the import dialog was confirmed: the prepared row joins the sample, disregarded.
 void ImportarSimulacao(TModelo& modelo, const Dado& dado);
-
-std::string Aparar(const std::string& texto);

@@ -698,6 +698,7 @@ void TMainForm::ServirJanelas() {
             if (s->Modelo() == modelo) s->Atualizar();
     };
     p.resultadosDescartados = [this] { ResultadosDescartados(); };
+    p.salvarModelo = [this] { Acao("FileSave")->trigger(); };
 }
 
 void TMainForm::RefrescarAtual() {

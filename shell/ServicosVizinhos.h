@@ -64,6 +64,7 @@ struct ServicosJanelaPrincipal {
     std::function<void()> desabilitarAcoesResultados;
     std::function<void(TModelo*)> atualizarSumario;        // refreshes the model's document window
     std::function<void()> resultadosDescartados;           // shows the discard, offers "Calcular" again
+    std::function<void()> salvarModelo;                    // "Salvar" of the active model
 };
 
 ServicosJanelaPrincipal& Principal();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/InstalarEdicao.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
         // Each subsystem's windows put their entries into the neighbour services.
+        InstalarJanelasEdicao();
 
         CriarJanelasAplicacao();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the editing windows into the neighbour services (called once at start-up).
+void InstalarJanelasEdicao();
