@@ -32,6 +32,7 @@ QString Q(const std::string& t) { return QString::fromStdString(t); }
 QIcon Icone(const char* nome) { return QIcon(QString(":/edicao/%1.xpm").arg(nome)); }
 
 constexpr int AlturaLinha = 20;
+constexpr int LarguraNumero = 52;  // "Dado" and its sort indicator
 }  // namespace
 
 // --- the grid's Qt model ---------------------------------------------------------------------
@@ -149,10 +150,12 @@ TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
     sgDados->setSelectionMode(QAbstractItemView::ExtendedSelection);
     sgFixas->setSelectionMode(QAbstractItemView::NoSelection);
     sgFixas->setFocusPolicy(Qt::NoFocus);
-    sgFixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Both views keep a horizontal bar, so that their rows stay level to the bottom.
+    sgFixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgDados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgFixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgFixas->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgFixas->setFixedWidth(16 + 40 + 2 * sgFixas->frameWidth());
+    sgFixas->setFixedWidth(16 + LarguraNumero + 2 * sgFixas->frameWidth());
     sgFixas->viewport()->installEventFilter(this);
     sgDados->installEventFilter(this);
     connect(sgDados->verticalScrollBar(), &QScrollBar::valueChanged, sgFixas->verticalScrollBar(), &QScrollBar::setValue);
@@ -223,10 +226,10 @@ void TfmDados::LarguraColunas() {
         sgFixas->setColumnHidden(c, c >= 2);
     }
     sgFixas->setColumnWidth(0, 16);
-    sgFixas->setColumnWidth(1, 40);
+    sgFixas->setColumnWidth(1, LarguraNumero);
     sgDados->setColumnWidth(2, 192);
     sgDados->setColumnWidth(3, 142);
-    for (int c = 4; c < tabela.NumColunas(); ++c) sgDados->setColumnWidth(c, c < tabela.PrimeiraColunaValor() ? 75 : 60);
+    for (int c = 4; c < tabela.NumColunas(); ++c) sgDados->setColumnWidth(c, c < tabela.PrimeiraColunaValor() ? 95 : 60);
     btOtimizarLarguras->setGeometry(0, 0, 16, sgFixas->horizontalHeader()->sizeHint().height());
 }
 
@@ -369,7 +372,9 @@ bool TfmDados::eventFilter(QObject* objeto, QEvent* evento) {
         if (!texto.isEmpty() && texto.at(0).isPrint()) return AbrirEditor(texto), true;
         return false;
     }
-    if (objeto == sgFixas->viewport()) {
+    const bool mouse = evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseMove ||
+                       evento->type() == QEvent::MouseButtonRelease;
+    if (objeto == sgFixas->viewport() && mouse) {
         auto* mouse = static_cast<QMouseEvent*>(evento);
         if (evento->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             const QModelIndex i = sgFixas->indexAt(mouse->position().toPoint());

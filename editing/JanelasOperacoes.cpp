@@ -134,6 +134,7 @@ TfmOperarDados::TfmOperarDados(QWidget* owner) : QDialog(owner) {
         conv = new QRadioButton("Converter para:", g);
         conv->setObjectName(QString("rbConverter") + sufixo);
         ed = new QLineEdit("0,00", g);
+        ed->setMinimumWidth(80);
         ed->setObjectName(QString("edValorConversao") + sufixo);
         l->addWidget(ex, 0, 0, 1, 2);
         l->addWidget(des, 1, 0, 1, 2);
@@ -333,6 +334,7 @@ TfmOperarVariaveis::TfmOperarVariaveis(QWidget* owner) : QDialog(owner) {
     lOp->addWidget(cbOperador);
     lOp->addWidget(new QLabel("Salvar em", gOp));
     edNomeVariavel = Nomeado(new QLineEdit(gOp), "edNomeVariavel");
+    edNomeVariavel->setMinimumWidth(140);
     edNomeVariavel->setToolTip("Digite o nome para a nova variável que receberá o resultado da operação");
     lOp->addWidget(edNomeVariavel);
     lOp->addStretch();
