@@ -22,6 +22,9 @@
 #include "AmbienteQt.h"
 #include "ModeloBaltimore.h"
 #include "editing/DialogosSimulacao.h"
+#include "editing/InstalarEdicao.h"
+#include "shell/ApoioShell.h"
+#include "shell/ServicosVizinhos.h"
 #include "editing/JanelaDados.h"
 #include "editing/JanelasOperacoes.h"
 #include "platform/ui/AreaTransferencia.h"
@@ -400,4 +403,41 @@ TEST_F(JanelasEdicao, DialogosDeSimulacao) {
     EXPECT_FALSE(ImportarSimulacaoPerguntando(*m, 0));  // no simulation: no dialog, nothing added
     EXPECT_EQ(m->NumDados(), 212);
     EXPECT_EQ(roteiro.semRoteiro, 0);
+}
+
+// The main window's commands reach these windows once they are installed.
+TEST_F(JanelasEdicao, ComandosDaJanelaPrincipal) {
+    JanelasDoPrograma programa;
+    InstalarJanelasEdicao();
+    int calculos = 0;
+    Servicos().calcular = [&](TModelo*) { ++calculos; };
+    TModelo* m = ModeloPequeno("A");
+    m->calculado = true;
+    MainForm->CriarSumario(m);
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& e = dynamic_cast<TfmDados&>(d);
+        e.DefinirCelulaAtual(0, 4);
+        e.AbrirEditor("55");
+        e.ConfirmarEdicao(true);
+        e.sbFecharClick();
+        return 1;
+    });
+    roteiro.Planejar([](QDialog& d) {
+        auto& x = dynamic_cast<TfmExcluirVariaveis&>(d);
+        x.clbVariaveis->item(1)->setCheckState(Qt::Checked);
+        x.btExcluirClick();
+        return 1;
+    });
+    respostas.Planejar(R::Sim);
+    MainForm->editarDadosActionExecute();
+    EXPECT_EQ(m->dados[0].valores[0], 55.0);
+    EXPECT_FALSE(m->calculado);
+    EXPECT_EQ(calculos, 1);  // the calculation is offered again
+    MainForm->excluirVarActionExecute();
+    EXPECT_EQ(m->NumVariaveis(), 2);
+    EXPECT_EQ(roteiro.semRoteiro, 0);
+    Servicos() = ServicosVizinhos();
 }
