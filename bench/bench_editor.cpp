@@ -1,14 +1,14 @@
 // Speed of the data editor and of the row operations on large samples: 50 000 and 100 000
 // rows of 20 variables.
 //   Abrir            the editor window loaded and painted for the first time (offscreen)
-//   Ordenar          a sort by a value column (alternating direction)
+//   Ordenar          a sort by a value column, a different one each time
 //   Colar            a paste of a 50 000 × 15 block of numbers as text; the counter
 //                    "bytes/celula" is what the history keeps per pasted cell
 //   DesfazerColagem  undoing that paste
 //   CopiarTudo       every cell of the grid as text
 //   Aplicar          writing the grid back into the model
 //   RemoverDesconsiderados  half the rows disregarded, removed at once
-//   OperarDadosExcluir      "Operar Dados" excluding half the rows
+//   OperarDadosExcluir      "Operar Dados" excluding half the rows (rows cold in the caches)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,6 +59,14 @@ std::unique_ptr<TModelo> Modelo(int linhas) {
     return m;
 }
 
+// Pushes the rows just copied out of the processor's caches, so that a step starts as it does
+// in the program (with the rows cold) whatever the sample's size.
+void EsfriarCache() {
+    static std::vector<char> lixo(64u << 20);
+    for (std::size_t i = 0; i < lixo.size(); i += 64) lixo[i] = static_cast<char>(lixo[i] + 1);
+    benchmark::DoNotOptimize(lixo.data());
+}
+
 const std::string& Bloco() {
     static const std::string bloco = [] {
         std::string t;
@@ -92,10 +100,10 @@ void Ordenar(benchmark::State& estado) {
     auto m = Modelo(static_cast<int>(estado.range(0)));
     TabelaDados t;
     t.Carregar(*m);
-    bool asc = true;
+    int coluna = 0;
     for (auto _ : estado) {
-        t.Ordenar(7, asc);
-        asc = !asc;
+        t.Ordenar(t.PrimeiraColunaValor() + coluna, coluna % 2 == 0);
+        coluna = (coluna + 1) % NumVariaveis;
     }
 }
 
@@ -167,6 +175,7 @@ void OperarDadosExcluir(benchmark::State& estado) {
         auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});
         m->variaveis = original->variaveis;
         m->dados = original->dados;
+        EsfriarCache();
         estado.ResumeTiming();
         AplicarOperarDados(*m, regra);
         estado.PauseTiming();

@@ -45,10 +45,11 @@ bool AplicarOperarDados(TModelo& modelo, const RegraOperarDados& regra) {
     auto valor = [](const Dado& d, int i) {
         return i < static_cast<int>(d.valores.size()) ? d.valores[static_cast<std::size_t>(i)] : 0.0;
     };
+    // One pass: the rows that stay move up over the excluded ones, which leave together.
     bool alterado = false;
-    std::vector<Dado> mantidos;
-    mantidos.reserve(modelo.dados.size());
-    for (Dado& d : modelo.dados) {
+    std::size_t destino = 0;
+    for (std::size_t i = 0; i < modelo.dados.size(); ++i) {
+        Dado& d = modelo.dados[i];
         const double a = valor(d, regra.a);
         const double b = regra.b >= 0 ? valor(d, regra.b) : regra.valorB;
         const double c = regra.c >= 0 ? valor(d, regra.c) : regra.valorC;
@@ -64,9 +65,10 @@ bool AplicarOperarDados(TModelo& modelo, const RegraOperarDados& regra) {
                 d.valores[static_cast<std::size_t>(regra.a)] = verdadeiro ? regra.conversaoVerdadeiro : regra.conversaoFalso;
             }
         }
-        mantidos.push_back(std::move(d));
+        if (destino != i) modelo.dados[destino] = std::move(d);
+        ++destino;
     }
-    modelo.dados.swap(mantidos);
+    modelo.dados.erase(modelo.dados.begin() + static_cast<std::ptrdiff_t>(destino), modelo.dados.end());
     return alterado;
 }
 

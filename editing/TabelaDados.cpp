@@ -131,6 +131,8 @@ void TabelaDados::Carregar(const TModelo& modelo) {
     for (Dado& d : linhas_)
         if (static_cast<int>(d.valores.size()) != numVariaveis_) d.valores.resize(static_cast<std::size_t>(numVariaveis_), 0.0);
     if (linhas_.empty()) linhas_.push_back(NovaLinha());
+    considerado_.resize(linhas_.size());
+    for (std::size_t i = 0; i < linhas_.size(); ++i) considerado_[i] = linhas_[i].considerado ? 1 : 0;
     exibicao_.resize(linhas_.size());
     for (std::size_t i = 0; i < linhas_.size(); ++i) exibicao_[i] = static_cast<int>(i);
     numeracao_ = exibicao_;
@@ -147,6 +149,7 @@ void TabelaDados::Carregar(const TModelo& modelo) {
 Dado TabelaDados::NovaLinha() const { return Dado(numVariaveis_, 0.0); }
 
 int TabelaDados::NovoId(Dado d) {
+    considerado_.push_back(d.considerado ? 1 : 0);
     linhas_.push_back(std::move(d));
     numeroDoId_.push_back(0);
     linhaDoId_.push_back(-1);
@@ -202,7 +205,7 @@ double TabelaDados::Valor(int linha, int coluna) const { return LerNumerico(Dado
 std::string TabelaDados::Texto(int linha, int coluna) const {
     const Dado& d = DadoDaLinha(linha);
     switch (coluna) {
-        case 0: return d.considerado ? "" : "*";
+        case 0: return considerado_[static_cast<std::size_t>(Id(linha))] ? "" : "*";
         case 1: return std::to_string(Numero(linha));
         case 2: return d.endereco;
         case 3: return d.observacao;
@@ -230,7 +233,7 @@ std::optional<double> TabelaDados::LerCelula(const std::string& texto) const {
 
 void TabelaDados::Trocar(TComando& c) {
     if (c.tipo == 0) {
-        for (int id : c.ids) linhas_[static_cast<std::size_t>(id)].considerado = !linhas_[static_cast<std::size_t>(id)].considerado;
+        for (int id : c.ids) considerado_[static_cast<std::size_t>(id)] ^= 1;
         return;
     }
     std::size_t kn = 0, kt = 0;
@@ -441,7 +444,7 @@ void TabelaDados::RemoverLinha(int linha) {
 
 int TabelaDados::RemoverDesconsiderados() {
     const auto antes = exibicao_.size();
-    auto fora = [&](int id) { return !linhas_[static_cast<std::size_t>(id)].considerado; };
+    auto fora = [&](int id) { return considerado_[static_cast<std::size_t>(id)] == 0; };
     std::erase_if(exibicao_, fora);
     std::erase_if(numeracao_, fora);
     const int removidas = static_cast<int>(antes - exibicao_.size());
@@ -457,17 +460,17 @@ int TabelaDados::RemoverDesconsiderados() {
 }
 
 void TabelaDados::ConsiderarTodos() {
-    for (int id : exibicao_) linhas_[static_cast<std::size_t>(id)].considerado = true;
+    for (int id : exibicao_) considerado_[static_cast<std::size_t>(id)] = 1;
     marcasAlteradas_ = true;
 }
 
 void TabelaDados::DesconsiderarTodos() {
-    for (int id : exibicao_) linhas_[static_cast<std::size_t>(id)].considerado = false;
+    for (int id : exibicao_) considerado_[static_cast<std::size_t>(id)] = 0;
     marcasAlteradas_ = true;
 }
 
 void TabelaDados::InverterMarcas() {
-    for (int id : exibicao_) linhas_[static_cast<std::size_t>(id)].considerado = !linhas_[static_cast<std::size_t>(id)].considerado;
+    for (int id : exibicao_) considerado_[static_cast<std::size_t>(id)] ^= 1;
     marcasAlteradas_ = true;
 }
 
@@ -481,21 +484,27 @@ void TabelaDados::Ordenar(int coluna, bool ascendente) {
         else
             std::stable_sort(exibicao_.begin(), exibicao_.end(), [&](int a, int b) { return menor(b, a); });
     };
-    if (coluna == 1) {
-        ordenar([&](int a, int b) { return numeroDoId_[static_cast<std::size_t>(a)] < numeroDoId_[static_cast<std::size_t>(b)]; });
-    } else if (!ColunaNumerica(coluna)) {
+    if (!ColunaNumerica(coluna) && coluna != 1) {
         ordenar([&](int a, int b) {
             return Textual(linhas_[static_cast<std::size_t>(a)], coluna) < Textual(linhas_[static_cast<std::size_t>(b)], coluna);
         });
     } else {
-        // The keys once, in identity order; NaN after every number.
-        std::vector<double> chave(linhas_.size());
-        for (int id : exibicao_) chave[static_cast<std::size_t>(id)] = LerNumerico(linhas_[static_cast<std::size_t>(id)], coluna);
-        ordenar([&](int a, int b) {
-            const double x = chave[static_cast<std::size_t>(a)], y = chave[static_cast<std::size_t>(b)];
-            if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
-            return x < y;
-        });
+        // Numbers: the keys read once in identity order, then (key, row) pairs sorted side by
+        // side; NaN after every number.
+        std::vector<double> porId(linhas_.size());
+        for (std::size_t id = 0; id < linhas_.size(); ++id)
+            porId[id] = coluna == 1 ? numeroDoId_[id] : LerNumerico(linhas_[id], coluna);
+        std::vector<std::pair<double, int>> pares(exibicao_.size());
+        for (std::size_t r = 0; r < exibicao_.size(); ++r) pares[r] = {porId[static_cast<std::size_t>(exibicao_[r])], exibicao_[r]};
+        auto menor = [](const std::pair<double, int>& p, const std::pair<double, int>& q) {
+            if (std::isnan(p.first) || std::isnan(q.first)) return !std::isnan(p.first) && std::isnan(q.first);
+            return p.first < q.first;
+        };
+        if (ascendente)
+            std::stable_sort(pares.begin(), pares.end(), menor);
+        else
+            std::stable_sort(pares.begin(), pares.end(), [&](const auto& p, const auto& q) { return menor(q, p); });
+        for (std::size_t r = 0; r < pares.size(); ++r) exibicao_[r] = pares[r].second;
     }
     IndexarExibicao();
     colunaOrdenada_ = coluna;
@@ -512,7 +521,10 @@ void TabelaDados::OrdenarPorCabecalho(int coluna) {
 std::vector<Dado> TabelaDados::Dados() const {
     std::vector<Dado> dados;
     dados.reserve(numeracao_.size());
-    for (int id : numeracao_) dados.push_back(linhas_[static_cast<std::size_t>(id)]);
+    for (int id : numeracao_) {
+        dados.push_back(linhas_[static_cast<std::size_t>(id)]);
+        dados.back().considerado = considerado_[static_cast<std::size_t>(id)] != 0;
+    }
     return dados;
 }
 

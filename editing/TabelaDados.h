@@ -68,8 +68,9 @@ public:
     int Id(int linha) const { return exibicao_[static_cast<std::size_t>(linha)]; }
     int LinhaDoId(int id) const;          // -1 when the row is not shown
     int Numero(int linha) const;          // 1-based number
+    // The row's texts, position and values (its mark is kept apart: Desconsiderado).
     const Dado& DadoDaLinha(int linha) const { return linhas_[static_cast<std::size_t>(Id(linha))]; }
-    bool Desconsiderado(int linha) const { return !DadoDaLinha(linha).considerado; }
+    bool Desconsiderado(int linha) const { return considerado_[static_cast<std::size_t>(Id(linha))] == 0; }
     double Valor(int linha, int coluna) const;    // numeric columns
     std::string Texto(int linha, int coluna) const;  // as the grid shows it
     bool VariavelHabilitada(int coluna) const;
@@ -146,6 +147,7 @@ private:
     int primeiraValor_ = 4;
     bool coordenadas_ = false;
     std::vector<Dado> linhas_;         // by identity
+    std::vector<char> considerado_;    // by identity: the marks, written into the rows by Dados()
     std::vector<int> exibicao_;        // grid row -> identity
     std::vector<int> numeracao_;       // number - 1 -> identity
     std::vector<int> numeroDoId_;      // identity -> number (0: not shown)
