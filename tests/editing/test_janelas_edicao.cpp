@@ -108,6 +108,35 @@ TEST_F(JanelasEdicao, EditorPerguntaAntesDeDescartarResultados) {
     EXPECT_TRUE(m->editado);
 }
 
+TEST_F(JanelasEdicao, SalvarPerguntaAplicaESalvaSemFechar) {
+    auto m = ModeloBaltimore();
+    m->calculado = true;
+    int salvos = 0;
+    Principal().salvarModelo = [&] { ++salvos; };
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Nao);
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(0, 4);
+        e.AbrirEditor("9");
+        e.ConfirmarEdicao(true);
+        e.sbSalvarClick();  // No: nothing
+        EXPECT_EQ(salvos, 0);
+        EXPECT_TRUE(m->calculado);
+        e.sbSalvarClick();  // Yes: written, results discarded, saved; the editor stays open
+        EXPECT_EQ(salvos, 1);
+        EXPECT_FALSE(m->calculado);
+        EXPECT_EQ(m->dados[0].valores[0], 9.0);
+        EXPECT_TRUE(e.tbDesfazer->isEnabled());
+        e.sbFecharClick();  // no longer calculated: no question
+    });
+    RestaurarPrincipal();
+    EXPECT_EQ(respostas.mostradas.size(), 2u);
+    EXPECT_EQ(respostas.mostradas[0].texto,
+              "Para salvar o arquivo com os dados modificados, os resultados calculados\n serão descartados. Deseja salvar "
+              "mesmo assim ?");
+}
+
 TEST_F(JanelasEdicao, SoEnderecoNaoPerguntaEGuardaResultados) {
     auto m = ModeloBaltimore();
     m->calculado = true;
