@@ -363,8 +363,6 @@ bool TfmDados::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->modifiers() & Qt::ControlModifier) {
             if (k == Qt::Key_C) return tbCopiarClick(), true;
             if (k == Qt::Key_V) return tbColarClick(), true;
-            if (k == Qt::Key_Z) return tbDesfazerClick(), true;
-            if (k == Qt::Key_Y) return tbRefazerClick(), true;
             return false;
         }
         if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_F2) return TeclaGrade(k), true;
