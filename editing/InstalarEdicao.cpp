@@ -5,6 +5,8 @@
 #include "editing/AnalisarDados.h"
 #include "editing/BancoVariaveis.h"
 #include "editing/IncluirVariavel.h"
+#include "editing/JanelaDados.h"
+#include "editing/JanelasOperacoes.h"
 #include "editing/import/ImportarExcel.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -17,6 +19,7 @@ Janela& Unica() {
     if (!janela) janela = new Janela(Principal().janela());
     return *janela;
 }
+QWidget* Pai() { return Principal().janela ? Principal().janela() : nullptr; }
 }  // namespace
 
 void InstalarJanelasEdicao() {
@@ -25,4 +28,21 @@ void InstalarJanelasEdicao() {
     s.importarExcel = [] { Unica<TfmImportarExcel>().Executar(); };
     s.incluirVariaveis = [](TModelo* modelo) { return modelo && Unica<TfmIncluirVariavel>().Executar(modelo); };
     s.bancoVariaveis = [] { Unica<TfmConfigurar>().Executar(); };
+    s.editarDados = [](TModelo* modelo) { EditarDados(modelo); };
+    s.operarDados = [](TModelo* modelo) {
+        TfmOperarDados dialogo(Pai());
+        return dialogo.Executar(modelo);
+    };
+    s.operarVariaveis = [](TModelo* modelo) {
+        TfmOperarVariaveis dialogo(Pai());
+        return dialogo.Executar(modelo);
+    };
+    s.excluirVariaveis = [](TModelo* modelo) {
+        TfmExcluirVariaveis dialogo(Pai());
+        return dialogo.Executar(modelo);
+    };
+    s.codigoParaDicotomica = [](TModelo* modelo) {
+        TfmCodigoParaDicotomica dialogo(Pai());
+        dialogo.Executar(modelo);
+    };
 }

@@ -799,6 +799,7 @@ void TMainForm::ServirJanelas() {
         fmPropriedades->indiceVariavel = indice;
         fmPropriedades->Mostrar(true, 1);
     };
+    p.salvarModelo = [this] { Acao("FileSave")->trigger(); };
 }
 
 void TMainForm::RefrescarAtual() {

@@ -72,6 +72,7 @@ struct ServicosJanelaPrincipal {
     std::function<bool(TModelo*)> abrirModeloImportado;
     // The properties dialog on the model's "Definição de Variáveis" page at that variable.
     std::function<void(TModelo*, int)> mostrarPropriedadesVariavel;
+    std::function<void()> salvarModelo;                    // "Salvar" of the active model
 };
 
 ServicosJanelaPrincipal& Principal();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/InstalarEdicao.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/Traducao.h"

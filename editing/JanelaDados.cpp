@@ -1,0 +1,617 @@
+#include "editing/JanelaDados.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+#include "model/Modelo.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace {
+QString Q(const std::string& t) { return QString::fromStdString(t); }
+
+QIcon Icone(const char* nome) { return QIcon(QString(":/edicao/%1.xpm").arg(nome)); }
+
+constexpr int AlturaLinha = 20;
+constexpr int LarguraNumero = 52;  // "Dado" and its sort indicator
+}  // namespace
+
+// --- the grid's Qt model ---------------------------------------------------------------------
+
+int ModeloGradeEditor::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : tabela_.NumLinhas(); }
+
+int ModeloGradeEditor::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : tabela_.NumColunas(); }
+
+QVariant ModeloGradeEditor::data(const QModelIndex& indice, int papel) const {
+    if (!indice.isValid() || indice.row() >= tabela_.NumLinhas()) return {};
+    const int c = indice.column();
+    switch (papel) {
+        case Qt::DisplayRole: return Q(tabela_.Texto(indice.row(), c));
+        case Qt::TextAlignmentRole:
+            if (c <= 1) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+            return QVariant::fromValue((c <= 3 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            if (c >= 2 && (tabela_.Desconsiderado(indice.row()) || !tabela_.VariavelHabilitada(c))) return QColor(Qt::darkGray);
+            return {};
+        case Qt::BackgroundRole:
+            if (c <= 1) return QApplication::palette().color(QPalette::Button);
+            return {};
+        default: return {};
+    }
+}
+
+QVariant ModeloGradeEditor::headerData(int secao, Qt::Orientation orientacao, int papel) const {
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) return Q(tabela_.Titulo(secao));
+    return {};
+}
+
+void ModeloGradeEditor::Recarregar() {
+    beginResetModel();
+    endResetModel();
+}
+
+void ModeloGradeEditor::Mudou() {
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+// --- the window --------------------------------------------------------------------------------
+
+TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
+    setObjectName("fmDados");
+    setWindowTitle("Editar Dados");
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1000, 600);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setIconSize(QSize(16, 16));
+    auto botao = [this](const char* nome, const char* icone, const char* dica, void (TfmDados::*acao)()) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(nome);
+        b->setIcon(Icone(icone));
+        b->setToolTip(QString::fromUtf8(dica));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, acao);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    tbEnter = botao("tbEnter", "enter_direita", "Enter move para a direita", &TfmDados::tbEnterClick);
+    ToolBar1->addSeparator();
+    tbAdicionarLinha = botao("tbAdicionarLinha", "adicionar_linha", "Adicionar dado", &TfmDados::tbAdicionarLinhaClick);
+    tbRemoverLinha = botao("tbRemoverLinha", "remover_linha", "Remover dado", &TfmDados::tbRemoverLinhaClick);
+    ToolBar1->addSeparator();
+    tbCopiar = botao("tbCopiar", "copiar", "Copiar", &TfmDados::tbCopiarClick);
+    tbColar = botao("tbColar", "colar", "Colar", &TfmDados::tbColarClick);
+    ToolBar1->addSeparator();
+    tbDesfazer = botao("tbDesfazer", "desfazer", "Desfazer", &TfmDados::tbDesfazerClick);
+    tbRefazer = botao("tbRefazer", "refazer", "Refazer", &TfmDados::tbRefazerClick);
+    ToolBar1->addSeparator();
+    auto botaoTexto = [this](const char* nome, const char* texto, const char* dica, void (TfmDados::*acao)()) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), ToolBar1);
+        b->setObjectName(nome);
+        b->setFlat(true);
+        b->setAutoDefault(false);
+        b->setToolTip(QString::fromUtf8(dica));
+        connect(b, &QPushButton::clicked, this, acao);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    sbSalvar = botaoTexto("sbSalvar", "Salvar", "Aplica as mudanças e salva o modelo em arquivo", &TfmDados::sbSalvarClick);
+    sbFechar = botaoTexto("sbFechar", "Fechar", "Fecha a tela de digitação de dados e aplica as mudanças ao modelo",
+                          &TfmDados::sbFecharClick);
+    sbCancelar = botaoTexto("sbCancelar", "Cancelar", "Cancela todas as modificações feitas nesta tela", &TfmDados::sbCancelarClick);
+    layout->addWidget(ToolBar1);
+
+    grade = new ModeloGradeEditor(tabela, this);
+    auto* linhaGrades = new QHBoxLayout;
+    linhaGrades->setSpacing(0);
+    sgFixas = new QTableView(this);
+    sgFixas->setObjectName("sgFixas");
+    sgDados = new QTableView(this);
+    sgDados->setObjectName("sgDados");
+    for (QTableView* v : {sgFixas, sgDados}) {
+        v->setModel(grade);
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(AlturaLinha);
+        v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        v->horizontalHeader()->setSectionsClickable(true);
+        v->horizontalHeader()->setHighlightSections(false);
+        v->setWordWrap(false);
+        v->horizontalHeader()->setDefaultSectionSize(60);
+        v->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    sgFixas->setSelectionModel(sgDados->selectionModel());
+    sgDados->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sgFixas->setSelectionMode(QAbstractItemView::NoSelection);
+    sgFixas->setFocusPolicy(Qt::NoFocus);
+    // Both views keep a horizontal bar, so that their rows stay level to the bottom.
+    sgFixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgDados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgFixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgFixas->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgFixas->setFixedWidth(16 + LarguraNumero + 2 * sgFixas->frameWidth());
+    sgFixas->viewport()->installEventFilter(this);
+    sgDados->installEventFilter(this);
+    connect(sgDados->verticalScrollBar(), &QScrollBar::valueChanged, sgFixas->verticalScrollBar(), &QScrollBar::setValue);
+    connect(sgFixas->verticalScrollBar(), &QScrollBar::valueChanged, sgDados->verticalScrollBar(), &QScrollBar::setValue);
+    // A click on a header sorts by it; dragging across value headers selects those columns.
+    connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfmDados::ClicarCabecalho);
+    connect(sgFixas->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+        if (secao == 0) {
+            // The top-left cell: every data cell.
+            SelecionarLinhas(0, tabela.NumLinhas() - 1);
+        } else {
+            ClicarCabecalho(secao);
+        }
+    });
+    linhaGrades->addWidget(sgFixas);
+    linhaGrades->addWidget(sgDados, 1);
+    layout->addLayout(linhaGrades, 1);
+
+    btOtimizarLarguras = new QPushButton("<", sgFixas->horizontalHeader());
+    btOtimizarLarguras->setObjectName("btOtimizarLarguras");
+    btOtimizarLarguras->setToolTip("Otimizar largura das colunas");
+    btOtimizarLarguras->setAutoDefault(false);
+    btOtimizarLarguras->setFocusPolicy(Qt::NoFocus);
+    connect(btOtimizarLarguras, &QPushButton::clicked, this, &TfmDados::btOtimizarLargurasClick);
+
+    edDado = new QLineEdit(sgDados->viewport());
+    edDado->setObjectName("edDado");
+    edDado->setFrame(false);
+    edDado->hide();
+    edDado->installEventFilter(this);
+    connect(edDado, &QLineEdit::editingFinished, this, [this] {
+        // Leaving the editor drops what was typed.
+        if (linhaEditor_ >= 0 && !edDado->hasFocus()) CancelarEdicao();
+    });
+
+    pmDados = new QMenu(this);
+    pmDados->setObjectName("pmDados");
+    pmDados->addAction("&Considerar todos os dados", this, &TfmDados::Considerartodososdados1Click);
+    pmDados->addAction("&Desconsiderar todos os dados", this, &TfmDados::Desconsiderartodososdados1Click);
+    pmDados->addAction("&Inverter dados considerados", this, &TfmDados::Inverterdadosconsiderados1Click);
+    pmDados->addSeparator();
+    pmDados->addAction("&Excluir dados desconsiderados", this, &TfmDados::Excluirdadosdesconsiderados1Click);
+    for (QTableView* v : {sgFixas, sgDados})
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) { pmDados->popup(v->viewport()->mapToGlobal(p)); });
+}
+
+void TfmDados::Executar(TModelo* modelo) {
+    modelo_ = modelo;
+    if (!modelo) return;
+    tabela.Carregar(*modelo);
+    cancelado_ = false;
+    fechando_ = false;
+    largurasSalvas_.clear();
+    btOtimizarLarguras->setText("<");
+    grade->Recarregar();
+    LarguraColunas();
+    AtualizarIndicadorOrdem();
+    AtualizarBotoes();
+    DefinirCelulaAtual(0, 2);
+    sgDados->setFocus();
+    ExecutarModal(*this);
+    edDado->hide();
+}
+
+void TfmDados::LarguraColunas() {
+    for (int c = 0; c < tabela.NumColunas(); ++c) {
+        sgDados->setColumnHidden(c, c < 2);
+        sgFixas->setColumnHidden(c, c >= 2);
+    }
+    sgFixas->setColumnWidth(0, 16);
+    sgFixas->setColumnWidth(1, LarguraNumero);
+    sgDados->setColumnWidth(2, 192);
+    sgDados->setColumnWidth(3, 142);
+    for (int c = 4; c < tabela.NumColunas(); ++c) sgDados->setColumnWidth(c, c < tabela.PrimeiraColunaValor() ? 95 : 60);
+    btOtimizarLarguras->setGeometry(0, 0, 16, sgFixas->horizontalHeader()->sizeHint().height());
+}
+
+// --- state of the controls ------------------------------------------------------------------
+
+void TfmDados::AtualizarBotoes() {
+    tbDesfazer->setEnabled(tabela.PodeDesfazer());
+    tbRefazer->setEnabled(tabela.PodeRefazer());
+}
+
+void TfmDados::AtualizarIndicadorOrdem() {
+    // The sort state is its own: the header shows it as the sort indicator, never in the name.
+    const Qt::SortOrder ordem = tabela.OrdemAscendente() ? Qt::AscendingOrder : Qt::DescendingOrder;
+    const int coluna = tabela.ColunaOrdenada();
+    for (QTableView* v : {sgFixas, sgDados}) {
+        const bool aqui = (v == sgFixas) == (coluna < 2);
+        v->horizontalHeader()->setSortIndicatorShown(aqui);
+        v->horizontalHeader()->setSortIndicator(aqui ? coluna : -1, ordem);
+    }
+}
+
+void TfmDados::Atualizar() {
+    grade->Mudou();
+    AtualizarBotoes();
+}
+
+void TfmDados::Reestruturar() {
+    const int linha = LinhaAtual(), coluna = ColunaAtual();
+    grade->Recarregar();
+    LarguraColunas();
+    AtualizarBotoes();
+    DefinirCelulaAtual(std::min(linha, tabela.NumLinhas() - 1), coluna);
+}
+
+int TfmDados::LinhaAtual() const {
+    const QModelIndex i = sgDados->currentIndex();
+    return i.isValid() ? i.row() : 0;
+}
+
+int TfmDados::ColunaAtual() const {
+    const QModelIndex i = sgDados->currentIndex();
+    return i.isValid() && i.column() >= 2 ? i.column() : 2;
+}
+
+void TfmDados::DefinirCelulaAtual(int linha, int coluna) {
+    if (linha < 0 || tabela.NumLinhas() == 0) return;
+    coluna = std::clamp(coluna, 2, tabela.NumColunas() - 1);
+    const QModelIndex i = grade->index(linha, coluna);
+    sgDados->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    sgDados->scrollTo(i);
+}
+
+// --- the cell editor --------------------------------------------------------------------------
+
+void TfmDados::AbrirEditor(const QString& caractere) {
+    linhaEditor_ = LinhaAtual();
+    colunaEditor_ = ColunaAtual();
+    const QModelIndex i = grade->index(linhaEditor_, colunaEditor_);
+    sgDados->scrollTo(i);
+    edDado->setGeometry(sgDados->visualRect(i));
+    edDado->setAlignment(colunaEditor_ <= 3 ? Qt::AlignLeft : Qt::AlignRight);
+    if (caractere.isEmpty()) {
+        edDado->setText(Q(tabela.Texto(linhaEditor_, colunaEditor_)));
+        edDado->selectAll();
+    } else {
+        edDado->setText(caractere);
+        edDado->setCursorPosition(static_cast<int>(caractere.size()));
+    }
+    edDado->show();
+    edDado->setFocus();
+}
+
+bool TfmDados::ConfirmarEdicao(bool enter) {
+    if (linhaEditor_ < 0) return false;
+    // A number that cannot be read keeps the editor open on it.
+    if (!tabela.EditarCelula(linhaEditor_, colunaEditor_, edDado->text().toStdString())) {
+        edDado->setFocus();
+        return false;
+    }
+    Atualizar();
+    const int ultimaLinha = tabela.NumLinhas() - 1, ultimaColuna = tabela.NumColunas() - 1;
+    if (enter && enterParaBaixo_) {
+        if (linhaEditor_ < ultimaLinha) {
+            DefinirCelulaAtual(linhaEditor_ + 1, colunaEditor_);
+            AbrirEditor();
+            return true;
+        }
+    } else if (colunaEditor_ < ultimaColuna) {
+        DefinirCelulaAtual(linhaEditor_, colunaEditor_ + 1);
+        AbrirEditor();
+        return true;
+    } else if (linhaEditor_ < ultimaLinha) {
+        DefinirCelulaAtual(linhaEditor_ + 1, 2);
+    }
+    CancelarEdicao();
+    return true;
+}
+
+void TfmDados::CancelarEdicao() {
+    linhaEditor_ = colunaEditor_ = -1;
+    edDado->hide();
+    sgDados->setFocus();
+}
+
+void TfmDados::TeclaGrade(int tecla) {
+    if (tecla == Qt::Key_F2) return AbrirEditor();
+    const bool ultimaLinha = LinhaAtual() >= tabela.NumLinhas() - 1;
+    const bool ultimaColuna = ColunaAtual() >= tabela.NumColunas() - 1;
+    const bool paraDireita = tecla == Qt::Key_Tab || !enterParaBaixo_;
+    if (!ultimaLinha || (paraDireita && !ultimaColuna))
+        AbrirEditor();
+    else
+        tbAdicionarLinhaClick();
+}
+
+bool TfmDados::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == edDado && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        switch (tecla->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: ConfirmarEdicao(true); return true;
+            case Qt::Key_Tab: ConfirmarEdicao(false); return true;
+            case Qt::Key_Escape: CancelarEdicao(); return true;  // the edit only, not the window
+            case Qt::Key_F2: AbrirEditor(); return true;
+            default: return false;
+        }
+    }
+    if (objeto == sgDados && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const int k = tecla->key();
+        if (tecla->modifiers() & Qt::ControlModifier) {
+            if (k == Qt::Key_C) return tbCopiarClick(), true;
+            if (k == Qt::Key_V) return tbColarClick(), true;
+            return false;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_F2) return TeclaGrade(k), true;
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint()) return AbrirEditor(texto), true;
+        return false;
+    }
+    const bool mouse = evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseMove ||
+                       evento->type() == QEvent::MouseButtonRelease;
+    if (objeto == sgFixas->viewport() && mouse) {
+        auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (evento->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            const QModelIndex i = sgFixas->indexAt(mouse->position().toPoint());
+            arrastou_ = false;
+            linhaArrasto_ = i.isValid() && i.column() == 1 ? i.row() : -1;
+            return i.isValid();
+        }
+        if (evento->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && linhaArrasto_ >= 0) {
+            const QModelIndex i = sgFixas->indexAt(mouse->position().toPoint());
+            if (i.isValid()) {
+                arrastou_ = true;
+                SelecionarLinhas(linhaArrasto_, i.row());
+            }
+            return true;
+        }
+        if (evento->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            const QModelIndex i = sgFixas->indexAt(mouse->position().toPoint());
+            if (!arrastou_ && i.isValid() && i.column() == 0) ClicarMarca(i.row());
+            linhaArrasto_ = -1;
+            arrastou_ = false;
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void TfmDados::tbEnterClick() {
+    enterParaBaixo_ = !enterParaBaixo_;
+    tbEnter->setIcon(Icone(enterParaBaixo_ ? "enter_abaixo" : "enter_direita"));
+    tbEnter->setToolTip(enterParaBaixo_ ? "Enter move para baixo" : "Enter move para a direita");
+}
+
+void TfmDados::SelecionarLinhas(int de, int ate) {
+    if (tabela.NumLinhas() == 0) return;
+    if (de > ate) std::swap(de, ate);
+    const QItemSelection s(grade->index(de, 2), grade->index(ate, tabela.NumColunas() - 1));
+    sgDados->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+}
+
+void TfmDados::tbCopiarClick() {
+    int l0 = LinhaAtual(), l1 = l0, c0 = ColunaAtual(), c1 = c0;
+    const QModelIndexList sel = sgDados->selectionModel()->selectedIndexes();
+    if (!sel.isEmpty()) {
+        l0 = c0 = INT_MAX;
+        l1 = c1 = -1;
+        for (const QModelIndex& i : sel) {
+            if (i.column() < 2) continue;
+            l0 = std::min(l0, i.row());
+            l1 = std::max(l1, i.row());
+            c0 = std::min(c0, i.column());
+            c1 = std::max(c1, i.column());
+        }
+        if (l1 < 0) return;
+    }
+    CopiarTextoAreaTransferencia(tabela.Copiar(l0, c0, l1, c1));
+}
+
+void TfmDados::tbColarClick() {
+    std::string erro;
+    const int linhasAntes = tabela.NumLinhas();
+    if (!tabela.Colar(LinhaAtual(), ColunaAtual(), TextoAreaTransferencia(), erro)) {
+        Avisar(erro, "KV-Norvex", TipoMensagem::Aviso);
+        return;
+    }
+    if (tabela.NumLinhas() != linhasAntes)
+        Reestruturar();
+    else
+        Atualizar();
+}
+
+void TfmDados::tbAdicionarLinhaClick() {
+    const int linha = tabela.AdicionarLinha();
+    grade->Recarregar();
+    LarguraColunas();
+    AtualizarBotoes();
+    DefinirCelulaAtual(linha, 2);
+    AbrirEditor();
+}
+
+void TfmDados::tbRemoverLinhaClick() {
+    const int linha = LinhaAtual();
+    if (linha < 0 || linha >= tabela.NumLinhas()) return;
+    if (Perguntar("Deseja remover o dado " + std::to_string(tabela.Numero(linha)) + " ?", BotoesMensagem::SimNao) !=
+        RespostaMensagem::Sim)
+        return;
+    tabela.RemoverLinha(linha);
+    Reestruturar();
+}
+
+void TfmDados::tbDesfazerClick() {
+    const int linhas = tabela.NumLinhas();
+    const auto [l, c] = tabela.Desfazer();
+    if (tabela.NumLinhas() != linhas) Reestruturar(); else Atualizar();
+    if (l >= 0) DefinirCelulaAtual(l, c);
+}
+
+void TfmDados::tbRefazerClick() {
+    const int linhas = tabela.NumLinhas();
+    const auto [l, c] = tabela.Refazer();
+    if (tabela.NumLinhas() != linhas) Reestruturar(); else Atualizar();
+    if (l >= 0) DefinirCelulaAtual(l, c);
+}
+
+void TfmDados::Considerartodososdados1Click() {
+    tabela.ConsiderarTodos();
+    Atualizar();
+}
+
+void TfmDados::Desconsiderartodososdados1Click() {
+    tabela.DesconsiderarTodos();
+    Atualizar();
+}
+
+void TfmDados::Inverterdadosconsiderados1Click() {
+    tabela.InverterMarcas();
+    Atualizar();
+}
+
+void TfmDados::Excluirdadosdesconsiderados1Click() {
+    if (tabela.RemoverDesconsiderados() > 0) Reestruturar();
+}
+
+void TfmDados::ClicarMarca(int linha) {
+    if (linha < 0 || linha >= tabela.NumLinhas()) return;
+    tabela.AlternarMarca(linha);
+    DefinirCelulaAtual(linha, ColunaAtual());
+    Atualizar();
+}
+
+void TfmDados::ClicarCabecalho(int coluna) {
+    if (coluna < 1) return;
+    if (linhaEditor_ >= 0) CancelarEdicao();
+    tabela.OrdenarPorCabecalho(coluna);
+    emit grade->layoutChanged();
+    grade->Mudou();
+    AtualizarIndicadorOrdem();
+    sgDados->selectionModel()->clearSelection();
+    DefinirCelulaAtual(0, coluna >= 2 ? coluna : ColunaAtual());
+}
+
+void TfmDados::btOtimizarLargurasClick() {
+    if (largurasSalvas_.empty()) {
+        for (int c = 0; c < tabela.NumColunas(); ++c) largurasSalvas_.push_back(sgDados->columnWidth(c));
+        // The widest text of the rows in view (and the title), at least 27, plus 4.
+        for (int c = 3; c < tabela.NumColunas(); ++c) {
+            sgDados->resizeColumnToContents(c);
+            sgDados->setColumnWidth(c, std::max(27, sgDados->columnWidth(c)) + 4);
+        }
+        btOtimizarLarguras->setText(">");
+    } else {
+        for (int c = 2; c < static_cast<int>(largurasSalvas_.size()) && c < tabela.NumColunas(); ++c)
+            sgDados->setColumnWidth(c, largurasSalvas_[static_cast<size_t>(c)]);
+        largurasSalvas_.clear();
+        btOtimizarLarguras->setText("<");
+    }
+}
+
+// --- closing -----------------------------------------------------------------------------------
+
+bool TfmDados::FormCloseQuery() {
+    if (!modelo_) return true;
+    if (linhaEditor_ >= 0) CancelarEdicao();
+    if (cancelado_) {
+        modelo_->editado = false;
+        return true;
+    }
+    if (tabela.SoTextoAlterado()) {
+        tabela.Aplicar(*modelo_);
+        modelo_->editado = false;  // the results stay valid
+        return true;
+    }
+    if (modelo_->Calculado()) {
+        const RespostaMensagem r = Perguntar(
+            "Você modificou alguns dados, os resultados calculados serão descartados\nDeseja aplicar essas mudanças ?",
+            BotoesMensagem::SimNaoCancelar);
+        if (r == RespostaMensagem::Cancelar) return false;
+        if (r == RespostaMensagem::Sim) tabela.Aplicar(*modelo_);
+        return true;
+    }
+    tabela.Aplicar(*modelo_);
+    return true;
+}
+
+void TfmDados::sbFecharClick() {
+    if (fechando_) return;
+    if (FormCloseQuery()) {
+        fechando_ = true;
+        done(QDialog::Accepted);
+    }
+}
+
+void TfmDados::sbCancelarClick() {
+    if (Perguntar("Deseja realmente cancelar as mudanças efetuadas nessa tela ?", BotoesMensagem::SimNao) !=
+        RespostaMensagem::Sim)
+        return;
+    cancelado_ = true;
+    FormCloseQuery();
+    fechando_ = true;
+    done(QDialog::Rejected);
+}
+
+void TfmDados::sbSalvarClick() {
+    if (!modelo_) return;
+    if (linhaEditor_ >= 0) CancelarEdicao();
+    if (modelo_->Calculado() &&
+        Perguntar("Para salvar o arquivo com os dados modificados, os resultados calculados\n serão descartados. Deseja salvar "
+                  "mesmo assim ?",
+                  BotoesMensagem::SimNao) != RespostaMensagem::Sim)
+        return;
+    tabela.Aplicar(*modelo_);
+    modelo_->LimparResultados();
+    if (Principal().salvarModelo) Principal().salvarModelo();
+    if (Principal().atualizarSumario) Principal().atualizarSumario(modelo_);
+    if (Principal().desabilitarAcoesResultados) Principal().desabilitarAcoesResultados();
+}
+
+void TfmDados::reject() {
+    // Escape outside the cell editor, and the close box: closing by the closing rules.
+    if (fechando_) return QDialog::reject();
+    if (FormCloseQuery()) {
+        fechando_ = true;
+        QDialog::reject();
+    }
+}
+
+void TfmDados::closeEvent(QCloseEvent* evento) {
+    if (fechando_ || FormCloseQuery()) {
+        fechando_ = true;
+        evento->accept();
+    } else {
+        evento->ignore();
+    }
+}
+
+void EditarDados(TModelo* modelo) {
+    if (!modelo) return;
+    QWidget* pai = Principal().janela ? Principal().janela() : nullptr;
+    TfmDados editor(pai);
+    editor.Executar(modelo);
+}

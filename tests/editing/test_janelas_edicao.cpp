@@ -1,0 +1,472 @@
+// The editing windows offscreen on the Baltimore sample, driven through the modal-run and
+// message seams.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
+
+#include "AmbienteQt.h"
+#include "ModeloBaltimore.h"
+#include "editing/DialogosSimulacao.h"
+#include "editing/InstalarEdicao.h"
+#include "shell/ApoioShell.h"
+#include "shell/ServicosVizinhos.h"
+#include "editing/JanelaDados.h"
+#include "editing/JanelasOperacoes.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+
+namespace {
+using R = RespostaMensagem;
+
+bool MesmaAmostra(const std::vector<Dado>& a, const std::vector<Dado>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].endereco != b[i].endereco || a[i].observacao != b[i].observacao || a[i].considerado != b[i].considerado ||
+            a[i].valores.size() != b[i].valores.size() ||
+            std::memcmp(a[i].valores.data(), b[i].valores.data(), a[i].valores.size() * sizeof(double)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void Tecla(QObject* alvo, int tecla, const QString& texto = QString()) {
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(alvo, &e);
+}
+
+// Runs the editor on the model; the step acts on it and closes it (or not).
+template <class Passo>
+void ComEditor(TModelo& modelo, Passo passo) {
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        passo(dynamic_cast<TfmDados&>(d));
+        return d.result();
+    });
+    EditarDados(&modelo);
+    EXPECT_EQ(roteiro.semRoteiro, 0);
+}
+
+int Coluna(const TfmDados& e, const std::string& nome) {
+    for (int c = 0; c < e.tabela.NumColunas(); ++c)
+        if (e.tabela.Titulo(c) == nome) return c;
+    return -1;
+}
+
+class JanelasEdicao : public ::testing::Test {
+protected:
+    void SetUp() override { AplicacaoTeste(); }
+};
+}  // namespace
+
+TEST_F(JanelasEdicao, EditorPerguntaAntesDeDescartarResultados) {
+    auto m = ModeloBaltimore();
+    m->calculado = true;
+    const auto original = m->dados;
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Cancelar);
+    respostas.Planejar(R::Nao);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(0, Coluna(e, "AGE"));
+        e.AbrirEditor("1");
+        EXPECT_TRUE(e.ConfirmarEdicao(true));
+        EXPECT_TRUE(e.tbDesfazer->isEnabled());
+        EXPECT_FALSE(e.FormCloseQuery());  // Cancel: stays open
+        e.sbFecharClick();                 // No: closes without writing
+    });
+    ASSERT_EQ(respostas.mostradas.size(), 2u);
+    EXPECT_EQ(respostas.mostradas[0].texto,
+              "Você modificou alguns dados, os resultados calculados serão descartados\nDeseja aplicar essas mudanças ?");
+    EXPECT_TRUE(MesmaAmostra(m->dados, original));
+    EXPECT_FALSE(m->editado);
+    EXPECT_TRUE(m->calculado);
+
+    respostas.Limpar();
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(0, Coluna(e, "AGE"));
+        e.AbrirEditor("1");
+        e.ConfirmarEdicao(false);
+        e.sbFecharClick();
+    });
+    EXPECT_EQ(m->dados[0].valores[9], 1.0);
+    EXPECT_TRUE(m->editado);
+}
+
+TEST_F(JanelasEdicao, SalvarPerguntaAplicaESalvaSemFechar) {
+    auto m = ModeloBaltimore();
+    m->calculado = true;
+    int salvos = 0;
+    Principal().salvarModelo = [&] { ++salvos; };
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Nao);
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(0, 4);
+        e.AbrirEditor("9");
+        e.ConfirmarEdicao(true);
+        e.sbSalvarClick();  // No: nothing
+        EXPECT_EQ(salvos, 0);
+        EXPECT_TRUE(m->calculado);
+        e.sbSalvarClick();  // Yes: written, results discarded, saved; the editor stays open
+        EXPECT_EQ(salvos, 1);
+        EXPECT_FALSE(m->calculado);
+        EXPECT_EQ(m->dados[0].valores[0], 9.0);
+        EXPECT_TRUE(e.tbDesfazer->isEnabled());
+        e.sbFecharClick();  // no longer calculated: no question
+    });
+    RestaurarPrincipal();
+    EXPECT_EQ(respostas.mostradas.size(), 2u);
+    EXPECT_EQ(respostas.mostradas[0].texto,
+              "Para salvar o arquivo com os dados modificados, os resultados calculados\n serão descartados. Deseja salvar "
+              "mesmo assim ?");
+}
+
+TEST_F(JanelasEdicao, SoEnderecoNaoPerguntaEGuardaResultados) {
+    auto m = ModeloBaltimore();
+    m->calculado = true;
+    RespostasRoteirizadas respostas;
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(2, 3);
+        e.AbrirEditor("x");
+        e.ConfirmarEdicao(false);
+        e.sbFecharClick();
+    });
+    EXPECT_TRUE(respostas.mostradas.empty());
+    EXPECT_EQ(m->dados[2].observacao, "x");
+    EXPECT_TRUE(m->calculado);
+    EXPECT_FALSE(m->editado);
+    EXPECT_TRUE(m->modificado);
+}
+
+TEST_F(JanelasEdicao, CancelarDeixaOModeloComoEstava) {
+    auto m = ModeloBaltimore();
+    const auto original = m->dados;
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(3, 5);
+        e.AbrirEditor("9");
+        e.ConfirmarEdicao(true);
+        e.ClicarMarca(4);
+        e.tbAdicionarLinhaClick();
+        e.CancelarEdicao();
+        e.sbCancelarClick();
+    });
+    EXPECT_EQ(respostas.Ultimo(), "Deseja realmente cancelar as mudanças efetuadas nessa tela ?");
+    EXPECT_TRUE(MesmaAmostra(m->dados, original));
+    EXPECT_FALSE(m->editado);
+    EXPECT_FALSE(m->modificado);
+}
+
+TEST_F(JanelasEdicao, EscNoEditorSoCancelaAEdicao) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    ComEditor(*m, [&](TfmDados& e) {
+        int terminou = 0;
+        QObject::connect(&e, &QDialog::finished, [&] { ++terminou; });
+        e.DefinirCelulaAtual(0, 4);
+        e.AbrirEditor("5");
+        ASSERT_TRUE(e.edDado->isVisibleTo(&e));
+        Tecla(e.edDado, Qt::Key_Escape);
+        EXPECT_FALSE(e.edDado->isVisibleTo(&e));
+        EXPECT_EQ(terminou, 0);
+        EXPECT_EQ(e.tabela.Texto(0, 4), "4");  // NROOM unchanged
+        // Typed letters keep the editor open; Enter writes a number.
+        e.AbrirEditor("x");
+        Tecla(e.edDado, Qt::Key_Return);
+        EXPECT_TRUE(e.edDado->isVisibleTo(&e));
+        e.edDado->setText("6");
+        Tecla(e.edDado, Qt::Key_Return);
+        EXPECT_EQ(e.tabela.Texto(0, 4), "6");
+        e.CancelarEdicao();
+        e.sbFecharClick();
+        EXPECT_EQ(terminou, 1);
+    });
+    EXPECT_EQ(m->dados[0].valores[0], 6.0);
+}
+
+TEST_F(JanelasEdicao, EnterNaUltimaCelulaEDepoisNaGradeAdicionaLinha) {
+    auto m = ModeloBaltimore();
+    ComEditor(*m, [&](TfmDados& e) {
+        const int ultimaLinha = e.tabela.NumLinhas() - 1, ultimaColuna = e.tabela.NumColunas() - 1;
+        e.DefinirCelulaAtual(ultimaLinha, ultimaColuna);
+        e.AbrirEditor("8");
+        EXPECT_TRUE(e.ConfirmarEdicao(true));  // Enter moves right: written, editor closed
+        EXPECT_FALSE(e.edDado->isVisibleTo(&e));
+        EXPECT_EQ(e.tabela.Valor(ultimaLinha, ultimaColuna), 8.0);
+        e.TeclaGrade(Qt::Key_Return);
+        EXPECT_EQ(e.tabela.NumLinhas(), 212);
+        EXPECT_EQ(e.tabela.Numero(211), 212);
+        EXPECT_TRUE(e.edDado->isVisibleTo(&e));
+        e.CancelarEdicao();
+        e.sbFecharClick();
+    });
+    EXPECT_EQ(m->NumDados(), 212);
+}
+
+TEST_F(JanelasEdicao, ColarPelaAreaDeTransferenciaECopiar) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    ComEditor(*m, [&](TfmDados& e) {
+        const int nroom = Coluna(e, "NROOM");
+        e.DefinirCelulaAtual(1, nroom);
+        CopiarTextoAreaTransferencia("3\t1\r\n4\tdois\r\n");
+        e.tbColarClick();
+        ASSERT_EQ(respostas.mostradas.size(), 1u);
+        EXPECT_EQ(respostas.Ultimo(), "O texto \"dois\" do dado 3, coluna \"DWELL\", não é um número. Nada foi colado.");
+        EXPECT_FALSE(e.tbDesfazer->isEnabled());
+        CopiarTextoAreaTransferencia("3\t1\r\n4\t0\r\n");
+        e.tbColarClick();
+        EXPECT_TRUE(e.tbDesfazer->isEnabled());
+        EXPECT_EQ(e.tabela.Texto(2, nroom), "4");
+        e.SelecionarLinhas(1, 2);
+        e.tbCopiarClick();
+        const std::string copiado = TextoAreaTransferencia();
+        EXPECT_EQ(std::count(copiado.begin(), copiado.end(), '\n'), 1);
+        EXPECT_EQ(copiado.substr(0, 9), "Venda 2\t\t");
+        e.tbDesfazerClick();
+        EXPECT_EQ(e.tabela.Texto(2, nroom), "7");
+        EXPECT_TRUE(e.tbRefazer->isEnabled());
+        e.sbFecharClick();
+    });
+}
+
+TEST_F(JanelasEdicao, RemoverDadoPerguntaEOrdenarMostraOIndicador) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(1, 2);
+        e.tbRemoverLinhaClick();
+        const int price = Coluna(e, "PRICE");
+        e.ClicarCabecalho(price);
+        EXPECT_EQ(e.sgDados->horizontalHeader()->sortIndicatorSection(), price);
+        EXPECT_EQ(e.sgDados->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        EXPECT_EQ(e.sgDados->model()->headerData(price, Qt::Horizontal).toString(), "PRICE");
+        EXPECT_LE(e.tabela.Valor(0, price), e.tabela.Valor(1, price));
+        e.sbFecharClick();
+    });
+    EXPECT_EQ(respostas.mostradas.at(0).texto, "Deseja remover o dado 2 ?");
+    ASSERT_EQ(m->NumDados(), 210);
+    for (int i = 0; i < 210; ++i) EXPECT_EQ(m->dados[static_cast<size_t>(i)].endereco, "Venda " + std::to_string(i < 1 ? 1 : i + 2));
+}
+
+TEST_F(JanelasEdicao, OperarDadosSemVariavelAvisaEComRegraDesconsidera) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& o = dynamic_cast<TfmOperarDados&>(d);
+        o.btAplicarClick();
+        EXPECT_EQ(respostas.Ultimo(), "Você deve selecionar uma variável para o Operando A!");
+        o.lbVariaveisA->setCurrentRow(15);
+        o.cbOperador->setCurrentIndex(8);
+        EXPECT_TRUE(o.rbVariavelC->isChecked());  // C was cleared by a test without C
+        o.OperandoC(true);
+        o.edValorComparacaoB->setText("100");
+        o.edValorComparacaoC->setText("abc");
+        o.btAplicarClick();
+        EXPECT_EQ(respostas.Ultimo(), "Valor inválido !");
+        o.edValorComparacaoC->setText("200");
+        o.btAplicarClick();
+        return 0;
+    });
+    TfmOperarDados dialogo(nullptr);
+    EXPECT_TRUE(dialogo.Executar(m.get()));
+    std::vector<int> fora;
+    for (int i = 0; i < m->NumDados(); ++i)
+        if (!m->dados[static_cast<size_t>(i)].considerado) fora.push_back(i + 1);
+    EXPECT_EQ(fora, (std::vector<int>{2, 3, 4, 7, 10, 44, 45, 48, 52, 58}));
+    EXPECT_EQ(respostas.mostradas[2].texto,
+              "Se você modificar o modelo os resultados serão descartados\nDeseja efetuar a operação assim mesmo ?");
+    EXPECT_EQ(respostas.mostradas[2].titulo, "Confirmação");
+}
+
+TEST_F(JanelasEdicao, OperarVariaveisPerguntaPelosDadosIndefinidos) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& o = dynamic_cast<TfmOperarVariaveis&>(d);
+        EXPECT_EQ(o.lbFormula->text(), "Variável nova = (selecione) + (selecione)");
+        o.lbVariaveisA->setCurrentRow(9);  // AGE
+        o.cbOperador->setCurrentIndex(5);  // Log
+        EXPECT_FALSE(o.lbVariaveisB->isEnabled());
+        o.edNomeVariavel->setText("PRICE");
+        o.btAplicarClick();
+        EXPECT_EQ(respostas.Ultimo(), "Já existe uma variável com o nome \"PRICE\" no modelo !");
+        o.edNomeVariavel->setText("LNAGE");
+        EXPECT_EQ(o.lbFormula->text(), "LNAGE = Log( AGE )");
+        respostas.Planejar(R::Sim);
+        respostas.Planejar(R::Nao);
+        o.btAplicarClick();
+        EXPECT_NE(respostas.Ultimo().find("nos dados 186 e 208"), std::string::npos);
+        EXPECT_EQ(m->NumVariaveis(), 16);  // No: nothing created
+        respostas.Planejar(R::Sim);
+        respostas.Planejar(R::Sim);
+        o.btAplicarClick();
+        return 0;
+    });
+    TfmOperarVariaveis dialogo(nullptr);
+    EXPECT_TRUE(dialogo.Executar(m.get()));
+    ASSERT_EQ(m->NumVariaveis(), 17);
+    EXPECT_EQ(m->variaveis[15].nome, "LNAGE");
+    EXPECT_EQ(m->dados[185].valores[15], 0.0);
+}
+
+TEST_F(JanelasEdicao, ExcluirSoADependenteERecusado) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& x = dynamic_cast<TfmExcluirVariaveis&>(d);
+        x.clbVariaveis->item(15)->setCheckState(Qt::Checked);
+        x.btExcluirClick();
+        return 0;
+    });
+    TfmExcluirVariaveis dialogo(nullptr);
+    EXPECT_FALSE(dialogo.Executar(m.get()));
+    EXPECT_EQ(m->NumVariaveis(), 16);
+    EXPECT_NE(respostas.Ultimo().find("PRICE"), std::string::npos);
+}
+
+TEST_F(JanelasEdicao, CodigoAlocadoParaDicotomicas) {
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    TfmCodigoParaDicotomica dialogo(nullptr);
+    dialogo.Executar(m.get());
+    EXPECT_EQ(respostas.Ultimo(), "Não existem códigos alocados no modelo!");
+    EXPECT_EQ(respostas.mostradas.back().titulo, "Aviso");
+
+    m->variaveis[6].tipo = 5;  // BMENT
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& c = dynamic_cast<TfmCodigoParaDicotomica&>(d);
+        c.cbEscolherCodigoAlocado->setCurrentIndex(0);
+        c.cbEscolherCodigoAlocadoChange();
+        EXPECT_EQ(c.tsDicotomicas->rowCount(), 4);
+        EXPECT_EQ(c.tsDicotomicas->item(0, 1)->text(), " - (valor 0 nas dicotômicas)");
+        EXPECT_EQ(c.tsDicotomicas->item(3, 1)->text(), "BMENT3");
+        EXPECT_FALSE(c.btTransformar->isEnabled());
+        c.edNomeGrupo->setText("Porão");
+        EXPECT_TRUE(c.btTransformar->isEnabled());
+        c.tsDicotomicas->item(2, 1)->setText("BMENT3");  // a repeated name
+        EXPECT_FALSE(c.btTransformar->isEnabled());
+        c.tsDicotomicas->item(2, 1)->setText("BMENT2");
+        c.btTransformarClick();
+        return 1;
+    });
+    dialogo.Executar(m.get());
+    ASSERT_EQ(m->NumVariaveis(), 19);
+    EXPECT_EQ(m->variaveis[17].nome, "BMENT3");
+    EXPECT_FALSE(m->variaveis[6].habilitada);
+    EXPECT_TRUE(m->modificado);
+}
+
+TEST_F(JanelasEdicao, DialogosDeSimulacao) {
+    auto m = ModeloBaltimore();
+    for (int i = 0; i < 3; ++i) {
+        Dado s(16, 10.0 * (i + 1));
+        s.endereco = "Sim " + std::to_string(i + 1);
+        m->IncluirSimulacao(s, true);
+    }
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    // Delete the second; then cancel; then "Excluir Todas" with its warning.
+    roteiro.Planejar([](QDialog& d) {
+        dynamic_cast<TfmExcluirSimulacao&>(d).btExcluirClick();
+        return 1;
+    });
+    roteiro.Planejar([](QDialog&) { return 0; });
+    // Import the first with a typed value: a non-number keeps the dialog open.
+    roteiro.Planejar([&](QDialog& d) {
+        auto& s = dynamic_cast<TfmImportarSimulacao&>(d);
+        EXPECT_EQ(s.lbValorSimulado->text(), "10,00");
+        EXPECT_EQ(s.edEndereco->text(), "Sim 1");
+        s.edValor->setText("abc");
+        s.btOkClick();
+        EXPECT_EQ(respostas.Ultimo(), "Valor inválido !");
+        EXPECT_FALSE(s.GetConfirmado());
+        s.edValor->setText("1.234,5");
+        s.edObservacao->setText("observado");
+        s.btOkClick();
+        return 1;
+    });
+    roteiro.Planejar([&](QDialog& d) {
+        auto& x = dynamic_cast<TfmExcluirSimulacao&>(d);
+        EXPECT_FALSE(x.ckExcluirTudo->isChecked());
+        x.ckExcluirTudo->click();
+        EXPECT_EQ(respostas.Ultimo(), "Você está prestes a excluir todas simulações!");
+        x.btExcluirClick();
+        return 1;
+    });
+    EXPECT_TRUE(ExcluirSimulacaoPerguntando(*m, 1));
+    ASSERT_EQ(m->NumSimulacoes(), 2);
+    EXPECT_EQ(m->simulacoes[1].endereco, "Sim 3");
+    EXPECT_FALSE(ExcluirSimulacaoPerguntando(*m, 0));
+    EXPECT_EQ(m->NumSimulacoes(), 2);
+    EXPECT_TRUE(ImportarSimulacaoPerguntando(*m, 0));
+    ASSERT_EQ(m->NumDados(), 212);
+    EXPECT_EQ(m->dados.back().valores.back(), 1234.5);
+    EXPECT_EQ(m->dados.back().observacao, "observado");
+    EXPECT_FALSE(m->dados.back().considerado);
+    EXPECT_TRUE(ExcluirSimulacaoPerguntando(*m, 0));
+    EXPECT_EQ(m->NumSimulacoes(), 0);
+    EXPECT_FALSE(ImportarSimulacaoPerguntando(*m, 0));  // no simulation: no dialog, nothing added
+    EXPECT_EQ(m->NumDados(), 212);
+    EXPECT_EQ(roteiro.semRoteiro, 0);
+}
+
+// The main window's commands reach these windows once they are installed.
+TEST_F(JanelasEdicao, ComandosDaJanelaPrincipal) {
+    JanelasDoPrograma programa;
+    InstalarJanelasEdicao();
+    int calculos = 0;
+    Servicos().calcular = [&](TModelo*) { ++calculos; };
+    TModelo* m = ModeloPequeno("A");
+    m->calculado = true;
+    MainForm->CriarSumario(m);
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& e = dynamic_cast<TfmDados&>(d);
+        e.DefinirCelulaAtual(0, 4);
+        e.AbrirEditor("55");
+        e.ConfirmarEdicao(true);
+        e.sbFecharClick();
+        return 1;
+    });
+    roteiro.Planejar([](QDialog& d) {
+        auto& x = dynamic_cast<TfmExcluirVariaveis&>(d);
+        x.clbVariaveis->item(1)->setCheckState(Qt::Checked);
+        x.btExcluirClick();
+        return 1;
+    });
+    respostas.Planejar(R::Sim);
+    MainForm->editarDadosActionExecute();
+    EXPECT_EQ(m->dados[0].valores[0], 55.0);
+    EXPECT_FALSE(m->calculado);
+    EXPECT_EQ(calculos, 1);  // the calculation is offered again
+    MainForm->excluirVarActionExecute();
+    EXPECT_EQ(m->NumVariaveis(), 2);
+    EXPECT_EQ(roteiro.semRoteiro, 0);
+    Servicos() = ServicosVizinhos();
+}
