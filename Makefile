@@ -41,13 +41,15 @@ tsan: deps
 			$(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
 	done
 
-# libFuzzer on the model file reader (clang): seeds, then FUZZ_SECONDS of fuzzing.
+# libFuzzer on the model file reader and the workbook reader (clang): seeds, then FUZZ_SECONDS of fuzzing each.
 fuzz: deps
 	cmake -S . -B $(FUZ) $(GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_BENCH=OFF
-	cmake --build $(FUZ) -j $(JOBS) --target fuzz_modelo fuzz_modelo_sementes
+	cmake --build $(FUZ) -j $(JOBS) --target fuzz_modelo fuzz_modelo_sementes fuzz_planilha fuzz_planilha_sementes
 	$(FUZ)/bin/fuzz_modelo_sementes $(FUZ)/corpus-modelo
 	$(FUZ)/bin/fuzz_modelo -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-modelo
+	$(FUZ)/bin/fuzz_planilha_sementes $(FUZ)/corpus-planilha
+	$(FUZ)/bin/fuzz_planilha -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-planilha
 
 bench: build
 	@for b in $(REL)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

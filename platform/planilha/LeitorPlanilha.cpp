@@ -6,6 +6,8 @@
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
@@ -20,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 namespace ss = orcus::spreadsheet;
 
@@ -185,6 +188,149 @@ bool FormatoDeData(std::size_t id, std::string_view codigo) {
     return false;
 }
 
+// --- inline strings of .xlsx ----------------------------------------------------------------
+
+// XML text with its entities replaced.
+std::string TextoXml(std::string_view t) {
+    std::string s;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '&') {
+            s += t[i];
+            continue;
+        }
+        const size_t fim = t.find(';', i);
+        if (fim == std::string_view::npos) {
+            s += t.substr(i);
+            break;
+        }
+        const std::string_view e = t.substr(i + 1, fim - i - 1);
+        unsigned long c = 0;
+        if (e == "lt") s += '<';
+        else if (e == "gt") s += '>';
+        else if (e == "amp") s += '&';
+        else if (e == "quot") s += '"';
+        else if (e == "apos") s += '\'';
+        else if (!e.empty() && e[0] == '#') {
+            const bool hex = e.size() > 1 && (e[1] == 'x' || e[1] == 'X');
+            const std::string numero(e.substr(hex ? 2 : 1));
+            c = std::strtoul(numero.c_str(), nullptr, hex ? 16 : 10);
+            if (c < 0x80) {
+                s += static_cast<char>(c);
+            } else if (c < 0x800) {
+                s += static_cast<char>(0xC0 | (c >> 6));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                s += static_cast<char>(0xE0 | (c >> 12));
+                s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x110000) {
+                s += static_cast<char>(0xF0 | (c >> 18));
+                s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        } else {
+            s += t.substr(i, fim - i + 1);
+        }
+        i = fim;
+    }
+    return s;
+}
+
+// The value of an attribute inside one tag's text ("" when absent).
+std::string Atributo(std::string_view tag, std::string_view nome) {
+    for (size_t p = tag.find(nome); p != std::string_view::npos; p = tag.find(nome, p + 1)) {
+        const bool inicio = p > 0 && (tag[p - 1] == ' ' || tag[p - 1] == ':' || tag[p - 1] == '\t' || tag[p - 1] == '\n');
+        size_t q = p + nome.size();
+        while (q < tag.size() && tag[q] == ' ') ++q;
+        if (!inicio || q >= tag.size() || tag[q] != '=') continue;
+        ++q;
+        while (q < tag.size() && tag[q] == ' ') ++q;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
+        const size_t fim = tag.find(tag[q], q + 1);
+        if (fim == std::string_view::npos) return {};
+        return TextoXml(tag.substr(q + 1, fim - q - 1));
+    }
+    return {};
+}
+
+// "AB12" → row 11, column 27; false when it is no cell reference.
+bool Referencia(const std::string& r, int& linha, int& coluna) {
+    size_t i = 0;
+    long c = 0, l = 0;
+    while (i < r.size() && r[i] >= 'A' && r[i] <= 'Z' && c <= MaxColunas) c = c * 26 + (r[i++] - 'A' + 1);
+    const size_t letras = i;
+    while (i < r.size() && r[i] >= '0' && r[i] <= '9' && l <= MaxLinhas) l = l * 10 + (r[i++] - '0');
+    if (letras == 0 || i == letras || i != r.size() || c < 1 || c > MaxColunas || l < 1 || l > MaxLinhas) return false;
+    linha = static_cast<int>(l - 1);
+    coluna = static_cast<int>(c - 1);
+    return true;
+}
+
+using TextosEmLinha = std::map<std::tuple<int, int, int>, std::string>;
+
+// Cells written as inline strings (t="inlineStr", as many exporters write text), which the
+// spreadsheet model leaves empty: read from the worksheets' XML, by sheet name.
+TextosEmLinha LerTextosEmLinha(const std::string& caminho, const ss::document& documento) {
+    TextosEmLinha textos;
+    orcus::zip_archive_stream_fd fluxo(caminho.c_str());
+    orcus::zip_archive zip(&fluxo);
+    zip.load();
+    std::vector<unsigned char> buf;
+    auto ler = [&](const std::string& nome, std::string& destino) {
+        buf.clear();
+        if (!zip.read_file_entry(nome, buf)) return false;
+        destino.assign(buf.begin(), buf.end());
+        return true;
+    };
+    std::string livro, relacoes;
+    if (!ler("xl/workbook.xml", livro) || !ler("xl/_rels/workbook.xml.rels", relacoes)) return textos;
+    std::map<std::string, std::string> alvos;  // relationship id → part
+    for (size_t p = relacoes.find("<Relationship "); p != std::string::npos; p = relacoes.find("<Relationship ", p + 1)) {
+        const std::string_view tag(relacoes.data() + p, relacoes.find('>', p) - p);
+        std::string alvo = Atributo(tag, "Target");
+        alvo = !alvo.empty() && alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
+        alvos[Atributo(tag, "Id")] = alvo;
+    }
+    for (size_t p = livro.find("<sheet "); p != std::string::npos; p = livro.find("<sheet ", p + 1)) {
+        const std::string_view tag(livro.data() + p, livro.find('>', p) - p);
+        const std::string nome = Atributo(tag, "name");
+        const auto alvo = alvos.find(Atributo(tag, "id"));
+        if (alvo == alvos.end()) continue;
+        const ss::sheet_t indice = documento.get_sheet_index(nome);
+        if (indice < 0) continue;
+        // The sheet's XML is searched where it was unpacked, without a copy.
+        buf.clear();
+        if (!zip.read_file_entry(alvo->second, buf)) continue;
+        const std::string_view xml(reinterpret_cast<const char*>(buf.data()), buf.size());
+        if (xml.find("inlineStr") == std::string_view::npos) continue;
+        for (size_t c = xml.find("<c "); c != std::string_view::npos; c = xml.find("<c ", c + 1)) {
+            const size_t fimTag = xml.find('>', c);
+            if (fimTag == std::string_view::npos) break;
+            const std::string_view tag(xml.data() + c, fimTag - c);
+            if (Atributo(tag, "t") != "inlineStr" || tag.back() == '/') continue;
+            const size_t fimCelula = xml.find("</c>", fimTag);
+            if (fimCelula == std::string_view::npos) break;
+            int linha = 0, coluna = 0;
+            if (!Referencia(Atributo(tag, "r"), linha, coluna)) continue;
+            // Every <t> of the cell's <is> (plain or rich text), joined.
+            std::string texto;
+            const std::string_view corpo(xml.data() + fimTag + 1, fimCelula - fimTag - 1);
+            for (size_t t = corpo.find("<t"); t != std::string_view::npos; t = corpo.find("<t", t + 1)) {
+                if (t + 2 < corpo.size() && corpo[t + 2] != '>' && corpo[t + 2] != ' ') continue;
+                const size_t abre = corpo.find('>', t);
+                const size_t fecha = corpo.find("</t>", abre);
+                if (abre == std::string_view::npos || fecha == std::string_view::npos) break;
+                if (corpo[abre - 1] != '/') texto += TextoXml(corpo.substr(abre + 1, fecha - abre - 1));
+                t = fecha;
+            }
+            textos[{static_cast<int>(indice), linha, coluna}] = texto;
+            c = fimCelula;
+        }
+    }
+    return textos;
+}
+
 // --- .xlsx and .ods -----------------------------------------------------------------------
 
 class LeitorOrcus : public LeitorPlanilha {
@@ -198,6 +344,7 @@ public:
         } else {
             orcus::orcus_xlsx leitor(&fabrica);
             leitor.read_file(caminho);
+            emLinha = LerTextosEmLinha(caminho, documento);
         }
     }
 
@@ -233,12 +380,29 @@ public:
                     }
             }
         }
+        for (auto it = emLinha.lower_bound({planilha, 0, 0}); it != emLinha.end() && std::get<0>(it->first) == planilha;
+             ++it) {
+            const int l = std::get<1>(it->first), c = std::get<2>(it->first);
+            if (r.vazio) {
+                r = {false, l, c, l, c};
+            } else {
+                r.primeiraLinha = std::min(r.primeiraLinha, l);
+                r.ultimaLinha = std::max(r.ultimaLinha, l);
+                r.primeiraColuna = std::min(r.primeiraColuna, c);
+                r.ultimaColuna = std::max(r.ultimaColuna, c);
+            }
+        }
         intervalos[planilha] = r;
         return r;
     }
 
     CelulaPlanilha Celula(int planilha, int linha, int coluna) const override {
         CelulaPlanilha celula;
+        if (const auto it = emLinha.find({planilha, linha, coluna}); it != emLinha.end()) {
+            celula.tipo = TipoCelula::Texto;
+            celula.texto = it->second;
+            return celula;
+        }
         if (planilha < 0 || planilha >= static_cast<int>(documento.get_sheet_count()) || linha < 0 ||
             linha >= MaxLinhas || coluna < 0 || coluna >= MaxColunas)
             return celula;
@@ -328,6 +492,7 @@ private:
     }
 
     ss::document documento;
+    TextosEmLinha emLinha;
     mutable std::mutex m;
     mutable std::map<int, IntervaloPlanilha> intervalos;
 };

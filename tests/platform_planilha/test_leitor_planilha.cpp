@@ -104,6 +104,31 @@ TEST(LeitorPlanilha, CelulaIsoladaNaUltimaLinha) {
     EXPECT_EQ(leitor->Celula(0, 1048575, 0).numero, 7);
 }
 
+// Many exporters write texts inline in the sheet ("inlineStr") rather than in the shared
+// string table; libxlsxwriter does so in constant-memory mode.
+TEST(LeitorPlanilha, TextosEmLinhaNaoSePerdem) {
+    const std::string caminho = (Pasta() / "em-linha.xlsx").string();
+    lxw_workbook_options opcoes = {};
+    opcoes.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(caminho.c_str(), &opcoes);
+    workbook_add_worksheet(wb, "Primeira");
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Dados & <preços>");
+    worksheet_write_string(ws, 0, 0, "ÁREA", nullptr);
+    worksheet_write_string(ws, 0, 27, "Preço \"m²\" & <total>", nullptr);
+    worksheet_write_number(ws, 1, 0, 5, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const auto leitor = LeitorPlanilha::Abrir(caminho);
+    ASSERT_EQ(leitor->Planilhas(), (std::vector<std::string>{"Primeira", "Dados & <preços>"}));
+    const IntervaloPlanilha i = leitor->Intervalo(1);
+    EXPECT_EQ(EnderecoCelula(i.primeiraLinha, i.primeiraColuna), "A1");
+    EXPECT_EQ(EnderecoCelula(i.ultimaLinha, i.ultimaColuna), "AB2");
+    EXPECT_EQ(leitor->Celula(1, 0, 0).tipo, TipoCelula::Texto);
+    EXPECT_EQ(leitor->Celula(1, 0, 0).texto, "ÁREA");
+    EXPECT_EQ(leitor->Celula(1, 0, 27).texto, "Preço \"m²\" & <total>");
+    EXPECT_EQ(leitor->Celula(1, 1, 0).numero, 5);
+    EXPECT_TRUE(leitor->Intervalo(0).vazio);
+}
+
 TEST(LeitorPlanilha, ArquivosRuinsTemCadaUmSuaMensagem) {
     const std::string bom = XlsxExemplo();
     const auto tamanho = fs::file_size(bom);
