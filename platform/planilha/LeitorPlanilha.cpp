@@ -287,13 +287,17 @@ TextosEmLinha LerTextosEmLinha(const std::string& caminho, const ss::document& d
     if (!ler("xl/workbook.xml", livro) || !ler("xl/_rels/workbook.xml.rels", relacoes)) return textos;
     std::map<std::string, std::string> alvos;  // relationship id → part
     for (size_t p = relacoes.find("<Relationship "); p != std::string::npos; p = relacoes.find("<Relationship ", p + 1)) {
-        const std::string_view tag(relacoes.data() + p, relacoes.find('>', p) - p);
+        const size_t fim = relacoes.find('>', p);
+        if (fim == std::string::npos) break;
+        const std::string_view tag(relacoes.data() + p, fim - p);
         std::string alvo = Atributo(tag, "Target");
         alvo = !alvo.empty() && alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
         alvos[Atributo(tag, "Id")] = alvo;
     }
     for (size_t p = livro.find("<sheet "); p != std::string::npos; p = livro.find("<sheet ", p + 1)) {
-        const std::string_view tag(livro.data() + p, livro.find('>', p) - p);
+        const size_t fim = livro.find('>', p);
+        if (fim == std::string::npos) break;
+        const std::string_view tag(livro.data() + p, fim - p);
         const std::string nome = Atributo(tag, "name");
         const auto alvo = alvos.find(Atributo(tag, "id"));
         if (alvo == alvos.end()) continue;

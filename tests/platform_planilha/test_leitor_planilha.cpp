@@ -129,6 +129,16 @@ TEST(LeitorPlanilha, TextosEmLinhaNaoSePerdem) {
     EXPECT_TRUE(leitor->Intervalo(0).vazio);
 }
 
+// Found by the fuzzer: a workbook part cut inside a tag once made the reader run past its text.
+TEST(LeitorPlanilha, MarcaSemFimNaoPassaDoTexto) {
+    const std::string caminho = std::string(KV_TESTE_PLANILHAS) + "/livro-com-marca-sem-fim.xlsx";
+    try {
+        const auto leitor = LeitorPlanilha::Abrir(caminho);
+        for (int p = 0; p < static_cast<int>(leitor->Planilhas().size()); ++p) (void)leitor->Intervalo(p);
+    } catch (const ErroPlanilha&) {
+    }
+}
+
 TEST(LeitorPlanilha, ArquivosRuinsTemCadaUmSuaMensagem) {
     const std::string bom = XlsxExemplo();
     const auto tamanho = fs::file_size(bom);
