@@ -7,21 +7,9 @@
 #include <locale>
 #include <sstream>
 
-namespace {
-void AcrescentarUtf8(std::string& s, unsigned long c) {
-    if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    s += static_cast<char>(0x80 | (c & 0x3F));
-}
+#include "platform/core/Codificacao.h"
 
+namespace {
 // The writer escapes every letter outside ASCII as \uXXXX; names and labels travel as their
 // own UTF-8 letters. Escapes of control characters and quotes stay as they are.
 std::string LetrasUtf8(const std::string& json) {
@@ -53,7 +41,7 @@ std::string LetrasUtf8(const std::string& json) {
                 usados = 12;
             }
             if (c < 0xD800 || c >= 0xE000) {
-                AcrescentarUtf8(saida, c);
+                saida += WideParaUtf8(std::wstring(1, static_cast<wchar_t>(c)));
                 i += usados - 1;
                 continue;
             }

@@ -13,6 +13,8 @@
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 
+#include "platform/core/Codificacao.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -107,6 +109,19 @@ DiretorioZip LerDiretorioZip(const std::string& caminho) {
         }
         d.totalDescompactado =
             descompactado > UINT64_MAX - d.totalDescompactado ? UINT64_MAX : d.totalDescompactado + descompactado;
+        // The entry's own header may claim other sizes, and readers size their buffers by it:
+        // those count too, and the data it announces must lie inside the file.
+        const std::uint64_t local = U32(cd, p + 42);
+        const std::string cabecalho = LerBytes(f, local, 30);
+        if (cabecalho.size() < 30 || U32(cabecalho, 0) != 0x04034b50) return DiretorioZip{};
+        const std::uint64_t compactadoLocal = U32(cabecalho, 18), descompactadoLocal = U32(cabecalho, 22);
+        const std::uint64_t compactado = U32(cd, p + 20);
+        if (compactadoLocal != 0xFFFFFFFF && local + 30 + compactadoLocal > tamanho) return DiretorioZip{};
+        if (compactado != 0xFFFFFFFF && local + 30 + compactado > tamanho) return DiretorioZip{};
+        if (descompactadoLocal != 0xFFFFFFFF)
+            d.totalDescompactado = descompactadoLocal > UINT64_MAX - d.totalDescompactado
+                                       ? UINT64_MAX
+                                       : d.totalDescompactado + descompactadoLocal;
         p += 46 + nome + extra + comentario;
     }
     d.valido = true;
@@ -129,6 +144,18 @@ bool ContemUtf16(const std::string& caminho, const char* ascii) {
         anterior = atual.size() > padrao.size() ? atual.substr(atual.size() - padrao.size()) : atual;
     }
     return false;
+}
+
+// Widens the box to hold the cell.
+void Incluir(IntervaloPlanilha& r, int linha, int coluna) {
+    if (r.vazio) {
+        r = {false, linha, coluna, linha, coluna};
+        return;
+    }
+    r.primeiraLinha = std::min(r.primeiraLinha, linha);
+    r.ultimaLinha = std::max(r.ultimaLinha, linha);
+    r.primeiraColuna = std::min(r.primeiraColuna, coluna);
+    r.ultimaColuna = std::max(r.ultimaColuna, coluna);
 }
 
 // Days from 1899-12-30 (the 1900 system's day 0 as spreadsheets count it).
@@ -214,21 +241,7 @@ std::string TextoXml(std::string_view t) {
             const bool hex = e.size() > 1 && (e[1] == 'x' || e[1] == 'X');
             const std::string numero(e.substr(hex ? 2 : 1));
             c = std::strtoul(numero.c_str(), nullptr, hex ? 16 : 10);
-            if (c < 0x80) {
-                s += static_cast<char>(c);
-            } else if (c < 0x800) {
-                s += static_cast<char>(0xC0 | (c >> 6));
-                s += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                s += static_cast<char>(0xE0 | (c >> 12));
-                s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                s += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x110000) {
-                s += static_cast<char>(0xF0 | (c >> 18));
-                s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                s += static_cast<char>(0x80 | (c & 0x3F));
-            }
+            s += WideParaUtf8(std::wstring(1, static_cast<wchar_t>(c)));
         } else {
             s += t.substr(i, fim - i + 1);
         }
@@ -373,29 +386,13 @@ public:
                     for (int c = dados.first.column; c <= dados.last.column; ++c) {
                         const auto tipo = cx.get_celltype(ixion::abs_address_t(planilha, l, c));
                         if (tipo == ixion::celltype_t::empty || tipo == ixion::celltype_t::unknown) continue;
-                        if (r.vazio) {
-                            r = {false, l, c, l, c};
-                        } else {
-                            r.primeiraLinha = std::min(r.primeiraLinha, l);
-                            r.ultimaLinha = std::max(r.ultimaLinha, l);
-                            r.primeiraColuna = std::min(r.primeiraColuna, c);
-                            r.ultimaColuna = std::max(r.ultimaColuna, c);
-                        }
+                        Incluir(r, l, c);
                     }
             }
         }
         for (auto it = emLinha.lower_bound({planilha, 0, 0}); it != emLinha.end() && std::get<0>(it->first) == planilha;
-             ++it) {
-            const int l = std::get<1>(it->first), c = std::get<2>(it->first);
-            if (r.vazio) {
-                r = {false, l, c, l, c};
-            } else {
-                r.primeiraLinha = std::min(r.primeiraLinha, l);
-                r.ultimaLinha = std::max(r.ultimaLinha, l);
-                r.primeiraColuna = std::min(r.primeiraColuna, c);
-                r.ultimaColuna = std::max(r.ultimaColuna, c);
-            }
-        }
+             ++it)
+            Incluir(r, std::get<1>(it->first), std::get<2>(it->first));
         intervalos[planilha] = r;
         return r;
     }
@@ -551,15 +548,7 @@ public:
                 for (unsigned short c = 0; c < colunas; ++c) {
                     FreeXL_CellValue v;
                     if (freexl_get_cell_value(h, l, c, &v) != FREEXL_OK || v.type == FREEXL_CELL_NULL) continue;
-                    const int li = static_cast<int>(l), ci = c;
-                    if (r.vazio) {
-                        r = {false, li, ci, li, ci};
-                    } else {
-                        r.primeiraLinha = std::min(r.primeiraLinha, li);
-                        r.ultimaLinha = std::max(r.ultimaLinha, li);
-                        r.primeiraColuna = std::min(r.primeiraColuna, ci);
-                        r.ultimaColuna = std::max(r.ultimaColuna, ci);
-                    }
+                    Incluir(r, static_cast<int>(l), c);
                 }
         }
         intervalos[planilha] = r;

@@ -129,6 +129,17 @@ TEST(LeitorPlanilha, TextosEmLinhaNaoSePerdem) {
     EXPECT_TRUE(leitor->Intervalo(0).vazio);
 }
 
+// Found by the fuzzer: a part whose directory entry claims 4 GiB of compressed data in a 5 KiB
+// file is damage, refused before the parser sizes a buffer by it.
+TEST(LeitorPlanilha, TamanhoImpossivelNaoChegaAoAnalisador) {
+    try {
+        LeitorPlanilha::Abrir(std::string(KV_TESTE_PLANILHAS) + "/tamanho-compactado-impossivel.xlsx");
+        ADD_FAILURE() << "abriu";
+    } catch (const ErroPlanilha& e) {
+        EXPECT_EQ(e.motivo, ErroPlanilha::Motivo::Corrompida);
+    }
+}
+
 // Found by the fuzzer: a workbook part cut inside a tag once made the reader run past its text.
 TEST(LeitorPlanilha, MarcaSemFimNaoPassaDoTexto) {
     const std::string caminho = std::string(KV_TESTE_PLANILHAS) + "/livro-com-marca-sem-fim.xlsx";
