@@ -89,39 +89,46 @@ DiretorioZip LerDiretorioZip(const std::string& caminho) {
     size_t p = 0;
     for (std::uint64_t e = 0; e < entradas; ++e) {
         if (p + 46 > cd.size() || U32(cd, p) != 0x02014b50) return d;
-        std::uint64_t descompactado = U32(cd, p + 24);
+        std::uint64_t descompactado = U32(cd, p + 24), compactado = U32(cd, p + 20), local = U32(cd, p + 42);
         const size_t nome = U16(cd, p + 28), extra = U16(cd, p + 30), comentario = U16(cd, p + 32);
         if (p + 46 + nome + extra + comentario > cd.size()) return d;
         d.nomes.push_back(cd.substr(p + 46, nome));
-        if (descompactado == 0xFFFFFFFF) {
-            // The zip64 extra field holds the real size first.
+        // Sizes and offset marked 0xFFFFFFFF are in the zip64 extra field, in this order;
+        // a mark without its value is damage.
+        if (descompactado == 0xFFFFFFFF || compactado == 0xFFFFFFFF || local == 0xFFFFFFFF) {
             size_t x = p + 46 + nome;
             const size_t fimExtra = x + extra;
-            descompactado = UINT64_MAX;
-            while (x + 4 <= fimExtra) {
+            bool achado = false;
+            while (x + 4 <= fimExtra && !achado) {
                 const std::uint32_t id = U16(cd, x), n = U16(cd, x + 2);
-                if (id == 1 && n >= 8 && x + 12 <= fimExtra) {
-                    descompactado = U64(cd, x + 4);
-                    break;
+                if (id == 1 && x + 4 + n <= fimExtra) {
+                    size_t v = x + 4;
+                    const size_t fimCampo = x + 4 + n;
+                    for (std::uint64_t* campo : {&descompactado, &compactado, &local}) {
+                        if (*campo != 0xFFFFFFFF) continue;
+                        if (v + 8 > fimCampo) return DiretorioZip{};
+                        *campo = U64(cd, v);
+                        v += 8;
+                    }
+                    achado = true;
                 }
                 x += 4 + n;
             }
+            if (!achado) return DiretorioZip{};
         }
-        d.totalDescompactado =
-            descompactado > UINT64_MAX - d.totalDescompactado ? UINT64_MAX : d.totalDescompactado + descompactado;
-        // The entry's own header may claim other sizes, and readers size their buffers by it:
-        // those count too, and the data it announces must lie inside the file.
-        const std::uint64_t local = U32(cd, p + 42);
+        // The entry's own header may claim other sizes, and readers size their buffers by
+        // them: those count too, and the data announced must lie inside the file.
+        if (local > tamanho || compactado > tamanho - std::min(tamanho, local + 30)) return DiretorioZip{};
         const std::string cabecalho = LerBytes(f, local, 30);
         if (cabecalho.size() < 30 || U32(cabecalho, 0) != 0x04034b50) return DiretorioZip{};
         const std::uint64_t compactadoLocal = U32(cabecalho, 18), descompactadoLocal = U32(cabecalho, 22);
-        const std::uint64_t compactado = U32(cd, p + 20);
-        if (compactadoLocal != 0xFFFFFFFF && local + 30 + compactadoLocal > tamanho) return DiretorioZip{};
-        if (compactado != 0xFFFFFFFF && local + 30 + compactado > tamanho) return DiretorioZip{};
-        if (descompactadoLocal != 0xFFFFFFFF)
-            d.totalDescompactado = descompactadoLocal > UINT64_MAX - d.totalDescompactado
-                                       ? UINT64_MAX
-                                       : d.totalDescompactado + descompactadoLocal;
+        if (compactadoLocal != 0xFFFFFFFF && compactadoLocal > tamanho - std::min(tamanho, local + 30))
+            return DiretorioZip{};
+        auto somar = [&d](std::uint64_t v) {
+            d.totalDescompactado = v > UINT64_MAX - d.totalDescompactado ? UINT64_MAX : d.totalDescompactado + v;
+        };
+        somar(descompactado);
+        if (descompactadoLocal != 0xFFFFFFFF) somar(descompactadoLocal);
         p += 46 + nome + extra + comentario;
     }
     d.valido = true;

@@ -131,12 +131,15 @@ TEST(LeitorPlanilha, TextosEmLinhaNaoSePerdem) {
 
 // Found by the fuzzer: a part whose directory entry claims 4 GiB of compressed data in a 5 KiB
 // file is damage, refused before the parser sizes a buffer by it.
+// The same with a size marked as held in a zip64 field that is not there.
 TEST(LeitorPlanilha, TamanhoImpossivelNaoChegaAoAnalisador) {
-    try {
-        LeitorPlanilha::Abrir(std::string(KV_TESTE_PLANILHAS) + "/tamanho-compactado-impossivel.xlsx");
-        ADD_FAILURE() << "abriu";
-    } catch (const ErroPlanilha& e) {
-        EXPECT_EQ(e.motivo, ErroPlanilha::Motivo::Corrompida);
+    for (const char* nome : {"tamanho-compactado-impossivel.xlsx", "tamanho-zip64-sem-valor.xlsx"}) {
+        try {
+            LeitorPlanilha::Abrir(std::string(KV_TESTE_PLANILHAS) + "/" + nome);
+            ADD_FAILURE() << nome << " abriu";
+        } catch (const ErroPlanilha& e) {
+            EXPECT_EQ(e.motivo, ErroPlanilha::Motivo::Corrompida) << nome;
+        }
     }
 }
 
