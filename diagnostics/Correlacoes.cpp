@@ -105,7 +105,7 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
     sgCorrelacoes->setSelectionMode(QAbstractItemView::SingleSelection);
     sgCorrelacoes->setItemDelegate(new DelegadoCorrelacoes(this));
     sgCorrelacoes->setColumnWidth(0, 105);
-    sgCorrelacoes->setColumnWidth(1, 65);
+    sgCorrelacoes->setColumnWidth(1, 90);
     sgCorrelacoes->setItem(0, 0, new QTableWidgetItem("    Variável"));
     sgCorrelacoes->setItem(0, 1, new QTableWidgetItem("Forma Linear"));
     sgCorrelacoes->setItem(0, 2, new QTableWidgetItem(""));
@@ -150,7 +150,7 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
            &TfmCorrelacoes::chkVerticalInfluenciaClick);
     divisor->addWidget(gbTabelaCorrelacoes);
     divisor->addWidget(pnGraficos);
-    divisor->setSizes({249, 351});
+    divisor->setSizes({290, 310});
     connect(chkCorrelacoes, &QCheckBox::toggled, this, [this] { chkCorrelacoesClick(); });
     connect(btOtimizar, &QToolButton::clicked, this, [this] { btOtimizarLargurasClick(); });
 }
@@ -176,6 +176,7 @@ void TfmCorrelacoes::Calcular(TModelo* m, bool mostrar) {
     }
     for (int c = 2; c < k + 2; ++c) sgCorrelacoes->setColumnWidth(c, 70);
     sgCorrelacoes->setCurrentCell(k, 0);
+    sgCorrelacoes->scrollToTop();
     MostrarGraficos();
     if (mostrar) ExecutarModal(*this);
 }
@@ -207,6 +208,7 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     auto* serie = new QBarSeries(g);
     auto* valores = new QBarSet(isoladas ? "Isoladas" : "Parciais");
     valores->setColor(isoladas ? QColor(Qt::yellow) : QColor(Qt::blue));
+    valores->setLabelColor(isoladas ? Qt::black : Qt::white);
     QStringList categorias;
     int menor = 0, maior = 0;
     for (int j = 0; j < matriz.k; ++j) {
@@ -224,6 +226,7 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     eixoX->append(categorias);
     auto* eixoY = new QValueAxis(g);
     eixoY->setRange(std::min(menor, 0) - 10, std::max(maior, 0) + 10);
+    eixoY->applyNiceNumbers();
     eixoY->setLabelFormat("%d");
     g->addAxis(eixoX, Qt::AlignBottom);
     g->addAxis(eixoY, Qt::AlignLeft);

@@ -211,7 +211,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     sgDado->verticalHeader()->hide();
     sgDado->verticalHeader()->setDefaultSectionSize(18);
     sgDado->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgDado->setFixedWidth(200);
+    sgDado->setFixedWidth(230);
     sgDado->setColumnWidth(0, 90);
     sgDado->horizontalHeader()->setStretchLastSection(true);
     hd->addWidget(sgDado);
@@ -249,7 +249,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     vg->addWidget(cGrafico);
     divisor->addWidget(gbDados);
     divisor->addWidget(gbGrafico);
-    divisor->setSizes({170, 330});
+    divisor->setSizes({190, 310});
 
     auto* barra = new QStatusBar(this);
     barra->setObjectName("sbDado");

@@ -178,7 +178,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
 
     auto* gbEquacao = new QGroupBox("Equação", pnSuperior);
     gbEquacao->setObjectName("gbEquacao");
-    gbEquacao->setFixedWidth(380);
+    gbEquacao->setFixedWidth(470);
     auto* ve = new QVBoxLayout(gbEquacao);
     auto* linhaEq = new QHBoxLayout;
     linhaEq->addWidget(new QLabel("Equação escolhida:", gbEquacao));
@@ -193,8 +193,9 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     QPalette pal = pn->palette();
     pal.setColor(QPalette::Window, kPainel);
     pn->setPalette(pal);
-    auto* g = new QGridLayout(pn);
-    g->setSpacing(2);
+    auto* vpn = new QVBoxLayout(pn);
+    vpn->setContentsMargins(4, 4, 4, 4);
+    vpn->setSpacing(4);
     const char* nomesCombos[NumRankings] = {"cmbDesvioLinear",        "cmbDesvioNLinear",    "cmbDeterminacaoLinear",
                                             "cmbDeterminacaoNLinear", "cmbCorrelacaoLinear", "cmbCorrelacaoNLinear",
                                             "cmbFCalculado",          "cmbSignificancia"};
@@ -207,27 +208,39 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
         l->setFont(f);
         return l;
     };
-    // A block: its title over two (or three) captions over their values. A caption with a
-    // ranking opens it in place of its value.
-    auto bloco = [&](int linha, int coluna, const char* titulo, std::vector<std::pair<const char*, int>> legendas,
+    // A block: its title over its captions over their values. A caption with a ranking opens
+    // it below its value.
+    QHBoxLayout* linhaBlocos = nullptr;
+    auto bloco = [&](bool novaLinha, const char* titulo, std::vector<std::pair<const char*, int>> legendas,
                      std::vector<QLabel*> valores) {
+        if (novaLinha || !linhaBlocos) {
+            linhaBlocos = new QHBoxLayout;
+            linhaBlocos->setSpacing(6);
+            vpn->addLayout(linhaBlocos);
+        }
+        auto* g = new QGridLayout;
+        g->setSpacing(1);
         auto* t = new QLabel(titulo, pn);
         t->setAlignment(Qt::AlignCenter);
         t->setFrameShape(QFrame::StyledPanel);
-        g->addWidget(t, linha, coluna, 1, static_cast<int>(legendas.size()));
+        g->addWidget(t, 0, 0, 1, static_cast<int>(legendas.size()));
         for (size_t i = 0; i < legendas.size(); ++i) {
-            const int c = coluna + static_cast<int>(i);
+            const int c = static_cast<int>(i);
+            g->setColumnStretch(c, 1);
             const int rank = legendas[i].second;
             if (rank >= 0) {
                 auto* b = new QToolButton(pn);
                 b->setText(legendas[i].first);
                 b->setAutoRaise(true);
+                b->setToolTip("Ordenar as equações");
                 b->setObjectName(QString("lg") + nomesCombos[rank]);
-                g->addWidget(b, linha + 1, c, Qt::AlignCenter);
+                g->addWidget(b, 1, c, Qt::AlignCenter);
                 auto* cb = combos[rank] = new QComboBox(pn);
                 cb->setObjectName(nomesCombos[rank]);
+                cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                cb->setMinimumContentsLength(6);
                 cb->hide();
-                g->addWidget(cb, linha + 2, c);
+                g->addWidget(cb, 3, c);
                 connect(b, &QToolButton::clicked, this, [this, cb] { MostrarCombo(cb, true); });
                 connect(cb, &QComboBox::activated, this, [this, cb](int i) {
                     ExecutarProtegido([&] {
@@ -238,10 +251,11 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
             } else {
                 auto* l = new QLabel(legendas[i].first, pn);
                 l->setAlignment(Qt::AlignCenter);
-                g->addWidget(l, linha + 1, c);
+                g->addWidget(l, 1, c);
             }
-            g->addWidget(valores[i], linha + 2, c);
+            g->addWidget(valores[i], 2, c);
         }
+        linhaBlocos->addLayout(g, static_cast<int>(legendas.size()));
     };
     lblDesvioLinear = valor("lblDesvioLinear");
     lblDesvioNLinear = valor("lblDesvioNLinear");
@@ -254,17 +268,17 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     lblCoefCorrelacaoNLinear = valor("lblCoefCorrelacaoNLinear");
     lblOutliersLinear = valor("lblOutliersLinear");
     lblOutliersNLinear = valor("lblOutliersNLinear");
-    bloco(0, 0, "Desvio Padrão", {{"Linear", RankDesvioLinear}, {"Não Linear", RankDesvioNaoLinear}},
+    bloco(true, "Desvio Padrão", {{"Linear", RankDesvioLinear}, {"Não Linear", RankDesvioNaoLinear}},
           {lblDesvioLinear, lblDesvioNLinear});
-    bloco(0, 2, "Fisher-Snedecor", {{"F calculado", RankF}, {"Significância", RankSignificancia}},
+    bloco(false, "Fisher-Snedecor", {{"F calculado", RankF}, {"Significância", RankSignificancia}},
           {lblFCalculado, lblSignificancia});
-    bloco(3, 0, "Determinação", {{"Linear", RankDeterminacaoLinear}, {"Não Linear", RankDeterminacaoNaoLinear}},
+    bloco(true, "Determinação", {{"Linear", RankDeterminacaoLinear}, {"Não Linear", RankDeterminacaoNaoLinear}},
           {lblCoefDeterminacaoLinear, lblCoefDeterminacaoNLinear});
-    bloco(3, 2, "Correlação", {{"Linear", RankCorrelacaoLinear}, {"Não Linear", RankCorrelacaoNaoLinear}},
+    bloco(false, "Correlação", {{"Linear", RankCorrelacaoLinear}, {"Não Linear", RankCorrelacaoNaoLinear}},
           {lblCoefCorrelacaoLinear, lblCoefCorrelacaoNLinear});
-    bloco(6, 0, "Normalidade dos Resíduos", {{"-1 a +1", -1}, {"-1,64+1,64", -1}, {"-1,96+1,96", -1}},
+    bloco(true, "Normalidade dos Resíduos", {{"-1 a +1", -1}, {"-1,64+1,64", -1}, {"-1,96+1,96", -1}},
           {lblPercentuais[0], lblPercentuais[1], lblPercentuais[2]});
-    bloco(6, 3, "Outliers", {{"Linear", -1}, {"Não Linear", -1}}, {lblOutliersLinear, lblOutliersNLinear});
+    bloco(false, "Outliers", {{"Linear", -1}, {"Não Linear", -1}}, {lblOutliersLinear, lblOutliersNLinear});
     ve->addWidget(pn);
     hs->addWidget(gbEquacao);
     divisor->addWidget(pnSuperior);
@@ -338,7 +352,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     sgVariaveis->setHorizontalHeaderLabels({"Variável"});
     sgVariaveis->horizontalHeader()->setStretchLastSection(true);
     sgVariaveis->verticalHeader()->setDefaultSectionSize(18);
-    sgVariaveis->verticalHeader()->setFixedWidth(15);
+    sgVariaveis->verticalHeader()->hide();
     sgVariaveis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgVariaveis->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgVariaveis->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -348,7 +362,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     hg->addWidget(gbVariaveis);
     vg->addWidget(hg, 1);
     divisor->addWidget(gbGrafico);
-    divisor->setSizes({230, 410});
+    divisor->setSizes({250, 390});
 
     auto* barra = new QStatusBar(this);
     barra->setObjectName("sbDado");
