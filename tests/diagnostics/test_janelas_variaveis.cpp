@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,8 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ApoioShell.h"
+#include "shell/Main.h"
+#include "shell/Sumario.h"
 #include "shell/ServicosVizinhos.h"
 
 namespace {
@@ -383,6 +387,43 @@ TEST_F(JanelasVariaveis, ComandosAbremAsJanelas) {
     Servicos().correlacoes(naoCalculado.get());
     Servicos().isolarVariavel(naoCalculado.get());
     EXPECT_EQ(respostas.Textos(), (std::vector<std::string>{"Modelo não calculado", "Modelo não calculado"}));
+    Servicos() = antes;
+}
+
+// Through the main window: "Sim" discards the results and reopens "Calcular"; the export
+// opens the pair in a document window of its own.
+TEST_F(JanelasVariaveis, IsoladaPelaJanelaPrincipal) {
+    JanelasDoPrograma programa;
+    const ServicosVizinhos antes = Servicos();
+    InstalarJanelasDiagnosticos();
+    int calcular = 0;
+    Servicos().calcular = [&](TModelo*) { ++calcular; };
+    TModelo* m = diag::BaltimoreCalculado().release();
+    MainForm->CriarSumario(m);
+    const int janelas = static_cast<int>(MainForm->mdiArea->subWindowList().size());
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& j = static_cast<TfmIsolarVariavel&>(d);
+        j.sgDadosDblClick(j.tabela->LinhaDoDado(4));
+        j.btExportarModelo->click();
+        return 0;
+    });
+    respostas.Planejar(RespostaMensagem::Sim);
+    MainForm->Acao("isolarVariaveisAction")->trigger();
+    ASSERT_EQ(roteiro.executados, std::vector<std::string>{"fmIsolarVariavel"});
+    EXPECT_FALSE(m->dados[3].considerado);
+    EXPECT_FALSE(m->Calculado());
+    EXPECT_EQ(calcular, 1);
+    const auto lista = MainForm->mdiArea->subWindowList();
+    ASSERT_EQ(static_cast<int>(lista.size()), janelas + 1);
+    bool achou = false;
+    for (QMdiSubWindow* s : lista)
+        if (auto* d = dynamic_cast<TfmSumario*>(s); d && d->Modelo() != m) {
+            achou = true;
+            EXPECT_EQ(d->Modelo()->variaveis[1].nome, "PRICE isolada");
+            EXPECT_TRUE(d->Modelo()->dados[3].considerado);  // exported before the disregard
+        }
+    EXPECT_TRUE(achou);
     Servicos() = antes;
 }
 
