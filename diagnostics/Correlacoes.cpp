@@ -167,6 +167,7 @@ void TfmCorrelacoes::Calcular(TModelo* m, bool mostrar) {
         auto* item = sgCorrelacoes->item(r, c);
         if (!item) sgCorrelacoes->setItem(r, c, item = new QTableWidgetItem);
         item->setText(Q(t));
+        if (c > 0) item->setFlags(Qt::ItemIsEnabled);  // only the names choose a variable
     };
     for (int j = 0; j < k; ++j) {
         escrever(j + 1, 0, matriz.nomes[j]);

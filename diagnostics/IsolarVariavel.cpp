@@ -2,7 +2,9 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -240,6 +242,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
                 cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 cb->setMinimumContentsLength(6);
                 cb->hide();
+                cb->installEventFilter(this);
                 g->addWidget(cb, 3, c);
                 connect(b, &QToolButton::clicked, this, [this, cb] { MostrarCombo(cb, true); });
                 connect(cb, &QComboBox::activated, this, [this, cb](int i) {
@@ -402,6 +405,14 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
         ExecutarProtegido([&] { SelecionarVariavel(r); });
     });
     connect(btExportarModelo, &QPushButton::clicked, this, protegido([this] { btExportarModeloClick(); }));
+}
+
+bool TfmIsolarVariavel::eventFilter(QObject* objeto, QEvent* evento) {
+    // A ranking hides again when it loses the focus (not to its own list).
+    if (evento->type() == QEvent::FocusOut)
+        for (QComboBox* c : combos)
+            if (c == objeto && !c->view()->isVisible()) c->hide();
+    return QDialog::eventFilter(objeto, evento);
 }
 
 bool TfmIsolarVariavel::Linear() const { return cmbTipoGrafico->currentIndex() == 0; }

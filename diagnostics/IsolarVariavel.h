@@ -117,6 +117,9 @@ public:
     QLineSeries* sProjecaoDicotomicaMaior = nullptr;
     QLabel* sbDado[3] = {nullptr, nullptr, nullptr};
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void Limpar();
     void AtualizarRotulos();

@@ -127,8 +127,13 @@ TEST(CalculosIsolada, TextosDasEquacoesPorCodigoDoDependente) {
         e.pd = 0.25;
         EXPECT_EQ(TextoEquacaoNaoLinear(e), c.esperado) << c.cd;
     }
+    // Written out: the double blanks and the fixed "0,5".
+    e.cd = TransfQuadrado;
+    e.c0 = TransfX;
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  ( 1,250000 +  2,500000 * Área ) ^ 0,5");
     e.cd = TransfLn;
     e.c0 = TransfLn;
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  3,490343 *  Área ^ 2,500000");
     EXPECT_EQ(TextoEquacaoLinear(e), "ln(PRICE) = " + b1 + " * ln(Área) + " + b0);
     // The dependent's code 1 reads its constant in its own scale.
     e.cd = TransfX;

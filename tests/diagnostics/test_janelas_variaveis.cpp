@@ -201,7 +201,11 @@ TEST_F(JanelasVariaveis, GraficosSemDadosNemVariaveis) {
 // --- isolated variable ----------------------------------------------------------------------
 
 TEST_F(JanelasVariaveis, IsoladaEstatisticasGradeERankings) {
-    auto m = diag::BaltimoreCalculado();
+    auto m = apoio::ModeloBaltimore(diag::Regressores());
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    m->variaveis[7].transformacao = TransfLn;  // ln(LOTSZ)
+    m->variaveis[9].transformacao = TransfLn;
+    diag::Calcular(*m);
     TfmIsolarVariavel w;
     w.Executar(m.get(), false);
     ASSERT_EQ(w.melhoresEquacoes.size(), 9u);
@@ -211,12 +215,13 @@ TEST_F(JanelasVariaveis, IsoladaEstatisticasGradeERankings) {
     EXPECT_EQ(w.sgVariaveis->currentRow(), 0);
     EXPECT_EQ(w.variavelSelecionada, 0);
     EXPECT_EQ(w.cmbTipoGrafico->currentIndex(), 1);
-    // Every variable opens on the last equation with its code in the model (here "x").
+    // Every variable opens on the last equation with its code in the model.
     for (size_t p = 0; p < 9; ++p) {
+        const CodigoTransformacao codigo = p == 7 ? TransfLn : TransfX;
         const ListaEquacoes& l = w.melhoresEquacoes[p].equacoes;
         const int e = w.equacaoSelecionada[p];
-        EXPECT_EQ(l[static_cast<size_t>(e)]->transformacoes[0], TransfX);
-        for (size_t i = static_cast<size_t>(e) + 1; i < l.size(); ++i) EXPECT_NE(l[i]->transformacoes[0], TransfX);
+        EXPECT_EQ(l[static_cast<size_t>(e)]->transformacoes[0], codigo) << p;
+        for (size_t i = static_cast<size_t>(e) + 1; i < l.size(); ++i) EXPECT_NE(l[i]->transformacoes[0], codigo);
     }
 
     // The adjusted dependent of AGE: mean of ln(PRICE) + residual of ln(PRICE) on the others.
@@ -227,7 +232,8 @@ TEST_F(JanelasVariaveis, IsoladaEstatisticasGradeERankings) {
     for (int c = 0; c < 9; ++c) {
         if (c == 6) continue;
         outras.emplace_back();
-        for (const Dado& d : m->dados) outras.back().push_back(d.valores[static_cast<size_t>(c)]);
+        for (const Dado& d : m->dados)
+            outras.back().push_back(c == 7 ? std::log(d.valores[7]) : d.valores[static_cast<size_t>(c)]);
     }
     double media = 0;
     for (const Dado& d : m->dados) y.push_back(std::log(d.valores[9]));
@@ -277,6 +283,15 @@ TEST_F(JanelasVariaveis, IsoladaEstatisticasGradeERankings) {
     EXPECT_EQ(copia.size(), 212);
     EXPECT_EQ(copia[w.tabela->LinhaDoDado(5) + 1].split('\t').size(), 5);
     EXPECT_EQ(copia[w.tabela->LinhaDoDado(5) + 1].split('\t')[1], "");
+
+    // A variable whose search kept no equation shows nothing rather than record 0.
+    w.melhoresEquacoes[6].equacoes.clear();
+    w.SelecionarVariavel(6);
+    EXPECT_EQ(w.lblDesvioLinear->text(), "");
+    EXPECT_EQ(w.edEquacao->text(), "");
+    EXPECT_EQ(w.sDadosCalculados->count(), 0);
+    EXPECT_EQ(w.sDados->Quantidade(), 0);
+    EXPECT_EQ(w.combos[RankF]->count(), 0);
 }
 
 TEST_F(JanelasVariaveis, IsoladaDesconsiderarEExportar) {
