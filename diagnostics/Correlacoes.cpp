@@ -139,10 +139,10 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
         vista->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(vista, &QWidget::customContextMenuRequested, this, [this, vista, copiar](const QPoint& p) {
             QMenu menu;
-            menu.addAction("&Copiar Gráfico", [this, copiar] { (this->*copiar)(); });
+            menu.addAction("&Copiar Gráfico", [this, copiar] { ExecutarProtegido([&] { (this->*copiar)(); }); });
             menu.exec(vista->mapToGlobal(p));
         });
-        connect(vertical, &QCheckBox::toggled, this, [this, girar] { (this->*girar)(); });
+        connect(vertical, &QCheckBox::toggled, this, [this, girar] { ExecutarProtegido([&] { (this->*girar)(); }); });
     };
     montar("cIsoladas", "chkVerticalIsoladas", cIsoladas, chkVerticalIsoladas, &TfmCorrelacoes::CopiarGrfico1Click,
            &TfmCorrelacoes::chkVerticalIsoladasClick);
