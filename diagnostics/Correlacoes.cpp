@@ -1,0 +1,279 @@
+#include "diagnostics/Correlacoes.h"
+
+#include <QAbstractSeries>
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLegend>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "diagnostics/ErrosJanela.h"
+#include "model/Modelo.h"
+#include "model/TextoNumeros.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Grades.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace {
+const QColor kFundo(232, 236, 253);      // 16641256
+const QColor kAzulClaro(187, 218, 255);  // 16768443
+const QColor kAmareloClaro(255, 255, 128);  // 8454143
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Value cells right-aligned; the chosen variable's row and column highlighted.
+class DelegadoCorrelacoes : public QStyledItemDelegate {
+public:
+    DelegadoCorrelacoes(TfmCorrelacoes* janela) : QStyledItemDelegate(janela), janela_(janela) {}
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (indice.column() < 2) return;
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        const int i = indice.row(), j = indice.column() - 1;  // both 1-based variables
+        const int s = janela_->variavelSelecionada + 1;
+        if (i != s && j != s) return;
+        opcao->backgroundBrush = i > j ? kAmareloClaro : i < j ? kAzulClaro : QColor(Qt::darkRed);
+    }
+
+private:
+    TfmCorrelacoes* janela_;
+};
+
+KVGraficoView* Grafico(QWidget* pai, const char* nome) {
+    auto* v = new KVGraficoView(pai);
+    v->setObjectName(nome);
+    QChart* g = v->chart();
+    g->setBackgroundBrush(kFundo);
+    g->setPlotAreaBackgroundBrush(kFundo);
+    g->setPlotAreaBackgroundVisible(true);
+    g->legend()->hide();
+    return v;
+}
+}  // namespace
+
+TfmCorrelacoes* fmCorrelacoes() {
+    static QPointer<TfmCorrelacoes> janela;
+    if (!janela) janela = new TfmCorrelacoes(Principal().janela());
+    return janela;
+}
+
+TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
+    setObjectName("fmCorrelacoes");
+    setWindowTitle("Correlações");
+    resize(1000, 600);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    auto* divisor = new QSplitter(Qt::Vertical, this);
+    raiz->addWidget(divisor);
+
+    gbTabelaCorrelacoes = new QGroupBox(divisor);
+    gbTabelaCorrelacoes->setObjectName("gbTabelaCorrelacoes");
+    auto* vt = new QVBoxLayout(gbTabelaCorrelacoes);
+    auto* linha = new QHBoxLayout;
+    chkCorrelacoes = new QCheckBox("Tabela de Correlações (valores em percentual)", gbTabelaCorrelacoes);
+    chkCorrelacoes->setObjectName("chkCorrelacoes");
+    chkCorrelacoes->setChecked(true);
+    auto* btOtimizar = new QToolButton(gbTabelaCorrelacoes);
+    btOtimizar->setObjectName("btOtimizarLarguras");
+    btOtimizar->setText("<");
+    btOtimizar->setToolTip("Otimizar a largura das colunas");
+    linha->addWidget(chkCorrelacoes);
+    linha->addStretch(1);
+    linha->addWidget(btOtimizar);
+    vt->addLayout(linha);
+    sgCorrelacoes = new QTableWidget(1, 3, gbTabelaCorrelacoes);
+    sgCorrelacoes->setObjectName("sgCorrelacoes");
+    sgCorrelacoes->verticalHeader()->hide();
+    sgCorrelacoes->horizontalHeader()->hide();
+    sgCorrelacoes->verticalHeader()->setDefaultSectionSize(sgCorrelacoes->fontMetrics().height() + 4);
+    sgCorrelacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgCorrelacoes->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgCorrelacoes->setItemDelegate(new DelegadoCorrelacoes(this));
+    sgCorrelacoes->setColumnWidth(0, 105);
+    sgCorrelacoes->setColumnWidth(1, 90);
+    sgCorrelacoes->setItem(0, 0, new QTableWidgetItem("    Variável"));
+    sgCorrelacoes->setItem(0, 1, new QTableWidgetItem("Forma Linear"));
+    sgCorrelacoes->setItem(0, 2, new QTableWidgetItem(""));
+    vt->addWidget(sgCorrelacoes);
+
+    pmCorrelacoes = new QMenu(this);
+    QAction* relatorio = pmCorrelacoes->addAction("Visualizar &Relatório...");
+    relatorio->setObjectName("miVisualizarRelatorio");
+    relatorio->setEnabled(false);  // the report is reached through the report chooser
+    pmCorrelacoes->addAction("&Copiar como Figura...", this, [this] { ExecutarProtegido([&] { Copiar1Click(); }); });
+    pmCorrelacoes->addAction("Copiar como Texto...", this, [this] { ExecutarProtegido([&] { CopiarcomoTexto1Click(); }); });
+    sgCorrelacoes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgCorrelacoes, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmCorrelacoes->exec(sgCorrelacoes->viewport()->mapToGlobal(p)); });
+    connect(sgCorrelacoes, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (c == 0 && r > 0) ExecutarProtegido([&] { SelecionarVariavel(r - 1); });
+    });
+
+    auto* pnGraficos = new QSplitter(Qt::Horizontal, divisor);
+    pnGraficos->setObjectName("pnGraficos");
+    auto montar = [&](const char* nome, const char* nomeCheck, KVGraficoView*& vista, QCheckBox*& vertical,
+                      void (TfmCorrelacoes::*copiar)(), void (TfmCorrelacoes::*girar)()) {
+        auto* w = new QWidget(pnGraficos);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        vista = Grafico(w, nome);
+        vertical = new QCheckBox("Vertical", w);
+        vertical->setObjectName(nomeCheck);
+        l->addWidget(vista, 1);
+        l->addWidget(vertical);
+        vista->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(vista, &QWidget::customContextMenuRequested, this, [this, vista, copiar](const QPoint& p) {
+            QMenu menu;
+            menu.addAction("&Copiar Gráfico", [this, copiar] { ExecutarProtegido([&] { (this->*copiar)(); }); });
+            menu.exec(vista->mapToGlobal(p));
+        });
+        connect(vertical, &QCheckBox::toggled, this, [this, girar] { ExecutarProtegido([&] { (this->*girar)(); }); });
+    };
+    montar("cIsoladas", "chkVerticalIsoladas", cIsoladas, chkVerticalIsoladas, &TfmCorrelacoes::CopiarGrfico1Click,
+           &TfmCorrelacoes::chkVerticalIsoladasClick);
+    montar("cInfluencia", "chkVerticalInfluencia", cInfluencia, chkVerticalInfluencia, &TfmCorrelacoes::MenuItem1Click,
+           &TfmCorrelacoes::chkVerticalInfluenciaClick);
+    divisor->addWidget(gbTabelaCorrelacoes);
+    divisor->addWidget(pnGraficos);
+    divisor->setSizes({290, 310});
+    connect(chkCorrelacoes, &QCheckBox::toggled, this, [this] { chkCorrelacoesClick(); });
+    connect(btOtimizar, &QToolButton::clicked, this, [this] { btOtimizarLargurasClick(); });
+}
+
+void TfmCorrelacoes::Calcular(TModelo* m, bool mostrar) {
+    if (!m) throw std::runtime_error(MsgModeloNaoCalculado);
+    matriz = CalcularCorrelacoes(*m);  // refuses a model that is not calculated
+    modelo = m;
+    const int k = matriz.k;
+    variavelSelecionada = k - 1;
+    sgCorrelacoes->setRowCount(k + 1);
+    sgCorrelacoes->setColumnCount(k + 2);
+    auto escrever = [this](int r, int c, const std::string& t) {
+        auto* item = sgCorrelacoes->item(r, c);
+        if (!item) sgCorrelacoes->setItem(r, c, item = new QTableWidgetItem);
+        item->setText(Q(t));
+        if (c > 0) item->setFlags(Qt::ItemIsEnabled);  // only the names choose a variable
+    };
+    for (int j = 0; j < k; ++j) {
+        escrever(j + 1, 0, matriz.nomes[j]);
+        escrever(0, j + 2, matriz.nomes[j]);
+        escrever(j + 1, 1, matriz.formas[j]);
+        for (int i = 0; i < k; ++i) escrever(j + 1, i + 2, i == j ? std::string() : TextoPercentual(matriz.valores[j][i]));
+    }
+    for (int c = 2; c < k + 2; ++c) sgCorrelacoes->setColumnWidth(c, 70);
+    sgCorrelacoes->setCurrentCell(k, 0);
+    sgCorrelacoes->scrollToTop();
+    MostrarGraficos();
+    if (mostrar) ExecutarModal(*this);
+}
+
+int TfmCorrelacoes::Linhas() const { return sgCorrelacoes->rowCount(); }
+int TfmCorrelacoes::Colunas() const { return sgCorrelacoes->columnCount(); }
+
+std::string TfmCorrelacoes::Celula(int linha, int coluna) const {
+    const QTableWidgetItem* i = sgCorrelacoes->item(linha, coluna);
+    return i ? i->text().toStdString() : std::string();
+}
+
+void TfmCorrelacoes::SelecionarVariavel(int variavel) {
+    if (variavel < 0 || variavel >= matriz.k) return;
+    variavelSelecionada = variavel;
+    MostrarGraficos();
+}
+
+void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titulo, bool isoladas) {
+    QChart* g = vista->chart();
+    vista->DesfazerZoom();
+    g->removeAllSeries();
+    for (QAbstractAxis* e : g->axes()) {
+        g->removeAxis(e);
+        delete e;
+    }
+    g->setTitle(titulo);
+    const int s = variavelSelecionada;
+    auto* serie = new QBarSeries(g);
+    auto* valores = new QBarSet(isoladas ? "Isoladas" : "Parciais");
+    valores->setColor(isoladas ? QColor(Qt::yellow) : QColor(Qt::blue));
+    valores->setLabelColor(isoladas ? Qt::black : Qt::white);
+    QStringList categorias;
+    int menor = 0, maior = 0;
+    for (int j = 0; j < matriz.k; ++j) {
+        categorias << Q(matriz.nomes[j]);
+        const int v = j == s ? 0 : PercentualInteiro(isoladas ? matriz.Isolada(j, s) : matriz.Parcial(j, s));
+        *valores << (j == s ? 0 : v);
+        menor = std::min(menor, v);
+        maior = std::max(maior, v);
+    }
+    serie->append(valores);
+    serie->setLabelsVisible(true);
+    serie->setBarWidth(0.9);
+    g->addSeries(serie);
+    auto* eixoX = new QBarCategoryAxis(g);
+    eixoX->append(categorias);
+    auto* eixoY = new QValueAxis(g);
+    eixoY->setRange(std::min(menor, 0) - 10, std::max(maior, 0) + 10);
+    eixoY->applyNiceNumbers();
+    eixoY->setLabelFormat("%d");
+    g->addAxis(eixoX, Qt::AlignBottom);
+    g->addAxis(eixoY, Qt::AlignLeft);
+    serie->attachAxis(eixoX);
+    serie->attachAxis(eixoY);
+    eixoX->setLabelsAngle((isoladas ? chkVerticalIsoladas : chkVerticalInfluencia)->isChecked() ? -90 : 0);
+}
+
+void TfmCorrelacoes::MostrarGraficos() {
+    if (matriz.k == 0) return;
+    const QString nome = Q(matriz.nomes[static_cast<size_t>(variavelSelecionada)]);
+    PreencherGrafico(cIsoladas, "Correlações Isoladas para " + nome, true);
+    PreencherGrafico(cInfluencia, "Correlações Parciais para " + nome, false);
+    sgCorrelacoes->viewport()->update();
+}
+
+std::string TfmCorrelacoes::TextoCopia() const {
+    std::string t;
+    for (int r = 0; r < Linhas(); ++r) {
+        if (r) t += '\n';
+        t += Celula(r, 0);
+        for (int c = 1; c < Colunas(); ++c) t += '\t' + Celula(r, c);
+    }
+    return t;
+}
+
+void TfmCorrelacoes::chkCorrelacoesClick() {
+    if (!chkCorrelacoes->isChecked()) {
+        alturaTabela_ = gbTabelaCorrelacoes->height();
+        sgCorrelacoes->hide();
+        gbTabelaCorrelacoes->setMaximumHeight(chkCorrelacoes->sizeHint().height() + 12);
+    } else {
+        gbTabelaCorrelacoes->setMaximumHeight(QWIDGETSIZE_MAX);
+        sgCorrelacoes->show();
+        gbTabelaCorrelacoes->resize(gbTabelaCorrelacoes->width(), alturaTabela_);
+    }
+}
+
+void TfmCorrelacoes::btOtimizarLargurasClick() {
+    AjustarLarguraColunas(sgCorrelacoes, 40, 1, 2);
+    sgCorrelacoes->setFocus();
+}
+
+void TfmCorrelacoes::chkVerticalIsoladasClick() { MostrarGraficos(); }
+void TfmCorrelacoes::chkVerticalInfluenciaClick() { MostrarGraficos(); }
+void TfmCorrelacoes::Copiar1Click() { CopiarWidgetAreaTransferencia(sgCorrelacoes->viewport()); }
+void TfmCorrelacoes::CopiarcomoTexto1Click() { CopiarTextoAreaTransferencia(TextoCopia()); }
+void TfmCorrelacoes::CopiarGrfico1Click() { CopiarGraficoAreaTransferencia(cIsoladas); }
+void TfmCorrelacoes::MenuItem1Click() { CopiarGraficoAreaTransferencia(cInfluencia); }

@@ -1,0 +1,445 @@
+// The variable charts, isolated-variable and correlations windows driven offscreen on the
+// baltimore sample calculated with ln(PRICE) on NROOM NBATH PATIO FIREPL AC GAR AGE LOTSZ SQFT.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include <cmath>
+
+#include "ApoioDiagnosticos.h"
+#include "diagnostics/Correlacoes.h"
+#include "diagnostics/GraficosVariaveis.h"
+#include "diagnostics/InstalarDiagnosticos.h"
+#include "diagnostics/IsolarVariavel.h"
+#include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/GradeDados.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ApoioShell.h"
+#include "shell/Main.h"
+#include "shell/Sumario.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace {
+
+struct JanelasVariaveis : ::testing::Test {
+    void SetUp() override { AplicacaoTeste(); }
+    apoio::ServicosTeste servicos;
+    RespostasRoteirizadas respostas;
+};
+
+QStringList Itens(QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+}
+
+// --- variable charts ----------------------------------------------------------------------
+
+TEST_F(JanelasVariaveis, GraficosListasFormaETendencia) {
+    auto m = diag::BaltimoreCalculado();
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    EXPECT_EQ(w.cbEixoX->count(), 10);
+    EXPECT_EQ(w.cbEixoY->currentText(), "PRICE");
+    EXPECT_EQ(Itens(w.cbTransformacaoY), (QStringList{"y", "1/y", "ln(y)", "y²", "y½", "1/y²", "1/y½"}));
+    w.cbEixoX->setCurrentIndex(4);  // AC: a 0/1 dummy
+    EXPECT_EQ(Itens(w.cbTransformacaoX), (QStringList{"x", "x²", "x½"}));
+    EXPECT_TRUE(w.rbFormaModelo->isEnabled());
+
+    // "Modelo" takes ln(PRICE) from the equation; "Escolhida" lets the lists be changed.
+    w.cbEixoX->setCurrentIndex(6);  // AGE
+    w.rbFormaModelo->setChecked(true);
+    EXPECT_EQ(w.cbTransformacaoY->currentData().toInt(), TransfLn);
+    EXPECT_FALSE(w.cbTransformacaoY->isEnabled());
+    EXPECT_EQ(w.tabela->Cabecalho(3).toStdString(), "ln(PRICE)");
+    w.rbFormaEscolhida->setChecked(true);
+    EXPECT_TRUE(w.cbTransformacaoX->isEnabled());
+    // "Direta" after every showing.
+    w.Exibir(m.get(), false);
+    EXPECT_TRUE(w.rbFormaDireta->isChecked());
+    EXPECT_FALSE(w.cbTransformacaoX->isEnabled());
+    EXPECT_EQ(w.cbTransformacaoY->currentData().toInt(), TransfX);
+
+    // The trend line: a simple regression of PRICE on NROOM, 21 points from min to max.
+    std::vector<double> x, y;
+    for (const Dado& d : m->dados) {
+        x.push_back(d.valores[0]);
+        y.push_back(d.valores[9]);
+    }
+    const diag::Ajuste aj = diag::MinimosQuadrados({x}, y);
+    const QList<QPointF> linha = w.sProjecao->points();
+    ASSERT_EQ(linha.size(), 21);
+    EXPECT_DOUBLE_EQ(linha.front().x(), *std::min_element(x.begin(), x.end()));
+    EXPECT_DOUBLE_EQ(linha.back().x(), *std::max_element(x.begin(), x.end()));
+    for (const QPointF& p : linha) EXPECT_NEAR(p.y(), aj.b[1] + aj.b[0] * p.x(), 1e-9);
+    EXPECT_EQ(w.sDados->Quantidade(), 211);
+    EXPECT_EQ(w.lblMinimoX->text(), "3,00");
+}
+
+TEST_F(JanelasVariaveis, GraficosSeparacaoPorDicotomica) {
+    auto m = diag::BaltimoreCalculado();
+    m->variaveis[4].casasDecimais = 0;  // AC written without decimals
+    m->variaveis[4].decimaisProprios = true;
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    EXPECT_EQ(Itens(w.cbDicotomica), (QStringList{"PATIO", "FIREPL", "AC"}));
+    w.cbDicotomica->setCurrentIndex(2);
+    w.chkDicotomica->setChecked(true);
+    EXPECT_EQ(w.lbMenor->text(), "Igual a 0");
+    EXPECT_EQ(w.lbMaior->text(), "Igual a 1");
+    int semAc = 0;
+    for (const Dado& d : m->dados) semAc += d.valores[4] == 0.0;
+    EXPECT_EQ(w.sDados->QuantidadeVermelhos(), semAc);
+    EXPECT_EQ(w.sProjecaoDicotomicaMenor->count(), 21);
+    EXPECT_EQ(w.sProjecaoDicotomicaMaior->count(), 21);
+    w.chkProjecaoDicotomicaMenor->setChecked(false);
+    EXPECT_FALSE(w.sProjecaoDicotomicaMenor->isVisible());
+    EXPECT_TRUE(w.sProjecaoDicotomicaMaior->isVisible());
+
+    // Only two data with AC: that group has no line, the other keeps its own.
+    int comAc = 0;
+    for (Dado& d : m->dados)
+        if (d.valores[4] == 1.0 && ++comAc > 2) d.valores[4] = 0.0;
+    m->variaveis[4].media = 2.0 / 211.0;
+    w.Exibir(m.get(), false);
+    w.cbDicotomica->setCurrentIndex(2);
+    EXPECT_EQ(w.sProjecaoDicotomicaMaior->count(), 0);
+    EXPECT_EQ(w.sProjecaoDicotomicaMenor->count(), 21);
+
+    // A constant split variable names only the value that occurs.
+    for (Dado& d : m->dados) d.valores[4] = 1.0;
+    m->variaveis[4].media = 1.0;
+    w.Exibir(m.get(), false);
+    w.cbDicotomica->setCurrentIndex(w.cbDicotomica->findText("AC"));
+    EXPECT_EQ(w.lbMenor->text(), "");
+    EXPECT_EQ(w.lbMaior->text(), "Igual a 1");
+    EXPECT_EQ(w.sProjecaoDicotomicaMenor->count() + w.sProjecaoDicotomicaMaior->count(), 0);
+}
+
+TEST_F(JanelasVariaveis, GraficosGradeCopiaOrdenacaoEMarcas) {
+    auto m = apoio::ModeloDeColunas({{9, 10, 2}, {1, 2, 3}, {5, 6, 8}}, {"A", "B", "PRICE"});
+    m->dados[0].endereco = "Rua 1";
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    EXPECT_FALSE(w.rbFormaModelo->isEnabled());
+    w.CliqueCabecalho(1);  // mark all …
+    w.AlternarMarca(0);    // … and unmark one: the mark-all title empties
+    CopiarTextoAreaTransferencia("");
+    w.Copiar1Click();
+    const QStringList linhas = QString::fromStdString(TextoAreaTransferencia()).split('\n');
+    ASSERT_EQ(linhas.size(), 4);
+    for (const QString& l : linhas) EXPECT_EQ(l.split('\t').size(), 5) << l.toStdString();
+    EXPECT_EQ(linhas[0], "+\t\tA\tPRICE\tEndereço");
+    EXPECT_EQ(linhas[1], "1\t\t9,00\t5,00\tRua 1");
+
+    // Sorted by number, not text: "10,00" after "9,00"; marks follow their data.
+    w.CliqueCabecalho(2);
+    EXPECT_EQ(w.tabela->Texto(1, 2), "9,00");
+    EXPECT_EQ(w.tabela->Texto(2, 2), "10,00");
+    EXPECT_EQ(w.tabela->Cabecalho(2), "A+");
+    EXPECT_EQ(w.tabela->Cabecalho(0), "");
+    EXPECT_EQ(w.tabela->Texto(2, 1), "*");  // datum 2
+    EXPECT_EQ(w.tabela->Texto(1, 1), "");   // datum 1, unmarked
+    w.CliqueCabecalho(2);
+    EXPECT_EQ(w.tabela->Cabecalho(2), "A-");
+    EXPECT_EQ(w.tabela->Texto(0, 2), "10,00");
+    // A click on a point toggles its datum's mark wherever the row went.
+    w.sDadosClick(1);
+    EXPECT_EQ(w.tabela->Texto(w.tabela->LinhaDoDado(1), 1), "*");
+    w.sDadosClick(-1);  // an empty cell's number names nothing
+    w.sDadosClick(99);
+
+    // A name ending in "-" is no sort mark.
+    m->variaveis[1].nome = "Preço-m2";
+    w.Exibir(m.get(), false);
+    w.cbEixoX->setCurrentIndex(1);
+    EXPECT_EQ(w.tabela->Cabecalho(2), "Preço-m2");
+    w.CliqueCabecalho(2);
+    EXPECT_EQ(w.tabela->Cabecalho(2), "Preço-m2+");
+    EXPECT_EQ(w.tabela->Texto(0, 2), "1,00");
+
+    // Marks of one model do not reach another with as many data.
+    auto outro = apoio::ModeloDeColunas({{1, 2, 3}, {4, 5, 6}}, {"C", "PRICE"});
+    w.AlternarMarca(0);
+    w.Exibir(outro.get(), false);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(w.tabela->Texto(r, 1), "");
+}
+
+TEST_F(JanelasVariaveis, GraficosSemDadosNemVariaveis) {
+    auto m = apoio::ModeloDeColunas({{1, 2, 3}, {4, 5, 6}}, {"C", "PRICE"});
+    for (Dado& d : m->dados) d.considerado = false;
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    EXPECT_EQ(w.lblMinimoX->text(), "");
+    EXPECT_EQ(w.sProjecao->count(), 0);
+    EXPECT_EQ(w.cbDicotomica->currentText(), "Nenhuma");
+    for (Variavel& v : m->variaveis) v.habilitada = false;
+    for (Dado& d : m->dados) d.considerado = true;
+    w.Exibir(m.get(), false);
+    EXPECT_EQ(w.cbEixoX->count(), 0);
+    w.rbFormaEscolhida->setChecked(true);
+    w.CliqueCabecalho(2);
+    w.Copiar1Click();
+    EXPECT_EQ(w.tabela->NumLinhas(), 0);
+}
+
+// --- isolated variable ----------------------------------------------------------------------
+
+TEST_F(JanelasVariaveis, IsoladaEstatisticasGradeERankings) {
+    auto m = apoio::ModeloBaltimore(diag::Regressores());
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    m->variaveis[7].transformacao = TransfLn;  // ln(LOTSZ)
+    m->variaveis[9].transformacao = TransfLn;
+    diag::Calcular(*m);
+    TfmIsolarVariavel w;
+    w.Executar(m.get(), false);
+    ASSERT_EQ(w.melhoresEquacoes.size(), 9u);
+    EXPECT_EQ(w.sgVariaveis->rowCount(), 10);
+    EXPECT_FALSE(w.sgVariaveis->item(9, 0)->flags() & Qt::ItemIsSelectable);
+    w.sgVariaveis->setCurrentCell(9, 0);  // the dependent is refused
+    EXPECT_EQ(w.sgVariaveis->currentRow(), 0);
+    EXPECT_EQ(w.variavelSelecionada, 0);
+    EXPECT_EQ(w.cmbTipoGrafico->currentIndex(), 1);
+    // Every variable opens on the last equation with its code in the model.
+    for (size_t p = 0; p < 9; ++p) {
+        const CodigoTransformacao codigo = p == 7 ? TransfLn : TransfX;
+        const ListaEquacoes& l = w.melhoresEquacoes[p].equacoes;
+        const int e = w.equacaoSelecionada[p];
+        EXPECT_EQ(l[static_cast<size_t>(e)]->transformacoes[0], codigo) << p;
+        for (size_t i = static_cast<size_t>(e) + 1; i < l.size(); ++i) EXPECT_NE(l[i]->transformacoes[0], codigo);
+    }
+
+    // The adjusted dependent of AGE: mean of ln(PRICE) + residual of ln(PRICE) on the others.
+    w.sgVariaveis->setCurrentCell(6, 0);
+    ASSERT_EQ(w.indiceVariavelSelecionada, 6);
+    std::vector<std::vector<double>> outras;
+    std::vector<double> y;
+    for (int c = 0; c < 9; ++c) {
+        if (c == 6) continue;
+        outras.emplace_back();
+        for (const Dado& d : m->dados)
+            outras.back().push_back(c == 7 ? std::log(d.valores[7]) : d.valores[static_cast<size_t>(c)]);
+    }
+    double media = 0;
+    for (const Dado& d : m->dados) y.push_back(std::log(d.valores[9]));
+    for (double v : y) media += v / static_cast<double>(y.size());
+    const diag::Ajuste aj = diag::MinimosQuadrados(outras, y);
+    ASSERT_EQ(w.pontos[6].size(), 211u);
+    for (size_t i = 0; i < 211; ++i) {
+        EXPECT_NEAR(w.pontos[6][i][1], media + y[i] - aj.ajustados[i], 1e-9);
+        EXPECT_EQ(w.pontos[6][i][0], m->dados[i].valores[6]);
+    }
+    EXPECT_EQ(w.tabela->NumLinhas(), 211);
+    EXPECT_EQ(w.tabela->Cabecalho(2).toStdString(), "AGE");
+    EXPECT_EQ(w.edEquacao->text().left(8), "PRICE = ");
+    w.cmbTipoGrafico->setCurrentIndex(0);
+    EXPECT_EQ(w.edEquacao->text().toStdString(), TextoEquacaoLinear(w.Equacao()));
+    EXPECT_EQ(w.tabela->Cabecalho(3).toStdString(), "ln(PRICE)");
+    EXPECT_EQ(w.sDadosCalculados->count(), 20);
+
+    // Rankings: significance from the largest; a choice shows that equation.
+    QComboBox* sig = w.combos[RankSignificancia];
+    ASSERT_EQ(sig->count(), static_cast<int>(w.melhoresEquacoes[6].equacoes.size()));
+    for (int i = 1; i < sig->count(); ++i) {
+        const auto& l = w.melhoresEquacoes[6].equacoes;
+        EXPECT_GE(1 - l[sig->itemData(i - 1).toInt()]->nivelConfiancaF, 1 - l[sig->itemData(i).toInt()]->nivelConfiancaF);
+    }
+    const int ultima = w.combos[RankDesvioLinear]->itemData(w.combos[RankDesvioLinear]->count() - 1).toInt();
+    w.EscolherEquacao(ultima);
+    EXPECT_EQ(w.lbEquacaoEscolhida->text(), QString::number(ultima + 1));
+
+    // Curve points clamped; labels by datum number, empty numbers ignored.
+    w.edPontos->setText("2000000000");
+    EXPECT_EQ(w.sDadosCalculados->count(), 500);
+    w.AlternarRotulo(5);
+    EXPECT_EQ(w.tabela->Texto(w.tabela->LinhaDoDado(5), 1), "*");
+    w.AlternarRotulo(-1);
+    w.AlternarRotulo(212);
+    // Sorting by the residual column uses its absolute value.
+    w.CliqueCabecalho(4);
+    double anterior = 0;
+    for (int r = 0; r < w.tabela->NumLinhas(); ++r) {
+        const double v = std::fabs(LerNumeroAtual(w.tabela->Texto(r, 4).toStdString()));
+        EXPECT_GE(v, anterior);
+        anterior = v;
+    }
+    EXPECT_EQ(w.tabela->Texto(w.tabela->LinhaDoDado(5), 1), "*");
+    const QStringList copia = QString::fromStdString(w.TextoCopia()).split('\n');
+    EXPECT_EQ(copia.size(), 212);
+    EXPECT_EQ(copia[w.tabela->LinhaDoDado(5) + 1].split('\t').size(), 5);
+    EXPECT_EQ(copia[w.tabela->LinhaDoDado(5) + 1].split('\t')[1], "");
+
+    // A variable whose search kept no equation shows nothing rather than record 0.
+    w.melhoresEquacoes[6].equacoes.clear();
+    w.SelecionarVariavel(6);
+    EXPECT_EQ(w.lblDesvioLinear->text(), "");
+    EXPECT_EQ(w.edEquacao->text(), "");
+    EXPECT_EQ(w.sDadosCalculados->count(), 0);
+    EXPECT_EQ(w.sDados->Quantidade(), 0);
+    EXPECT_EQ(w.combos[RankF]->count(), 0);
+}
+
+TEST_F(JanelasVariaveis, IsoladaDesconsiderarEExportar) {
+    auto m = diag::BaltimoreCalculado();
+    TfmIsolarVariavel w;
+    std::unique_ptr<TModelo> exportado;
+    w.abrirModeloExportado = [&](std::unique_ptr<TModelo> n) { exportado = std::move(n); };
+    for (RespostaMensagem resposta : {RespostaMensagem::Nao, RespostaMensagem::Sim}) {
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            auto& j = static_cast<TfmIsolarVariavel&>(d);
+            for (int n : {3, 8, 9, 12, 12}) j.sgDadosDblClick(j.tabela->LinhaDoDado(n));
+            j.sgVariaveis->setCurrentCell(1, 0);
+            j.btExportarModelo->click();
+            return 0;
+        });
+        respostas.Limpar();
+        respostas.Planejar(resposta);
+        w.Executar(m.get());
+        ASSERT_EQ(respostas.mostradas.size(), 1u);
+        EXPECT_EQ(respostas.mostradas[0].texto,
+                  "Existe(m) 3 dado(s) marcado(s) para ser(em) desconsiderado(s). Deseja realmente desconsiderá-lo(s) ?");
+        ASSERT_TRUE(exportado);
+        EXPECT_EQ(exportado->variaveis[0].nome, "NBATH");
+        EXPECT_EQ(exportado->variaveis[1].nome, "PRICE isolada");
+        EXPECT_TRUE(exportado->modificado);
+        if (resposta == RespostaMensagem::Nao) {
+            EXPECT_TRUE(m->Calculado());
+            EXPECT_EQ(m->NumDadosHabilitados(), 211);
+        }
+    }
+    EXPECT_FALSE(m->Calculado());
+    EXPECT_EQ(m->NumDadosHabilitados(), 208);
+    EXPECT_FALSE(m->dados[7].considerado);
+    // The export taken from that model: unconsidered rows keep their place with 0 and 0.
+    exportado.reset();
+    diag::Calcular(*m);
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        static_cast<TfmIsolarVariavel&>(d).btExportarModelo->click();
+        return 0;
+    });
+    w.Executar(m.get());
+    ASSERT_TRUE(exportado);
+    EXPECT_EQ(exportado->NumDados(), 211);
+    EXPECT_EQ(exportado->dados[7].valores, (std::vector<double>{0.0, 0.0}));
+    EXPECT_FALSE(exportado->dados[7].considerado);
+    EXPECT_NEAR(exportado->dados[0].valores[1], std::exp(w.pontos[0][0][1]), 1e-9);
+}
+
+TEST_F(JanelasVariaveis, IsoladaRecusas) {
+    TfmIsolarVariavel w;
+    auto naoCalculado = apoio::ModeloBaltimore(diag::Regressores());
+    EXPECT_THROW(w.Executar(naoCalculado.get(), false), std::runtime_error);
+    auto m = apoio::ModeloBaltimore({"AGE"});
+    diag::Calcular(*m);
+    RoteiroModal roteiro;
+    w.Executar(m.get());
+    EXPECT_EQ(respostas.Ultimo(), "Não é possível fazer esta análise, verifique o número de variáveis independentes !");
+    EXPECT_TRUE(roteiro.executados.empty());
+}
+
+// --- correlations ---------------------------------------------------------------------------
+
+TEST_F(JanelasVariaveis, CorrelacoesTabelaParaOsRelatorios) {
+    auto m = diag::BaltimoreCalculado();
+    TfmCorrelacoes w;
+    w.Calcular(m.get(), false);
+    ASSERT_EQ(w.Linhas(), 11);
+    EXPECT_EQ(w.Colunas(), 12);
+    EXPECT_EQ(w.Celula(0, 0), "    Variável");
+    EXPECT_EQ(w.Celula(0, 1), "Forma Linear");
+    EXPECT_EQ(w.Celula(10, 0), "PRICE");
+    EXPECT_EQ(w.Celula(7, 0), "AGE");
+    EXPECT_EQ(w.Celula(10, 8), "-40");  // isolated AGE–ln(PRICE), below the diagonal
+    EXPECT_EQ(w.Celula(7, 11), "-36");  // partial, above it
+    EXPECT_EQ(w.Celula(7, 8), "");
+    EXPECT_EQ(w.variavelSelecionada, 9);
+    EXPECT_EQ(w.cIsoladas->chart()->title(), "Correlações Isoladas para PRICE");
+    EXPECT_EQ(w.cInfluencia->chart()->title(), "Correlações Parciais para PRICE");
+    w.SelecionarVariavel(6);
+    EXPECT_EQ(w.cInfluencia->chart()->title(), "Correlações Parciais para AGE");
+    const QStringList linhas = QString::fromStdString(w.TextoCopia()).split('\n');
+    EXPECT_EQ(linhas.size(), 11);
+    EXPECT_EQ(linhas[10].split('\t').size(), 12);
+    bool relatorio = true;
+    for (QAction* a : w.pmCorrelacoes->actions())
+        if (a->objectName() == "miVisualizarRelatorio") relatorio = a->isEnabled();
+    EXPECT_FALSE(relatorio);
+    auto naoCalculado = apoio::ModeloBaltimore(diag::Regressores());
+    EXPECT_THROW(w.Calcular(naoCalculado.get(), false), std::runtime_error);
+    EXPECT_EQ(w.Linhas(), 11);  // the table of the last calculation stays
+}
+
+TEST_F(JanelasVariaveis, ComandosAbremAsJanelas) {
+    const ServicosVizinhos antes = Servicos();
+    InstalarJanelasDiagnosticos();
+    auto m = diag::BaltimoreCalculado();
+    RoteiroModal roteiro;
+    for (int i = 0; i < 3; ++i) roteiro.Planejar([](QDialog&) { return 0; });
+    Servicos().graficosVariaveis(m.get());
+    Servicos().correlacoes(m.get());
+    Servicos().isolarVariavel(m.get());
+    EXPECT_EQ(roteiro.executados, (std::vector<std::string>{"fmVariaveis", "fmCorrelacoes", "fmIsolarVariavel"}));
+    // A model that is not calculated is refused with a message, on every road.
+    auto naoCalculado = apoio::ModeloBaltimore(diag::Regressores());
+    respostas.Limpar();
+    Servicos().correlacoes(naoCalculado.get());
+    Servicos().isolarVariavel(naoCalculado.get());
+    EXPECT_EQ(respostas.Textos(), (std::vector<std::string>{"Modelo não calculado", "Modelo não calculado"}));
+    Servicos() = antes;
+}
+
+// Through the main window: "Sim" discards the results and reopens "Calcular"; the export
+// opens the pair in a document window of its own.
+TEST_F(JanelasVariaveis, IsoladaPelaJanelaPrincipal) {
+    JanelasDoPrograma programa;
+    const ServicosVizinhos antes = Servicos();
+    InstalarJanelasDiagnosticos();
+    int calcular = 0;
+    Servicos().calcular = [&](TModelo*) { ++calcular; };
+    TModelo* m = diag::BaltimoreCalculado().release();
+    MainForm->CriarSumario(m);
+    const int janelas = static_cast<int>(MainForm->mdiArea->subWindowList().size());
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& j = static_cast<TfmIsolarVariavel&>(d);
+        j.sgDadosDblClick(j.tabela->LinhaDoDado(4));
+        j.btExportarModelo->click();
+        return 0;
+    });
+    respostas.Planejar(RespostaMensagem::Sim);
+    MainForm->Acao("isolarVariaveisAction")->trigger();
+    ASSERT_EQ(roteiro.executados, std::vector<std::string>{"fmIsolarVariavel"});
+    EXPECT_FALSE(m->dados[3].considerado);
+    EXPECT_FALSE(m->Calculado());
+    EXPECT_EQ(calcular, 1);
+    const auto lista = MainForm->mdiArea->subWindowList();
+    ASSERT_EQ(static_cast<int>(lista.size()), janelas + 1);
+    bool achou = false;
+    for (QMdiSubWindow* s : lista)
+        if (auto* d = dynamic_cast<TfmSumario*>(s); d && d->Modelo() != m) {
+            achou = true;
+            EXPECT_EQ(d->Modelo()->variaveis[1].nome, "PRICE isolada");
+            EXPECT_TRUE(d->Modelo()->dados[3].considerado);  // exported before the disregard
+        }
+    EXPECT_TRUE(achou);
+    Servicos() = antes;
+}
+
+}  // namespace
