@@ -67,8 +67,9 @@ QModelIndex GradeJustificativas::moveCursor(CursorAction acao, Qt::KeyboardModif
 TfmPreRelatorioAvaliacao::TfmPreRelatorioAvaliacao(QWidget* pai) : QDialog(pai) {
     setObjectName("fmPreRelatorioAvaliacao");
     setWindowTitle(QString::fromUtf8("Dados da Avaliação"));
-    setMinimumSize(725, 500);
-    resize(725, 590);
+    // The height is kept at what the layout needs, so that no group is squeezed.
+    setMinimumWidth(725);
+    resize(725, 660);
 
     gbDadosDoImovel = new QGroupBox(QString::fromUtf8("Dados do Imóvel"), this);
     gbDadosDoImovel->setObjectName("gbDadosDoImovel");
@@ -158,6 +159,7 @@ TfmPreRelatorioAvaliacao::TfmPreRelatorioAvaliacao(QWidget* pai) : QDialog(pai) 
     sgJustificativas->verticalHeader()->setVisible(false);
     sgJustificativas->verticalHeader()->setDefaultSectionSize(22);
     sgJustificativas->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgJustificativas->setMinimumHeight(110);
 
     btnOk = new QPushButton("OK", this);
     btnOk->setObjectName("btnOk");
