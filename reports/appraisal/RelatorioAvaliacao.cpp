@@ -65,7 +65,7 @@ void KVRelatorioAvaliacao::TabelaEscalasImovel(const TModelo& modelo, const Valo
     KVTabelaRtf titulos;
     titulos.Redimensionar(6, 1);
     titulos.BordaInferior(true);
-    static const char* const nomes[6] = {"Variável", "Valor", "Justificativa para a escala adotada", "Extrap. %",
+    static const char* const nomes[6] = {"Variável", "Valor", "Justificativa para a escala adotada", "%",
                                          "Mínimo da amostra", "Máximo da amostra"};
     for (int c = 0; c < 6; ++c) {
         titulos.DefinirPosicaoColuna(c, kBordasEscalas[c]);
@@ -87,7 +87,8 @@ void KVRelatorioAvaliacao::TabelaEscalasImovel(const TModelo& modelo, const Valo
         for (int c = 0; c < 6; ++c) tabelaEscalas.DefinirCorBorda(c, r, 3);
         tabelaEscalas.DefinirTexto(0, r, EscaparRtf(modelo.variaveis[static_cast<size_t>(k)].nome));
         if (i < linhas) {
-            tabelaEscalas.DefinirTexto(1, r, EscaparRtf(projecao.variaveis[i].valor));
+            // The dependent has no typed value (the window shows its estimate there).
+            if (r < n - 1) tabelaEscalas.DefinirTexto(1, r, EscaparRtf(projecao.variaveis[i].valor));
             tabelaEscalas.DefinirTexto(4, r, EscaparRtf(projecao.variaveis[i].minimo));
             tabelaEscalas.DefinirTexto(5, r, EscaparRtf(projecao.variaveis[i].maximo));
         }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -173,6 +175,43 @@ TEST_F(Baltimore, TextosDoUsuarioVoltamLiteralmente) {
     for (const char* trecho : {"Rua \\{A\\} \\\\ 12 \\'24\\'24ra_mic", "S\\'e3o Jo\\'e3o", "linha 1\\par linha 2 \\'80",
                                "perto \\'80 \\{x\\} \\cell", "\\'c1REA\\}"})
         EXPECT_NE(rtf.find(trecho), std::string::npos) << trecho;
+}
+
+bool Existe(const char* programa) {
+    return std::system(("command -v " + std::string(programa) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string SemEspacos(const std::string& t) {
+    std::string s;
+    for (char c : t)
+        if (!std::isspace(static_cast<unsigned char>(c))) s += c;
+    return s;
+}
+
+// The written report opened by a word processor: figures, words and the typed texts.
+TEST_F(Baltimore, LaudoConvertidoPeloLibreOffice) {
+    if (!Existe("soffice") || !Existe("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    const std::string endereco = "Rua {A} \\ 12 $$ra_mic";
+    ASSERT_TRUE(Executar([&](TfmPreRelatorioAvaliacao& d) {
+        d.edEndereco->setText(QString::fromStdString(endereco));
+        d.edMunicipio->setText(QString::fromUtf8("São João"));
+        ValorTotalComSqft(d);
+    }));
+    TfmResiduos residuos;
+    Relatorio r = Preencher(residuos);
+    r.pastaTemplates = PastaTemplatesInstalados();
+    const fs::path pasta = PastaNova("avaliacao_libreoffice");
+    r.Gerar((pasta / "laudo.rtf").string());
+    const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
+                                (pasta / "perfil").string() + " --headless --convert-to pdf laudo.rtf >saida.log 2>&1";
+    ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
+    ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + (pasta / "laudo.pdf").string() + "'").c_str()), 0);
+    const std::string texto = SemEspacos(LerArquivo(pasta / "laudo.txt"));
+    for (const std::string& trecho :
+         {endereco, std::string("São João"), std::string("R$75,55(setentaecincoreaiscomcinquentaecincocentavos)"),
+          std::string("36,47"), std::string("63,02"), std::string("90,57"), std::string("PRICE")})
+        EXPECT_NE(texto.find(SemEspacos(trecho)), std::string::npos) << trecho;
 }
 
 TEST_F(Baltimore, DialogoPreenchidoDoModeloEDevolvidoAoFechar) {
