@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -374,6 +375,21 @@ TEST_F(Baltimore, CaminhoDoEscolhedor) {
     });
     escolha.GerarRelatorio(TipoRelatorio::Avaliacao);
     EXPECT_TRUE(arquivos.pedidos.empty());
+
+    // A limit that is not a number: the report is refused with a message, nothing written.
+    roteiro.Planejar([](QDialog& d) {
+        fmProjetar->yMaxPredicao = std::nan("");
+        ValorTotalComSqft(dynamic_cast<TfmPreRelatorioAvaliacao&>(d));
+        return d.result();
+    });
+    const fs::path recusado = fs::path(modelo->nomeArquivo).parent_path() / "recusado";
+    arquivos.Planejar(recusado.string());
+    respostas.Limpar();
+    escolha.GerarRelatorio(TipoRelatorio::Avaliacao);
+    EXPECT_NE(respostas.Ultimo().find("não é um número finito"), std::string::npos) << respostas.Ultimo();
+    EXPECT_FALSE(fs::exists(recusado.string() + ".rtf"));
+    EXPECT_TRUE(aberturas.abertos.empty());
+    arquivos.pedidos.clear();
 
     roteiro.Planejar([](QDialog& d) {
         ValorTotalComSqft(dynamic_cast<TfmPreRelatorioAvaliacao&>(d));
