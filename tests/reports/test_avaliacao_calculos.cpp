@@ -249,6 +249,12 @@ TEST(RelatorioAvaliacao, NomeEGruposDasEscolhas) {
     EXPECT_EQ(r.Grupos().count("ra_grupo_avaliacao_intervalar"), 0u);
     EXPECT_EQ(r["ra_titulo_comportamento"], "");
     EXPECT_EQ(r["ra_me_ocor"], "OCORR\\'caNCIAS");
+
+    // No estimate: no precision and no grade.
+    p.valorEstimado = 0;
+    r.Preencher(*m, p, e, ConfiguracaoRelatorio(), "", g);
+    EXPECT_EQ(r["ra_precisao_confiabilidade"], "0");
+    EXPECT_EQ(r["ra_classificacao_precisao"], "");
 }
 
 }  // namespace
