@@ -30,6 +30,8 @@
 #include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "reports/appraisal/RelatorioAvaliacao.h"
 #include "reports/engine/EscolherRelatorio.h"
+#include "reports/engine/InstalarRelatorios.h"
+#include "shell/ApoioShell.h"
 #include "reports/engine/TextoRtf.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -410,6 +412,36 @@ TEST_F(Baltimore, CaminhoDoEscolhedor) {
     delete fmProjetar;
     fmProjetar = nullptr;
     delete fmPreRelatorioAvaliacao();
+}
+
+}  // namespace
+
+namespace {
+
+// The "&Relatórios" entry of the main window reaches the appraisal road.
+TEST(ComandosAvaliacao, EntradaDoMenuRelatorios) {
+    JanelasDoPrograma janelas;
+    apoio::ServicosProjecao servicos;
+    InstalarJanelasRelatorios([] { return MainForm->modeloAtual; });
+    RespostasRoteirizadas mensagens;
+    RoteiroModal roteiro;
+    ArquivosRoteirizados arquivos;
+    const fs::path arquivo = PastaNova("avaliacao_menu") / "Baltimore.kvr";
+    {
+        auto m = apoio::ModeloBaltimoreLn();
+        Baltimore::Projetar(*m);
+        ASSERT_TRUE(m->Gravar(arquivo.string()));
+    }
+    ASSERT_TRUE(MainForm->AbrirModelo(arquivo.string(), false));
+    ASSERT_TRUE(MainForm->modeloAtual->Calculado());
+    MainForm->Acao("Avaliao1")->trigger();
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmPreRelatorioAvaliacao"}) << mensagens.Ultimo();
+    EXPECT_TRUE(arquivos.pedidos.empty());
+    Servicos() = ServicosVizinhos();
+    DefinirOperacaoRelatorio(TipoRelatorio::Dados, nullptr);
+    DefinirOperacaoRelatorio(TipoRelatorio::Avaliacao, nullptr);
+    delete fmProjetar;
+    fmProjetar = nullptr;
 }
 
 }  // namespace
