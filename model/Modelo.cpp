@@ -177,6 +177,15 @@ void TModelo::AlternarVariavel(int indice) {
     VerificarIndiceVariavel(indice);
     editado = true;
     LimparResultados();
+    // The appraisal justifications follow the enabled variables (one each and a spare):
+    // the variable's own is removed, or an empty one inserted at its place.
+    auto& justificativas = dadosAvaliacao.justificativas;
+    if (justificativas.size() == static_cast<size_t>(NumVariaveisHabilitadas()) + 1) {
+        const auto posicao = static_cast<std::ptrdiff_t>(
+            std::count_if(variaveis.begin(), variaveis.begin() + indice, [](const Variavel& v) { return v.habilitada; }));
+        if (variaveis[indice].habilitada) justificativas.erase(justificativas.begin() + posicao);
+        else justificativas.insert(justificativas.begin() + posicao, std::string());
+    }
     variaveis[indice].habilitada = !variaveis[indice].habilitada;
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "platform/ui/ExecucaoModal.h"
+#include "reports/appraisal/InstalarAvaliacao.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/other/RelatorioAntigo.h"
@@ -63,6 +64,7 @@ TfmOldReport* fmOldReport() {
 void InstalarJanelasRelatorios(std::function<TModelo*()> modeloAtual) {
     ModeloAtual() = std::move(modeloAtual);
     DefinirOperacaoRelatorio(TipoRelatorio::Dados, GerarRelatorioDados);
+    InstalarRelatorioAvaliacao(fmConfigurarRelatorio);
 
     ServicosVizinhos& s = Servicos();
     s.configurarRelatorios = [] { MostrarConfiguracao(JanelaPrincipal()); };

@@ -209,8 +209,11 @@ std::vector<std::string> FichasEsperadas(const std::string& modelo, const std::v
         const std::string marcador = modelo.substr(g, fimNome - g);
         const size_t fecha = modelo.find(marcador, fimNome);
         const std::string bloco = modelo.substr(fimNome, fecha - fimNome);
-        for (int i = 0; i < n; ++i)
-            for (const auto& m : marcadores(bloco)) fichas.push_back(Ficha(m, contagem[m]++));
+        // A block without members holds top-level tags and is written at most once.
+        const auto doBloco = marcadores(bloco);
+        const bool comMembros = std::any_of(doBloco.begin(), doBloco.end(), [&](const std::string& m) { return grupoDe.count(m) > 0; });
+        for (int i = 0; i < (comMembros ? n : std::min(n, 1)); ++i)
+            for (const auto& m : doBloco) fichas.push_back(grupoDe.count(m) ? Ficha(m, contagem[m]++) : Ficha(m, -1));
         pos = fecha + marcador.size();
     }
     return fichas;
@@ -236,7 +239,10 @@ TEST(TemplatesDoPrograma, CadaValorNoSeuMarcador) {
             std::map<std::string, int> grupoDoMembro;
             for (const auto& t : caso.tags()) {
                 if (t.tipo == TagGrupo) {
-                    r.grupos[t.nome] = std::vector<std::string>(static_cast<size_t>(n));
+                    const bool comMembros = std::any_of(caso.tags().begin(), caso.tags().end(), [&](const rtf_tags& o) {
+                        return o.tipo != TagGrupo && o.grupo == t.grupo;
+                    });
+                    r.grupos[t.nome] = std::vector<std::string>(static_cast<size_t>(comMembros ? n : std::min(n, 1)));
                 } else if (t.grupo >= 1) {
                     auto& lista = r.grupos[t.nome];
                     lista.clear();

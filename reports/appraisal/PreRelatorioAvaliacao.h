@@ -1,0 +1,113 @@
+#pragma once
+// "Dados da Avaliação": what the appraisal report needs beyond the model's equation — the
+// property's address and municipality, whether the dependent is a unit or a total value,
+// the area, the rounded appraisal value, the justifications and the reference date. The
+// typed data belong to the model: the dialog shows those of its model and gives them back
+// on every close ("Cancelar" keeps what was typed, it only declines the report).
+#include <QDialog>
+#include <QTableWidget>
+
+#include <string>
+#include <vector>
+
+#include "reports/appraisal/DadosRelatorioAvaliacao.h"
+
+class QButtonGroup;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TModelo;
+class TfmProjetar;
+
+// The justification grid: only column 1 can be entered; Enter goes down a row (staying on
+// the last one), and outside column 1 it acts as Tab.
+class GradeJustificativas : public QTableWidget {
+public:
+    explicit GradeJustificativas(QWidget* pai = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) override;
+};
+
+class TfmPreRelatorioAvaliacao : public QDialog {
+public:
+    explicit TfmPreRelatorioAvaliacao(QWidget* pai = nullptr);
+
+    // Fills the dialog from the model and the projection window, runs it modally and
+    // writes the typed data back into the model. True when confirmed with OK.
+    bool Executar();
+    // Empties the dialog's controls and copies; the model's data are not touched.
+    void Limpar();
+    void SetProjetar(TfmProjetar* p) { projetar = p; }
+    void SetModelo(TModelo* m) { modelo = m; }
+    TModelo* Modelo() const { return modelo; }
+
+    const std::vector<std::string>& GetJustificativas() const { return justificativas; }
+    const std::string& GetJustificativaValorArbitrado() const { return justificativaValorArbitrado; }
+    const std::string& GetEndereco() const { return endereco; }
+    const std::string& GetMunicipio() const { return municipio; }
+    // The typed value when above 1e-7, otherwise the computed one.
+    double GetValorAvaliacao() const;
+    double GetValorCalculado() const;
+    double GetArea() const { return area; }
+    int GetIndiceVariavelArea() const;
+    // The choices as the report reads them.
+    EscolhasAvaliacao Escolhas() const;
+
+    // --- handlers -----------------------------------------------------------------------
+    void btnOkClick();
+    void btnCancelarClick();
+    void cbVariavelAreaChange();
+    void AtualizarArea();
+    void AtualizarValorArbitrado();
+
+    // --- controls -----------------------------------------------------------------------
+    QGroupBox* gbDadosDoImovel;
+    QLineEdit *edEndereco, *edMunicipio;
+    QGroupBox* rgDependente;
+    QButtonGroup* itensDependente;
+    QRadioButton *rbValorUnitario, *rbValorTotal;
+    QGroupBox* gbArea;
+    QComboBox* cbVariavelArea;
+    QLabel* lblValor;
+    QLineEdit* edValorArea;
+    QGroupBox* gbAvaliacaoIntervalar;
+    QCheckBox *cbAvaliacaoIntervalar, *cbGraficosVariaveis;
+    QLabel* lblJustificativaValorArbitrado;
+    QPlainTextEdit* memoJustificativaValorArbitrado;
+    QLabel *Label4, *Label1, *lblValorArbitrado;
+    QLineEdit* edValorAvaliacao;
+    QGroupBox* GroupBox1;
+    QCalendarWidget* mcalPRCalendario;
+    GradeJustificativas* sgJustificativas;
+    QPushButton *btnOk, *btnCancelar;
+
+protected:
+    void done(int resultado) override;
+
+private:
+    void CarregarDados();
+    // Reads the typed value; false (value 0) when the text is no number.
+    bool LerValorAvaliacao();
+    void Coletar();
+    int IndiceDependente() const;
+
+    std::vector<std::string> justificativas;
+    std::string justificativaValorArbitrado;
+    std::string endereco;
+    std::string municipio;
+    double valorAvaliacao = 0;
+    double area = 0;
+    bool confirmado = false;
+    bool carregando = false;
+    bool coletado = false;
+    TfmProjetar* projetar = nullptr;
+    TModelo* modelo = nullptr;
+};
