@@ -41,6 +41,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
+#include "projection/EquacaoProjetada.h"
 #include "projection/ProjetorLinhas.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -573,6 +574,10 @@ bool TfmProjetar::Projetado() const { return modelo && modelo->modoProjecao; }
 std::string TfmProjetar::NomeResultado() const { return ::NomeResultado(Estatistica()); }
 double TfmProjetar::CorrecaoResultado() const { return ::CorrecaoResultado(modelo, Estatistica()); }
 std::string TfmProjetar::TextoResultado() const { return ::TextoResultado(modelo, Estatistica()); }
+std::string TfmProjetar::TextoEquacaoProjetada() const { return ::TextoEquacaoProjetada(modelo, Estatistica()); }
+std::string TfmProjetar::TextoEquacaoProjetadaRelatorio(bool rtf) const {
+    return ::TextoEquacaoProjetadaRelatorio(modelo, Estatistica(), rtf);
+}
 
 void TfmProjetar::TitulosEixos() {
     eixoX->setTitleText(cbVariavelGrafico->currentText() + " - Valor Estimado e Intervalo de Confiança");

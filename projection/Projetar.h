@@ -118,6 +118,17 @@ public:
     std::string NomeResultado() const;
     double CorrecaoResultado() const;
     std::string TextoResultado() const;
+    // The current equation solved for the dependent (projection/EquacaoProjetada.h) under
+    // the statistic chosen here; "" while no model with a calculated equation is bound.
+    std::string TextoEquacaoProjetada() const;
+    std::string TextoEquacaoProjetadaRelatorio(bool rtf) const;
+
+    // --- results of the last extrapolation check, for the reports --------------------
+    // One element per enabled independent variable, in the grid's order.
+    const std::vector<double>& GetPercentuaisExtrapolacao() const { return percentuaisExtrapolacao; }
+    const std::vector<bool>& GetAbaixoDoMinimo() const { return abaixoDoMinimo; }
+    bool GetExtrapolacaoFronteira() const { return extrapolacaoFronteira; }
+    double GetPercentualFronteira() const { return percentualFronteira; }
 
     // --- getters: the members rounded to two decimals -------------------------------
     double GetYMinPredicao() const { return ArredondarDuasCasas(yMinPredicao); }
