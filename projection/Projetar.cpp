@@ -758,7 +758,7 @@ void TfmProjetar::PreencherSimulacoes() {
     sgSimulacoes->clear();
     sgSimulacoes->setColumnCount(static_cast<int>(titulos.size()));
     sgSimulacoes->setHorizontalHeaderLabels(titulos);
-    sgSimulacoes->setColumnWidth(0, 50);
+    sgSimulacoes->setColumnWidth(0, 70);
     const int n = modelo->NumSimulacoes();
     if (simulacaoAtual > n) simulacaoAtual = 0;
     if (simulacaoAtual > 0) HabilitarBotoesSimulacao();
@@ -1000,7 +1000,8 @@ void TfmProjetar::PintarGradeVariaveis() {
             item->setForeground(cor);
             item->setTextAlignment(c <= 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
             if (c == 6 && r < ultima) item->setBackground(item->text().isEmpty() ? QColor(156, 245, 170) : QColor(Qt::red));
-            if (c == 6) item->setForeground(item->background());
+            // The message column shows its state by colour; its text is for the panel below.
+            if (c == 6) item->setForeground(r < ultima ? item->background() : QBrush(Qt::transparent));
         }
     }
 }
