@@ -644,7 +644,11 @@ void TfmProjetar::TitulosEixos() {
 // Loading
 
 void TfmProjetar::SetModelo(TModelo* m) {
-    if (m != modelo) projetor_.reset();
+    if (m != modelo) {
+        projetor_.reset();
+        busca_.reset();
+        simulacaoAtual = simulacaoSelecionada = 0;
+    }
     modelo = m;
 }
 
@@ -734,7 +738,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     if (mostrar) {
         sgVariaveis->setFocus();
         ExecutarModal(*this);
-        projetor_.reset();  // the engine's copy of the sample is not kept while closed
+        projetor_.reset();  // the engines' copies of the sample are not kept while closed
+        busca_.reset();
     }
 }
 
