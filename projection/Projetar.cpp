@@ -1112,6 +1112,7 @@ void TfmProjetar::AtualizarProjecao() {
 
 void TfmProjetar::LimparResultados() {
     lbAnalise->setText(TextoAnaliseInicial);
+    CorDoTexto(lbAnalise, palette().color(QPalette::WindowText));
     sValorCalculado->clear();
     sValores->clear();
     sMinimo->clear();
@@ -1744,9 +1745,9 @@ void TfmProjetar::btExcluirClick() {
     const int linha = simulacaoAtual > 0 ? simulacaoAtual : simulacaoSelecionada;
     if (linha <= 0 || linha > modelo->NumSimulacoes()) return;
     if (ExcluirSimulacaoPerguntando(*modelo, IndiceSimulacao(linha))) {
+        // No simulation is loaded any more; what the window shows stays as typed.
         simulacaoAtual = simulacaoSelecionada = 0;
         modelo->modificado = true;
-        ProporIdentificador();
     }
     PreencherSimulacoes();
 }

@@ -291,7 +291,8 @@ TEST_F(Janela, CopiarExcluirEAdicionarAoModelo) {
     EXPECT_EQ(m->NumSimulacoes(), 4);
     EXPECT_EQ(fm.simulacaoAtual, 0);
     EXPECT_TRUE(m->modificado);
-    EXPECT_EQ(Celula(fm.sgVariaveis, 0, 2), "7");  // the typed values stay
+    EXPECT_EQ(Celula(fm.sgVariaveis, 0, 2), "7");  // the typed values and edits stay
+    EXPECT_EQ(fm.edIdentificador->text(), "S000005");
     fm.btExcluirClick();  // nothing loaded, nothing clicked: no question
     EXPECT_EQ(roteiro.passos.size(), 0u);
     EXPECT_EQ(m->NumSimulacoes(), 4);
