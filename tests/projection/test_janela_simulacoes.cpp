@@ -359,3 +359,46 @@ TEST_F(Janela, TextosDaEquacaoPelaJanela) {
     EXPECT_EQ(fm.TextoEquacaoProjetada().substr(0, 9), "PRICE =\n\t");
     EXPECT_NE(fm.TextoEquacaoProjetada().find("SQFT )"), std::string::npos);
 }
+
+namespace {
+// Student's table fails once the projection's engine has read its value.
+class StudentQuebrado : public apoio::TabelasStudentExato {
+public:
+    double ValorCriticoStudent(int) override { throw std::runtime_error("ARQ. STUDENT NAO ABRE"); }
+};
+}  // namespace
+
+// A search that fails is told, names no equation, leaves the projection standing and the
+// calculation bracket closed.
+TEST_F(Janela, ErroNaBuscaFechaOCalculo) {
+    auto m = BaltimoreQuatroEquacoes();
+    m->estatisticasAtuais = false;
+    TfmProjetar fm;
+    fm.CarregarModelo(m.get(), false);
+    DigitarLinha(fm, Referencia);
+
+    ServicosCalculo quebrados = servicos.Com();
+    quebrados.tabelas = std::make_shared<StudentQuebrado>();
+    InstalarServicosCalculo(quebrados);
+    const auto iniciar = Principal().iniciarCalculo, terminar = Principal().terminarCalculo;
+    int abertos = 0;
+    Principal().iniciarCalculo = [&] {
+        ++abertos;
+        iniciar();
+    };
+    Principal().terminarCalculo = [&] {
+        --abertos;
+        terminar();
+    };
+    respostas.Limpar();
+    fm.btProcurarClick();
+    Principal().iniciarCalculo = iniciar;
+    Principal().terminarCalculo = terminar;
+
+    EXPECT_EQ(abertos, 0);
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"ARQ. STUDENT NAO ABRE"});
+    EXPECT_EQ(fm.lbAnalise->text().toStdString(),
+              "Nenhuma equação armazenada pôde ser avaliada para os valores informados.");
+    EXPECT_EQ(m->equacaoAtual, 1);
+    EXPECT_FALSE(fm.edResultado->text().isEmpty());
+}
