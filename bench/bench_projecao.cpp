@@ -8,6 +8,14 @@
 //   PontoMotor         one row the plain way: an engine and its Projetar per row.
 // The counter "pontos/s" compares the last two (goal: the projector at least 100 times
 // faster, and its cost not growing with the rows).
+//
+// The narrowest-interval search on the same sample shifted to positive values, with 100
+// stored equations over codes 1–7, at 10 000 and 50 000 rows:
+//   TabelaBusca        the table built once per load of the window (goal: at most one
+//                      literal search);
+//   BuscaTabela        a search from the table ("equações/s"; goal: at least 100 times the
+//                      literal search's, and 10 000 → 50 000 rows at most 1.2 times slower);
+//   BuscaLiteral       the same search with an engine and a Projetar per equation.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +33,7 @@
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
+#include "projection/BuscaMenorIntervalo.h"
 #include "projection/Projetar.h"
 #include "projection/ProjetorLinhas.h"
 
@@ -139,6 +148,84 @@ void PontoMotor(benchmark::State& estado) {
     estado.counters["pontos/s"] = benchmark::Counter(static_cast<double>(estado.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PontoMotor)->Unit(benchmark::kMillisecond);
+
+// The sample of ModeloGrande shifted by 1 (every transformation defined), with 100 stored
+// equations whose codes are drawn from 1–7 and whose coefficients are small.
+std::unique_ptr<TModelo> ModeloBusca(int linhas) {
+    auto m = ModeloGrande(linhas);
+    for (Dado& d : m->dados)
+        for (double& x : d.valores) x += 1.0;
+    const int k = m->NumVariaveis();
+    std::mt19937 gerador(29);
+    std::uniform_int_distribution<int> codigo(1, 7);
+    std::uniform_real_distribution<double> coef(-0.01, 0.01);
+    m->equacoes.clear();
+    for (int e = 0; e < 100; ++e) {
+        auto r = std::make_unique<ResultadoEquacao>(k);
+        for (int v = 0; v < k; ++v) {
+            r->transformacoes[v] = e == 0 ? TransfX : codigo(gerador);
+            r->coeficientes[v] = coef(gerador);
+        }
+        r->transformacoes[k - 1] = TransfLn;
+        r->coeficientes[k - 1] = 11.0;
+        r->s = 0.2;
+        r->numero = e + 1;
+        m->equacoes.push_back(std::move(r));
+    }
+    m->equacaoAtual = 1;
+    m->calculado = true;
+    m->AplicarResultadosEquacao();
+    return m;
+}
+
+TModelo& ModeloDaBusca(int linhas) {
+    static std::map<int, std::unique_ptr<TModelo>> modelos;
+    auto& m = modelos[linhas];
+    if (!m) m = ModeloBusca(linhas);
+    return *m;
+}
+
+Dado LinhaMediaDe(const TModelo& m) {
+    Dado d;
+    for (int i = 0; i < m.NumVariaveis(); ++i) {
+        double soma = 0;
+        for (const Dado& x : m.dados) soma += x.valores[static_cast<size_t>(i)];
+        d.valores.push_back(soma / m.NumDados());
+    }
+    return d;
+}
+
+void TabelaBusca(benchmark::State& estado) {
+    TModelo& m = ModeloDaBusca(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        BuscaMenorIntervalo busca(&m);
+        benchmark::DoNotOptimize(busca.avaliadasTabela);
+    }
+}
+BENCHMARK(TabelaBusca)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BuscaTabela(benchmark::State& estado) {
+    TModelo& m = ModeloDaBusca(static_cast<int>(estado.range(0)));
+    BuscaMenorIntervalo busca(&m);
+    const Dado linha = LinhaMediaDe(m);
+    for (auto _ : estado) {
+        const EquacaoMenorIntervalo v = busca.Procurar(linha, 0, nullptr);
+        if (v.equacao == 0) estado.SkipWithError("no equation evaluated");
+    }
+    if (busca.avaliadasLiterais) estado.SkipWithError("an equation went the literal way");
+    estado.counters["equações/s"] =
+        benchmark::Counter(100.0 * static_cast<double>(estado.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BuscaTabela)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BuscaLiteral(benchmark::State& estado) {
+    TModelo& m = ModeloDaBusca(static_cast<int>(estado.range(0)));
+    const Dado linha = LinhaMediaDe(m);
+    for (auto _ : estado) benchmark::DoNotOptimize(BuscaMenorIntervalo::ProcurarLiteral(&m, linha, 0, nullptr));
+    estado.counters["equações/s"] =
+        benchmark::Counter(100.0 * static_cast<double>(estado.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BuscaLiteral)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -28,6 +30,9 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
+#include "projection/EquacaoProjetada.h"
+#include "projection/Projetar.h"
+#include "projection/RegrasProjecao.h"
 #include "shell/ServicosVizinhos.h"
 
 namespace {
@@ -292,10 +297,16 @@ std::string TfmEquacao::TextoCrescimento(int posicao) const {
 
 void TfmEquacao::EscreverEquacao() {
     linear.equacao->setPlainText(Q(modelo->TextoEquacao()));
-    // The equation in the variables' own units comes with the projection window.
-    naoLinear.equacao->setHtml(
-        "<b><u>Equação não linear</u></b><br>A equação nas unidades das variáveis ainda não está disponível nesta "
-        "versão do KV-Norvex.");
+    // The equation in the variables' own units, for the statistic the projection window
+    // shows (the median until it is opened).
+    const int estatistica = fmProjetar ? fmProjetar->Estatistica() : 1;
+    naoLinear.equacao->clear();
+    QTextCursor cursor(naoLinear.equacao->document());
+    QTextCharFormat destaque;
+    destaque.setFontWeight(QFont::Bold);
+    destaque.setFontUnderline(true);
+    cursor.insertText(Q(TextoResultado(modelo, estatistica)), destaque);
+    cursor.insertText(Q(TextoEquacaoProjetada(modelo, estatistica)), QTextCharFormat());
 }
 
 void TfmEquacao::DesenharGraficos(int posicao) {

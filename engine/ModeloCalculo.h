@@ -41,6 +41,13 @@ using TestesTransformacao = std::array<bool, 7>;
 // met; the matrix is then partly reduced and must not be used.
 bool InverterMatriz(double** a, int n);
 
+// Half-width of an interval from the inverse of the m independent variables' centred cross
+// products: s·t·√(x′A⁻¹x + 1/n (+ 1 for prediction)), x the row's transformed values less
+// the means; 0 when rounding makes the form negative. TModuloCalculo::SemiAmplitudeIntervalo
+// and the projection's equation search share it.
+double SemiAmplitudeDaInversa(const MatrizCalculo& inversa, const double* medias, const double* valores, int m, int n,
+                              bool predicao, double s, double t);
+
 // The equations one search of its own found (the isolated-variable analysis keeps one list
 // per isolated variable), best first; the list owns its records.
 struct STRUCT_MELHORES_EQUACOES {

@@ -89,19 +89,25 @@ double TModuloCalculo::SemiAmplitudeIntervalo(Dado* linha, bool predicao) {
     if (static_cast<int>(matrizInversa.size()) < m || m < 1 || std::isnan(matrizInversa[0][0]))
         throw std::runtime_error(MsgErroInvertendo);
     const double t = ValorStudent();
+    return SemiAmplitudeDaInversa(matrizInversa, somasColunas.data(), linha->valores.data(), m, n, predicao,
+                                  modelo->ErroPadrao(), t);
+}
+
+double SemiAmplitudeDaInversa(const MatrizCalculo& inversa, const double* medias, const double* valores, int m, int n,
+                              bool predicao, double s, double t) {
     std::vector<double> x(m);
-    for (int a = 0; a < m; ++a) x[a] = linha->valores[a] - somasColunas[a];
+    for (int a = 0; a < m; ++a) x[a] = valores[a] - medias[a];
     double q = 0.0;
     for (int a = 0; a < m; ++a) {
         double sa = 0.0;
-        for (int b = 0; b < m; ++b) sa += matrizInversa[a][b] * x[b];
+        for (int b = 0; b < m; ++b) sa += inversa[a][b] * x[b];
         q += x[a] * sa;
     }
     q += 1.0 / n;
     if (predicao) q += 1.0;
     // A negative q can only come from rounding.
     if (!(q >= 0.0)) return 0.0;
-    return modelo->ErroPadrao() * t * std::sqrt(q);
+    return s * t * std::sqrt(q);
 }
 
 void TModuloCalculo::Projetar(Dado* linha, ResultadoProjecao& resultado, bool predicao) {

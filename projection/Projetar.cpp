@@ -41,7 +41,12 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
+#include "editing/DialogosSimulacao.h"
+#include "engine/GuardaErroMatematico.h"
+#include "projection/EquacaoProjetada.h"
+#include "projection/BuscaMenorIntervalo.h"
 #include "projection/ProjetorLinhas.h"
+#include "projection/VerificacaoExtrapolacao.h"
 #include "shell/ServicosVizinhos.h"
 
 TfmProjetar* fmProjetar = nullptr;
@@ -51,6 +56,40 @@ namespace {
 const char* const TextoAnaliseInicial =
     "Esse campo irá informar qual equação produz o intervalo de confiança mais fechado para o imóvel avaliado.";
 const char* const MsgErroCalculo = "Ocorreu um erro durante o cálculo, verifique os dados amostrais";
+const char* const TextoNenhumaEquacao = "Nenhuma equação armazenada pôde ser avaliada para os valores informados.";
+
+// Closes the calculation bracket when the scope ends, however it ends.
+struct BracketCalculo {
+    BracketCalculo() { Principal().iniciarCalculo(); }
+    ~BracketCalculo() { Principal().terminarCalculo(); }
+    BracketCalculo(const BracketCalculo&) = delete;
+    BracketCalculo& operator=(const BracketCalculo&) = delete;
+};
+
+bool ErroRegistrado() {
+    ColherExcecoesPontoFlutuante();
+    return HouveErroMatematico();
+}
+
+void CorDoTexto(QLabel* l, const QColor& cor) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, cor);
+    l->setPalette(p);
+}
+
+// A value written with the model's formatter so that it reads back the same double: the
+// fewest decimals that do.
+std::string TextoExato(const TModelo& m, double v) {
+    std::string t;
+    for (int casas = 0; casas <= 17; ++casas) {
+        t = FormatarNumeroCom(m.formatadores, v, casas);
+        try {
+            if (LerNumeroCom(m.formatadores, t) == v) return t;
+        } catch (const std::exception&) {
+        }
+    }
+    return t;
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -225,6 +264,18 @@ void TfmProjetar::MontarJanela() {
     btCopiar = botao("Copiar", "btCopiar");
     btImportar = botao("Adicionar ao Modelo", "btImportar");
     btExcluir = botao("Excluir", "btExcluir");
+    btSalvarSimulacao->setEnabled(true);
+    tlButtonExportProject = new QToolButton(gbSimulacoes);
+    tlButtonExportProject->setObjectName("tlButtonExportProject");
+    tlButtonExportProject->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    tlButtonExportProject->setToolTip("Exportar Simulações");
+    botoes->addWidget(tlButtonExportProject);
+    connect(btSalvarSimulacao, &QPushButton::clicked, this, [this] { btSalvarSimulacaoClick(); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { btCancelarClick(); });
+    connect(btCopiar, &QPushButton::clicked, this, [this] { btCopiarClick(); });
+    connect(btImportar, &QPushButton::clicked, this, [this] { btImportarClick(); });
+    connect(btExcluir, &QPushButton::clicked, this, [this] { btExcluirClick(); });
+    connect(tlButtonExportProject, &QToolButton::clicked, this, [this] { tlButtonExportProjectClick(); });
     pnSimulacao->addLayout(botoes);
     sgSimulacoes = new QTableWidget(gbSimulacoes);
     sgSimulacoes->setObjectName("sgSimulacoes");
@@ -232,7 +283,13 @@ void TfmProjetar::MontarJanela() {
     sgSimulacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgSimulacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgSimulacoes->verticalHeader()->setDefaultSectionSize(20);
-    sgSimulacoes->setFixedHeight(58);
+    sgSimulacoes->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgSimulacoes->setFixedHeight(78);
+    connect(sgSimulacoes, &QTableWidget::cellClicked, this, [this](int r, int) { sgSimulacoesSelectCell(r + 1); });
+    connect(sgSimulacoes, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
+        sgSimulacoesSelectCell(r + 1);
+        sgSimulacoesDblClick();
+    });
     pnSimulacao->addWidget(sgSimulacoes);
     esquerda->addWidget(gbSimulacoes, 6);
 
@@ -501,7 +558,7 @@ void TfmProjetar::MontarJanela() {
     lbAnalise->setAlignment(Qt::AlignCenter);
     btProcurar = new QPushButton("&Clique aqui para analisar", gb4);
     btProcurar->setObjectName("btProcurar");
-    btProcurar->setEnabled(false);  // the search comes with the equation search of this window
+    connect(btProcurar, &QPushButton::clicked, this, [this] { btProcurarClick(); });
     l4->addWidget(lbAnalise);
     l4->addWidget(btProcurar);
 
@@ -573,6 +630,10 @@ bool TfmProjetar::Projetado() const { return modelo && modelo->modoProjecao; }
 std::string TfmProjetar::NomeResultado() const { return ::NomeResultado(Estatistica()); }
 double TfmProjetar::CorrecaoResultado() const { return ::CorrecaoResultado(modelo, Estatistica()); }
 std::string TfmProjetar::TextoResultado() const { return ::TextoResultado(modelo, Estatistica()); }
+std::string TfmProjetar::TextoEquacaoProjetada() const { return ::TextoEquacaoProjetada(modelo, Estatistica()); }
+std::string TfmProjetar::TextoEquacaoProjetadaRelatorio(bool rtf) const {
+    return ::TextoEquacaoProjetadaRelatorio(modelo, Estatistica(), rtf);
+}
 
 void TfmProjetar::TitulosEixos() {
     eixoX->setTitleText(cbVariavelGrafico->currentText() + " - Valor Estimado e Intervalo de Confiança");
@@ -583,13 +644,20 @@ void TfmProjetar::TitulosEixos() {
 // Loading
 
 void TfmProjetar::SetModelo(TModelo* m) {
-    if (m != modelo) projetor_.reset();
+    if (m != modelo) {
+        projetor_.reset();
+        busca_.reset();
+        simulacaoAtual = simulacaoSelecionada = 0;
+    }
     modelo = m;
 }
 
 void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
+    // A row of one model's simulations is never taken for one of another model's.
+    if (m != modelo || simulacaoAtual > m->NumSimulacoes()) simulacaoAtual = simulacaoSelecionada = 0;
     SetModelo(m);
     projetor_.reset();
+    busca_.reset();
     DefinirFormatadoresAtuais(&modelo->formatadores);
     const QSignalBlocker b1(cbVariavelGrafico), b2(cbResultado), b3(cbTipoGrafico), b4(cbDados), b5(cbConfianca),
         b6(sgVariaveis);
@@ -651,20 +719,27 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     pontosNumerados.assign(static_cast<size_t>(modelo->NumDados()), false);
     PontosAmostra(0);
 
+    const bool completas = modelo->calculado && modelo->estatisticasAtuais;
+    btProcurar->setVisible(!completas);
+    btProcurar->setEnabled(!completas);
+    lbAnalise->setVisible(completas);
+    lbAnalise->setText(TextoAnaliseInicial);
+    CorDoTexto(lbAnalise, palette().color(QPalette::WindowText));
     AtualizarProjecao();
 
-    lbAnalise->setText(TextoAnaliseInicial);
-    btProcurar->setVisible(true);
-    btProcurar->setEnabled(false);
     edRedeNeural->setVisible(true);
     AvaliacaoIntervalar();
+    if (simulacaoAtual == 0) ProporIdentificador();
+    if (Projetado()) HabilitarBotoesSimulacao();
+    else DesabilitarBotoesSimulacao();
     PreencherSimulacoes();
     pnSpatialRegression->setVisible(modelo->regressaoEspacialAtiva);
     PintarGradeVariaveis();
     if (mostrar) {
         sgVariaveis->setFocus();
         ExecutarModal(*this);
-        projetor_.reset();  // the engine's copy of the sample is not kept while closed
+        projetor_.reset();  // the engines' copies of the sample are not kept while closed
+        busca_.reset();
     }
 }
 
@@ -688,11 +763,14 @@ void TfmProjetar::PreencherSimulacoes() {
     sgSimulacoes->clear();
     sgSimulacoes->setColumnCount(static_cast<int>(titulos.size()));
     sgSimulacoes->setHorizontalHeaderLabels(titulos);
-    sgSimulacoes->setColumnWidth(0, 50);
+    sgSimulacoes->setColumnWidth(0, 70);
     const int n = modelo->NumSimulacoes();
-    simulacaoAtual = 0;
+    if (simulacaoAtual > n) simulacaoAtual = 0;
+    if (simulacaoAtual > 0) HabilitarBotoesSimulacao();
+    else if (n == 0 && !Projetado()) DesabilitarBotoesSimulacao();
     if (n == 0) {
         sgSimulacoes->setRowCount(1);
+        DestacarSimulacaoAtual();
         return;
     }
     sgSimulacoes->setRowCount(n);
@@ -711,6 +789,7 @@ void TfmProjetar::PreencherSimulacoes() {
             DefinirCelula(sgSimulacoes, linha, c++,
                           static_cast<size_t>(i) < d.valores.size() ? FormatarGeral(d.valores[static_cast<size_t>(i)]) : "");
     }
+    DestacarSimulacaoAtual();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -885,9 +964,7 @@ bool TfmProjetar::ConfirmarValor(int linha) {
         edicaoIniciada = false;
         LimparResultados();
     }
-    const std::string aviso = TextoCelula(sgVariaveis, linha, 6);
-    lbErroExtrapolacao->setText(Q(aviso));
-    lbErroExtrapolacao->setVisible(!aviso.empty());
+    MostrarAvisoLinha(linha);
     return ok;
 }
 
@@ -928,7 +1005,8 @@ void TfmProjetar::PintarGradeVariaveis() {
             item->setForeground(cor);
             item->setTextAlignment(c <= 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
             if (c == 6 && r < ultima) item->setBackground(item->text().isEmpty() ? QColor(156, 245, 170) : QColor(Qt::red));
-            if (c == 6) item->setForeground(item->background());
+            // The message column shows its state by colour; its text is for the panel below.
+            if (c == 6) item->setForeground(r < ultima ? item->background() : QBrush(Qt::transparent));
         }
     }
 }
@@ -1006,7 +1084,13 @@ void TfmProjetar::AtualizarProjecao() {
         return;
     }
     extrapolacaoFronteira = false;
-    ProcurarMenorIntervalo();
+    try {
+        ProcurarMenorIntervalo();
+    } catch (const std::exception& erro) {
+        lbAnalise->setText(TextoNenhumaEquacao);
+        CorDoTexto(lbAnalise, palette().color(QPalette::WindowText));
+        Avisar(erro.what());
+    }
     TitulosEixos();
     modelo->modoProjecao = true;  // the computation below reads it
     const bool ok = ExecutarNoCalculo([this] {
@@ -1015,7 +1099,11 @@ void TfmProjetar::AtualizarProjecao() {
     });
     if (!ok) return;
     AtualizarArbitrio();
-    VerificarExtrapolacao();
+    try {
+        VerificarExtrapolacao();
+    } catch (const std::exception& erro) {
+        Avisar(erro.what());
+    }
     AvaliacaoIntervalar();
     PintarTabela();
     modelo->modoProjecao = true;
@@ -1024,6 +1112,7 @@ void TfmProjetar::AtualizarProjecao() {
 
 void TfmProjetar::LimparResultados() {
     lbAnalise->setText(TextoAnaliseInicial);
+    CorDoTexto(lbAnalise, palette().color(QPalette::WindowText));
     sValorCalculado->clear();
     sValores->clear();
     sMinimo->clear();
@@ -1402,4 +1491,320 @@ void TfmProjetar::CopiarLinhaAtual() { CopiarTextoAreaTransferencia(LinhaComTabs
 
 void TfmProjetar::CopiarLinhaAtualComCabecalhos() {
     CopiarTextoAreaTransferencia(LinhaComTabs(sgTabela, -1) + "\n" + LinhaComTabs(sgTabela, sgTabela->currentRow()));
+}
+
+// ---------------------------------------------------------------------------------------
+// The narrowest-interval equation
+
+void TfmProjetar::ProcurarMenorIntervalo() {
+    if (!modelo || !modelo->calculado || !modelo->estatisticasAtuais) return;
+    const Dado linha = DadoProjetado(false);
+    if (linha.valores.empty()) return;
+    const int atual = modelo->equacaoAtual;
+    EquacaoMenorIntervalo vencedora;
+    {
+        BracketCalculo bracket;
+        if (!busca_) busca_ = std::make_unique<BuscaMenorIntervalo>(modelo);
+        vencedora = busca_->Procurar(linha, Estatistica(), [this](int i) { return EquacaoNoDominio(i); });
+    }
+    if (vencedora.equacao == 0) {
+        lbAnalise->setText(TextoNenhumaEquacao);
+        CorDoTexto(lbAnalise, palette().color(QPalette::WindowText));
+        return;
+    }
+    lbAnalise->setText(Q("Equação nº " + std::to_string(vencedora.equacao) + " = (" + FormatarGeral(vencedora.largura) +
+                         " %)"));
+    CorDoTexto(lbAnalise, vencedora.equacao == atual ? QColor(Qt::blue) : QColor(Qt::red));
+}
+
+void TfmProjetar::btProcurarClick() {
+    if (!modelo) return;
+    bool concluido = false;
+    try {
+        BracketCalculo bracket;
+        TModuloCalculo motor(modelo, false, false);
+        // Refitted as copies and put back only when every one was refitted.
+        ListaEquacoes copias;
+        for (const auto& e : modelo->equacoes) copias.push_back(std::make_unique<ResultadoEquacao>(*e));
+        std::unique_ptr<ProgressoCalculo> progresso;
+        if (motor.servicos.criarProgresso)
+            progresso = motor.servicos.criarProgresso("Recalculando equações...", 0, static_cast<int>(copias.size()), false);
+        bool cancelado = false;
+        for (auto& e : copias) {
+            motor.RecalcularEquacao(e.get(), modelo->criterio, true);
+            if (progresso) {
+                progresso->Avancar(1);
+                if (progresso->Cancelado()) {
+                    cancelado = true;
+                    break;
+                }
+            }
+        }
+        if (!cancelado) {
+            for (size_t i = 0; i < copias.size(); ++i) *modelo->equacoes[i] = std::move(*copias[i]);
+            modelo->estatisticasAtuais = true;
+            concluido = true;
+        }
+    } catch (const std::bad_alloc&) {
+        Avisar("Memória insuficiente");
+    } catch (const std::exception& erro) {
+        Avisar(erro.what());
+    }
+    if (!concluido) return;
+    busca_.reset();
+    btProcurar->setEnabled(true);
+    btProcurar->setVisible(false);
+    lbAnalise->setVisible(true);
+    AtualizarProjecao();
+}
+
+// ---------------------------------------------------------------------------------------
+// Extrapolation limits
+
+unsigned TfmProjetar::NumVariaveisExtrapoladas(bool incluirDependente) {
+    unsigned n = 0;
+    const int ultima = incluirDependente ? LinhaDependente() : LinhaDependente() - 1;
+    for (int r = 0; r <= ultima; ++r)
+        if (ForaDaAmostra(r)) ++n;
+    return n;
+}
+
+void TfmProjetar::MostrarAvisoLinha(int linha) {
+    const std::string aviso = linha >= 0 ? TextoCelula(sgVariaveis, linha, 6) : std::string();
+    lbErroExtrapolacao->setText(Q(aviso));
+    lbErroExtrapolacao->setVisible(!aviso.empty() && linha < LinhaDependente());
+}
+
+void TfmProjetar::VerificarExtrapolacao() {
+    const Dado linha = DadoProjetado(false);
+    if (!modelo || linha.valores.empty()) return;
+    const int k = modelo->NumVariaveisHabilitadas(), m = modelo->NumVariaveis();
+    EntradaExtrapolacao entrada;
+    for (int q = 0; q + 1 < k; ++q) {
+        const int i = modelo->IndiceVariavel(q);
+        entrada.valores.push_back(linha.valores[static_cast<size_t>(q)]);
+        entrada.minimos.push_back(modelo->MinimoVariavel(i));
+        entrada.maximos.push_back(modelo->MaximoVariavel(i));
+    }
+    try {
+        entrada.estimadoMostrado = modelo->ConverterValor(m - 1, TextoCelula(sgVariaveis, LinhaDependente(), 2));
+    } catch (const std::exception&) {
+        return;
+    }
+    const size_t s = static_cast<size_t>(3 * std::clamp(Estatistica(), 0, 2));
+    ResultadoExtrapolacao r;
+    {
+        BracketCalculo bracket;
+        if (!projetor_) projetor_ = std::make_unique<ProjetorLinhas>(modelo);
+        r = CalcularExtrapolacao(entrada, [&](const std::vector<double>& valores) -> std::optional<double> {
+            Dado d = linha;
+            std::copy(valores.begin(), valores.end(), d.valores.begin());
+            GuardaErroMatematico guarda;
+            const ResultadoProjecao p = projetor_->Projetar(d, false);
+            if (ErroRegistrado()) return std::nullopt;
+            return p[s];
+        });
+    }
+    percentuaisExtrapolacao = r.percentuais;
+    abaixoDoMinimo = r.abaixoDoMinimo;
+    extrapolacaoFronteira = r.extrapolacaoFronteira;
+    percentualFronteira = r.percentualFronteira;
+    {
+        const QSignalBlocker b(sgVariaveis);
+        for (size_t j = 0; j < r.mensagens.size(); ++j) DefinirCelula(sgVariaveis, static_cast<int>(j), 6, r.mensagens[j]);
+        const std::string dependente =
+            r.extrapolacaoFronteira ? MsgFronteira20 + modelo->FormatarValor(m - 1, r.estimativaFronteira) : std::string();
+        DefinirCelula(sgVariaveis, LinhaDependente(), 6, dependente);
+        lbErroExtrapolacaoDependente->setText(Q(dependente));
+    }
+    lbErroExtrapolacaoDependente->setVisible(r.extrapolacaoFronteira);
+    lbAvisoExtrapolacaoDependente->setText(r.aviso15 ? MsgFronteira15 : "");
+    lbAvisoExtrapolacaoDependente->setVisible(r.aviso15);
+    PintarGradeVariaveis();
+    MostrarAvisoLinha(sgVariaveis->currentRow());
+}
+
+// ---------------------------------------------------------------------------------------
+// Simulations
+
+int TfmProjetar::IndiceSimulacao(int linha) const { return modelo ? modelo->NumSimulacoes() - linha : -1; }
+
+void TfmProjetar::HabilitarBotoesSimulacao() {
+    for (QPushButton* b : {btExcluir, btImportar, btCancelar, btCopiar}) b->setEnabled(true);
+}
+
+void TfmProjetar::DesabilitarBotoesSimulacao() {
+    for (QPushButton* b : {btExcluir, btImportar, btCancelar, btCopiar}) b->setEnabled(false);
+}
+
+void TfmProjetar::ProporIdentificador() {
+    if (!modelo) return;
+    std::string numero = std::to_string(modelo->proximaSimulacao);
+    if (numero.size() < 6) numero.insert(0, 6 - numero.size(), '0');
+    edIdentificador->setText(Q("S" + numero));
+}
+
+Dado TfmProjetar::SimulacaoDaJanela() {
+    if (!Projetado()) return Dado();
+    Dado d(modelo->NumVariaveis(), 0.0);
+    d.endereco = S(edEndereco->text());
+    d.observacao = S(edObservacao->text());
+    d.identificador = S(edIdentificador->text());
+    if (modelo->regressaoEspacialAtiva) {
+        auto ler = [&](QLineEdit* e) {
+            try {
+                return LerNumeroAtual(S(e->text()));
+            } catch (const std::exception&) {
+                return 0.0;
+            }
+        };
+        d.posicao.SetLatitude(ler(edPosX));
+        d.posicao.SetLongitude(ler(edPosY));
+    }
+    int q = 0;
+    for (int i = 0; i < modelo->NumVariaveis(); ++i) {
+        if (!modelo->variaveis[i].habilitada) continue;
+        const std::string texto = TextoCelula(sgVariaveis, q++, 2);
+        if (texto.empty()) continue;
+        try {
+            d.valores[static_cast<size_t>(i)] = modelo->ConverterValor(i, texto);
+        } catch (const std::exception&) {
+        }
+    }
+    d.considerado = false;
+    return d;
+}
+
+bool TfmProjetar::SalvarNovaSimulacao(bool incrementar) {
+    if (!Projetado()) return false;
+    if (!modelo->IncluirSimulacao(SimulacaoDaJanela(), incrementar)) return false;
+    modelo->modificado = true;
+    return true;
+}
+
+void TfmProjetar::SalvarSimulacaoAtual() {
+    if (!Projetado() || simulacaoAtual == 0 || modelo->NumSimulacoes() < simulacaoAtual) return;
+    if (modelo->AlterarSimulacao(IndiceSimulacao(simulacaoAtual), SimulacaoDaJanela())) modelo->modificado = true;
+    PreencherSimulacoes();
+}
+
+void TfmProjetar::IncluirCopiaSimulacao(Dado simulacao, bool incrementar) {
+    if (modelo->IncluirSimulacao(simulacao, incrementar)) modelo->modificado = true;
+}
+
+void TfmProjetar::btSalvarSimulacaoClick() {
+    if (!modelo) return;
+    if (simulacaoAtual != 0) {
+        // Nothing projected: the typed values stay for the user to complete.
+        if (!Projetado()) return;
+        SalvarSimulacaoAtual();
+        NovaSimulacao();
+    } else if (SalvarNovaSimulacao(true)) {
+        NovaSimulacao();
+    }
+}
+
+void TfmProjetar::btCancelarClick() { NovaSimulacao(); }
+
+void TfmProjetar::NovaSimulacao() {
+    if (!modelo) return;
+    {
+        const QSignalBlocker b(sgVariaveis);
+        for (int r = 0; r <= LinhaDependente(); ++r) DefinirCelula(sgVariaveis, r, 2, "");
+    }
+    edIdentificador->clear();
+    edEndereco->clear();
+    edObservacao->clear();
+    edPosX->setText("0");
+    edPosY->setText("0");
+    ProporIdentificador();
+    simulacaoAtual = simulacaoSelecionada = 0;
+    modelo->modoProjecao = false;
+    DesabilitarBotoesSimulacao();
+    AtualizarProjecao();
+    PreencherSimulacoes();
+}
+
+void TfmProjetar::btCopiarClick() {
+    if (!Projetado()) return;
+    Dado s = SimulacaoDaJanela();
+    ProporIdentificador();
+    s.identificador = S(edIdentificador->text());
+    const int antes = modelo->NumSimulacoes();
+    IncluirCopiaSimulacao(s, true);
+    if (modelo->NumSimulacoes() == antes) return;
+    ProporIdentificador();
+    PreencherSimulacoes();
+    simulacaoAtual = simulacaoSelecionada = 1;
+    sgSimulacoesDblClick();
+}
+
+void TfmProjetar::btExcluirClick() {
+    if (!modelo) return;
+    // The loaded simulation, or else the row last clicked; with neither there is nothing to ask.
+    const int linha = simulacaoAtual > 0 ? simulacaoAtual : simulacaoSelecionada;
+    if (linha <= 0 || linha > modelo->NumSimulacoes()) return;
+    if (ExcluirSimulacaoPerguntando(*modelo, IndiceSimulacao(linha))) {
+        // No simulation is loaded any more; what the window shows stays as typed.
+        simulacaoAtual = simulacaoSelecionada = 0;
+        modelo->modificado = true;
+    }
+    PreencherSimulacoes();
+}
+
+void TfmProjetar::btImportarClick() {
+    if (!modelo || simulacaoAtual <= 0) return;
+    if (ImportarSimulacaoPerguntando(*modelo, IndiceSimulacao(simulacaoAtual))) modelo->modificado = true;
+}
+
+void TfmProjetar::sgSimulacoesSelectCell(int linha) {
+    if (!modelo || linha < 1 || modelo->NumSimulacoes() == 0) return;
+    simulacaoSelecionada = linha;
+    DestacarSimulacaoAtual();
+}
+
+void TfmProjetar::DestacarSimulacaoAtual() {
+    const QSignalBlocker b(sgSimulacoes);
+    if (simulacaoAtual > 0 && simulacaoAtual <= sgSimulacoes->rowCount()) {
+        sgSimulacoes->setCurrentCell(simulacaoAtual - 1, 0);
+        sgSimulacoes->selectRow(simulacaoAtual - 1);
+    } else {
+        sgSimulacoes->clearSelection();
+        sgSimulacoes->setCurrentItem(nullptr);
+    }
+}
+
+void TfmProjetar::sgSimulacoesDblClick() {
+    if (simulacaoSelecionada <= 0) return;
+    simulacaoAtual = simulacaoSelecionada;
+    DestacarSimulacaoAtual();
+    CarregarSimulacao();
+}
+
+void TfmProjetar::CarregarSimulacao() {
+    if (!modelo || modelo->NumSimulacoes() == 0 || simulacaoAtual <= 0) return;
+    const Dado s = modelo->Simulacao(IndiceSimulacao(simulacaoAtual));
+    if (modelo->regressaoEspacialAtiva) {
+        edPosX->setText(Q(TextoExato(*modelo, s.posicao.GetLatitude())));
+        edPosY->setText(Q(TextoExato(*modelo, s.posicao.GetLongitude())));
+    }
+    {
+        const QSignalBlocker b(sgVariaveis);
+        for (int r = 0; r < LinhaDependente(); ++r) {
+            const size_t i = static_cast<size_t>(modelo->IndiceVariavel(r));
+            DefinirCelula(sgVariaveis, r, 2, i < s.valores.size() ? TextoExato(*modelo, s.valores[i]) : "");
+        }
+    }
+    AtualizarProjecao();
+    edIdentificador->setText(Q(s.identificador));
+    edEndereco->setText(Q(s.endereco));
+    edObservacao->setText(Q(s.observacao));
+    HabilitarBotoesSimulacao();
+    DestacarSimulacaoAtual();
+}
+
+void TfmProjetar::tlButtonExportProjectClick() {
+    if (!modelo) return;
+    if (!Servicos().exportarProjecao) return AvisarIndisponivel("Exportar Simulações");
+    Servicos().exportarProjecao(modelo, std::clamp(Estatistica(), 0, 2));
 }

@@ -31,6 +31,7 @@ class QSpinBox;
 class QToolButton;
 class QValueAxis;
 class KVGraficoView;
+class BuscaMenorIntervalo;
 class ProjetorLinhas;
 class RotulosPontos;
 class TModelo;
@@ -104,6 +105,43 @@ public:
     QChart* GraficoDaVariavel(int indice);
     bool PontosValidos();
 
+    // --- the narrowest-interval equation and the extrapolation limits ----------------
+    // Names, in lbAnalise, the stored equation with the narrowest confidence interval for
+    // the typed values (blue: the one in use; red: another), once the stored equations are
+    // complete. The model's current equation is restored on every path.
+    void ProcurarMenorIntervalo();
+    // "&Clique aqui para analisar": refits every stored equation, with progress and cancel,
+    // inside the calculation bracket, then runs the projection step with the search.
+    void btProcurarClick();
+    // Messages of the sample limits per row, the percentages, and the frontier rules.
+    void VerificarExtrapolacao();
+    // The rows (the dependent's with incluirDependente) whose typed value lies outside the
+    // sample's exact range.
+    unsigned NumVariaveisExtrapoladas(bool incluirDependente);
+
+    // --- simulations ------------------------------------------------------------------
+    // Rows of sgSimulacoes count from 1 (the newest); row r shows the simulation at index
+    // count − r.
+    Dado SimulacaoDaJanela();
+    bool SalvarNovaSimulacao(bool incrementar);
+    void SalvarSimulacaoAtual();
+    void IncluirCopiaSimulacao(Dado simulacao, bool incrementar);
+    void NovaSimulacao();
+    void ProporIdentificador();
+    void CarregarSimulacao();
+    int IndiceSimulacao(int linha) const;
+    void HabilitarBotoesSimulacao();
+    void DesabilitarBotoesSimulacao();
+    void btSalvarSimulacaoClick();
+    void btCancelarClick();
+    void btCopiarClick();
+    void btExcluirClick();
+    void btImportarClick();
+    // A click remembers the row for a double-click; the highlight stays on the loaded one.
+    void sgSimulacoesSelectCell(int linha);
+    void sgSimulacoesDblClick();
+    void tlButtonExportProjectClick();
+
     // --- arbitrage ------------------------------------------------------------------
     void tbPercentualArbitrioChange();
     void edValorArbitradoExit();
@@ -115,9 +153,21 @@ public:
     void CopiarLinhaAtualComCabecalhos();
 
     // --- texts of the chosen statistic (cbResultado) --------------------------------
+    int Estatistica() const;  // 0 "Moda", 1 "Mediana", 2 "Média"
     std::string NomeResultado() const;
     double CorrecaoResultado() const;
     std::string TextoResultado() const;
+    // The current equation solved for the dependent (projection/EquacaoProjetada.h) under
+    // the statistic chosen here; "" while no model with a calculated equation is bound.
+    std::string TextoEquacaoProjetada() const;
+    std::string TextoEquacaoProjetadaRelatorio(bool rtf) const;
+
+    // --- results of the last extrapolation check, for the reports --------------------
+    // One element per enabled independent variable, in the grid's order.
+    const std::vector<double>& GetPercentuaisExtrapolacao() const { return percentuaisExtrapolacao; }
+    const std::vector<bool>& GetAbaixoDoMinimo() const { return abaixoDoMinimo; }
+    bool GetExtrapolacaoFronteira() const { return extrapolacaoFronteira; }
+    double GetPercentualFronteira() const { return percentualFronteira; }
 
     // --- getters: the members rounded to two decimals -------------------------------
     double GetYMinPredicao() const { return ArredondarDuasCasas(yMinPredicao); }
@@ -151,6 +201,7 @@ public:
     QPushButton* btFechar;
     QWidget* pnSpatialRegression;
     QLineEdit *edPosX, *edPosY;
+    QToolButton* tlButtonExportProject;
     QLabel *lbAvisoExtrapolacaoDependente, *lbErroExtrapolacaoDependente, *lbErroExtrapolacao;
     QPushButton *btSalvarSimulacao, *btCancelar, *btCopiar, *btImportar, *btExcluir;
     QComboBox *cbTipoGrafico, *cbVariavelGrafico, *cbDados;
@@ -211,17 +262,17 @@ private:
     void PreencherSimulacoes();
     void TitulosEixos();
     void AtualizarRotulosAmostra();
-    int Estatistica() const;
     std::string NomeVariavelLinha(int linha) const;
     std::string TextoCelula(const QTableWidget* grade, int linha, int coluna) const;
     void DefinirCelula(QTableWidget* grade, int linha, int coluna, const std::string& texto);
     int LinhaDependente() const { return sgVariaveis->rowCount() - 1; }
     bool Projetado() const;
-    // What the narrowest-interval search and the extrapolation check will do; nothing yet.
-    void ProcurarMenorIntervalo() {}
-    void VerificarExtrapolacao() {}
+    void DestacarSimulacaoAtual();
+    void MostrarAvisoLinha(int linha);
 
     std::unique_ptr<ProjetorLinhas> projetor_;
+    // The search's table over the sample; one per load (the sample cannot change meanwhile).
+    std::unique_ptr<BuscaMenorIntervalo> busca_;
     bool mudandoPosicao_ = false;
     int linhaEdicao_ = -1;
 };

@@ -315,7 +315,11 @@ TEST_F(Janelas, TestesHipotesesDuasPaginasEBarrasDePatio) {
     EXPECT_EQ(g->title(), "PRICE = f( AGE ) ");
     EXPECT_FALSE(RenderizarGrafico(g, 700, 250).isNull());
     EXPECT_NE(w.linear.equacao->toPlainText().toStdString().find("PRICE"), std::string::npos);
-    EXPECT_NE(w.naoLinear.equacao->toPlainText().toStdString().find("não está disponível"), std::string::npos);
+    // "Não Linear": the equation in the variables' own units, for the median (which under
+    // ln(y) needs no title of its own).
+    const std::string naoLinear = w.naoLinear.equacao->toPlainText().toStdString();
+    EXPECT_EQ(naoLinear.rfind("PRICE =\n", 0), 0u) << naoLinear;
+    EXPECT_NE(naoLinear.find("e ^ (0,059516049 * NROOM )"), std::string::npos) << naoLinear;
 }
 
 TEST_F(Janelas, DurbinWatsonDeCadaJanelaDeDocumento) {
