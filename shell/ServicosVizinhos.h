@@ -43,6 +43,7 @@ struct ServicosVizinhos {
     std::function<void()> recarregarConfiguracaoRelatorio;
     std::function<void(TipoRelatorio)> gerarRelatorio;
     std::function<void()> limparPreRelatorio;
+    std::function<void(TModelo*, int)> exportarSimulacoes;    // the simulations as a workbook, by statistic
     // Spatial regression and homogenisation.
     std::function<void(TModelo*, bool)> regressaoEspacial;     // model, open on the model's tab
     std::function<void(TModelo*)> homogeneizar;

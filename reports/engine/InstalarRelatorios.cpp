@@ -6,6 +6,7 @@
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/other/RelatorioAntigo.h"
+#include "reports/other/FontesJanelas.h"
 #include "reports/other/RelatorioDados.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -63,6 +64,7 @@ TfmOldReport* fmOldReport() {
 void InstalarJanelasRelatorios(std::function<TModelo*()> modeloAtual) {
     ModeloAtual() = std::move(modeloAtual);
     DefinirOperacaoRelatorio(TipoRelatorio::Dados, GerarRelatorioDados);
+    InstalarRelatoriosOutros();
 
     ServicosVizinhos& s = Servicos();
     s.configurarRelatorios = [] { MostrarConfiguracao(JanelaPrincipal()); };

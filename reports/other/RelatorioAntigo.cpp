@@ -20,6 +20,7 @@
 #include "reports/engine/GravacaoArquivo.h"
 #include "reports/engine/TextoRtf.h"
 #include "reports/other/DocumentoRtf.h"
+#include "reports/other/RelatoriosTexto.h"
 
 namespace {
 
@@ -149,6 +150,28 @@ void TfmOldReport::EscreverSubtitulo(const std::string& texto) {
     formatoAtual.setFontUnderline(true);
     Acrescentar(texto, formatoAtual, itemAtual);
     formatoAtual = lembrado;
+}
+
+void TfmOldReport::EscreverDestaque(const std::string& texto) {
+    const QTextCharFormat lembrado = formatoAtual;
+    formatoAtual.setFontWeight(QFont::Bold);
+    formatoAtual.setFontUnderline(true);
+    Acrescentar(texto, formatoAtual, itemAtual);
+    formatoAtual = lembrado;
+}
+
+void TfmOldReport::Escrever(const RelatorioTexto& relatorio, const TModelo* modelo) {
+    Iniciar(relatorio.titulo, modelo);
+    for (const LinhaRelatorio& l : relatorio.linhas) {
+        if (!l.tabulacoes.empty()) DefinirTabulacoes(l.tabulacoes);
+        switch (l.estilo) {
+            case EstiloLinha::Simples: EscreverLinha(l.texto); break;
+            case EstiloLinha::Titulo: EscreverTitulo(l.texto); break;
+            case EstiloLinha::Item: EscreverItem(l.texto); break;
+            case EstiloLinha::Subtitulo: EscreverSubtitulo(l.texto); break;
+            case EstiloLinha::Destaque: EscreverDestaque(l.texto); break;
+        }
+    }
 }
 
 int TfmOldReport::Mostrar() {
