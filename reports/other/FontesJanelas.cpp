@@ -137,6 +137,8 @@ FontesRelatorioCompleto ColetarFontesCompleto(TModelo* m) {
     f.somaResiduosLinear = residuos->SomaQuadradosResiduosLinear();
     f.somaResiduosNaoLinear = residuos->SomaQuadradosResiduosNaoLinear();
     TfmProjetar& projetar = JanelaProjetar();
+    // The hypothesis tests bind the projection window to the model; made sure here.
+    if (projetar.modelo != m) projetar.SetModelo(m);
     f.textoResultado = projetar.TextoResultado();
     f.nomeResultado = projetar.NomeResultado();
     if (TextosEquacao().relatorio) f.equacaoRelatorio = TextosEquacao().relatorio(projetar, true);
@@ -167,7 +169,7 @@ FontesSintetico ColetarFontesSintetico(TModelo* m) {
     equacao->Mostrar(m, false);
     for (int r = 0; r < equacao->sgEquacao->rowCount(); ++r) f.crescimentos.push_back(Celula(equacao->sgEquacao, r, 4));
     TfmProjetar& projetar = JanelaProjetar();
-    projetar.SetModelo(m);
+    if (projetar.modelo != m) projetar.SetModelo(m);
     f.textoResultado = projetar.TextoResultado();
     f.equacaoProjetada = EquacaoProjetada(projetar);
     return f;
