@@ -110,7 +110,8 @@ FontesRelatorioCompleto ColetarFontesCompleto(TModelo* m) {
     FontesRelatorioCompleto f;
     TfmEquacao* equacao = fmEquacao();
     equacao->Mostrar(m, false);
-    const auto correlacoes = GradeCorrelacoes(m);
+    // Until the correlations window is in the program the table's cells stay empty.
+    const auto correlacoes = Correlacoes() ? Correlacoes()(m) : std::vector<std::vector<std::string>>();
     TfmAnalizarDados* analise = JanelaAnalisarDados();
     analise->Analisar(m, false);
     TfmResiduos* residuos = fmResiduos();
