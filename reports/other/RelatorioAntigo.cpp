@@ -100,8 +100,12 @@ void TfmOldReport::DefinirTabulacoes(const std::vector<double>& pontos) { tabula
 
 void TfmOldReport::Acrescentar(const std::string& texto, const QTextCharFormat& formato, bool item) {
     QTextBlockFormat bloco;
+    // Tab stops count from the page's left edge, as in a plain line: a bulleted item's
+    // text starts one indent further in, and its stops are measured from there.
+    const qreal recuo = item ? reRelatorio->document()->indentWidth() : 0.0;
     QList<QTextOption::Tab> tabs;
-    for (double p : tabulacoes) tabs.append(QTextOption::Tab(p, QTextOption::LeftTab));
+    for (double p : tabulacoes)
+        if (p > recuo) tabs.append(QTextOption::Tab(p - recuo, QTextOption::LeftTab));
     bloco.setTabPositions(tabs);
     QTextCursor cursor(reRelatorio->document());
     cursor.movePosition(QTextCursor::End);

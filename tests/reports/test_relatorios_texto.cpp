@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "reports/engine/InstalarRelatorios.h"
 #include "reports/engine/TextoRtf.h"
 #include "reports/other/FontesJanelas.h"
+#include "reports/other/DocumentoRtf.h"
 #include "reports/other/RelatorioAntigo.h"
 #include "reports/other/RelatoriosTexto.h"
 #include "shell/ServicosVizinhos.h"
@@ -199,6 +202,28 @@ TEST(RelatoriosTexto, PreCondicoesDoEscolhedor) {
     delete fmConfigurarRelatorio();
     delete fmOldReport();
     Servicos() = ServicosVizinhos();
+}
+
+}  // namespace
+
+namespace {
+
+// A bulleted item's columns stand under a plain line's: the same stops on screen and in RTF.
+TEST(RelatoriosTexto, TabulacoesDosItensAlinhadasComAsLinhas) {
+    AplicacaoTeste();
+    TfmOldReport janela;
+    RelatorioTexto r;
+    r.titulo = "T";
+    r.linhas = {{EstiloLinha::Simples, "a\tb", {150}}, {EstiloLinha::Item, "c\td", {}}};
+    janela.Escrever(r, nullptr);
+    QTextDocument* d = janela.reRelatorio->document();
+    const double recuo = d->indentWidth();
+    EXPECT_EQ(d->findBlockByNumber(0).blockFormat().tabPositions().at(0).position, 150);
+    EXPECT_EQ(d->findBlockByNumber(1).blockFormat().tabPositions().at(0).position, 150 - recuo);
+    const std::string rtf = DocumentoParaRtf(*d);
+    size_t n = 0;
+    for (size_t p = rtf.find("\\tx3000"); p != std::string::npos; p = rtf.find("\\tx3000", p + 1)) ++n;
+    EXPECT_EQ(n, 2u);
 }
 
 }  // namespace
