@@ -3,7 +3,11 @@
 // variables and regressors and the correlation table on small fixtures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QChart>
+#include <QClipboard>
 #include <QImage>
+#include <QLegend>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "ApoioRelatoriosEquacao.h"
 #include "VerificadorRtf.h"
 #include "calculation/TestesHipoteses.h"
+#include "diagnostics/Residuos.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
 #include "platform/core/Pastas.h"
@@ -186,6 +191,35 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
     EXPECT_EQ(en.valores["rs_c_det"], "0.52723");
     EXPECT_NE(en.valores["rs_equacao"].find("2.718\\super"), std::string::npos);
     EXPECT_EQ(en.valores["rs_am_vtot"], "117,021.84");
+}
+
+// The pictures are drawn hidden: the clipboard keeps what the user copied and the residual
+// chart its legend; an unwritable target is told, nothing is opened and the old file stays.
+TEST_F(ReportsDoEscolhedor, AreaDeTransferenciaLegendaEDestinoImpossivel) {
+    GravarConfiguracao(false, false);
+    QApplication::clipboard()->setText("copiado pelo usuário");
+    {
+        RespostasRoteirizadas mensagens;
+        Gerar(TipoRelatorio::Completo, mensagens);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "copiado pelo usuário");
+    ASSERT_NE(fmResiduos()->Grafico(), nullptr);
+    EXPECT_TRUE(fmResiduos()->Grafico()->legend()->isVisible());
+
+    const fs::path pasta = fs::path(modelo->nomeArquivo).parent_path();
+    fs::remove(pasta / "Baltimore (Completo).rtf");
+    for (TipoRelatorio tipo : {TipoRelatorio::Completo, TipoRelatorio::Aderencia}) {
+        RespostasRoteirizadas mensagens;
+        ArquivosRoteirizados arquivos;
+        AberturasRegistradas aberturas;
+        fs::create_directories(pasta / (std::string("Baltimore (") + NomeTipoRelatorio(tipo) + ").rtf"));
+        arquivos.Planejar((pasta / (std::string("Baltimore (") + NomeTipoRelatorio(tipo) + ").rtf")).string());
+        fmEscolherRelatorio()->SelecionarItem(static_cast<int>(tipo));
+        fmEscolherRelatorio()->btGerarRTFClick();
+        EXPECT_EQ(mensagens.mostradas.size(), 1u) << NomeTipoRelatorio(tipo);
+        EXPECT_TRUE(aberturas.abertos.empty());
+    }
+    for (const auto& e : fs::directory_iterator(pasta)) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos);
 }
 
 TEST_F(ReportsDoEscolhedor, AderenciaComESemFigura) {
