@@ -284,6 +284,7 @@ void GerarProjetar(TfmEscolherRelatorio&, TModelo* modelo) {
 }
 
 void GerarCorrelacoes(TfmEscolherRelatorio&, TModelo* modelo) {
+    if (!TemFonteCorrelacoes()) return AvisarIndisponivel("Relatório Correlações");
     Mostrar(RelatorioCorrelacoesTexto(GradeCorrelacoes(modelo)), modelo);
 }
 

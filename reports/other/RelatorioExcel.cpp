@@ -192,10 +192,11 @@ std::string NomeArquivoExcel(const std::string& arquivoModelo, const std::string
 
 namespace {
 
-bool Exportar(QWidget* pai, TModelo* modelo, const std::string& sufixo,
+bool Exportar(QWidget* pai, TModelo* modelo, bool exigeResultados, const std::string& sufixo,
               const std::function<void(const std::string&)>& exportar) {
     try {
-        if (!modelo || !modelo->Calculado()) {
+        if (!modelo) return false;
+        if (exigeResultados && !modelo->Calculado()) {
             Avisar(MsgModeloNaoCalculado);
             return false;
         }
@@ -223,13 +224,13 @@ bool Exportar(QWidget* pai, TModelo* modelo, const std::string& sufixo,
 }  // namespace
 
 bool ExportarDadosExcel(QWidget* pai, TModelo* modelo, const ConfiguracaoRelatorio& configuracao) {
-    return Exportar(pai, modelo, " (Dados Excel).xlsx", [&](const std::string& nome) {
+    return Exportar(pai, modelo, false, " (Dados Excel).xlsx", [&](const std::string& nome) {
         KVRelatorioExcel().ExportarDados(modelo, configuracao, nome);
     });
 }
 
 bool ExportarSimulacoesExcel(QWidget* pai, TModelo* modelo, int estatistica) {
-    return Exportar(pai, modelo, " (Simulações).xlsx", [&](const std::string& nome) {
+    return Exportar(pai, modelo, true, " (Simulações).xlsx", [&](const std::string& nome) {
         KVRelatorioExcel().ExportarProjecao(modelo, estatistica, nome);
     });
 }

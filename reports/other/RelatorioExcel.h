@@ -31,7 +31,8 @@ public:
 // alone without its leading blank for a model never saved.
 std::string NomeArquivoExcel(const std::string& arquivoModelo, const std::string& sufixo);
 
-// The whole commands: "Modelo não calculado" for a model without results; a save dialog
+// The whole commands: for the simulations "Modelo não calculado" when the model has no
+// results (the sample needs none); a save dialog
 // (.xlsx); the export; the written file opened, or a notice naming it when nothing can
 // open it. Every failure is told and leaves no file. False when cancelled or failed.
 bool ExportarDadosExcel(QWidget* pai, TModelo* modelo, const ConfiguracaoRelatorio& configuracao);

@@ -185,11 +185,19 @@ TEST(RelatoriosTexto, PreCondicoesDoEscolhedor) {
     };
     for (const Caso& c : {Caso{TipoRelatorio::Completo, semEquacao}, Caso{TipoRelatorio::Aderencia, semEquacao},
                           Caso{TipoRelatorio::Projetar, semEquacao}, Caso{TipoRelatorio::Correlacoes, semEquacao},
-                          Caso{TipoRelatorio::Sintetico, "Você deve primeiro escolher uma equação !"},
-                          Caso{TipoRelatorio::DadosExcel, "Modelo não calculado"}}) {
+                          Caso{TipoRelatorio::Sintetico, "Você deve primeiro escolher uma equação !"}}) {
         mensagens.Limpar();
         Servicos().gerarRelatorio(c.tipo);
         EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{c.mensagem}) << NomeTipoRelatorio(c.tipo);
+    }
+    {
+        // The sample's workbook needs no equation: the save dialog comes (cancelled here).
+        ArquivosRoteirizados arquivos;
+        arquivos.Planejar(std::nullopt);
+        mensagens.Limpar();
+        Servicos().gerarRelatorio(TipoRelatorio::DadosExcel);
+        EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
+        EXPECT_EQ(arquivos.pedidos.size(), 1u);
     }
     EscolherEquacao(*modelo, {1, 1, 1, 1, 1, 1, 1, 1, 1, 3});
     mensagens.Limpar();
