@@ -17,6 +17,7 @@
 #include "ApoioRelatoriosEquacao.h"
 #include "VerificadorRtf.h"
 #include "calculation/TestesHipoteses.h"
+#include "diagnostics/Aderencia.h"
 #include "diagnostics/Residuos.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
@@ -180,6 +181,18 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
     EXPECT_NE(tabela.find("\\clcbpat7"), std::string::npos);
     EXPECT_NE(tabela.find("\\qr -40 \\cell"), std::string::npos);
     EXPECT_NE(tabela.find("\\qr -36 \\cell"), std::string::npos);
+    // Rows of the table: the header, then X1 … X9 and Y. The dependent's row has its own
+    // cell in 5 and the others in 7; AGE's row its own cell in 5 and the dependent's column in 6.
+    std::vector<std::string> linhas;
+    for (size_t p = 0, q; (q = tabela.find("\\row", p)) != std::string::npos; p = q + 4)
+        linhas.push_back(tabela.substr(p, q - p));
+    ASSERT_EQ(linhas.size(), 11u);
+    EXPECT_EQ(Contar(linhas[10], "\\clcbpat7"), 9u);
+    EXPECT_EQ(Contar(linhas[10], "\\clcbpat5"), 1u);
+    EXPECT_NE(linhas[10].find("\\qr -40 \\cell"), std::string::npos);
+    EXPECT_EQ(Contar(linhas[7], "\\clcbpat6"), 1u);
+    EXPECT_EQ(Contar(linhas[7], "\\clcbpat5"), 1u);
+    EXPECT_TRUE(linhas[7].ends_with("\\qr -36 \\cell ")) << linhas[7].substr(linhas[7].size() - 40);
     // One picture per regressor, none for the dependent.
     for (size_t k = 0; k < 10; ++k)
         EXPECT_EQ(r.grupos["rs_imagem_var"][k].find("\\pngblip") != std::string::npos, k < 9) << k;
@@ -233,6 +246,20 @@ TEST_F(ReportsDoEscolhedor, AderenciaComESemFigura) {
         EXPECT_EQ(Contar(doc, "\\pngblip"), figura ? 3u : 2u);
         EXPECT_NE(doc.find("Ader\\'eancia"), std::string::npos);
     }
+    // From the goodness-of-fit window's "Visualizar Relatório...", with the settings the
+    // dialog holds.
+    fmConfigurarRelatorio()->CarregarConfiguracao();
+    RespostasRoteirizadas mensagens;
+    ArquivosRoteirizados arquivos;
+    AberturasRegistradas aberturas;
+    const fs::path alvo = fs::path(modelo->nomeArquivo).parent_path() / "janela.rtf";
+    arquivos.Planejar(alvo.string());
+    fmAderencia()->Mostrar(modelo.get(), false);
+    fmAderencia()->miRelatorioClick();
+    ASSERT_EQ(aberturas.abertos, std::vector<std::string>{alvo.string()}) << mensagens.Ultimo();
+    const std::string doc = ParaQuebrasLf(LerArquivo(alvo));
+    EXPECT_EQ(VerificarRtf(doc), "");
+    EXPECT_EQ(Contar(doc, Goal(700, 250)), 2u);
 }
 
 // --- small fixtures -----------------------------------------------------------------
