@@ -7,6 +7,7 @@
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/other/RelatorioAntigo.h"
+#include "reports/other/FontesJanelas.h"
 #include "reports/other/RelatorioDados.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -65,6 +66,7 @@ void InstalarJanelasRelatorios(std::function<TModelo*()> modeloAtual) {
     ModeloAtual() = std::move(modeloAtual);
     DefinirOperacaoRelatorio(TipoRelatorio::Dados, GerarRelatorioDados);
     InstalarRelatorioAvaliacao(fmConfigurarRelatorio);
+    InstalarRelatoriosOutros();
 
     ServicosVizinhos& s = Servicos();
     s.configurarRelatorios = [] { MostrarConfiguracao(JanelaPrincipal()); };

@@ -20,6 +20,7 @@
 #include "reports/engine/GravacaoArquivo.h"
 #include "reports/engine/TextoRtf.h"
 #include "reports/other/DocumentoRtf.h"
+#include "reports/other/RelatoriosTexto.h"
 
 namespace {
 
@@ -99,8 +100,12 @@ void TfmOldReport::DefinirTabulacoes(const std::vector<double>& pontos) { tabula
 
 void TfmOldReport::Acrescentar(const std::string& texto, const QTextCharFormat& formato, bool item) {
     QTextBlockFormat bloco;
+    // Tab stops count from the page's left edge, as in a plain line: a bulleted item's
+    // text starts one indent further in, and its stops are measured from there.
+    const qreal recuo = item ? reRelatorio->document()->indentWidth() : 0.0;
     QList<QTextOption::Tab> tabs;
-    for (double p : tabulacoes) tabs.append(QTextOption::Tab(p, QTextOption::LeftTab));
+    for (double p : tabulacoes)
+        if (p > recuo) tabs.append(QTextOption::Tab(p - recuo, QTextOption::LeftTab));
     bloco.setTabPositions(tabs);
     QTextCursor cursor(reRelatorio->document());
     cursor.movePosition(QTextCursor::End);
@@ -149,6 +154,28 @@ void TfmOldReport::EscreverSubtitulo(const std::string& texto) {
     formatoAtual.setFontUnderline(true);
     Acrescentar(texto, formatoAtual, itemAtual);
     formatoAtual = lembrado;
+}
+
+void TfmOldReport::EscreverDestaque(const std::string& texto) {
+    const QTextCharFormat lembrado = formatoAtual;
+    formatoAtual.setFontWeight(QFont::Bold);
+    formatoAtual.setFontUnderline(true);
+    Acrescentar(texto, formatoAtual, itemAtual);
+    formatoAtual = lembrado;
+}
+
+void TfmOldReport::Escrever(const RelatorioTexto& relatorio, const TModelo* modelo) {
+    Iniciar(relatorio.titulo, modelo);
+    for (const LinhaRelatorio& l : relatorio.linhas) {
+        if (!l.tabulacoes.empty()) DefinirTabulacoes(l.tabulacoes);
+        switch (l.estilo) {
+            case EstiloLinha::Simples: EscreverLinha(l.texto); break;
+            case EstiloLinha::Titulo: EscreverTitulo(l.texto); break;
+            case EstiloLinha::Item: EscreverItem(l.texto); break;
+            case EstiloLinha::Subtitulo: EscreverSubtitulo(l.texto); break;
+            case EstiloLinha::Destaque: EscreverDestaque(l.texto); break;
+        }
+    }
 }
 
 int TfmOldReport::Mostrar() {

@@ -11,6 +11,7 @@ class QPushButton;
 class QTextEdit;
 class QTextList;
 class TModelo;
+struct RelatorioTexto;
 
 class TfmOldReport : public QDialog {
 public:
@@ -27,6 +28,10 @@ public:
     void EscreverSubtitulo(const std::string& texto);  // underlined
     // Tab stops, in points, for the lines written after.
     void DefinirTabulacoes(const std::vector<double>& pontos);
+
+    void EscreverDestaque(const std::string& texto);   // bold and underlined
+    // Starts the report and writes its lines in their styles and tab stops.
+    void Escrever(const RelatorioTexto& relatorio, const TModelo* modelo);
 
     // Shows the window modally, maximised and centred on its owner.
     int Mostrar();

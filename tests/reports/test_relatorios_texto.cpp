@@ -1,0 +1,237 @@
+// The three text reports: their lines from the windows of the sample model, saved from the
+// report window as RTF; the precision grade; the chooser's preconditions.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApoioRelatorios.h"
+#include "ApoioRelatoriosEquacao.h"
+#include "VerificadorRtf.h"
+#include "model/Modelo.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "projection/Projetar.h"
+#include "projection/RegrasProjecao.h"
+#include "reports/engine/ConfigurarRelatorio.h"
+#include "reports/engine/EscolherRelatorio.h"
+#include "reports/engine/InstalarRelatorios.h"
+#include "reports/engine/TextoRtf.h"
+#include "reports/other/FontesJanelas.h"
+#include "reports/other/DocumentoRtf.h"
+#include "reports/other/RelatorioAntigo.h"
+#include "reports/other/RelatoriosTexto.h"
+#include "shell/ServicosVizinhos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Textos(const RelatorioTexto& r, EstiloLinha estilo) {
+    std::vector<std::string> t;
+    for (const auto& l : r.linhas)
+        if (l.estilo == estilo) t.push_back(l.texto);
+    return t;
+}
+
+bool Tem(const RelatorioTexto& r, const std::string& texto) {
+    for (const auto& l : r.linhas)
+        if (l.texto == texto) return true;
+    return false;
+}
+
+// Writes the report into the window, saves it through the scripted dialog and returns the file.
+std::string SalvarDaJanela(const RelatorioTexto& r, const fs::path& arquivo) {
+    TfmOldReport janela;
+    janela.Escrever(r, nullptr);
+    ArquivosRoteirizados arquivos;
+    arquivos.Planejar(arquivo.string());
+    janela.btSalvarClick();
+    EXPECT_EQ(arquivos.pedidos.size(), 1u);
+    if (!arquivos.pedidos.empty()) {
+        EXPECT_EQ(arquivos.pedidos[0].nomeInicial, r.titulo + ".rtf");
+    }
+    return ParaQuebrasLf(LerArquivo(arquivo));
+}
+
+void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
+    fm.sgVariaveis->suspenso = true;
+    fm.sgVariaveis->setCurrentCell(linha, 2);
+    fm.sgVariaveis->suspenso = false;
+    fm.IniciarEdicao(linha);
+    fm.sgVariaveis->item(linha, 2)->setText(QString::fromStdString(texto));
+    fm.TeclaEnter();
+}
+
+struct TextosBaltimore : ::testing::Test {
+    TextosBaltimore() {
+        AplicacaoTeste();
+        modelo = ExemploCalculado();
+        DefinirTextosEquacaoProjecao({[](TfmProjetar&) { return std::string("PRICE =\r\n  e^(7 \r\n + 1 x)"); }, {}});
+    }
+    ~TextosBaltimore() override { DefinirTextosEquacaoProjecao({}); }
+    std::unique_ptr<TModelo> modelo;
+};
+
+TEST_F(TextosBaltimore, SinteticoDasJanelas) {
+    const RelatorioTexto r = RelatorioSinteticoTexto(ColetarFontesSintetico(modelo.get()));
+    EXPECT_EQ(r.titulo, "Sintético");
+    ASSERT_EQ(r.linhas.size(), 23u + 10u + 3u);
+    EXPECT_EQ(r.linhas[0].texto, "Data de referência:");
+    EXPECT_EQ(r.linhas[3].texto, "Número de variáveis: 16");
+    EXPECT_EQ(r.linhas[4].texto, "Número de variáveis consideradas: 10");
+    EXPECT_EQ(r.linhas[17].texto, "79% dos resíduos situados entre -1 e +1 s");
+    EXPECT_EQ(r.linhas[18].texto, "92% dos resíduos situados entre -1,64 e +1,64 s");
+    EXPECT_EQ(r.linhas[20].texto, "Outliers do Modelo: 11");
+    EXPECT_EQ(r.linhas[22].tabulacoes, (std::vector<double>{150, 200, 250, 300}));
+    // AGE: name, scale, t, significance as the document window shows them, growth as the
+    // hypothesis tests show it.
+    EXPECT_EQ(r.linhas[29].texto.substr(0, 4), "AGE\t");
+    EXPECT_TRUE(r.linhas[29].texto.ends_with("\t-12,20 %")) << r.linhas[29].texto;
+    EXPECT_EQ(r.linhas[34].estilo, EstiloLinha::Destaque);
+    EXPECT_EQ(r.linhas[35].texto, "PRICE =e^(7+ 1 x)");
+    const std::string doc = SalvarDaJanela(r, PastaNova("sintetico") / "s.rtf");
+    EXPECT_EQ(VerificarRtf(doc), "");
+    EXPECT_NE(doc.find("79% dos res\\'edduos situados entre -1 e +1 s"), std::string::npos);
+}
+
+TEST(RelatoriosTexto, SinteticoComVariavelDoMeioDesconsiderada) {
+    FontesSintetico f;
+    f.variaveis = {{"", "A", "x", "1,0", "5"}, {"*", "B", "", "", ""}, {"", "C", "ln(x)", "2,0", "1"}, {"", "V", "y", "", ""}};
+    f.crescimentos = {"1,00 %", "3,00 %", ""};
+    const RelatorioTexto r = RelatorioSinteticoTexto(f);
+    const auto itens = Textos(r, EstiloLinha::Item);
+    ASSERT_GE(itens.size(), 3u);
+    EXPECT_EQ(itens[itens.size() - 3], "A\tx\t1,0\t5\t1,00 %");
+    EXPECT_EQ(itens[itens.size() - 2], "C\tln(x)\t2,0\t1\t3,00 %");
+    EXPECT_EQ(itens.back(), "V\ty\t\t\t");
+}
+
+TEST(RelatoriosTexto, GrauDePrecisao) {
+    struct Caso {
+        double amplitude;
+        const char* grau;
+    };
+    for (const Caso c : {Caso{30, "Precisão: Grau III"}, Caso{30.01, "Precisão: Grau II"}, Caso{40, "Precisão: Grau II"},
+                         Caso{50, "Precisão: Grau I"}, Caso{50.01, ""}, Caso{1234.5, ""}}) {
+        EXPECT_EQ(GrauPrecisao(c.amplitude), c.grau) << c.amplitude;
+        FontesProjetar f;
+        f.amplitude = c.amplitude;
+        const RelatorioTexto r = RelatorioProjetarTexto(f);
+        // The blank lines around the grade stay whether or not it is written.
+        EXPECT_EQ(r.linhas.size(), std::string(c.grau).empty() ? 17u : 18u);
+    }
+}
+
+TEST_F(TextosBaltimore, ProjetarDaJanela) {
+    RespostasRoteirizadas mensagens;
+    std::unique_ptr<TfmProjetar> janela(new TfmProjetar());
+    janela->CarregarModelo(modelo.get(), false);
+    janela->cbResultado->setCurrentIndex(EstatisticaMediana);
+    const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
+    for (int r = 0; r < 9; ++r) Digitar(*janela, r, valores[r]);
+    ASSERT_TRUE(modelo->modoProjecao) << mensagens.Ultimo();
+    for (int confianca : {5, 7}) {
+        janela->cbConfianca->setCurrentIndex(confianca);
+        const std::string texto = janela->cbConfianca->currentText().toStdString();
+        const RelatorioTexto r = RelatorioProjetarTexto(ColetarFontesProjetar(*janela, modelo.get()));
+        EXPECT_TRUE(Tem(r, "Valores da Mediana para " + texto + " de confiança")) << texto;
+        EXPECT_TRUE(Tem(r, "NROOM\t7"));
+        if (confianca == 5) {
+            EXPECT_TRUE(Tem(r, "PRICE Médio: 75,55"));
+            EXPECT_TRUE(Tem(r, "PRICE Mínimo: 63,02"));
+            EXPECT_TRUE(Tem(r, "PRICE Máximo: 90,57"));
+        }
+        // The grade always at 80 %: (90.57 − 63.02) / 75.55 = 36.5 %.
+        EXPECT_TRUE(Tem(r, "Precisão: Grau II"));
+        EXPECT_EQ(janela->cbConfianca->currentIndex(), confianca);
+        EXPECT_EQ(r.linhas.back().texto, "PRICE =e^(7+ 1 x)");
+        EXPECT_EQ(VerificarRtf(SalvarDaJanela(r, PastaNova("projetar") / "p.rtf")), "");
+    }
+}
+
+TEST_F(TextosBaltimore, CorrelacoesDaGrade) {
+    const RelatorioTexto r = RelatorioCorrelacoesTexto(GradeCorrelacoesTeste(modelo.get()));
+    EXPECT_EQ(r.linhas[0].texto, "Correlações entre variáveis\tIsoladas\tParciais");
+    EXPECT_EQ(Textos(r, EstiloLinha::Subtitulo).size(), 9u);
+    EXPECT_EQ(Textos(r, EstiloLinha::Item).size(), 45u);
+    EXPECT_TRUE(Tem(r, "PRICE\t-40\t-36"));
+    EXPECT_EQ(VerificarRtf(SalvarDaJanela(r, PastaNova("correlacoes") / "c.rtf")), "");
+    // Two variables: one subheading, one item; one variable: the heading alone.
+    EXPECT_EQ(RelatorioCorrelacoesTexto({{"", "", "A", "B"}, {"A", "x", "", "5"}, {"B", "y", "7", ""}}).linhas.size(), 4u);
+    EXPECT_EQ(RelatorioCorrelacoesTexto({{"", "", "A"}, {"A", "x", ""}}).linhas.size(), 1u);
+}
+
+// The chooser's preconditions for each kind.
+TEST(RelatoriosTexto, PreCondicoesDoEscolhedor) {
+    AplicacaoTeste();
+    auto modelo = ExemploCalculado();
+    modelo->LimparResultados();
+    InstalarJanelasRelatorios([&] { return modelo.get(); });
+    RespostasRoteirizadas mensagens;
+    RoteiroModal roteiro;
+    const std::string semEquacao = "Você deve selecionar uma equação para fazer este tipo de relatório.";
+    struct Caso {
+        TipoRelatorio tipo;
+        std::string mensagem;
+    };
+    for (const Caso& c : {Caso{TipoRelatorio::Completo, semEquacao}, Caso{TipoRelatorio::Aderencia, semEquacao},
+                          Caso{TipoRelatorio::Projetar, semEquacao}, Caso{TipoRelatorio::Correlacoes, semEquacao},
+                          Caso{TipoRelatorio::Sintetico, "Você deve primeiro escolher uma equação !"}}) {
+        mensagens.Limpar();
+        Servicos().gerarRelatorio(c.tipo);
+        EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{c.mensagem}) << NomeTipoRelatorio(c.tipo);
+    }
+    {
+        // The sample's workbook needs no equation: the save dialog comes (cancelled here).
+        ArquivosRoteirizados arquivos;
+        arquivos.Planejar(std::nullopt);
+        mensagens.Limpar();
+        Servicos().gerarRelatorio(TipoRelatorio::DadosExcel);
+        EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
+        EXPECT_EQ(arquivos.pedidos.size(), 1u);
+    }
+    EscolherEquacao(*modelo, {1, 1, 1, 1, 1, 1, 1, 1, 1, 3});
+    mensagens.Limpar();
+    Servicos().gerarRelatorio(TipoRelatorio::Projetar);
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{"Você deve projetar um valor para fazer este tipo de relatório."});
+    EXPECT_TRUE(roteiro.passos.empty());
+    delete fmProjetar;
+    fmProjetar = nullptr;
+    delete fmEscolherRelatorio();
+    delete fmConfigurarRelatorio();
+    delete fmOldReport();
+    Servicos() = ServicosVizinhos();
+}
+
+}  // namespace
+
+namespace {
+
+// A bulleted item's columns stand under a plain line's: the same stops on screen and in RTF.
+TEST(RelatoriosTexto, TabulacoesDosItensAlinhadasComAsLinhas) {
+    AplicacaoTeste();
+    TfmOldReport janela;
+    RelatorioTexto r;
+    r.titulo = "T";
+    r.linhas = {{EstiloLinha::Simples, "a\tb", {150}}, {EstiloLinha::Item, "c\td", {}}};
+    janela.Escrever(r, nullptr);
+    QTextDocument* d = janela.reRelatorio->document();
+    const double recuo = d->indentWidth();
+    EXPECT_EQ(d->findBlockByNumber(0).blockFormat().tabPositions().at(0).position, 150);
+    EXPECT_EQ(d->findBlockByNumber(1).blockFormat().tabPositions().at(0).position, 150 - recuo);
+    const std::string rtf = DocumentoParaRtf(*d);
+    size_t n = 0;
+    for (size_t p = rtf.find("\\tx3000"); p != std::string::npos; p = rtf.find("\\tx3000", p + 1)) ++n;
+    EXPECT_EQ(n, 2u);
+}
+
+}  // namespace
