@@ -261,16 +261,34 @@ double TModelo::EstimativaRedeNeural(const std::vector<double>& valores) {
     for (int i = 0; i < NumVariaveis(); ++i)
         if (variaveis[i].habilitada) independentes.push_back(i);
     if (!independentes.empty()) independentes.pop_back();
+    auto utilizavel = [this, &independentes] {
+        unsigned ni, nh, no;
+        rede.GetNetworkSize(ni, nh, no);
+        return !redeInvalida && ni != 0 && ni == independentes.size() && no != 0;
+    };
+    {
+        // A network that cannot answer costs no pass over the sample.
+        std::lock_guard trava(mutexRede);
+        if (!utilizavel()) return 0.0;
+    }
+    // The limits of every variable in one pass over the considered rows.
+    std::vector<double> minimos(variaveis.size(), std::numeric_limits<double>::max());
+    std::vector<double> maximos(variaveis.size(), -std::numeric_limits<double>::max());
+    for (const Dado& d : dados) {
+        if (!d.considerado) continue;
+        for (const int v : independentes) {
+            minimos[static_cast<size_t>(v)] = std::min(minimos[static_cast<size_t>(v)], d.valores[static_cast<size_t>(v)]);
+            maximos[static_cast<size_t>(v)] = std::max(maximos[static_cast<size_t>(v)], d.valores[static_cast<size_t>(v)]);
+        }
+    }
     classMatrix entrada(static_cast<unsigned>(independentes.size()), 1);
     for (unsigned r = 0; r < entrada.rows; ++r) {
-        const int v = independentes[r];
-        entrada.Element(r, 0) = Escalar(valores[v], MinimoVariavel(v), MaximoVariavel(v));
+        const size_t v = static_cast<size_t>(independentes[r]);
+        entrada.Element(r, 0) = Escalar(valores[v], minimos[v], maximos[v]);
     }
 
     std::lock_guard trava(mutexRede);
-    unsigned ni, nh, no;
-    rede.GetNetworkSize(ni, nh, no);
-    if (redeInvalida || ni == 0 || ni != entrada.rows || no == 0) return 0.0;
+    if (!utilizavel()) return 0.0;
     rede.Propagate(entrada);
     return DesescalarSaidaRede(rede.GetOutput().Data()[0]);
 }

@@ -643,11 +643,41 @@ void TfmProjetar::TitulosEixos() {
 // ---------------------------------------------------------------------------------------
 // Loading
 
+// The considered rows' limits of every variable, taken in one pass and kept while the
+// window holds the model (the sample cannot change while it is open).
+double TfmProjetar::Minimo(int indice) {
+    Limites();
+    return minimos_[static_cast<size_t>(indice)];
+}
+
+double TfmProjetar::Maximo(int indice) {
+    Limites();
+    return maximos_[static_cast<size_t>(indice)];
+}
+
+void TfmProjetar::Limites() {
+    const size_t n = static_cast<size_t>(modelo->NumVariaveis());
+    if (minimos_.size() == n) return;
+    minimos_.assign(n, std::numeric_limits<double>::max());
+    maximos_.assign(n, -std::numeric_limits<double>::max());
+    for (const Dado& d : modelo->dados) {
+        if (!d.considerado) continue;
+        for (size_t j = 0; j < n && j < d.valores.size(); ++j) {
+            minimos_[j] = std::min(minimos_[j], d.valores[j]);
+            maximos_[j] = std::max(maximos_[j], d.valores[j]);
+        }
+    }
+}
+
 void TfmProjetar::SetModelo(TModelo* m) {
     if (m != modelo) {
         projetor_.reset();
         busca_.reset();
         simulacaoAtual = simulacaoSelecionada = 0;
+    }
+    if (m != modelo) {
+        minimos_.clear();
+        maximos_.clear();
     }
     modelo = m;
 }
@@ -658,6 +688,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     SetModelo(m);
     projetor_.reset();
     busca_.reset();
+    minimos_.clear();
+    maximos_.clear();
     DefinirFormatadoresAtuais(&modelo->formatadores);
     const QSignalBlocker b1(cbVariavelGrafico), b2(cbResultado), b3(cbTipoGrafico), b4(cbDados), b5(cbConfianca),
         b6(sgVariaveis);
@@ -686,8 +718,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
             cbVariavelGrafico->addItem(Q(v.nome));
             if (tinhaValores) semDominio.push_back(q);
         }
-        DefinirCelula(sgVariaveis, q, 3, modelo->FormatarValor(i, modelo->MinimoVariavel(i)));
-        DefinirCelula(sgVariaveis, q, 4, modelo->FormatarValor(i, modelo->MaximoVariavel(i)));
+        DefinirCelula(sgVariaveis, q, 3, modelo->FormatarValor(i, Minimo(i)));
+        DefinirCelula(sgVariaveis, q, 4, modelo->FormatarValor(i, Maximo(i)));
         DefinirCelula(sgVariaveis, q, 5, modelo->FormatarValor(i, v.media));
         DefinirCelula(sgVariaveis, q, 6, "");
     }
@@ -830,7 +862,7 @@ bool TfmProjetar::ForaDaAmostra(int linha) {
         return false;
     }
     // The exact limits of the considered rows, not the texts rounded for display.
-    return v < modelo->MinimoVariavel(i) || v > modelo->MaximoVariavel(i);
+    return v < Minimo(i) || v > Maximo(i);
 }
 
 bool TfmProjetar::NoDominio(int linha, int equacao) {
@@ -865,14 +897,14 @@ bool TfmProjetar::InterpolacaoDicotomica(int linha) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
     if (i < 0 || !TipoDicotomico(modelo->variaveis[i].tipo)) return false;
     const double v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
-    return v != modelo->MinimoVariavel(i) && v != modelo->MaximoVariavel(i);
+    return v != Minimo(i) && v != Maximo(i);
 }
 
 bool TfmProjetar::InterpolacaoCodigoAjustado(int linha) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
     if (i < 0 || modelo->variaveis[i].tipo != 10) return false;
     const double v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
-    if (!(v > modelo->MinimoVariavel(i) && v < modelo->MaximoVariavel(i))) return false;
+    if (!(v > Minimo(i) && v < Maximo(i))) return false;
     for (const Dado& d : modelo->dados)
         if (d.considerado && d.valores[static_cast<size_t>(i)] == v) return false;
     return true;
@@ -904,7 +936,7 @@ bool TfmProjetar::ValidarValor(int linha) {
         }
         if (resultado && var.tipo == 7) {
             const double v = modelo->ConverterValor(i, texto);
-            if (v == modelo->MaximoVariavel(i)) {
+            if (v == Maximo(i)) {
                 for (int r = 0; r < LinhaDependente(); ++r) {
                     if (r == linha) continue;
                     const int j = modelo->IndiceVariavelPorNome(NomeVariavelLinha(r));
@@ -1323,7 +1355,7 @@ void TfmProjetar::Grafico() {
     const int k = std::clamp(Estatistica(), 0, 2);
     const int j = modelo->IndiceVariavel(v);
     const double x0 = modelo->ConverterValor(j, TextoCelula(sgVariaveis, v, 2));
-    const double lo = modelo->MinimoVariavel(j), hi = modelo->MaximoVariavel(j);
+    const double lo = Minimo(j), hi = Maximo(j);
     const std::vector<double> xs = PontosVarredura(lo, hi, x0, edPontos->value(), tipo);
 
     sgTabela->horizontalHeaderItem(0) ? sgTabela->horizontalHeaderItem(0)->setText(cbVariavelGrafico->currentText())
@@ -1385,6 +1417,12 @@ void TfmProjetar::PontosAmostra(int v) {
     sDadosCalculados->clear();
     linhasPontosAmostra.clear();
     if (!modelo || v < 0 || v >= modelo->NumVariaveisHabilitadas() - 1) return;
+    // One estimate per row: computed only while a sample series is on the chart, so that
+    // a chart without them (the reports draw fifteen) costs the same at any sample size.
+    if (cbDados->currentIndex() != 1 && cbDados->currentIndex() != 2) {
+        AtualizarRotulosAmostra();
+        return;
+    }
     const int j = modelo->IndiceVariavel(v);
     const int dep = modelo->NumVariaveis() - 1;
     const int tipo = cbTipoGrafico->currentIndex();
@@ -1455,6 +1493,7 @@ void TfmProjetar::cbDadosChange() {
     MostrarSerieAmostra(sDadosObservados, false);
     if (i == 1) MostrarSerieAmostra(sDadosObservados, true);
     if (i == 2) MostrarSerieAmostra(sDadosCalculados, true);
+    if ((i == 1 || i == 2) && Projetado()) PontosAmostra(cbVariavelGrafico->currentIndex());
 }
 
 QChart* TfmProjetar::GraficoDaVariavel(int indice) {
@@ -1583,8 +1622,8 @@ void TfmProjetar::VerificarExtrapolacao() {
     for (int q = 0; q + 1 < k; ++q) {
         const int i = modelo->IndiceVariavel(q);
         entrada.valores.push_back(linha.valores[static_cast<size_t>(q)]);
-        entrada.minimos.push_back(modelo->MinimoVariavel(i));
-        entrada.maximos.push_back(modelo->MaximoVariavel(i));
+        entrada.minimos.push_back(Minimo(i));
+        entrada.maximos.push_back(Maximo(i));
     }
     try {
         entrada.estimadoMostrado = modelo->ConverterValor(m - 1, TextoCelula(sgVariaveis, LinhaDependente(), 2));

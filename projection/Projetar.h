@@ -266,6 +266,10 @@ private:
     std::string TextoCelula(const QTableWidget* grade, int linha, int coluna) const;
     void DefinirCelula(QTableWidget* grade, int linha, int coluna, const std::string& texto);
     int LinhaDependente() const { return sgVariaveis->rowCount() - 1; }
+    double Minimo(int indice);
+    double Maximo(int indice);
+    void Limites();
+    std::vector<double> minimos_, maximos_;
     bool Projetado() const;
     void DestacarSimulacaoAtual();
     void MostrarAvisoLinha(int linha);
