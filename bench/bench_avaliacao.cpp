@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "diagnostics/Residuos.h"
+#include "AmostraGrande.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
@@ -31,62 +32,7 @@
 
 namespace {
 
-const std::vector<std::string> Independentes{"NROOM", "DWELL", "NBATH", "PATIO", "FIREPL", "AC",   "BMENT", "NSTOR",
-                                             "GAR",   "AGE",   "CITCOU", "LOTSZ", "SQFT",  "X",  "Y"};
-const std::vector<std::string> ComRuido{"AGE", "LOTSZ", "SQFT", "X", "Y", "PRICE"};
-
-std::unique_ptr<TModelo> ModeloGrande(int linhas) {
-    std::ifstream arq(KV_BALTIMORE_CSV);
-    if (!arq) throw std::runtime_error("baltimore.csv not found");
-    std::string linha;
-    std::getline(arq, linha);
-    std::vector<std::string> cabecalho;
-    std::stringstream cab(linha);
-    for (std::string c; std::getline(cab, c, ',');) cabecalho.push_back(c.substr(1, c.size() - 2));
-    std::map<std::string, std::vector<double>> colunas;
-    while (std::getline(arq, linha)) {
-        std::stringstream ss(linha);
-        std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(std::stod(c));
-    }
-    auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});
-    std::vector<std::string> nomes = Independentes;
-    nomes.push_back("PRICE");
-    for (const auto& nome : nomes) {
-        Variavel v;
-        v.nome = nome;
-        m->variaveis.push_back(v);
-    }
-    m->variaveis.back().dependente = "S";
-    const size_t n = colunas["PRICE"].size();
-    std::mt19937 gerador(17);
-    std::uniform_int_distribution<size_t> sorteio(0, n - 1);
-    std::normal_distribution<double> ruido(0.0, 0.01);
-    for (int r = 0; r < linhas; ++r) {
-        const size_t origem = sorteio(gerador);
-        Dado d;
-        for (const auto& nome : nomes) {
-            double x = colunas[nome][origem];
-            if (std::find(ComRuido.begin(), ComRuido.end(), nome) != ComRuido.end()) x *= 1.0 + ruido(gerador);
-            if (nome == "PRICE" || nome == "LOTSZ" || nome == "SQFT") x = std::max(x, 0.5);
-            d.valores.push_back(x);
-        }
-        m->dados.push_back(d);
-    }
-    TModuloCalculo motor(m.get(), false, false);
-    auto e = std::make_unique<ResultadoEquacao>(static_cast<int>(nomes.size()));
-    e->transformacoes.assign(nomes.size(), TransfX);
-    e->transformacoes.back() = TransfLn;
-    motor.RecalcularEquacao(e.get(), 0, false);
-    e->numero = 1;
-    m->equacoes.push_back(std::move(e));
-    m->equacaoAtual = 1;
-    m->calculado = true;
-    m->AplicarResultadosEquacao();
-    for (Variavel& v : m->variaveis) v.valorProjetar = v.media;
-    m->modoProjecao = true;
-    return m;
-}
+using amostra_grande::ModeloGrande;
 
 TModelo& Modelo(int linhas) {
     static std::map<int, std::unique_ptr<TModelo>> modelos;
