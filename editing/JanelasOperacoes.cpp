@@ -21,6 +21,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
+#include "spatial/CalculoEspacial.h"
 
 namespace {
 QString Q(const std::string& t) { return QString::fromStdString(t); }
@@ -329,7 +330,6 @@ TfmOperarVariaveis::TfmOperarVariaveis(QWidget* owner) : QDialog(owner) {
     auto* lOp = new QVBoxLayout(gOp);
     lOp->addWidget(new QLabel("Operador", gOp));
     cbOperador = Nomeado(new QComboBox(gOp), "cbOperador");
-    // "W *" needs the spatial weights applied to a variable, which the model does not offer.
     for (const char* o : OperadoresVariaveis) cbOperador->addItem(o);
     lOp->addWidget(cbOperador);
     lOp->addWidget(new QLabel("Salvar em", gOp));
@@ -388,11 +388,15 @@ bool TfmOperarVariaveis::Executar(TModelo* modelo) {
     if (!modelo) return false;
     ListarVariaveis();
     edNomeVariavel->clear();
+    // "W *" (the spatial lag of a variable) while the model's weight matrix is built.
+    const bool comW = modelo->matrizPesosMontada;
+    if (comW) cbOperador->addItem(OperadorDefasagem);
     cbOperador->setCurrentIndex(0);
     edValorOperando->setText(Q(FormatarGeral(0.0)));
     OperandoValor(false);
     cbOperadorChange();
     ExecutarModal(*this);
+    if (comW) cbOperador->removeItem(cbOperador->count() - 1);
     return alterado_;
 }
 
@@ -424,6 +428,7 @@ QString TfmOperarVariaveis::Formula() const {
     const int op = cbOperador->currentIndex();
     if (op == 5) return esquerda + "Log( " + a + " )";
     if (op == 6) return esquerda + "Abs( " + a + " )";
+    if (op == IndiceDefasagem) return esquerda + "W * ( " + a + " )";
     return esquerda + a + " " + OperadoresVariaveis[std::max(0, op)] + " " + b;
 }
 
@@ -454,7 +459,16 @@ void TfmOperarVariaveis::btAplicarClick() {
     if (Perguntar("Se você modificar o modelo os resultados calculados serão descartados\nDeseja efetuar a operação assim mesmo ?",
                   BotoesMensagem::SimNaoCancelar) != RespostaMensagem::Sim)
         return;
-    const ResultadoOperacao r = CalcularNovaVariavel(*modelo_, op, a, b, valorB);
+    ResultadoOperacao r;
+    if (op == IndiceDefasagem) {
+        try {
+            r.valores = DefasagemVariavel(*modelo_, a);
+        } catch (const std::exception& e) {
+            return Avisar(std::string("Não foi possível aplicar a matriz de pesos: ") + e.what());
+        }
+    } else {
+        r = CalcularNovaVariavel(*modelo_, op, a, b, valorB);
+    }
     if (!r.indefinidos.empty()) {
         const std::string onde = r.indefinidos.size() == 1 ? "no dado " : "nos dados ";
         if (Perguntar("O resultado da operação não está definido " + onde + ListaNumeros(r.indefinidos) +

@@ -40,6 +40,9 @@ bool AplicarOperarDados(TModelo& modelo, const RegraOperarDados& regra);
 
 // --- "Operar Variáveis" -------------------------------------------------------------------
 extern const char* const OperadoresVariaveis[7];
+// The spatial lag W·A, offered after the seven while the model's weight matrix is built.
+inline constexpr const char* OperadorDefasagem = "W *";
+inline constexpr int IndiceDefasagem = 7;
 inline bool OperadorUsaB(int operador) { return operador < 5; }
 // The operator on a and b; false in `definido` for ÷ 0, Log of a value ≤ 0 and any result
 // that is no finite number.

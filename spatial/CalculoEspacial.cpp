@@ -397,11 +397,17 @@ std::vector<double> DefasagemVariavel(const TModelo& m, int indiceVariavel) {
     const int n = m.NumDadosHabilitados();
     if (!m.matrizPesosMontada || m.matrizPesos.size() != static_cast<size_t>(n))
         throw std::invalid_argument(MsgImpossivelCalcular);
+    // The considered rows in one pass (looking each up by its position would walk the sample
+    // once per row).
+    std::vector<int> linhas;
+    linhas.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < m.NumDados(); ++i)
+        if (m.dados[static_cast<size_t>(i)].considerado) linhas.push_back(i);
     std::vector<double> v(n);
-    for (int i = 0; i < n; ++i) v[i] = m.dados[m.IndiceDado(i)].valores[indiceVariavel];
+    for (int i = 0; i < n; ++i) v[i] = m.dados[static_cast<size_t>(linhas[i])].valores[indiceVariavel];
     const std::vector<double> wv = MultiplicarPesos(m, v);
     std::vector<double> r(m.NumDados(), 0.0);
-    for (int i = 0; i < n; ++i) r[m.IndiceDado(i)] = wv[i];
+    for (int i = 0; i < n; ++i) r[static_cast<size_t>(linhas[i])] = wv[i];
     return r;
 }
 

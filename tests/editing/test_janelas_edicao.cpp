@@ -331,6 +331,51 @@ TEST_F(JanelasEdicao, OperarVariaveisPerguntaPelosDadosIndefinidos) {
     EXPECT_EQ(m->dados[185].valores[15], 0.0);
 }
 
+// "W *" is offered while the model's weight matrix is built, and gives W·A over the
+// considered rows (0 in the others).
+TEST_F(JanelasEdicao, OperarVariaveisDefasagemEspacial) {
+    TModelo m(TModelo::SemTreinamento{});
+    for (const char* n : {"A", "Y"}) {
+        Variavel v;
+        v.nome = n;
+        m.variaveis.push_back(v);
+    }
+    m.variaveis.back().dependente = "S";
+    const double a[] = {1, 2, 4, 8};
+    for (double x : a) {
+        Dado d;
+        d.valores = {x, 10 * x};
+        m.dados.push_back(d);
+    }
+    m.dados[1].considerado = false;
+    // Three considered rows, each the mean of the other two.
+    m.matrizPesos = {{0, 0.5, 0.5}, {0.5, 0, 0.5}, {0.5, 0.5, 0}};
+    m.matrizPesosMontada = true;
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& o = dynamic_cast<TfmOperarVariaveis&>(d);
+        EXPECT_EQ(o.cbOperador->count(), 8);
+        o.lbVariaveisA->setCurrentRow(0);
+        o.cbOperador->setCurrentIndex(7);
+        EXPECT_FALSE(o.lbVariaveisB->isEnabled());
+        o.edNomeVariavel->setText("WA");
+        EXPECT_EQ(o.lbFormula->text(), "WA = W * ( A )");
+        respostas.Planejar(R::Sim);
+        o.btAplicarClick();
+        return 0;
+    });
+    TfmOperarVariaveis dialogo(nullptr);
+    EXPECT_TRUE(dialogo.Executar(&m));
+    EXPECT_EQ(dialogo.cbOperador->count(), 7);  // offered only while it was shown
+    ASSERT_EQ(m.NumVariaveis(), 3);
+    EXPECT_EQ(m.variaveis[1].nome, "WA");
+    EXPECT_EQ(m.dados[0].valores[1], 6.0);   // (4 + 8) / 2
+    EXPECT_EQ(m.dados[1].valores[1], 0.0);   // not considered
+    EXPECT_EQ(m.dados[2].valores[1], 4.5);   // (1 + 8) / 2
+    EXPECT_EQ(m.dados[3].valores[1], 2.5);   // (1 + 4) / 2
+}
+
 TEST_F(JanelasEdicao, ExcluirSoADependenteERecusado) {
     auto m = ModeloBaltimore();
     RespostasRoteirizadas respostas;
