@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -27,6 +26,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -587,9 +587,7 @@ void TfmCalc::Button3Click() {
 }
 
 TfmCalc* JanelaCalculo() {
-    static QPointer<TfmCalc> janela;
-    if (!janela) janela = new TfmCalc(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmCalc>();
 }
 
 void RevisarEquacoes(TModelo* m) {

@@ -8,7 +8,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPointer>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QSplitter>
@@ -34,6 +33,7 @@
 #include "projection/Projetar.h"
 #include "projection/RegrasProjecao.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);  // 16641256
@@ -72,9 +72,7 @@ QSpinBox* Giro(QToolBar* barra, const QString& nome, int minimo, int maximo, int
 }  // namespace
 
 TfmEquacao* fmEquacao() {
-    static QPointer<TfmEquacao> janela;
-    if (!janela) janela = new TfmEquacao(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmEquacao>();
 }
 
 TfmEquacao::TfmEquacao(QWidget* pai) : QDialog(pai) {

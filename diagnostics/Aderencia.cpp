@@ -9,7 +9,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
@@ -29,6 +28,7 @@
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);  // 16641256
@@ -63,9 +63,7 @@ double ValorOuMenor(const QString& t, bool absoluto) {
 }  // namespace
 
 TfmAderencia* fmAderencia() {
-    static QPointer<TfmAderencia> janela;
-    if (!janela) janela = new TfmAderencia(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmAderencia>();
 }
 
 TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {

@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QLegend>
 #include <QMenu>
-#include <QPointer>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -28,6 +27,7 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Grades.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);      // 16641256
@@ -67,9 +67,7 @@ KVGraficoView* Grafico(QWidget* pai, const char* nome) {
 }  // namespace
 
 TfmCorrelacoes* fmCorrelacoes() {
-    static QPointer<TfmCorrelacoes> janela;
-    if (!janela) janela = new TfmCorrelacoes(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmCorrelacoes>();
 }
 
 TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {

@@ -1,17 +1,15 @@
 #include "diagnostics/DurbinWatson.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/ExecucaoModal.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 TfrmDWatson* frmDWatson() {
-    static QPointer<TfrmDWatson> janela;
-    if (!janela) janela = new TfrmDWatson(Principal().janela());
-    return janela;
+    return JanelaUnica<TfrmDWatson>();
 }
 
 TfrmDWatson::TfrmDWatson(QWidget* pai) : QDialog(pai) {

@@ -12,7 +12,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -25,6 +24,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "diagnostics/BarraDado.h"
 #include "diagnostics/CalculosIsolarVariavel.h"
 #include "diagnostics/CalculosVariaveis.h"
 #include "diagnostics/ErrosJanela.h"
@@ -35,6 +35,7 @@
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);  // 16641256
@@ -67,9 +68,7 @@ QLabel* Ponto(QWidget* pai, const QColor& cor) {
 }  // namespace
 
 TfmVariaveis* fmVariaveis() {
-    static QPointer<TfmVariaveis> janela;
-    if (!janela) janela = new TfmVariaveis(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmVariaveis>();
 }
 
 TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
@@ -251,16 +250,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     divisor->addWidget(gbGrafico);
     divisor->setSizes({190, 310});
 
-    auto* barra = new QStatusBar(this);
-    barra->setObjectName("sbDado");
-    barra->setSizeGripEnabled(false);
-    const int larguras[3] = {90, 350, 50};
-    for (int i = 0; i < 3; ++i) {
-        sbDado[i] = new QLabel(barra);
-        sbDado[i]->setMinimumWidth(larguras[i]);
-        barra->addWidget(sbDado[i], i == 2 ? 1 : 0);
-    }
-    raiz->addWidget(barra);
+    raiz->addWidget(BarraDado(this, sbDado));
 
     // Wiring: every handler runs protected, none while the lists are being filled.
     auto protegido = [this](auto f) {

@@ -16,7 +16,6 @@
 #include <QLineSeries>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -30,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagnostics/BarraDado.h"
 #include "diagnostics/CalculosVariaveis.h"
 #include "diagnostics/ErrosJanela.h"
 #include "model/Modelo.h"
@@ -41,6 +41,7 @@
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/Sumario.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);    // 16641256
@@ -80,9 +81,7 @@ void AbrirDocumento(std::unique_ptr<TModelo> m) {
 }  // namespace
 
 TfmIsolarVariavel* fmIsolarVariavel() {
-    static QPointer<TfmIsolarVariavel> janela;
-    if (!janela) janela = new TfmIsolarVariavel(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmIsolarVariavel>();
 }
 
 TfmIsolarVariavel::~TfmIsolarVariavel() = default;
@@ -367,16 +366,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     divisor->addWidget(gbGrafico);
     divisor->setSizes({250, 390});
 
-    auto* barra = new QStatusBar(this);
-    barra->setObjectName("sbDado");
-    barra->setSizeGripEnabled(false);
-    const int larguras[3] = {90, 350, 50};
-    for (int i = 0; i < 3; ++i) {
-        sbDado[i] = new QLabel(barra);
-        sbDado[i]->setMinimumWidth(larguras[i]);
-        barra->addWidget(sbDado[i], i == 2 ? 1 : 0);
-    }
-    raiz->addWidget(barra);
+    raiz->addWidget(BarraDado(this, sbDado));
 
     auto protegido = [this](auto f) {
         return [this, f] {

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -20,6 +19,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -39,9 +39,7 @@ private:
 }  // namespace
 
 TfmOutliers* fmOutliers() {
-    static QPointer<TfmOutliers> janela;
-    if (!janela) janela = new TfmOutliers(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmOutliers>();
 }
 
 TfmOutliers::TfmOutliers(QWidget* pai) : QDialog(pai) {

@@ -11,7 +11,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
-#include <QPointer>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QSplitter>
@@ -26,6 +25,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "diagnostics/BarraDado.h"
 #include "diagnostics/DistanciaCook.h"
 #include "diagnostics/ErrosJanela.h"
 #include "diagnostics/Outliers.h"
@@ -38,6 +38,7 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);   // 16641256
@@ -61,9 +62,7 @@ QToolButton* Botao(QToolBar* barra, const QString& nome, const QString& texto, b
 
 TfmResiduos* fmResiduos() {
     // One window for the program, child of the main window (made again if that went).
-    static QPointer<TfmResiduos> janela;
-    if (!janela) janela = new TfmResiduos(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmResiduos>();
 }
 
 TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
@@ -244,16 +243,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     divisor->addWidget(pnGraficos);
     divisor->setSizes({210, 390});
 
-    auto* barra = new QStatusBar(this);
-    barra->setObjectName("sbDado");
-    barra->setSizeGripEnabled(false);
-    const int larguras[3] = {90, 350, 50};
-    for (int i = 0; i < 3; ++i) {
-        sbDado[i] = new QLabel(barra);
-        sbDado[i]->setMinimumWidth(larguras[i]);
-        barra->addWidget(sbDado[i], i == 2 ? 1 : 0);
-    }
-    raiz->addWidget(barra);
+    raiz->addWidget(BarraDado(this, sbDado));
 
     auto ligar = [this](QToolButton* b, void (TfmResiduos::*f)()) {
         connect(b, &QToolButton::clicked, this, [this, f] { ExecutarProtegido([&] { (this->*f)(); }); });

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -14,6 +13,7 @@
 #include "model/Modelo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "shell/ServicosVizinhos.h"
+#include "shell/JanelaUnica.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -114,7 +114,5 @@ void TfmAnalizarDados::sgAnaliseSelectCell(int linha) {
 }
 
 TfmAnalizarDados* JanelaAnalisarDados() {
-    static QPointer<TfmAnalizarDados> janela;
-    if (!janela) janela = new TfmAnalizarDados(Principal().janela());
-    return janela;
+    return JanelaUnica<TfmAnalizarDados>();
 }

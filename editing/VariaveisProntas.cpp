@@ -19,29 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Utf8Valido(const std::string& t) {
-    size_t i = 0;
-    while (i < t.size()) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        size_t n;
-        if (c < 0x80)
-            n = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            n = 1;
-        else if ((c >> 4) == 0xE)
-            n = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            n = 3;
-        else
-            return false;
-        if (i + n >= t.size() && n > 0) return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(t[i + k]) >> 6) != 2) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 bool CabeEm1252(const std::string& t) { return Windows1252ParaUtf8(Utf8ParaWindows1252(t)) == t; }
 
 // An integer written in decimal, whole; anything else counts as missing.
@@ -101,7 +78,7 @@ void TVariaveisProntas::Carregar() {
         return;
     }
     // Files of older versions hold Windows-1252 texts without a declaration.
-    if (!Utf8Valido(bytes)) bytes = Windows1252ParaUtf8(bytes);
+    bytes = Utf8OuWindows1252(bytes);
     TiXmlDocument documento;
     documento.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* raiz = documento.Error() ? nullptr : documento.FirstChildElement("VARIAVEIS");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -94,19 +95,11 @@ std::string EnderecoHttps(const std::string& host, const std::string& caminho) {
 }
 
 std::string CodificarParametro(const std::string& texto) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string saida;
-    saida.reserve(texto.size() * 3);
-    for (unsigned char c : texto) {
-        const bool alfanumerico = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (alfanumerico || c == '-' || c == '.' || c == '_' || c == '~') {
-            saida += static_cast<char>(c);
-        } else {
-            saida += '%';
-            saida += hex[c >> 4];
-            saida += hex[c & 15];
-        }
-    }
+    IniciarBiblioteca();
+    char* codificado = curl_easy_escape(nullptr, texto.data(), static_cast<int>(texto.size()));
+    if (!codificado) throw std::bad_alloc();
+    std::string saida(codificado);
+    curl_free(codificado);
     return saida;
 }
 

@@ -62,37 +62,6 @@ const Leitura LeituraColunas[15] = {
     Leitura::Inteiro,        Leitura::Inteiro,        Leitura::Inteiro,        Leitura::Inteiro,
     Leitura::Inteiro,        Leitura::Inteiro,        Leitura::RealPonto};
 
-bool Utf8Valido(const std::string& t) {
-    size_t i = 0;
-    while (i < t.size()) {
-        const unsigned char c = t[i];
-        int seguintes;
-        unsigned minimo;
-        unsigned cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            seguintes = 1, minimo = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            seguintes = 2, minimo = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            seguintes = 3, minimo = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + seguintes >= t.size()) return false;
-        for (int s = 1; s <= seguintes; ++s) {
-            const unsigned char d = t[i + s];
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += seguintes + 1;
-    }
-    return true;
-}
-
 size_t PularEspacos(const std::string& t) {
     size_t i = 0;
     while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
@@ -103,7 +72,7 @@ size_t PularEspacos(const std::string& t) {
 
 bool ConverterUtf8ParaAnsi(const std::string& entrada, std::string& saida) {
     if (entrada.empty()) return false;
-    saida = Utf8Valido(entrada) ? entrada : Windows1252ParaUtf8(entrada);
+    saida = Utf8OuWindows1252(entrada);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "spatial/InstalarEspacial.h"
 
-#include <QPointer>
 
 #include <exception>
 #include <stdexcept>
@@ -11,16 +10,15 @@
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
+#include "shell/JanelaUnica.h"
 #include "shell/ServicosVizinhos.h"
 #include "spatial/Homogeneizacao.h"
 #include "spatial/ImportacaoListagem.h"
 #include "spatial/JanelaRegressaoEspacial.h"
 
 TfmRegressaoEspacial* JanelaRegressaoEspacial() {
-    static QPointer<TfmRegressaoEspacial> janela;
-    if (!janela) janela = new TfmRegressaoEspacial(Principal().janela());
-    fmRegressaoEspacial = janela;
-    return janela;
+    fmRegressaoEspacial = JanelaUnica<TfmRegressaoEspacial>();
+    return fmRegressaoEspacial;
 }
 
 namespace {

@@ -141,3 +141,38 @@ std::string WideParaUtf8(std::wstring_view texto) {
     }
     return saida;
 }
+
+bool Utf8Valido(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size()) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        int seguintes;
+        unsigned minimo;
+        unsigned cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            seguintes = 1, minimo = 0x80, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            seguintes = 2, minimo = 0x800, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            seguintes = 3, minimo = 0x10000, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + seguintes >= t.size()) return false;
+        for (int s = 1; s <= seguintes; ++s) {
+            const unsigned char d = static_cast<unsigned char>(t[i + s]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += seguintes + 1;
+    }
+    return true;
+}
+
+std::string Utf8OuWindows1252(std::string_view texto) {
+    return Utf8Valido(texto) ? std::string(texto) : Windows1252ParaUtf8(texto);
+}

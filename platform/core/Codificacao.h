@@ -9,6 +9,14 @@
 // any byte sequence converts and converts back unchanged.
 std::string Windows1252ParaUtf8(std::string_view texto);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
+// past U+10FFFF).
+bool Utf8Valido(std::string_view texto);
+
+// Text read from a file that may be either: kept when it is UTF-8, otherwise taken as
+// Windows-1252 (files written by older versions and other programs).
+std::string Utf8OuWindows1252(std::string_view texto);
+
 // UTF-8 to Windows-1252. Characters that Windows-1252 cannot hold, and bytes that are
 // not valid UTF-8, become '?'.
 std::string Utf8ParaWindows1252(std::string_view texto);

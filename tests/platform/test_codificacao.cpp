@@ -28,3 +28,25 @@ TEST(Codificacao, ForaDoAlcanceViraInterrogacao) {
     EXPECT_EQ(Utf8ParaWindows1252(std::string("a\xFF\xC3")), "a??");  // not UTF-8
     EXPECT_EQ(WideParaUtf8(L"ção"), "ção");
 }
+
+// Files that may be UTF-8 or Windows-1252: well-formed UTF-8 stays, anything else is read
+// as Windows-1252.
+TEST(Codificacao, Utf8OuWindows1252) {
+    struct Caso {
+        std::string bytes;
+        bool valido;
+        const char* lido;
+    };
+    const Caso casos[] = {
+        {"Área € 😀", true, "Área € 😀"},
+        {std::string("\xC1rea"), false, "Área"},
+        {std::string("\xC0\xAF"), false, "À¯"},              // overlong "/"
+        {std::string("\xED\xA0\x80"), false, "í\xC2\xA0€"},  // a surrogate
+        {std::string("ab\xC3"), false, "abÃ"},               // cut inside a letter
+        {"", true, ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Utf8Valido(c.bytes), c.valido) << c.lido;
+        EXPECT_EQ(Utf8OuWindows1252(c.bytes), c.lido);
+    }
+}
