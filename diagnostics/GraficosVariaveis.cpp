@@ -49,22 +49,6 @@ QLabel* Valor(QWidget* pai, const char* nome) {
     return l;
 }
 
-QLineSeries* Linha(QChart* g, const QColor& cor, const char* nome) {
-    auto* s = new QLineSeries(g);
-    s->setObjectName(nome);
-    QPen caneta(cor);
-    caneta.setWidth(2);
-    s->setPen(caneta);
-    AnexarSerie(g, s);
-    return s;
-}
-
-QLabel* Ponto(QWidget* pai, const QColor& cor) {
-    auto* l = new QLabel(pai);
-    l->setFixedSize(12, 12);
-    l->setStyleSheet(QString("background:%1; border-radius:6px;").arg(cor.name()));
-    return l;
-}
 }  // namespace
 
 TfmVariaveis* fmVariaveis() {
@@ -152,10 +136,10 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     chkProjecaoDicotomicaMaior->setObjectName("chkProjecaoDicotomicaMaior");
     gd->addWidget(chkDicotomica, 0, 0, 1, 2);
     gd->addWidget(cbDicotomica, 0, 2, 1, 2);
-    gd->addWidget(Ponto(gbDicotomica, Qt::red), 1, 0);
+    gd->addWidget(AmostraCor(gbDicotomica, Qt::red), 1, 0);
     gd->addWidget(lbMenor, 1, 1);
     gd->addWidget(chkProjecaoDicotomicaMenor, 1, 2);
-    gd->addWidget(Ponto(gbDicotomica, Qt::blue), 2, 0);
+    gd->addWidget(AmostraCor(gbDicotomica, Qt::blue), 2, 0);
     gd->addWidget(lbMaior, 2, 1);
     gd->addWidget(chkProjecaoDicotomicaMaior, 2, 2);
     h->addWidget(gbDicotomica);
@@ -233,10 +217,10 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     ey->setTitleText("Eixo Y");
     c->addAxis(ex, Qt::AlignBottom);
     c->addAxis(ey, Qt::AlignLeft);
-    sProjecao = Linha(c, Qt::green, "sProjecao");
+    sProjecao = NovaLinha(c, Qt::green, "sProjecao");
     sDados = new PontosNumerados(c, "sDados", 6);
-    sProjecaoDicotomicaMenor = Linha(c, Qt::red, "sProjecaoDicotomicaMenor");
-    sProjecaoDicotomicaMaior = Linha(c, Qt::blue, "sProjecaoDicotomicaMaior");
+    sProjecaoDicotomicaMenor = NovaLinha(c, Qt::red, "sProjecaoDicotomicaMenor");
+    sProjecaoDicotomicaMaior = NovaLinha(c, Qt::blue, "sProjecaoDicotomicaMaior");
     sDados->aoClicar = [this](int n) { ExecutarProtegido([&] { sDadosClick(n); }); };
     sDados->LigarCliques(cGrafico);
     cGrafico->setContextMenuPolicy(Qt::CustomContextMenu);

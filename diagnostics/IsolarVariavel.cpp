@@ -51,22 +51,6 @@ constexpr const char* kMsgPoucasVariaveis =
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QLineSeries* Linha(QChart* g, const QColor& cor, const char* nome) {
-    auto* s = new QLineSeries(g);
-    s->setObjectName(nome);
-    QPen caneta(cor);
-    caneta.setWidth(2);
-    s->setPen(caneta);
-    AnexarSerie(g, s);
-    return s;
-}
-
-QLabel* Ponto(QWidget* pai, const QColor& cor) {
-    auto* l = new QLabel(pai);
-    l->setFixedSize(12, 12);
-    l->setStyleSheet(QString("background:%1; border-radius:6px;").arg(cor.name()));
-    return l;
-}
 
 // Opens the model in a new document window of the main window.
 void AbrirDocumento(std::unique_ptr<TModelo> m) {
@@ -167,10 +151,10 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     chkProjecaoDicotomicaMaior->setChecked(true);
     hdic->addWidget(chkDicotomica);
     hdic->addWidget(cbDicotomica);
-    hdic->addWidget(Ponto(gbDicotomica, Qt::red));
+    hdic->addWidget(AmostraCor(gbDicotomica, Qt::red));
     hdic->addWidget(lbMenor);
     hdic->addWidget(chkProjecaoDicotomicaMenor);
-    hdic->addWidget(Ponto(gbDicotomica, Qt::blue));
+    hdic->addWidget(AmostraCor(gbDicotomica, Qt::blue));
     hdic->addWidget(lbMaior);
     hdic->addWidget(chkProjecaoDicotomicaMaior);
     hdic->addStretch(1);
@@ -332,10 +316,10 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     c->addAxis(ey, Qt::AlignLeft);
     sDados = new PontosNumerados(c, "sDados", 6);
     sDadosNaoLinear = new PontosNumerados(c, "sDadosNaoLinear", 6);
-    sDadosCalculados = Linha(c, Qt::darkGreen, "sDadosCalculados");
-    sDadosCalculadosNaoLinear = Linha(c, Qt::darkGreen, "sDadosCalculadosNaoLinear");
-    sProjecaoDicotomicaMenor = Linha(c, Qt::red, "sProjecaoDicotomicaMenor");
-    sProjecaoDicotomicaMaior = Linha(c, Qt::blue, "sProjecaoDicotomicaMaior");
+    sDadosCalculados = NovaLinha(c, Qt::darkGreen, "sDadosCalculados");
+    sDadosCalculadosNaoLinear = NovaLinha(c, Qt::darkGreen, "sDadosCalculadosNaoLinear");
+    sProjecaoDicotomicaMenor = NovaLinha(c, Qt::red, "sProjecaoDicotomicaMenor");
+    sProjecaoDicotomicaMaior = NovaLinha(c, Qt::blue, "sProjecaoDicotomicaMaior");
     for (PontosNumerados* p : {sDados, sDadosNaoLinear}) {
         p->aoClicar = [this](int n) { ExecutarProtegido([&] { AlternarRotulo(n); }); };
         p->LigarCliques(cGrafico);

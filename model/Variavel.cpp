@@ -18,3 +18,16 @@ int CodigoTipoVariavel(const std::string& nome) {
         if (t.codigo != 0 && nome == t.nome) return t.codigo;
     return 0;
 }
+
+Variavel VariavelQuantitativa(const std::string& nome) {
+    Variavel v;
+    v.nome = nome;
+    v.tipo = 3;
+    v.detalheTipo = "Quantitativa";
+    v.crescimento = "Positivo";
+    v.dependente = "N";
+    v.casasDecimais = 2;
+    v.decimaisProprios = true;
+    v.habilitada = true;
+    return v;
+}

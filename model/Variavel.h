@@ -26,6 +26,10 @@ struct Variavel {
     bool operator==(const std::string& outroNome) const { return nome == outroNome; }
 };
 
+// A new independent variable as the program creates it: "Quantitativa", growth "Positivo",
+// two decimals of its own, considered.
+Variavel VariavelQuantitativa(const std::string& nome);
+
 // Variable kinds: code 1..10 with their names; 0 means no kind.
 struct TipoVariavelEntrada {
     const char* nome;

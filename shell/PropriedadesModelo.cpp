@@ -75,16 +75,7 @@ std::string CriarVariavelNoFim(TModelo& modelo, const std::string& nome) {
     const std::string aparado = Aparar(nome);
     if (aparado.empty()) return "Digite o nome da variável !";
     if (NomeVariavelEmUso(modelo, aparado)) return "Já existe uma variável com esse nome !";
-    Variavel v;
-    v.nome = aparado;
-    v.tipo = 3;
-    v.detalheTipo = "Quantitativa";
-    v.crescimento = "Positivo";
-    v.dependente = "N";
-    v.casasDecimais = 2;
-    v.decimaisProprios = true;
-    v.habilitada = true;
-    modelo.variaveis.push_back(v);
+    modelo.variaveis.push_back(VariavelQuantitativa(aparado));
     for (Dado& d : modelo.dados) d.valores.resize(modelo.variaveis.size(), 0.0);
     for (Dado& d : modelo.simulacoes) d.valores.resize(modelo.variaveis.size(), 0.0);
     if (modelo.calculado || !modelo.equacoes.empty()) modelo.LimparResultados();

@@ -14,13 +14,7 @@ Variavel& VariavelResultado(TModelo& m, const std::string& nome, bool habilitada
     for (int i = m.NumVariaveis() - 1; i >= 0; --i)
         if (m.variaveis[i].nome == nome) return m.variaveis[i];
     Variavel& v = m.IncluirVariavel();
-    v.nome = nome;
-    v.tipo = 3;
-    v.detalheTipo = "Quantitativa";
-    v.crescimento = "Positivo";
-    v.dependente = "N";
-    v.casasDecimais = 2;
-    v.decimaisProprios = true;
+    v = VariavelQuantitativa(nome);
     v.habilitada = habilitada;
     return v;
 }

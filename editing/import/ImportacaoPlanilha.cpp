@@ -259,14 +259,8 @@ std::vector<std::string> ImportacaoPlanilha::NomesRepetidos() const {
 
 void ImportacaoPlanilha::Preencher(TModelo& modelo) const {
     for (const auto& nome : nomes) {
-        Variavel v;
-        v.nome = nome;
-        v.tipo = 3;  // "Quantitativa"
-        v.crescimento = "Positivo";
-        v.dependente = "N";  // the properties dialog settles the dependent
-        v.casasDecimais = 2;
-        v.decimaisProprios = true;
-        v.habilitada = true;
+        // The last one too is "N": the properties dialog settles the dependent.
+        Variavel v = VariavelQuantitativa(nome);
         v.descricao = "Importada do excel";
         modelo.variaveis.push_back(v);
     }

@@ -2,6 +2,8 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QPen>
+#include <QLabel>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QFontMetricsF>
@@ -161,6 +163,23 @@ void AnexarSerie(QChart* g, QAbstractSeries* s) {
     g->addSeries(s);
     s->attachAxis(PrimeiroEixo(g, Qt::Horizontal));
     s->attachAxis(PrimeiroEixo(g, Qt::Vertical));
+}
+
+QLineSeries* NovaLinha(QChart* g, const QColor& cor, const char* nome) {
+    auto* s = new QLineSeries(g);
+    s->setObjectName(nome);
+    QPen caneta(cor);
+    caneta.setWidth(2);
+    s->setPen(caneta);
+    AnexarSerie(g, s);
+    return s;
+}
+
+QLabel* AmostraCor(QWidget* pai, const QColor& cor) {
+    auto* l = new QLabel(pai);
+    l->setFixedSize(12, 12);
+    l->setStyleSheet(QString("background:%1; border-radius:6px;").arg(cor.name()));
+    return l;
 }
 
 void DesanexarSerie(QChart* g, QAbstractSeries* s, QObject* dono) {

@@ -11,6 +11,8 @@
 #include <QString>
 
 class QChart;
+class QLabel;
+class QLineSeries;
 class QXYSeries;
 
 // A chart view of the program's windows: antialiased, zoom by dragging a rectangle with the
@@ -76,6 +78,10 @@ class QScatterSeries;
 // Puts the series on the chart on its first horizontal and vertical axes (made when the chart
 // has none); a series already on it stays.
 void AnexarSerie(QChart* grafico, QAbstractSeries* serie);
+// A line series of that colour, 2 pixels wide, attached to the chart's first axes.
+QLineSeries* NovaLinha(QChart* grafico, const QColor& cor, const char* nome);
+// A small round swatch of the colour, for the captions beside a chart.
+QLabel* AmostraCor(QWidget* pai, const QColor& cor);
 // Takes the series off the chart; `dono` keeps it (and deletes it at the end).
 void DesanexarSerie(QChart* grafico, QAbstractSeries* serie, QObject* dono);
 // Fixed ranges of the chart's first two axes; ends in decreasing order are swapped.
