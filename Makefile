@@ -8,6 +8,8 @@ TSN  := build/tsan
 TSAN_TESTS   := test_model
 TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*
 
+# The window tests run on a real X server of their own.
+XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
 FUZ  := build/fuzz
 FUZZ_SECONDS ?= 60
 
@@ -29,7 +31,7 @@ test: deps
 	cmake -S . -B $(TST) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_BENCH=OFF
 	cmake --build $(TST) -j $(JOBS)
 	cd $(TST) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
+		$(XVFB) ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory tsan
 
 tsan: deps
@@ -38,7 +40,7 @@ tsan: deps
 	@for t in $(TSAN_TESTS); do \
 		echo "ThreadSanitizer: $$t"; \
 		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-			$(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
+			$(XVFB) $(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
 	done
 
 # libFuzzer on the model file reader and the workbook reader (clang): seeds, then FUZZ_SECONDS of fuzzing each.

@@ -97,7 +97,8 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
 
     auto* GroupBox3 = new QGroupBox("Ajuste Fino", esquerda);
     GroupBox3->setObjectName("GroupBox3");
-    edStep = new QLineEdit("0,1", GroupBox3);
+    // Written with the system's decimal separator, the one the box is read with.
+    edStep = new QLineEdit(QString::fromStdString(FormatarNumero(0.1, 1, false, "", "")), GroupBox3);
     edStep->setObjectName("edStep");
     edIntervalo = new QLineEdit("2", GroupBox3);
     edIntervalo->setObjectName("edIntervalo");

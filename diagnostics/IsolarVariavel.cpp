@@ -14,7 +14,6 @@
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -40,7 +39,6 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
-#include "shell/Sumario.h"
 #include "shell/JanelaUnica.h"
 
 namespace {
@@ -52,15 +50,9 @@ constexpr const char* kMsgPoucasVariaveis =
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 
-// Opens the model in a new document window of the main window.
+// Opens the model in a new document window of the main window, as every new model opens.
 void AbrirDocumento(std::unique_ptr<TModelo> m) {
-    QWidget* principal = Principal().janela ? Principal().janela() : nullptr;
-    QMdiArea* area = principal ? principal->findChild<QMdiArea*>() : nullptr;
-    if (!area) return;
-    auto* janela = new TfmSumario(nullptr, m.release());
-    area->addSubWindow(janela);
-    janela->show();
-    janela->Atualizar();
+    if (Principal().abrirModeloNovo) Principal().abrirModeloNovo(m.release());
 }
 }  // namespace
 

@@ -33,6 +33,15 @@ QIcon Icone(const char* nome) { return QIcon(QString(":/edicao/%1.xpm").arg(nome
 
 constexpr int AlturaLinha = 20;
 constexpr int LarguraNumero = 52;  // "Dado" and its sort indicator
+
+// The same rows, field for field, in the same order.
+bool MesmasLinhas(const std::vector<Dado>& a, const std::vector<Dado>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Dado& x, const Dado& y) {
+        return x.endereco == y.endereco && x.observacao == y.observacao && x.posicao == y.posicao &&
+               x.valores == y.valores && x.dependenteDefasado == y.dependenteDefasado &&
+               x.considerado == y.considerado && x.identificador == y.identificador;
+    });
+}
 }  // namespace
 
 // --- the grid's Qt model ---------------------------------------------------------------------
@@ -208,6 +217,7 @@ void TfmDados::Executar(TModelo* modelo) {
     tabela.Carregar(*modelo);
     cancelado_ = false;
     fechando_ = false;
+    salvou_ = false;
     largurasSalvas_.clear();
     btOtimizarLarguras->setText("<");
     grade->Recarregar();
@@ -285,6 +295,11 @@ void TfmDados::DefinirCelulaAtual(int linha, int coluna) {
 // --- the cell editor --------------------------------------------------------------------------
 
 void TfmDados::AbrirEditor(const QString& caractere) {
+    // With no row left (the last one removed) there is no cell to edit.
+    if (LinhaAtual() >= tabela.NumLinhas()) {
+        linhaEditor_ = colunaEditor_ = -1;
+        return;
+    }
     linhaEditor_ = LinhaAtual();
     colunaEditor_ = ColunaAtual();
     const QModelIndex i = grade->index(linhaEditor_, colunaEditor_);
@@ -541,6 +556,11 @@ bool TfmDados::FormCloseQuery() {
         modelo_->editado = false;
         return true;
     }
+    // Nothing changed since "Salvar" wrote the rows: the model is as saved, nothing to apply.
+    if (salvou_ && MesmasLinhas(tabela.Dados(), modelo_->dados)) {
+        modelo_->editado = false;
+        return true;
+    }
     if (tabela.SoTextoAlterado()) {
         tabela.Aplicar(*modelo_);
         modelo_->editado = false;  // the results stay valid
@@ -586,6 +606,7 @@ void TfmDados::sbSalvarClick() {
         return;
     tabela.Aplicar(*modelo_);
     modelo_->LimparResultados();
+    salvou_ = true;
     if (Principal().salvarModelo) Principal().salvarModelo();
     if (Principal().atualizarSumario) Principal().atualizarSumario(modelo_);
     if (Principal().desabilitarAcoesResultados) Principal().desabilitarAcoesResultados();

@@ -106,6 +106,7 @@ private:
     bool enterParaBaixo_ = false;
     bool cancelado_ = false;
     bool fechando_ = false;
+    bool salvou_ = false;    // "Salvar" wrote the rows into the model during this run
     int linhaEditor_ = -1;
     int colunaEditor_ = -1;
     std::vector<int> largurasSalvas_;

@@ -29,7 +29,8 @@ private:
     int anterior_;
 };
 
-// Whatever this thread recorded, plain arithmetic included, as the calculation bracket sees it.
+// Whatever this thread recorded, plain arithmetic included, since the guard of the equation
+// being judged opened (Comparar opens one per equation, around computation alone).
 bool ErroRegistrado() {
     ColherExcecoesPontoFlutuante();
     return HouveErroMatematico();

@@ -66,6 +66,8 @@ struct BracketCalculo {
     BracketCalculo& operator=(const BracketCalculo&) = delete;
 };
 
+// Whatever this thread recorded, plain arithmetic included, since the innermost guard opened:
+// called right after the computation that guard encloses.
 bool ErroRegistrado() {
     ColherExcecoesPontoFlutuante();
     return HouveErroMatematico();
@@ -767,6 +769,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     PreencherSimulacoes();
     pnSpatialRegression->setVisible(modelo->regressaoEspacialAtiva);
     PintarGradeVariaveis();
+    // The load is done: from here on the controls answer the user.
+    for (QSignalBlocker* b : {&b1, &b2, &b3, &b4, &b5, &b6}) b->unblock();
     if (mostrar) {
         sgVariaveis->setFocus();
         ExecutarModal(*this);
@@ -1101,6 +1105,7 @@ void TfmProjetar::ProjetarLinha(bool predicao, ResultadoProjecao& r) {
         v.valorProjetar = q + 1 < static_cast<int>(linha.valores.size()) ? linha.valores[static_cast<size_t>(q)] : 0.0;
         ++q;
     }
+    ColetaPontoFlutuante coleta;
     r = projetor_->Projetar(linha, predicao);
 }
 

@@ -25,7 +25,6 @@ bool EstadoCalculo::Tratar(TipoErroMatematico tipo) {
 }
 
 bool EstadoCalculo::Colher() {
-    ColherExcecoesPontoFlutuante();
     if (HouveErroMatematico()) {
         Tratar(PrimeiroErroMatematico());
         LimparErroMatematico();

@@ -793,6 +793,7 @@ void TMainForm::ServirJanelas() {
         modeloAtual = anterior;
         return false;
     };
+    p.abrirModeloNovo = [this](TModelo* novo) { CriarSumario(novo); };
     p.mostrarPropriedadesVariavel = [](TModelo* modelo, int indice) {
         if (!fmPropriedades) return;
         fmPropriedades->modelo = modelo;
@@ -865,8 +866,15 @@ void TMainForm::residuosActionExecute() {
 
 void TMainForm::isolarVariaveisActionExecute() {
     if (!Servicos().isolarVariavel) return AvisarIndisponivel("Variável Isolada");
-    Servicos().isolarVariavel(modeloAtual);
-    if (modeloAtual && !modeloAtual->Calculado()) ResultadosDescartados();
+    // The window may export a new model, which then is the current one: only the analysed
+    // model's discarded results are shown and offered to calculate again, and only while
+    // its window is still the active one.
+    TModelo* analisado = modeloAtual;
+    const bool calculado = analisado && analisado->Calculado();
+    Servicos().isolarVariavel(analisado);
+    if (!calculado || analisado->Calculado()) return;
+    if (analisado == modeloAtual) return ResultadosDescartados();
+    Principal().atualizarSumario(analisado);
 }
 
 void TMainForm::outliersActionExecute() {

@@ -1,5 +1,6 @@
 #include "shell/ServicosVizinhos.h"
 
+#include "model/Modelo.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/EstadoCalculo.h"
 
@@ -21,6 +22,7 @@ ServicosJanelaPrincipal PrincipalPadrao() {
     p.atualizarSumario = [](TModelo*) {};
     p.resultadosDescartados = [] {};
     p.abrirModeloImportado = [](TModelo*) { return false; };
+    p.abrirModeloNovo = [](TModelo* m) { delete m; };
     p.mostrarPropriedadesVariavel = [](TModelo*, int) {};
     return p;
 }

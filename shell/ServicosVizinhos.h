@@ -71,6 +71,9 @@ struct ServicosJanelaPrincipal {
     // in a document window (which takes it) and then in the data editor, and the answer is
     // true. Otherwise false: the caller still owns it and the previous models are current.
     std::function<bool(TModelo*)> abrirModeloImportado;
+    // A model made by a window (the isolated variable's export) opens in a document window
+    // of its own, which takes it, with its caption, and becomes the current model.
+    std::function<void(TModelo*)> abrirModeloNovo;
     // The properties dialog on the model's "Definição de Variáveis" page at that variable.
     std::function<void(TModelo*, int)> mostrarPropriedadesVariavel;
     std::function<void()> salvarModelo;                    // "Salvar" of the active model

@@ -1,10 +1,17 @@
 #pragma once
-// The Qt application of a widget test program, created once: offscreen, Brazilian
-// locale, settings and user data pointed at a temporary folder of this test run.
+// The Qt application of a widget test program, created once: on the platform the
+// environment names (ctest runs the window tests on xcb under Xvfb), Brazilian locale,
+// settings and user data pointed at a temporary folder of this test run.
+//
+// Without a platform in the environment the windows are drawn offscreen; asked for xcb with
+// no X display to reach (a test program run by hand outside Xvfb), they are drawn offscreen
+// as well, with a note on stderr, rather than aborting every test of the program.
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -29,7 +36,12 @@ inline const std::filesystem::path& PastaTemporariaTeste() {
 
 inline QApplication& AplicacaoTeste() {
     static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        const char* display = std::getenv("DISPLAY");
+        if (std::strcmp(std::getenv("QT_QPA_PLATFORM"), "xcb") == 0 && (!display || !*display)) {
+            std::fprintf(stderr, "Sem servidor X (DISPLAY vazio): as janelas dos testes serão desenhadas offscreen.\n");
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
         const auto base = PastaTemporariaTeste();
         setenv("XDG_DATA_HOME", (base / "dados").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);

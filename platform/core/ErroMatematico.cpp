@@ -34,6 +34,16 @@ void ColherExcecoesPontoFlutuante() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+ColetaPontoFlutuante::ColetaPontoFlutuante() {
+    std::fegetexceptflag(&anteriores_, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+ColetaPontoFlutuante::~ColetaPontoFlutuante() {
+    ColherExcecoesPontoFlutuante();
+    std::fesetexceptflag(&anteriores_, FE_ALL_EXCEPT);
+}
+
 const char* DescricaoErroMatematico(TipoErroMatematico tipo) {
     switch (tipo) {
     case TipoErroMatematico::Dominio: return "Erro de domínio";

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "ApoioCalculo.h"
+#include "calculation/AjusteFinoEquacao.h"
 #include "calculation/Calculo.h"
 #include "calculation/InstalarCalculo.h"
 #include "calculation/SelecionarEquacao.h"
@@ -22,6 +23,7 @@
 #include "editing/InstalarEdicao.h"
 #include "engine/ModeloCalculo.h"
 #include "model/TextoNumeros.h"
+#include "platform/core/Separadores.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ApoioShell.h"
@@ -267,6 +269,57 @@ TEST(Calcular, EquacaoDirigidaConfereComAReferencia) {
         EXPECT_EQ(m->variaveis.back().transformacao, 3) << via;
         EXPECT_TRUE(m->Calculado());
     }
+}
+
+// Window code run inside the calculation bracket raises "invalid" on X11 (a window with the
+// program's icon shown). The progress window and the chooser do so here on every platform:
+// the search still ends calculated, with no error message.
+TEST(Calcular, FlagsDasJanelasNaoSaoErrosDoCalculo) {
+    Programa p;
+    TModelo* m = ModeloExemplo().release();
+    Considerar(*m, {"NROOM", "AGE", "SQFT"});
+    MainForm->CriarSumario(m);
+    RespostasRoteirizadas respostas;
+    const auto levantar = [] {
+        volatile double zero = 0.0;
+        volatile double r = zero / zero;
+        (void)r;
+    };
+    struct ProgressoQueLevanta : ProgressoCalculo {
+        std::unique_ptr<ProgressoCalculo> real;
+        std::function<void()> levantar;
+        void Avancar(int delta) override {
+            levantar();
+            if (real) real->Avancar(delta);
+        }
+        bool Cancelado() const override { return real && real->Cancelado(); }
+    };
+    const ServicosCalculo antes = ServicosCalculoInstalados();
+    ServicosCalculo s = antes;
+    s.criarProgresso = [&](const std::string& msg, int a, int b, bool oculto) -> std::unique_ptr<ProgressoCalculo> {
+        levantar();
+        auto p = std::make_unique<ProgressoQueLevanta>();
+        if (antes.criarProgresso) p->real = antes.criarProgresso(msg, a, b, oculto);
+        p->levantar = levantar;
+        return p;
+    };
+    InstalarServicosCalculo(s);
+    RoteiroModal roteiro;
+    roteiro.Planejar([](QDialog& d) {
+        auto& c = static_cast<TfmCalc&>(d);
+        c.chkAnalizarConsistencia->setChecked(false);
+        c.calcButton->click();
+        return d.result();
+    });
+    roteiro.Planejar([&](QDialog& d) {
+        levantar();
+        static_cast<TfmSelecionarEquacao&>(d).Button1->click();
+        return d.result();
+    });
+    MainForm->Acao("calcularAction")->trigger();
+    InstalarServicosCalculo(antes);
+    EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    EXPECT_TRUE(m->Calculado());
 }
 
 TEST(Calcular, EquacoesAplicaUmAjusteFinoDaMesmaEquacao) {
@@ -539,6 +592,28 @@ TEST(SelecionarEquacao, PreselecaoListaVaziaEAjusteFino) {
     EXPECT_FALSE(s.Executar(m.get(), m->equacoes, 6, 211, {}, true, false, &motor));
     ASSERT_EQ(m->equacoes.size(), antes.size());
     for (size_t i = 0; i < antes.size(); ++i) EsperarIguais(*m->equacoes[i], *antes[i]);
+}
+
+// The fine adjustment's "Precisão" starts at one tenth written with the system's decimal
+// separator, so that it reads back as 0,1: 40 exponents over the default interval of 2.
+TEST(SelecionarEquacao, PrecisaoPadraoNoSeparadorDoSistema) {
+    AplicacaoTeste();
+    const SeparadoresNumericos antes = SeparadoresSistema();
+    struct Caso {
+        SeparadoresNumericos separadores;
+        const char* texto;
+    };
+    const Caso casos[] = {{{",", "."}, "0,1"}, {{".", ","}, "0.1"}};
+    for (const Caso& c : casos) {
+        DefinirSeparadoresSistema(c.separadores);
+        TfmSelecionarEquacao s;
+        EXPECT_EQ(s.edStep->text().toStdString(), c.texto);
+        double intervalo = 0.0, passo = 0.0;
+        EXPECT_EQ(ValidarAjuste(s.edIntervalo->text().toStdString(), s.edStep->text().toStdString(), intervalo, passo), "");
+        EXPECT_EQ(passo, 0.1) << c.texto;
+        EXPECT_EQ(TentativasAjuste(intervalo, passo), 40) << c.texto;
+    }
+    DefinirSeparadoresSistema(antes);
 }
 
 TEST(SelecionarEquacao, ErroDaTabelaNoAjusteViraMensagem) {

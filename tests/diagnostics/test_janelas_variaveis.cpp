@@ -405,41 +405,50 @@ TEST_F(JanelasVariaveis, ComandosAbremAsJanelas) {
     Servicos() = antes;
 }
 
-// Through the main window: "Sim" discards the results and reopens "Calcular"; the export
-// opens the pair in a document window of its own.
+// Through the main window: "Sim" discards the results and reopens "Calcular" on the analysed
+// model; the export opens the pair in a document window of its own, with its caption, as the
+// current model, and "Calcular" is not opened on it.
 TEST_F(JanelasVariaveis, IsoladaPelaJanelaPrincipal) {
-    JanelasDoPrograma programa;
-    const ServicosVizinhos antes = Servicos();
-    InstalarJanelasDiagnosticos();
-    int calcular = 0;
-    Servicos().calcular = [&](TModelo*) { ++calcular; };
-    TModelo* m = diag::BaltimoreCalculado().release();
-    MainForm->CriarSumario(m);
-    const int janelas = static_cast<int>(MainForm->mdiArea->subWindowList().size());
-    RoteiroModal roteiro;
-    roteiro.Planejar([](QDialog& d) {
-        auto& j = static_cast<TfmIsolarVariavel&>(d);
-        j.sgDadosDblClick(j.tabela->LinhaDoDado(4));
-        j.btExportarModelo->click();
-        return 0;
-    });
-    respostas.Planejar(RespostaMensagem::Sim);
-    MainForm->Acao("isolarVariaveisAction")->trigger();
-    ASSERT_EQ(roteiro.executados, std::vector<std::string>{"fmIsolarVariavel"});
-    EXPECT_FALSE(m->dados[3].considerado);
-    EXPECT_FALSE(m->Calculado());
-    EXPECT_EQ(calcular, 1);
-    const auto lista = MainForm->mdiArea->subWindowList();
-    ASSERT_EQ(static_cast<int>(lista.size()), janelas + 1);
-    bool achou = false;
-    for (QMdiSubWindow* s : lista)
-        if (auto* d = dynamic_cast<TfmSumario*>(s); d && d->Modelo() != m) {
-            achou = true;
-            EXPECT_EQ(d->Modelo()->variaveis[1].nome, "PRICE isolada");
-            EXPECT_TRUE(d->Modelo()->dados[3].considerado);  // exported before the disregard
-        }
-    EXPECT_TRUE(achou);
-    Servicos() = antes;
+    struct Caso {
+        bool desconsiderar, exportar;
+        int calcular;  // times "Calcular" opened
+    };
+    const Caso casos[] = {{true, false, 1}, {false, true, 0}, {true, true, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.desconsiderar) + std::to_string(c.exportar));
+        JanelasDoPrograma programa;
+        const ServicosVizinhos antes = Servicos();
+        InstalarJanelasDiagnosticos();
+        int calcular = 0;
+        Servicos().calcular = [&](TModelo*) { ++calcular; };
+        TModelo* m = diag::BaltimoreCalculado().release();
+        MainForm->CriarSumario(m);
+        const int janelas = static_cast<int>(MainForm->mdiArea->subWindowList().size());
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            auto& j = static_cast<TfmIsolarVariavel&>(d);
+            if (c.desconsiderar) j.sgDadosDblClick(j.tabela->LinhaDoDado(4));
+            if (c.exportar) j.btExportarModelo->click();
+            else j.reject();
+            return 0;
+        });
+        if (c.desconsiderar) respostas.Planejar(RespostaMensagem::Sim);
+        MainForm->Acao("isolarVariaveisAction")->trigger();
+        ASSERT_EQ(roteiro.executados, std::vector<std::string>{"fmIsolarVariavel"});
+        EXPECT_EQ(m->dados[3].considerado, !c.desconsiderar);
+        EXPECT_EQ(m->Calculado(), !c.desconsiderar);
+        EXPECT_EQ(calcular, c.calcular);
+        const auto lista = MainForm->mdiArea->subWindowList();
+        ASSERT_EQ(static_cast<int>(lista.size()), janelas + (c.exportar ? 1 : 0));
+        for (QMdiSubWindow* s : lista)
+            if (auto* d = dynamic_cast<TfmSumario*>(s); d && d->Modelo() != m) {
+                EXPECT_EQ(d->Modelo()->variaveis[1].nome, "PRICE isolada");
+                EXPECT_TRUE(d->Modelo()->dados[3].considerado);  // exported before the disregard
+                EXPECT_EQ(d->windowTitle().toStdString(), d->Modelo()->TituloJanela());
+                EXPECT_EQ(MainForm->modeloAtual, d->Modelo());
+            }
+        Servicos() = antes;
+    }
 }
 
 }  // namespace

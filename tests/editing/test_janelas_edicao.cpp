@@ -515,3 +515,60 @@ TEST_F(JanelasEdicao, ComandosDaJanelaPrincipal) {
     EXPECT_EQ(roteiro.semRoteiro, 0);
     Servicos() = ServicosVizinhos();
 }
+
+// "Salvar" writes the rows and saves; "Fechar" right after it has nothing left to apply: the
+// model stays as saved and "Calcular" is not reopened. A change after the save is applied and
+// reopens it.
+TEST_F(JanelasEdicao, FecharDepoisDeSalvarSoAplicaOQueMudouDepois) {
+    for (const bool mudarDepois : {false, true}) {
+        SCOPED_TRACE(mudarDepois);
+        JanelasDoPrograma programa;
+        InstalarJanelasEdicao();
+        int calculos = 0;
+        Servicos().calcular = [&](TModelo*) { ++calculos; };
+        TModelo* m = ModeloPequeno("A");
+        m->nomeArquivo = (PastaTemporariaTeste() / "salvar-fechar.kvr").string();
+        MainForm->CriarSumario(m);
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            auto& e = dynamic_cast<TfmDados&>(d);
+            e.DefinirCelulaAtual(0, 4);
+            e.AbrirEditor("55");
+            e.ConfirmarEdicao(true);
+            e.sbSalvarClick();
+            EXPECT_FALSE(m->modificado);
+            if (mudarDepois) {
+                e.DefinirCelulaAtual(1, 4);
+                e.AbrirEditor("66");
+                e.ConfirmarEdicao(true);
+            }
+            e.sbFecharClick();
+            return 1;
+        });
+        MainForm->editarDadosActionExecute();
+        EXPECT_EQ(m->dados[0].valores[0], 55.0);
+        EXPECT_EQ(m->dados[1].valores[0], mudarDepois ? 66.0 : 70.0);
+        EXPECT_EQ(m->modificado, mudarDepois);
+        EXPECT_EQ(calculos, mudarDepois ? 1 : 0);
+        Servicos() = ServicosVizinhos();
+    }
+}
+
+// With the only row removed there is no cell: F2 and typing open no editor on it.
+TEST_F(JanelasEdicao, SemLinhasNaoAbreEditor) {
+    auto m = ModeloBaltimore();
+    m->dados.resize(1);
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.DefinirCelulaAtual(0, 2);
+        e.tbRemoverLinhaClick();
+        ASSERT_EQ(e.tabela.NumLinhas(), 0);
+        e.TeclaGrade(Qt::Key_F2);
+        EXPECT_FALSE(e.edDado->isVisibleTo(&e));
+        e.AbrirEditor("7");
+        EXPECT_FALSE(e.edDado->isVisibleTo(&e));
+        EXPECT_FALSE(e.ConfirmarEdicao(true));
+        e.sbFecharClick();
+    });
+}

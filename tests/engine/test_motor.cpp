@@ -88,3 +88,19 @@ TEST(MotorConstrucao, OrdemDasLinhasNoDurbinWatson) {
     EXPECT_EQ(CompararValores(&a, &c), 1);
     EXPECT_EQ(CompararValores(&c, &a), -1);
 }
+
+// The guard judges only its own work: a flag raised before it (by window code) is neither
+// recorded nor lost.
+TEST(GuardaErroMatematico, FlagsAnterioresNaoSaoErrosDoTrabalho) {
+    LimparErroMatematico();
+    volatile double zero = 0.0;
+    volatile double r = zero / zero;
+    (void)r;
+    {
+        GuardaErroMatematico guarda;
+        EXPECT_FALSE(std::fetestexcept(FE_INVALID));
+    }
+    EXPECT_FALSE(HouveErroMatematico());
+    EXPECT_TRUE(std::fetestexcept(FE_INVALID));
+    LimparErroMatematico();
+}

@@ -138,6 +138,31 @@ TEST_F(JanelaBaltimore, EstimativasIntervalosArbitrioEAvaliacao) {
     }
 }
 
+// Shown by "Projetar...", the window's combos and points box answer while it is open: the
+// statistic moves the estimate (mode 64,57 → mean 81,72, the reference figures above), the
+// chart variable moves the sweep, "Mostrar dados" shows the sample, the points box resizes it.
+TEST_F(JanelaBaltimore, CombosRespondemComAJanelaAberta) {
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog&) {
+        DigitarReferencia(*fm);
+        EXPECT_EQ(Texto(fm->edResultado), "64,57");
+        fm->cbResultado->setCurrentIndex(EstatisticaMedia);
+        EXPECT_EQ(Texto(fm->edResultado), "81,72");
+
+        const double xNroom = fm->sValores->at(0).x();
+        fm->cbVariavelGrafico->setCurrentIndex(6);  // AGE, sample 0 … 148
+        EXPECT_NE(fm->sValores->at(0).x(), xNroom);
+        const int pontos = fm->sValores->count();
+        fm->edPontos->setValue(fm->edPontos->value() + 10);
+        EXPECT_GT(fm->sValores->count(), pontos);
+        fm->cbDados->setCurrentIndex(1);
+        EXPECT_NE(fm->sDadosObservados->chart(), nullptr);
+        return 0;
+    });
+    fm->CarregarModelo(modelo.get(), true);
+    EXPECT_EQ(roteiro.executados.size(), 1u);
+}
+
 TEST_F(JanelaBaltimore, ValorArbitradoEPercentualDigitados) {
     DigitarReferencia(*fm);
     fm->cbResultado->setCurrentIndex(EstatisticaMediana);

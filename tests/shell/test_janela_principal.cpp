@@ -16,6 +16,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Propriedades.h"
+#include "shell/Sobre.h"
 #include "shell/Sumario.h"
 #include "shell/ArquivosRecentes.h"
 
@@ -230,6 +231,27 @@ TEST(JanelaPrincipal, ComandosSemJanelaDizemQueNaoExistemAinda) {
     EXPECT_EQ(respostas.Textos(),
               (std::vector<std::string>{"\"Calcular\" ainda não está disponível nesta versão do KV-Norvex.",
                                         "\"Importar do Excel\" ainda não está disponível nesta versão do KV-Norvex."}));
+}
+
+// A window with the program's icon shown inside the bracket (on X11 that raises "invalid"),
+// and any flag window code leaves, is no error of the calculation; the engine's own record is.
+TEST(JanelaPrincipal, JanelasNoCalculoNaoSaoErros) {
+    JanelasDoPrograma j;
+    MainForm->IniciarCalculo();
+    {
+        QDialog janela;
+        janela.setWindowIcon(IconePrograma());
+        janela.show();
+        for (int i = 0; i < 5; ++i) Processar();
+        volatile double zero = 0.0;
+        volatile double r = zero / zero;  // as the window system's arithmetic does
+        (void)r;
+        janela.hide();
+    }
+    EXPECT_FALSE(MainForm->HouveErroNoCalculo());
+    SinalizarErroMatematico(TipoErroMatematico::Dominio);
+    EXPECT_TRUE(MainForm->HouveErroNoCalculo());
+    MainForm->TerminarCalculo();
 }
 
 TEST(JanelaPrincipal, SuporteDoCalculoERegistroDeErros) {

@@ -1,0 +1,259 @@
+// The program's main road driven as a person drives it, on shown windows (xcb under ctest):
+// the sample opened from the tool bar, "Calcular" with the consistency window left by Esc and
+// the chooser's "Aplicar", the residuals, "Projetar" with the values typed into the grid and
+// the statistic changed from the keyboard, the narrowest-interval equation, the appraisal data
+// and the appraisal report written to a file. Modal windows are acted on inside their own
+// exec(), from a timer of the event loop, as the user's clicks and keys arrive.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "AmbienteQt.h"
+#include "calculation/Calculo.h"
+#include "calculation/InstalarCalculo.h"
+#include "calculation/SelecionarEquacao.h"
+#include "diagnostics/InstalarDiagnosticos.h"
+#include "editing/InstalarEdicao.h"
+#include "model/Modelo.h"
+#include "platform/ui/AbrirExterno.h"
+#include "platform/ui/DialogosArquivo.h"
+#include "platform/ui/Mensagens.h"
+#include "projection/InstalarProjecao.h"
+#include "projection/Projetar.h"
+#include "reports/appraisal/PreRelatorioAvaliacao.h"
+#include "reports/engine/InstalarRelatorios.h"
+#include "shell/Main.h"
+#include "spatial/InstalarEspacial.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Acts on the dialog named `nome` once it runs modally: a timer of the event loop looks at
+// the window on top. A step that leaves its dialog open is closed after a while (and fails),
+// so that a fault never hangs the run.
+class PassoModal {
+public:
+    PassoModal(std::string nome, std::function<void(QDialog&)> passo) : nome_(std::move(nome)), passo_(std::move(passo)) {
+        relogio_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Olhar(); });
+        timer_.start(25);
+    }
+    bool executado = false;
+
+private:
+    void Olhar() {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName().toStdString() != nome_ || !d->isVisible()) return;
+        if (!executado) {
+            executado = true;
+            relogio_.restart();
+            passo_(*d);  // may run nested event loops: this timer keeps looking meanwhile
+            return;
+        }
+        if (relogio_.elapsed() > 20000) {
+            ADD_FAILURE() << nome_ << " ficou aberta depois do passo";
+            d->reject();
+        }
+    }
+    std::string nome_;
+    std::function<void(QDialog&)> passo_;
+    QTimer timer_;
+    QElapsedTimer relogio_;
+};
+
+// The widget with the keyboard focus, or the given one when the window system gave it to none.
+QWidget* Foco(QWidget* padrao) {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f : padrao;
+}
+
+void Clicar(QAbstractButton* b) {
+    ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The main window's tool-bar button of the action, clicked.
+void ClicarFerramenta(const char* acao) {
+    auto* barra = MainForm->findChild<QToolBar*>("ToolBar2");
+    ASSERT_TRUE(barra);
+    auto* botao = qobject_cast<QAbstractButton*>(barra->widgetForAction(MainForm->Acao(acao)));
+    ASSERT_TRUE(botao) << acao;
+    Clicar(botao);
+}
+
+int LinhaDaVariavel(const TfmCalc& c, const std::string& nome) {
+    for (int r = 0; r < c.varsValueListEditor->rowCount(); ++r)
+        if (c.varsValueListEditor->item(r, 0)->text().toStdString() == nome) return r;
+    return -1;
+}
+
+std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
+
+std::string LerArquivo(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The program's windows as main() builds them, the main window shown.
+struct Programa {
+    Programa() {
+        AplicacaoTeste();
+        InstalarJanelasEspaciais();
+        InstalarJanelasEdicao();
+        InstalarJanelasCalculo();
+        InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
+        InstalarJanelasProjecao();
+        InstalarJanelasDiagnosticos();
+        CriarJanelasAplicacao();
+        MainForm->primeiroResize = false;
+        MainForm->resize(1200, 760);
+        MainForm->show();
+        QTest::qWait(50);
+    }
+    ~Programa() {
+        DestruirJanelasAplicacao();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST(CaminhoPrincipal, DoExemploAoLaudo) {
+    Programa programa;
+    RespostasRoteirizadas mensagens;  // any message would be a fault of the road
+    ArquivosRoteirizados arquivos;
+    AberturasRegistradas aberturas;
+    const fs::path pasta = PastaTemporariaTeste() / "caminho";
+    fs::create_directories(pasta);
+    const fs::path exemplo = pasta / "exemplo.kvr";
+    fs::copy_file(KV_EXEMPLO, exemplo, fs::copy_options::overwrite_existing);
+
+    // "Abrir": the sample.
+    arquivos.Planejar(exemplo.string());
+    ClicarFerramenta("FileOpen");
+    TModelo* m = MainForm->modeloAtual;
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->Calculado());
+
+    // "Calcular" with the defaults: the consistency window is left by Esc, the chooser's
+    // "Aplicar" applies the first equation.
+    {
+        PassoModal calc("fmCalc", [](QDialog& d) { Clicar(static_cast<TfmCalc&>(d).calcButton); });
+        PassoModal consistencia("fmAnalizarDados", [](QDialog& d) { QTest::keyClick(Foco(&d), Qt::Key_Escape); });
+        PassoModal escolha("fmSelecionarEquacao",
+                           [](QDialog& d) { Clicar(static_cast<TfmSelecionarEquacao&>(d).Button1); });
+        ClicarFerramenta("calcularAction");
+        EXPECT_TRUE(calc.executado && consistencia.executado && escolha.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+    ASSERT_TRUE(m->Calculado());
+    EXPECT_TRUE(MainForm->Acao("projetarAction")->isEnabled());
+
+    // The directed equation of the reference: ln(PRICE) on nine variables, all linear.
+    // R: lm(log(PRICE) ~ NROOM + NBATH + PATIO + FIREPL + AC + GAR + AGE + LOTSZ + SQFT), R² 0.5272.
+    const std::vector<std::string> nove{"NROOM", "NBATH", "PATIO", "FIREPL", "AC", "GAR", "AGE", "LOTSZ", "SQFT"};
+    for (Variavel& v : m->variaveis) {
+        v.habilitada = v.dependente == "S";
+        for (const auto& n : nove) v.habilitada = v.habilitada || v.nome == n;
+    }
+    {
+        PassoModal calc("fmCalc", [&](QDialog& d) {
+            auto& c = static_cast<TfmCalc&>(d);
+            for (const auto& n : nove) c.varsValueListEditorValidate(LinhaDaVariavel(c, n), "x");
+            c.varsValueListEditorValidate(LinhaDaVariavel(c, "PRICE"), "ln(y)");
+            QTest::mouseClick(c.chkAnalizarConsistencia, Qt::LeftButton);
+            EXPECT_FALSE(c.chkAnalizarConsistencia->isChecked());
+            Clicar(c.calcButton);
+        });
+        PassoModal escolha("fmSelecionarEquacao",
+                           [](QDialog& d) { Clicar(static_cast<TfmSelecionarEquacao&>(d).Button1); });
+        ClicarFerramenta("calcularAction");
+        EXPECT_TRUE(calc.executado && escolha.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+    ASSERT_TRUE(m->Calculado());
+    EXPECT_NEAR(m->r2, 0.5272, 5e-5);
+
+    // "Resíduos": looked at and left by Esc; the model stays calculated.
+    {
+        PassoModal residuos("fmResiduos", [](QDialog& d) { QTest::keyClick(Foco(&d), Qt::Key_Escape); });
+        ClicarFerramenta("residuosAction");
+        EXPECT_TRUE(residuos.executado);
+    }
+    EXPECT_TRUE(m->Calculado());
+
+    // "Projetar": the reference row typed into the grid, Enter after each value; mode 64,57,
+    // then the statistic changed from the keyboard: median 75,55, mean 81,72 (R's median
+    // 75.549 shifted by −s² and s²/2). The narrowest-interval search names the equation.
+    {
+        PassoModal projetar("fmProjetar", [](QDialog& d) {
+            auto& p = static_cast<TfmProjetar&>(d);
+            const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
+            p.sgVariaveis->setFocus();
+            for (const char* v : valores) {
+                const int linha = p.sgVariaveis->currentRow();
+                QTest::keyClicks(Foco(p.sgVariaveis), v);
+                QTest::keyClick(Foco(p.sgVariaveis), Qt::Key_Return);
+                EXPECT_EQ(p.sgVariaveis->item(linha, 2)->text().toStdString(), v);
+            }
+            EXPECT_EQ(Texto(p.edResultado), "64,57");
+            EXPECT_EQ(p.lbAnalise->text().toStdString().rfind("Equação nº 1 = (", 0), 0u) << p.lbAnalise->text().toStdString();
+            p.cbResultado->setFocus();
+            QTest::keyClick(p.cbResultado, Qt::Key_Down);
+            EXPECT_EQ(Texto(p.edResultado), "75,55");
+            QTest::keyClick(p.cbResultado, Qt::Key_Down);
+            EXPECT_EQ(Texto(p.edResultado), "81,72");
+            Clicar(p.btFechar);
+        });
+        ClicarFerramenta("projetarAction");
+        EXPECT_TRUE(projetar.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+    EXPECT_TRUE(m->modoProjecao);
+
+    // "Relatórios" → "Avaliação": the appraisal data, then the report written where chosen.
+    const fs::path laudo = pasta / "laudo";
+    arquivos.Planejar(laudo.string());
+    {
+        PassoModal dados("fmPreRelatorioAvaliacao", [](QDialog& d) {
+            auto& a = static_cast<TfmPreRelatorioAvaliacao&>(d);
+            Clicar(a.rbValorTotal);
+            a.cbVariavelArea->setFocus();
+            a.cbVariavelArea->setCurrentIndex(a.cbVariavelArea->findText("SQFT"));
+            Clicar(a.btnOk);
+        });
+        MainForm->Acao("Avaliao1")->trigger();
+        EXPECT_TRUE(dados.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+    const fs::path rtf = laudo.string() + ".rtf";
+    ASSERT_TRUE(fs::exists(rtf));
+    const std::string texto = LerArquivo(rtf);
+    EXPECT_EQ(texto.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(texto.find("oitenta e um reais com setenta e dois centavos"), std::string::npos);
+    EXPECT_EQ(aberturas.abertos.size(), 1u);
+}
