@@ -693,7 +693,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     minimos_.clear();
     maximos_.clear();
     DefinirFormatadoresAtuais(&modelo->formatadores);
-    const QSignalBlocker b1(cbVariavelGrafico), b2(cbResultado), b3(cbTipoGrafico), b4(cbDados), b5(cbConfianca),
+    QSignalBlocker b1(cbVariavelGrafico), b2(cbResultado), b3(cbTipoGrafico), b4(cbDados), b5(cbConfianca),
         b6(sgVariaveis);
     cbVariavelGrafico->clear();
     // Rows of another model never keep their values: the grid starts empty.

@@ -2,7 +2,10 @@
 // variables it takes, and the row order of the Durbin-Watson statistic.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 #include "Apoio.h"
+#include "engine/GuardaErroMatematico.h"
 
 using apoio::ModeloDeColunas;
 

@@ -82,10 +82,16 @@ private:
     QElapsedTimer relogio_;
 };
 
-// The widget with the keyboard focus, or the given one when the window system gave it to none.
-QWidget* Foco(QWidget* padrao) {
-    QWidget* f = QApplication::focusWidget();
-    return f ? f : padrao;
+// Where the keys typed into the window go: its focus widget (the window itself when none).
+QWidget* Foco(QWidget* janela) {
+    QWidget* f = janela->window()->focusWidget();
+    return f ? f : janela->window();
+}
+
+// Types the text key by key, each key to the widget that has the focus at that moment (the
+// first key of a grid cell opens its editor, which takes the next ones).
+void Digitar(QWidget* janela, const std::string& texto) {
+    for (const char c : texto) QTest::keyClick(Foco(janela), c);
 }
 
 void Clicar(QAbstractButton* b) {
@@ -216,13 +222,14 @@ TEST(CaminhoPrincipal, DoExemploAoLaudo) {
             p.sgVariaveis->setFocus();
             for (const char* v : valores) {
                 const int linha = p.sgVariaveis->currentRow();
-                QTest::keyClicks(Foco(p.sgVariaveis), v);
-                QTest::keyClick(Foco(p.sgVariaveis), Qt::Key_Return);
+                Digitar(&p, v);
+                QTest::keyClick(Foco(&p), Qt::Key_Return);
                 EXPECT_EQ(p.sgVariaveis->item(linha, 2)->text().toStdString(), v);
             }
-            EXPECT_EQ(Texto(p.edResultado), "64,57");
             EXPECT_EQ(p.lbAnalise->text().toStdString().rfind("Equação nº 1 = (", 0), 0u) << p.lbAnalise->text().toStdString();
             p.cbResultado->setFocus();
+            QTest::keyClick(p.cbResultado, Qt::Key_Home);
+            EXPECT_EQ(Texto(p.edResultado), "64,57");
             QTest::keyClick(p.cbResultado, Qt::Key_Down);
             EXPECT_EQ(Texto(p.edResultado), "75,55");
             QTest::keyClick(p.cbResultado, Qt::Key_Down);
