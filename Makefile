@@ -4,6 +4,8 @@ GEN  := -G Ninja
 REL  := build/release
 TST  := build/test
 TSN  := build/tsan
+# The suite runs under the users' locale, where the C library writes a decimal comma.
+TEST_LOCALE := LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 # What the ThreadSanitizer build runs: the tests that share a model with its training thread.
 TSAN_TESTS   := test_model
 TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*
@@ -30,7 +32,7 @@ run: build
 test: deps
 	cmake -S . -B $(TST) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_BENCH=OFF
 	cmake --build $(TST) -j $(JOBS)
-	cd $(TST) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(TST) && $(TEST_LOCALE) ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		$(XVFB) ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory tsan
 

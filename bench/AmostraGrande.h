@@ -16,8 +16,16 @@
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
+#include "platform/core/NumeroTexto.h"
 
 namespace amostra_grande {
+
+// The CSV is written with "." as the decimal point, whatever the locale.
+inline double LerCsv(const std::string& texto) {
+    double v = 0.0;
+    if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
+    return v;
+}
 
 inline const std::vector<std::string> Independentes{"NROOM", "DWELL", "NBATH", "PATIO", "FIREPL", "AC",   "BMENT", "NSTOR",
                                              "GAR",   "AGE",   "CITCOU", "LOTSZ", "SQFT",  "X",  "Y"};
@@ -35,7 +43,7 @@ inline std::unique_ptr<TModelo> ModeloGrande(int linhas) {
     while (std::getline(arq, linha)) {
         std::stringstream ss(linha);
         std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(std::stod(c));
+        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(LerCsv(c));
     }
     auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});
     std::vector<std::string> nomes = Independentes;

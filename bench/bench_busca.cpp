@@ -27,8 +27,16 @@
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
+#include "platform/core/NumeroTexto.h"
 
 namespace {
+
+// The CSV is written with "." as the decimal point, whatever the locale.
+inline double LerCsv(const std::string& texto) {
+    double v = 0.0;
+    if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
+    return v;
+}
 
 const std::vector<std::string> Livres5{"SQFT", "LOTSZ", "NROOM", "NBATH"};
 const std::vector<std::string> Livres8{"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR"};
@@ -51,7 +59,7 @@ std::unique_ptr<TModelo> Baltimore(const std::vector<std::string>& independentes
     while (std::getline(arq, linha)) {
         std::stringstream ss(linha);
         std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(std::stod(c));
+        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(LerCsv(c));
     }
     auto m = std::make_unique<TModelo>();
     std::vector<std::string> nomes = independentes;

@@ -25,8 +25,18 @@
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
+#include "platform/core/NumeroTexto.h"
+
+#include <stdexcept>
 
 namespace {
+
+// The CSV is written with "." as the decimal point, whatever the locale.
+inline double LerCsv(const std::string& texto) {
+    double v = 0.0;
+    if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
+    return v;
+}
 
 QApplication& Aplicacao() {
     static int argc = 1;
@@ -57,7 +67,7 @@ std::unique_ptr<TModelo> Modelo(int linhas) {
         std::stringstream ss(linha);
         std::string c;
         std::map<std::string, double> r;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) r[cabecalho[j]] = std::stod(c);
+        for (size_t j = 0; std::getline(ss, c, ','); ++j) r[cabecalho[j]] = LerCsv(c);
         base.push_back(r);
     }
     auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});

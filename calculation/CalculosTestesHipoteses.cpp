@@ -1,12 +1,12 @@
 #include "calculation/CalculosTestesHipoteses.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
+#include "platform/core/NumeroTexto.h"
 #include "model/Transformacoes.h"
 
 namespace {
@@ -18,9 +18,7 @@ const ResultadoEquacao& Equacao(const TModelo& m) {
 }
 
 std::string Parametro15(double p) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.15g", p);
-    return b;
+    return TextoGeral(p, 15);
 }
 
 std::string RotuloComNome(const ResultadoEquacao& e, int posicao, const std::string& nome) {
@@ -78,7 +76,6 @@ CrescimentoVariavel Crescimento(const TModelo& m, int posicao, bool linear) {
 
 std::string TextoCrescimento(double v) {
     std::string texto;
-    char b[64];
     if (!std::isfinite(v)) return "-";
     // Rounded to three significant digits first, then written with two decimals.
     double arredondado = v;
@@ -88,15 +85,13 @@ std::string TextoCrescimento(double v) {
         arredondado = std::round(v * escala) / escala;
     }
     if (std::fabs(arredondado) >= 1000.0) {
-        std::snprintf(b, sizeof b, "%.2E", v);
-        std::string s = b;  // d.ddE+xx → d,ddE+0xx
+        std::string s = TextoCientifico(v, 2, true);  // d.ddE+xx → d,ddE+0xx
         const size_t e = s.find('E');
         std::string expoente = s.substr(e + 2);
         while (expoente.size() < 3) expoente = "0" + expoente;
         texto = s.substr(0, e + 2) + expoente;
     } else {
-        std::snprintf(b, sizeof b, "%.2f", arredondado);
-        texto = b;
+        texto = TextoFixo(arredondado, 2);
     }
     const std::string meio = FormatarNumeroAtual(0.5, 1);
     const std::string separador = meio.size() > 2 ? meio.substr(1, meio.size() - 2) : ",";

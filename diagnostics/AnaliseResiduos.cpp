@@ -1,5 +1,6 @@
 #include "diagnostics/AnaliseResiduos.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -222,9 +223,14 @@ double ChaveOrdenacaoResiduos(const TModelo& m, const std::string& texto, int co
     constexpr double semNumero = std::numeric_limits<double>::lowest();
     if (coluna == 1) return 0.0;
     if (coluna == 0) {
-        char* fim = nullptr;
-        const double v = std::strtod(texto.c_str(), &fim);
-        return fim == texto.c_str() || !std::isfinite(v) ? 0.0 : v;
+        // The row number, read as far as it goes ("12 *" is 12).
+        const auto ini = texto.find_first_not_of(" \t");
+        if (ini == std::string::npos) return 0.0;
+        const char* primeiro = texto.data() + ini;
+        if (*primeiro == '+') ++primeiro;
+        double v = 0.0;
+        const auto [fim, erro] = std::from_chars(primeiro, texto.data() + texto.size(), v);
+        return erro != std::errc() || fim == primeiro || !std::isfinite(v) ? 0.0 : v;
     }
     const bool rede = tipo == TipoAnaliseResiduos::RedeNeural;
     bool porcento = coluna == 5 || coluna == 7 || coluna == 8 || coluna == 9;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 #include "model/Modelo.h"
+#include "platform/core/NumeroTexto.h"
 #include "platform/core/Separadores.h"
 
 const char* const TestesOperarDados[18] = {
@@ -186,9 +186,7 @@ std::vector<double> ColetarCodigos(const TModelo& modelo, int coluna) {
 }
 
 std::string TextoCodigo(double codigo) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", codigo);
-    std::string t = buffer;
+    std::string t = TextoGeral(codigo, 15);
     const auto ponto = t.find('.');
     if (ponto != std::string::npos) t.replace(ponto, 1, SeparadoresSistema().decimal);
     return t;

@@ -2,12 +2,12 @@
 // the templates of the equation solved for the dependent.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
 #include "model/TextoNumeros.h"
+#include "platform/core/NumeroTexto.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
 
@@ -54,9 +54,7 @@ std::string AgruparMilhares(const std::string& digitos, const std::string& milha
 std::string FormatarSignificativos(const KVFormatters& f, double valor, int digitos) {
     if (std::isnan(valor)) return "NaN";
     if (std::isinf(valor)) return valor > 0 ? "Inf" : "-Inf";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", digitos, valor);
-    std::string texto(buffer);
+    std::string texto = TextoGeral(valor, digitos);
     const auto e = texto.find_first_of("eE");
     const std::string expoente = e == std::string::npos ? std::string() : texto.substr(e);
     std::string mantissa = texto.substr(0, e);
@@ -76,9 +74,7 @@ std::string FormatarSignificativos(const KVFormatters& f, double valor, int digi
 std::string TextoExpoente(const KVFormatters& f, double valor) {
     int decimais = f.CasasDecimaisGeral();
     if (std::isfinite(valor) && valor != 0.0) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.7e", valor);
-        const std::string texto(buffer);
+        const std::string texto = TextoCientifico(valor, 7);
         const auto ponto = texto.find('.');
         const auto e = texto.find('e');
         if (ponto != std::string::npos && e != std::string::npos) {

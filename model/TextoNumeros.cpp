@@ -2,11 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <iomanip>
-#include <sstream>
 
 #include "platform/core/Codificacao.h"
+#include "platform/core/NumeroTexto.h"
 #include "platform/core/Separadores.h"
 
 ErroConversao::ErroConversao(const std::string& texto)
@@ -52,9 +50,8 @@ std::string FormatarNumero(double valor, int decimais, bool personalizado,
         mil = s.milhar;
     }
 
-    char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimais, valor);
-    const std::string impresso(buffer, n < 0 ? 0 : std::min<int>(n, sizeof buffer - 1));
+    // "." as the decimal point whatever the C library's locale says.
+    const std::string impresso = TextoFixo(valor, decimais);
 
     // Integer part, from the last character to the first, grouping digits by three.
     std::string inteiro;
@@ -146,7 +143,7 @@ std::string ParaStdString(const std::wstring& texto) { return WideParaUtf8(texto
 std::string InteiroParaStdString(int valor) { return std::to_string(valor); }
 
 std::string RealParaStdString(unsigned int valor) {
-    std::ostringstream s;
-    s << std::setw(6) << std::setfill('0') << valor;
-    return s.str();
+    std::string texto = std::to_string(valor);
+    if (texto.size() < 6) texto.insert(0, 6 - texto.size(), '0');
+    return texto;
 }

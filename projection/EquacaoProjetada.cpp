@@ -2,12 +2,12 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
+#include "platform/core/NumeroTexto.h"
 #include "platform/core/Separadores.h"
 #include "projection/RegrasProjecao.h"
 
@@ -85,15 +85,11 @@ bool EntradaDoModelo(const TModelo* modelo, int estatistica, EntradaEquacaoProje
 }  // namespace
 
 std::string NumeroGeralSistema(double valor, int digitos) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*g", digitos, valor);
-    return ComSeparadores(b);
+    return ComSeparadores(TextoGeral(valor, digitos));
 }
 
 std::string NumeroFixoSistema(double valor, int casas) {
-    char b[512];
-    std::snprintf(b, sizeof b, "%.*f", casas, valor);
-    return ComSeparadores(b);
+    return ComSeparadores(TextoFixo(valor, casas));
 }
 
 std::string MontarEquacaoProjetada(const EntradaEquacaoProjetada& e) {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <clocale>
 #include <exception>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 int main(int argc, char* argv[]) {
     try {
         QApplication aplicacao(argc, argv);
+        // The toolkit took the C library's locale from the desktop; numbers are written and
+        // read without it, and libraries that print with printf write "." as well.
+        std::setlocale(LC_NUMERIC, "C");
         QApplication::setApplicationName("KV-Norvex");
         QApplication::setOrganizationName("KV-Norvex");
         InstalarTraducaoToolkit();

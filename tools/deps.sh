@@ -6,7 +6,7 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config
 qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
 libboost-dev libboost-filesystem-dev libjsoncpp-dev libtinyxml-dev libopenblas-dev
 liborcus-dev libixion-dev libfreexl-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
-qt6-translations-l10n
+qt6-translations-l10n locales
 liblapacke-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
 python3-xlwt python3-odf"
@@ -17,17 +17,38 @@ for p in $PACKAGES; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
+# The tests run under these locales (the users' and two with a decimal point).
+LOCALES="pt_BR.UTF-8 en_US.UTF-8"
+falta_locale=""
+for l in $LOCALES; do
+  normalizado=$(echo "$l" | sed 's/UTF-8/utf8/')
+  locale -a 2>/dev/null | grep -qx "$normalizado" || falta_locale="$falta_locale $l"
+done
+[ -z "$missing" ] && [ -z "$falta_locale" ] && exit 0
 
-echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
 elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
 else
-  echo "These packages are missing and neither root nor sudo is available:$missing" >&2
+  echo "These packages or locales are missing and neither root nor sudo is available:$missing$falta_locale" >&2
   exit 1
 fi
-$SUDO apt-get update -qq
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  $SUDO apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+if [ -n "$falta_locale" ]; then
+  echo "Generating locales:$falta_locale"
+  for l in $falta_locale; do
+    # Uncomments the locale's line in /etc/locale.gen, or adds it.
+    if grep -q "^# *$l UTF-8" /etc/locale.gen; then
+      $SUDO sed -i "s/^# *$l UTF-8/$l UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$l UTF-8" /etc/locale.gen; then
+      echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $SUDO locale-gen
+fi

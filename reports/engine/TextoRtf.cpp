@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 
+#include "platform/core/NumeroTexto.h"
 #include "platform/core/Separadores.h"
 
 namespace {
@@ -144,9 +144,7 @@ std::string RealParaStdStringRtf(double valor, int largura, int precisao) {
     if (!std::isfinite(valor)) {
         texto = std::isnan(valor) ? "nan" : (valor < 0 ? "-inf" : "inf");
     } else {
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", precisao, valor);
-        const std::string bruto = buffer;
+        const std::string bruto = TextoFixo(valor, precisao);
         const SeparadoresNumericos sep = SeparadoresSistema();
         size_t inicio = (bruto[0] == '-') ? 1 : 0;
         const size_t ponto = bruto.find('.');

@@ -2,10 +2,8 @@
 
 #include <QChart>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLegend>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -101,10 +99,13 @@ std::string LinhaDataHoje() {
 }
 
 std::string DataHoraAtual() {
-    const QLocale local = QLocale::system();
-    const QDateTime agora = QDateTime::currentDateTime();
-    return Texto(local.toString(agora.date(), QLocale::ShortFormat) + " " +
-                 local.toString(agora.time(), QLocale::LongFormat));
+    // Day, month and year as a Brazilian reader writes them, whatever the desktop's language.
+    char texto[32] = {};
+    const std::time_t agora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&agora, &local);
+    std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M", &local);
+    return texto;
 }
 
 FontesRelatorioCompleto ColetarFontesCompleto(TModelo* m) {

@@ -33,7 +33,7 @@ void DefinirTextosEquacaoProjecao(TextosEquacaoProjecao textos);
 std::string GraficoRtf(QChart* grafico, int largura, int altura, bool semLegenda = false);
 
 // Today as the complete report's date line ("Data: 07/03/2025"), and the date and time
-// as the text reports' second line.
+// as the text reports' second line ("14/12/2026 11:42").
 std::string LinhaDataHoje();
 std::string DataHoraAtual();
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/Modelo.h"
+#include "platform/core/NumeroTexto.h"
 #include "platform/ui/AbrirExterno.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
@@ -68,6 +69,9 @@ private:
         throw ErroRelatorio("Não foi possível gravar a planilha \"" + destino_ + "\": " + lxw_strerror(erro));
     }
 
+    // The library prints the numbers into the sheet's XML with printf when the workbook is
+    // closed: the C locale on this thread until then (first member, so the last to go).
+    LocaleCNaThread localeC_;
     std::string destino_, temporario_;
     lxw_workbook* livro_ = nullptr;
     lxw_worksheet* planilha_ = nullptr;

@@ -353,6 +353,95 @@ TEST(RedeModelo, AprendeUmaFuncaoLinear) {
     }
 }
 
+// Runs the training loop by hand on a working copy until every row is within `percentual`
+// of its value (at most `limite` passes).
+void TreinarAte(TModelo& m, double percentual, int limite) {
+    m.IniciarTreinamento();
+    m.tempoRestanteTreino = std::int64_t{1} << 50;
+    m.erroMaximoPercentual = {percentual, true};
+    TModelo::EstadoTreinamento estado;
+    int passadas = 0;
+    while (m.CicloTreinamento(estado)) ASSERT_LT(++passadas, limite);
+    ASSERT_TRUE(m.criteriosAtingidos);
+}
+
+TEST(RedeModelo, EstimativaEhASaidaDaRedeParaCadaLinha) {
+    // Every considered row's estimate is the trained network's own output for that row's
+    // column of the training set, unscaled; a row left out and a variable not used between
+    // them change nothing of the mapping.
+    const auto original = ModeloLinear(12);
+    original->IncluirVariavel();  // a new variable before the dependent, not used
+    for (Dado& d : original->dados) d.valores[2] = 1e6;
+    original->variaveis[2].habilitada = false;
+    ASSERT_EQ(original->variaveis[3].nome, "Y");
+    original->dados[4].considerado = false;
+    TModelo m(original.get());
+    m.IniciarTreinamento();
+    m.tempoRestanteTreino = std::int64_t{1} << 50;
+    TModelo::EstadoTreinamento estado;
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(m.CicloTreinamento(estado));
+
+    const classMatrix treino = m.MontarDadosTreinamento();  // column c: the c-th considered row
+    unsigned c = 0;
+    for (const Dado& d : m.dados) {
+        if (!d.considerado) continue;
+        m.rede.Propagate(treino.SubMatrix(0, c, 2, 1));
+        const double saida = m.DesescalarSaidaRede(m.rede.GetOutput().Data()[0]);
+        EXPECT_DOUBLE_EQ(m.EstimativaRedeNeural(d.valores), saida) << "column " << c;
+        // The target of the column is the row's own value.
+        EXPECT_NEAR(m.DesescalarSaidaRede(treino.Data()[c * 3 + 2]), d.valores[3], 1e-9);
+        ++c;
+    }
+    EXPECT_EQ(c, 11u);
+}
+
+TEST(RedeModelo, ErroDeTreinoConfereComAsEstimativas) {
+    // The errors behind "critérios de parada satisfeitos" are those of the rows' estimates:
+    // a threshold just above each error is met, one just below is not.
+    const auto original = ModeloLinear(20);
+    TModelo m(original.get());
+    m.IniciarTreinamento();
+    m.tempoRestanteTreino = std::int64_t{1} << 50;
+    TModelo::EstadoTreinamento estado;
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(m.CicloTreinamento(estado));
+
+    double soma = 0, maximo = 0, somaPercentual = 0, maximoPercentual = 0;
+    for (const Dado& d : m.dados) {
+        const double erro = std::abs(m.EstimativaRedeNeural(d.valores) - d.valores[2]);
+        soma += erro;
+        maximo = std::max(maximo, erro);
+        somaPercentual += erro * 100 / d.valores[2];
+        maximoPercentual = std::max(maximoPercentual, erro * 100 / d.valores[2]);
+    }
+    const double n = static_cast<double>(m.dados.size());
+    ASSERT_GT(maximo, 0.0);
+    struct Caso {
+        TModelo::CriterioParada TModelo::*criterio;
+        double erro;
+    };
+    for (const Caso& c : {Caso{&TModelo::erroMedio, soma / n}, Caso{&TModelo::erroMaximo, maximo},
+                          Caso{&TModelo::erroMedioPercentual, somaPercentual / n},
+                          Caso{&TModelo::erroMaximoPercentual, maximoPercentual}}) {
+        m.erroMedio = m.erroMaximo = m.erroMedioPercentual = m.erroMaximoPercentual = {};
+        m.*c.criterio = {c.erro * (1 + 1e-9), true};
+        EXPECT_TRUE(m.CriteriosParadaAtendidos()) << c.erro;
+        m.*c.criterio = {c.erro * (1 - 1e-6), true};
+        EXPECT_FALSE(m.CriteriosParadaAtendidos()) << c.erro;
+    }
+}
+
+TEST(RedeModelo, LinhasForaDoTreinoNumaFuncaoLinear) {
+    // Trained on the 10 rows of y = 100 + 3·x1 − 2·x2 until every row is within 2 %, the
+    // network estimates points it never saw, inside the sample's ranges, within 3 %.
+    const auto original = ModeloLinear();  // x1 0..9, x2 0..4, y 92..127
+    TModelo m(original.get());
+    TreinarAte(m, 2.0, 20000);
+    for (const auto& [x1, x2] : {std::pair{2.5, 2.0}, {4.5, 1.5}, {6.5, 3.0}, {7.5, 2.5}}) {
+        const double y = 100 + 3 * x1 - 2 * x2;
+        EXPECT_NEAR(m.EstimativaRedeNeural({x1, x2, 0}), y, 0.03 * y) << x1 << ", " << x2;
+    }
+}
+
 TEST(RedeModelo, Estimativa) {
     const auto original = ModeloLinear();  // X1 0..9, X2 0..4, Y 92..127
     const auto m = std::make_unique<TModelo>(original.get());

@@ -135,4 +135,8 @@ TEST(Traducao, TextosDoToolkitEmPortugues) {
     ASSERT_TRUE(InstalarTraducaoToolkit());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Procurar em:");
+    // The file dialog's type column, missing from the toolkit's catalogue.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Pasta");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), "Unidade");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Elsewhere"), "Elsewhere");
 }

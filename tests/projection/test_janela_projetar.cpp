@@ -411,6 +411,38 @@ TEST_F(JanelaBaltimore, RedeNeuralNaoTreinadaETreinada) {
     }
 }
 
+TEST_F(JanelaBaltimore, RedeNeuralTreinadaEstimaAsLinhasDaAmostra) {
+    // Trained by hand with the model's defaults (the thread waits on the mutex meanwhile);
+    // the values of a sample row typed in the window give the network's own output for
+    // that row's column of the training set.
+    {
+        std::lock_guard trava(modelo->mutexRede);
+        modelo->IniciarTreinamento();
+        modelo->tempoRestanteTreino = std::int64_t{1} << 50;
+        TModelo::EstadoTreinamento estado;
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(modelo->CicloTreinamento(estado));
+        modelo->tempoRestanteTreino = 0;
+    }
+    const classMatrix treino = modelo->MontarDadosTreinamento();  // column c: the c-th considered row
+    std::vector<int> linhas;
+    for (int i = 0; i < modelo->NumDados(); ++i)
+        if (modelo->dados[static_cast<size_t>(i)].considerado) linhas.push_back(i);
+    for (const unsigned c : {0u, 57u, 130u}) {
+        const Dado& d = modelo->dados[static_cast<size_t>(linhas[c])];
+        for (int r = 0; r < 9; ++r) {
+            const int i = modelo->IndiceVariavel(r);
+            Digitar(*fm, r, modelo->FormatarValor(i, d.valores[static_cast<size_t>(i)]));
+        }
+        double saida;
+        {
+            std::lock_guard trava(modelo->mutexRede);
+            modelo->rede.Propagate(treino.SubMatrix(0, c, 9, 1));
+            saida = modelo->DesescalarSaidaRede(modelo->rede.GetOutput().Data()[0]);
+        }
+        EXPECT_EQ(Texto(fm->edRedeNeural), modelo->FormatarValorPorNome("PRICE", saida)) << "row " << linhas[c];
+    }
+}
+
 TEST_F(JanelaBaltimore, CopiaDaTabela) {
     DigitarReferencia(*fm);
     fm->sgTabela->setCurrentCell(fm->linhaTabela, 0);

@@ -8,7 +8,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <ctime>
 #include <filesystem>
+#include <regex>
 #include <memory>
 #include <string>
 
@@ -101,6 +103,23 @@ TEST_F(TextosBaltimore, SinteticoDasJanelas) {
     const std::string doc = SalvarDaJanela(r, PastaNova("sintetico") / "s.rtf");
     EXPECT_EQ(VerificarRtf(doc), "");
     EXPECT_NE(doc.find("79% dos res\\'edduos situados entre -1 e +1 s"), std::string::npos);
+}
+
+TEST(RelatoriosTexto, DataEHoraComoNoBrasil) {
+    // "14/12/2026 11:42" in every locale: day, month, four-digit year, hours and minutes.
+    auto agora = [] {
+        char t[32];
+        const std::time_t s = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&s, &local);
+        std::strftime(t, sizeof t, "%d/%m/%Y %H:%M", &local);
+        return std::string(t);
+    };
+    const std::string antes = agora();
+    const std::string data = DataHoraAtual();
+    const std::string depois = agora();
+    EXPECT_TRUE(std::regex_match(data, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d)"))) << data;
+    EXPECT_TRUE(data == antes || data == depois) << data;
 }
 
 TEST(RelatoriosTexto, SinteticoComVariavelDoMeioDesconsiderada) {
