@@ -1,6 +1,8 @@
 #pragma once
-// The Qt application of a widget test program, created once: offscreen, Brazilian
-// locale, settings and user data pointed at a temporary folder of this test run.
+// The Qt application of a widget test program, created once: on the platform the
+// environment names (offscreen when it names none), Brazilian locale, settings and user
+// data pointed at a temporary folder of this test run, Enter and Esc in dialogs as the
+// program sets them.
 #include <QApplication>
 #include <QLocale>
 
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/ui/Configuracoes.h"
+#include "platform/ui/TeclasDialogos.h"
 
 // The temporary folder of this test run (one per process).
 inline const std::filesystem::path& PastaTemporariaTeste() {
@@ -29,7 +32,7 @@ inline const std::filesystem::path& PastaTemporariaTeste() {
 
 inline QApplication& AplicacaoTeste() {
     static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         const auto base = PastaTemporariaTeste();
         setenv("XDG_DATA_HOME", (base / "dados").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
@@ -38,7 +41,9 @@ inline QApplication& AplicacaoTeste() {
         static int argc = 1;
         static char nome[] = "kv-teste";
         static char* argv[] = {nome, nullptr};
-        return new QApplication(argc, argv);
+        auto* aplicacao = new QApplication(argc, argv);
+        InstalarTeclasDialogos();
+        return aplicacao;
     }();
     return *app;
 }
