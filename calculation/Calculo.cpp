@@ -25,6 +25,7 @@
 #include "model/Transformacoes.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/JanelaUnica.h"
 
@@ -94,6 +95,9 @@ TfmCalc::TfmCalc(QWidget* owner) : QDialog(owner) {
     pcPrincipal->setObjectName("pcPrincipal");
     pcPrincipal->addTab(MontarPaginaRegressao(), "Regressão");
     pcPrincipal->addTab(MontarPaginaRede(), "Rede Neural");
+    // Each page has its own "Fechar", the default button (Enter) and the cancel one (Esc).
+    connect(pcPrincipal, &QTabWidget::currentChanged, this,
+            [this](int pagina) { (pagina == 1 ? Button4 : closeButton)->setDefault(true); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(pcPrincipal);
@@ -193,6 +197,7 @@ QWidget* TfmCalc::MontarPaginaRegressao() {
     btRecalcularEquacao = Botao("btRecalcularEquacao", "Equação &anterior");
     closeButton = Botao("closeButton", "Fechar");
     closeButton->setDefault(true);
+    MarcarBotaoCancelar(closeButton);
     connect(calcButton, &QPushButton::clicked, this, [this] { calcButtonClick(); });
     connect(btRecalcularEquacao, &QPushButton::clicked, this, [this] { btRecalcularEquacaoClick(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { closeButtonClick(); });
@@ -344,6 +349,7 @@ QWidget* TfmCalc::MontarPaginaRede() {
 
     auto* pnFecharRedeNeural = new QHBoxLayout;
     Button4 = Botao("Button4", "Fechar");
+    MarcarBotaoCancelar(Button4);
     connect(Button4, &QPushButton::clicked, this, [this] { closeButtonClick(); });
     pnFecharRedeNeural->addStretch();
     pnFecharRedeNeural->addWidget(Button4);

@@ -7,11 +7,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLegend>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -19,13 +22,14 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+
 #include "diagnostics/ErrosJanela.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
-#include "platform/ui/Grades.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/JanelaUnica.h"
 
@@ -36,15 +40,18 @@ const QColor kAmareloClaro(255, 255, 128);  // 8454143
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The title over the names column.
+const char* const kTituloNomes = "    Variável";
+
 // Value cells right-aligned; the chosen variable's row and column highlighted.
 class DelegadoCorrelacoes : public QStyledItemDelegate {
 public:
     DelegadoCorrelacoes(TfmCorrelacoes* janela) : QStyledItemDelegate(janela), janela_(janela) {}
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        if (indice.column() < 2) return;
+        if (indice.column() < 1) return;
         opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        const int i = indice.row(), j = indice.column() - 1;  // both 1-based variables
+        const int i = indice.row() + 1, j = indice.column();  // both 1-based variables
         const int s = janela_->variavelSelecionada + 1;
         if (i != s && j != s) return;
         opcao->backgroundBrush = i > j ? kAmareloClaro : i < j ? kAzulClaro : QColor(Qt::darkRed);
@@ -52,6 +59,25 @@ public:
 
 private:
     TfmCorrelacoes* janela_;
+};
+
+// The table keeps the title "Variável" over its title column, in the corner between the
+// two title bars.
+class GradeCorrelacoes : public QTableWidget {
+public:
+    GradeCorrelacoes(int linhas, int colunas, QWidget* pai) : QTableWidget(linhas, colunas, pai) {
+        titulo = new QLabel(kTituloNomes, this);
+        titulo->setObjectName("lbTituloNomes");
+        titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        titulo->setAutoFillBackground(true);
+    }
+    QLabel* titulo;
+
+protected:
+    void updateGeometries() override {
+        QTableWidget::updateGeometries();
+        titulo->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    }
 };
 
 KVGraficoView* Grafico(QWidget* pai, const char* nome) {
@@ -94,19 +120,25 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
     linha->addStretch(1);
     linha->addWidget(btOtimizar);
     vt->addLayout(linha);
-    sgCorrelacoes = new QTableWidget(1, 3, gbTabelaCorrelacoes);
+    // The names stay in view however the table scrolls: those of the columns are its title
+    // row, those of the rows its title column, under the title "Variável" in the corner.
+    auto* grade = new GradeCorrelacoes(0, 2, gbTabelaCorrelacoes);
+    sgCorrelacoes = grade;
+    lbTituloNomes = grade->titulo;
     sgCorrelacoes->setObjectName("sgCorrelacoes");
-    sgCorrelacoes->verticalHeader()->hide();
-    sgCorrelacoes->horizontalHeader()->hide();
     sgCorrelacoes->verticalHeader()->setDefaultSectionSize(sgCorrelacoes->fontMetrics().height() + 4);
+    sgCorrelacoes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgCorrelacoes->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sgCorrelacoes->verticalHeader()->setMinimumWidth(105);
+    sgCorrelacoes->verticalHeader()->setHighlightSections(false);
+    sgCorrelacoes->horizontalHeader()->setHighlightSections(false);
+    sgCorrelacoes->setCornerButtonEnabled(false);
     sgCorrelacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgCorrelacoes->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgCorrelacoes->setSelectionMode(QAbstractItemView::NoSelection);
     sgCorrelacoes->setItemDelegate(new DelegadoCorrelacoes(this));
-    sgCorrelacoes->setColumnWidth(0, 105);
-    sgCorrelacoes->setColumnWidth(1, 90);
-    sgCorrelacoes->setItem(0, 0, new QTableWidgetItem("    Variável"));
-    sgCorrelacoes->setItem(0, 1, new QTableWidgetItem("Forma Linear"));
-    sgCorrelacoes->setItem(0, 2, new QTableWidgetItem(""));
+    sgCorrelacoes->setColumnWidth(0, 90);
+    sgCorrelacoes->setHorizontalHeaderItem(0, new QTableWidgetItem("Forma Linear"));
+    sgCorrelacoes->setHorizontalHeaderItem(1, new QTableWidgetItem(""));
     vt->addWidget(sgCorrelacoes);
 
     pmCorrelacoes = new QMenu(this);
@@ -118,9 +150,10 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
     sgCorrelacoes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgCorrelacoes, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmCorrelacoes->exec(sgCorrelacoes->viewport()->mapToGlobal(p)); });
-    connect(sgCorrelacoes, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        if (c == 0 && r > 0) ExecutarProtegido([&] { SelecionarVariavel(r - 1); });
-    });
+    // A click on a name in the title column chooses the variable of the charts.
+    sgCorrelacoes->verticalHeader()->setSectionsClickable(true);
+    connect(sgCorrelacoes->verticalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int r) { ExecutarProtegido([&] { SelecionarVariavel(r); }); });
 
     auto* pnGraficos = new QSplitter(Qt::Horizontal, divisor);
     pnGraficos->setObjectName("pnGraficos");
@@ -159,32 +192,36 @@ void TfmCorrelacoes::Calcular(TModelo* m, bool mostrar) {
     modelo = m;
     const int k = matriz.k;
     variavelSelecionada = k - 1;
-    sgCorrelacoes->setRowCount(k + 1);
-    sgCorrelacoes->setColumnCount(k + 2);
+    sgCorrelacoes->setRowCount(k);
+    sgCorrelacoes->setColumnCount(k + 1);
     auto escrever = [this](int r, int c, const std::string& t) {
         auto* item = sgCorrelacoes->item(r, c);
         if (!item) sgCorrelacoes->setItem(r, c, item = new QTableWidgetItem);
         item->setText(Q(t));
-        if (c > 0) item->setFlags(Qt::ItemIsEnabled);  // only the names choose a variable
+        item->setFlags(Qt::ItemIsEnabled);
     };
     for (int j = 0; j < k; ++j) {
-        escrever(j + 1, 0, matriz.nomes[j]);
-        escrever(0, j + 2, matriz.nomes[j]);
-        escrever(j + 1, 1, matriz.formas[j]);
-        for (int i = 0; i < k; ++i) escrever(j + 1, i + 2, i == j ? std::string() : TextoPercentual(matriz.valores[j][i]));
+        sgCorrelacoes->setVerticalHeaderItem(j, new QTableWidgetItem(Q(matriz.nomes[j])));
+        sgCorrelacoes->setHorizontalHeaderItem(j + 1, new QTableWidgetItem(Q(matriz.nomes[j])));
+        escrever(j, 0, matriz.formas[j]);
+        for (int i = 0; i < k; ++i) escrever(j, i + 1, i == j ? std::string() : TextoPercentual(matriz.valores[j][i]));
     }
-    for (int c = 2; c < k + 2; ++c) sgCorrelacoes->setColumnWidth(c, 70);
-    sgCorrelacoes->setCurrentCell(k, 0);
+    for (int c = 1; c < k + 1; ++c) sgCorrelacoes->setColumnWidth(c, 70);
     sgCorrelacoes->scrollToTop();
+    sgCorrelacoes->horizontalScrollBar()->setValue(0);
     MostrarGraficos();
     if (mostrar) ExecutarModal(*this);
 }
 
-int TfmCorrelacoes::Linhas() const { return sgCorrelacoes->rowCount(); }
-int TfmCorrelacoes::Colunas() const { return sgCorrelacoes->columnCount(); }
+int TfmCorrelacoes::Linhas() const { return sgCorrelacoes->rowCount() + 1; }
+int TfmCorrelacoes::Colunas() const { return sgCorrelacoes->columnCount() + 1; }
 
 std::string TfmCorrelacoes::Celula(int linha, int coluna) const {
-    const QTableWidgetItem* i = sgCorrelacoes->item(linha, coluna);
+    if (linha < 0 || coluna < 0) return {};
+    if (linha == 0 && coluna == 0) return kTituloNomes;
+    const QTableWidgetItem* i = linha == 0    ? sgCorrelacoes->horizontalHeaderItem(coluna - 1)
+                                : coluna == 0 ? sgCorrelacoes->verticalHeaderItem(linha - 1)
+                                              : sgCorrelacoes->item(linha - 1, coluna - 1);
     return i ? i->text().toStdString() : std::string();
 }
 
@@ -265,7 +302,15 @@ void TfmCorrelacoes::chkCorrelacoesClick() {
 }
 
 void TfmCorrelacoes::btOtimizarLargurasClick() {
-    AjustarLarguraColunas(sgCorrelacoes, 40, 1, 2);
+    // Each value column fits its widest value.
+    const QFontMetrics fm(sgCorrelacoes->font());
+    for (int c = 1; c < sgCorrelacoes->columnCount(); ++c) {
+        int largura = 40;
+        for (int r = 0; r < sgCorrelacoes->rowCount(); ++r)
+            if (const QTableWidgetItem* item = sgCorrelacoes->item(r, c))
+                largura = std::max(largura, fm.horizontalAdvance(item->text()));
+        sgCorrelacoes->setColumnWidth(c, largura + 4);
+    }
     sgCorrelacoes->setFocus();
 }
 

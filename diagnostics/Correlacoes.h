@@ -10,6 +10,7 @@
 class QCheckBox;
 class QChart;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QTableWidget;
 class KVGraficoView;
@@ -50,7 +51,9 @@ public:
 
     QGroupBox* gbTabelaCorrelacoes = nullptr;
     QCheckBox* chkCorrelacoes = nullptr;
+    // Values only: the names are its title row and column (see Celula).
     QTableWidget* sgCorrelacoes = nullptr;
+    QLabel* lbTituloNomes = nullptr;
     KVGraficoView* cIsoladas = nullptr;
     KVGraficoView* cInfluencia = nullptr;
     QCheckBox* chkVerticalIsoladas = nullptr;

@@ -440,9 +440,7 @@ void TfmVariaveis::ColocarTitulos() {
         if (c == colunaOrdenada) armazenado += ordemCrescente ? '+' : '-';
         tabela->DefinirCabecalho(c, armazenado);
     }
-    QHeaderView* h = sgDados->horizontalHeader();
-    const QSignalBlocker bloqueio(h);
-    h->setSortIndicator(colunaOrdenada, ordemCrescente ? Qt::AscendingOrder : Qt::DescendingOrder);
+    AtualizarIndicadorOrdenacao(sgDados);
 }
 
 void TfmVariaveis::AtualizarGrafico() {

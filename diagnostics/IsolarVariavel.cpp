@@ -567,9 +567,7 @@ void TfmIsolarVariavel::ColocarTitulos() {
         if (c == colunaOrdenada) t += ordemCrescente ? '+' : '-';
         tabela->DefinirCabecalho(c, t);
     }
-    QHeaderView* h = sgDados->horizontalHeader();
-    const QSignalBlocker b(h);
-    h->setSortIndicator(colunaOrdenada, ordemCrescente ? Qt::AscendingOrder : Qt::DescendingOrder);
+    AtualizarIndicadorOrdenacao(sgDados);
 }
 
 void TfmIsolarVariavel::MostrarEquacao(bool linear) {

@@ -18,6 +18,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/JanelaUnica.h"
 
@@ -89,6 +90,7 @@ TfmOutliers::TfmOutliers(QWidget* pai) : QDialog(pai) {
     baixo->addWidget(rbNaoLinear);
     baixo->addStretch(1);
     btFechar = new QPushButton("&Fechar", this);
+    MarcarBotaoCancelar(btFechar);
     btFechar->setObjectName("btFechar");
     baixo->addWidget(btFechar);
     raiz->addLayout(baixo);

@@ -16,6 +16,7 @@
 
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 
 namespace {
 const char* const NomesTipos[7] = {"Quantitativa", "Código Alocado",        "Dicotômica Isolada", "Dicotômica Grupo",
@@ -132,6 +133,7 @@ TfmConfigurar::TfmConfigurar(QWidget* pai) : QDialog(pai), arquivoBiblioteca("Va
     btSalvar = new QPushButton("&Salvar", this);
     btSalvar->setObjectName("btSalvar");
     tbFechar = new QPushButton("&Cancelar", this);
+    MarcarBotaoCancelar(tbFechar);
     tbFechar->setObjectName("tbFechar");
     baixo->addStretch();
     baixo->addWidget(btSalvar);

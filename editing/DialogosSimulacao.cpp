@@ -14,6 +14,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/ServicosVizinhos.h"
 
 namespace {
@@ -35,6 +36,7 @@ TfmExcluirSimulacao::TfmExcluirSimulacao(QWidget* owner) : QDialog(owner) {
     btExcluir = new QPushButton("Ok", this);
     btExcluir->setObjectName("btExcluir");
     btCancelar = new QPushButton("Cancelar", this);
+    MarcarBotaoCancelar(btCancelar);
     btCancelar->setObjectName("btCancelar");
     linha->addWidget(btExcluir);
     linha->addWidget(btCancelar);
@@ -85,6 +87,7 @@ TfmImportarSimulacao::TfmImportarSimulacao(QWidget* owner) : QDialog(owner) {
     btOk->setObjectName("btOk");
     btOk->setAutoDefault(false);
     btCancelar = new QPushButton("Cancelar", this);
+    MarcarBotaoCancelar(btCancelar);
     btCancelar->setObjectName("btCancelar");
     btCancelar->setAutoDefault(false);
     botoes->addWidget(btOk);

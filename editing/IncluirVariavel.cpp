@@ -19,6 +19,7 @@
 #include "model/Variavel.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/ServicosVizinhos.h"
 
 namespace {
@@ -139,6 +140,7 @@ TfmIncluirVariavel::TfmIncluirVariavel(QWidget* pai) : QDialog(pai), arquivoBibl
     btOK = new QPushButton("&OK", this);
     btOK->setObjectName("btOK");
     btCancelar = new QPushButton("&Cancelar", this);
+    MarcarBotaoCancelar(btCancelar);
     btCancelar->setObjectName("btCancelar");
     botoes->addStretch();
     botoes->addWidget(btOK);

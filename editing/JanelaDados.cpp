@@ -23,6 +23,7 @@
 #include "model/Modelo.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/GradeDados.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -143,6 +144,7 @@ TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
     sgDados = new QTableView(this);
     sgDados->setObjectName("sgDados");
     for (QTableView* v : {sgFixas, sgDados}) {
+        v->setHorizontalHeader(new CabecalhoOrdenacao(v));
         v->setModel(grade);
         v->verticalHeader()->hide();
         v->verticalHeader()->setDefaultSectionSize(AlturaLinha);
@@ -252,12 +254,10 @@ void TfmDados::AtualizarBotoes() {
 
 void TfmDados::AtualizarIndicadorOrdem() {
     // The sort state is its own: the header shows it as the sort indicator, never in the name.
-    const Qt::SortOrder ordem = tabela.OrdemAscendente() ? Qt::AscendingOrder : Qt::DescendingOrder;
     const int coluna = tabela.ColunaOrdenada();
     for (QTableView* v : {sgFixas, sgDados}) {
         const bool aqui = (v == sgFixas) == (coluna < 2);
-        v->horizontalHeader()->setSortIndicatorShown(aqui);
-        v->horizontalHeader()->setSortIndicator(aqui ? coluna : -1, ordem);
+        static_cast<CabecalhoOrdenacao*>(v->horizontalHeader())->DefinirOrdenacao(aqui ? coluna : -1, tabela.OrdemAscendente());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/ServicosVizinhos.h"
 #include "spatial/CalculoEspacial.h"
 
@@ -153,6 +154,7 @@ TfmOperarDados::TfmOperarDados(QWidget* owner) : QDialog(owner) {
     botoes->addStretch();
     btAplicar = Botao(this, "btAplicar", "&Aplicar");
     btCancelar = Botao(this, "btCancelar", "&Fechar");
+    MarcarBotaoCancelar(btCancelar);
     botoes->addWidget(btAplicar);
     botoes->addWidget(btCancelar);
     principal->addLayout(botoes);
@@ -344,6 +346,7 @@ TfmOperarVariaveis::TfmOperarVariaveis(QWidget* owner) : QDialog(owner) {
     botoes->addStretch();
     btAplicar = Botao(this, "btAplicar", "&Aplicar");
     btCancelar = Botao(this, "btCancelar", "&Encerrar");
+    MarcarBotaoCancelar(btCancelar);
     botoes->addWidget(btAplicar);
     botoes->addWidget(btCancelar);
     principal->addLayout(botoes);
@@ -507,6 +510,7 @@ TfmExcluirVariaveis::TfmExcluirVariaveis(QWidget* owner) : QDialog(owner) {
     auto* botoes = new QHBoxLayout;
     btExcluir = Botao(this, "btExcluir", "&Excluir");
     btCancelar = Botao(this, "btCancelar", "&Cancelar");
+    MarcarBotaoCancelar(btCancelar);
     botoes->addWidget(btExcluir);
     botoes->addWidget(btCancelar);
     principal->addLayout(botoes);
@@ -569,6 +573,7 @@ TfmCodigoParaDicotomica::TfmCodigoParaDicotomica(QWidget* owner) : QDialog(owner
     edNomeGrupo = Nomeado(new QLineEdit(this), "edNomeGrupo");
     topo->addWidget(edNomeGrupo, 1, 1);
     btCancelar = Botao(this, "btCancelar", "Cancelar");
+    MarcarBotaoCancelar(btCancelar);
     topo->addWidget(btCancelar, 1, 2);
     topo->setColumnStretch(1, 1);
     principal->addLayout(topo);

@@ -41,6 +41,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "editing/DialogosSimulacao.h"
 #include "engine/GuardaErroMatematico.h"
 #include "projection/EquacaoProjetada.h"
@@ -573,6 +574,7 @@ void TfmProjetar::MontarJanela() {
 
     ld->addStretch(1);
     btFechar = new QPushButton("&Fechar", direita);
+    MarcarBotaoCancelar(btFechar);
     btFechar->setObjectName("btFechar");
     btFechar->setAutoDefault(false);
     ld->addWidget(btFechar);
@@ -590,6 +592,8 @@ void TfmProjetar::MontarJanela() {
     connect(cbEscolhaAvaliacaoIntervalar, &QComboBox::currentIndexChanged, this, [this] { AvaliacaoIntervalar(); });
     connect(tbPercentualArbitrio, &QSlider::valueChanged, this, [this] { tbPercentualArbitrioChange(); });
     connect(edValorArbitrado, &QLineEdit::editingFinished, this, [this] { edValorArbitradoExit(); });
+    // Enter in the arbitrated value moves on to the track bar.
+    connect(edValorArbitrado, &QLineEdit::returnPressed, tbPercentualArbitrio, [this] { tbPercentualArbitrio->setFocus(); });
     connect(edPercentualArbitrio, &QLineEdit::editingFinished, this, [this] { AplicarPercentualArbitrio(); });
     auto posicao = [this](QLineEdit* e) {
         // The position is read with the model's number format, as the row to project reads it.

@@ -8,6 +8,7 @@
 
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 
 TfmSenha::TfmSenha(QWidget* owner, Comparacao comparar)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -27,6 +28,7 @@ TfmSenha::TfmSenha(QWidget* owner, Comparacao comparar)
     Button1->setObjectName("Button1");
     Button1->setDefault(true);
     Button2 = new QPushButton("Cancelar", this);
+    MarcarBotaoCancelar(Button2);
     Button2->setObjectName("Button2");
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

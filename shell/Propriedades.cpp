@@ -25,6 +25,7 @@
 #include "model/Senha.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/PropriedadesModelo.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -117,6 +118,7 @@ TfmPropriedades::TfmPropriedades(QWidget* owner)
     okButton->setObjectName("okButton");
     okButton->setDefault(true);
     calcelButton = new QPushButton("Cancelar", this);
+    MarcarBotaoCancelar(calcelButton);
     calcelButton->setObjectName("calcelButton");
     connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
     connect(calcelButton, &QPushButton::clicked, this, &QDialog::reject);

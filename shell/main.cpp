@@ -11,6 +11,7 @@
 #include "editing/InstalarEdicao.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "platform/ui/Traducao.h"
 #include "reports/engine/InstalarRelatorios.h"
 #include "projection/InstalarProjecao.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationName("KV-Norvex");
         QApplication::setOrganizationName("KV-Norvex");
         InstalarTraducaoToolkit();
+        InstalarTeclasDialogos();
 
         // The desktop's separators, read once and handed to the number formatting.
         const QLocale local = QLocale::system();

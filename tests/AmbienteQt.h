@@ -1,7 +1,8 @@
 #pragma once
 // The Qt application of a widget test program, created once: on the platform the
 // environment names (ctest runs the window tests on xcb under Xvfb), Brazilian locale,
-// settings and user data pointed at a temporary folder of this test run.
+// settings and user data pointed at a temporary folder of this test run, Enter and Esc in
+// dialogs as the program sets them.
 //
 // Without a platform in the environment the windows are drawn offscreen; asked for xcb with
 // no X display to reach (a test program run by hand outside Xvfb), they are drawn offscreen
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/ui/Configuracoes.h"
+#include "platform/ui/TeclasDialogos.h"
 
 // The temporary folder of this test run (one per process).
 inline const std::filesystem::path& PastaTemporariaTeste() {
@@ -50,7 +52,9 @@ inline QApplication& AplicacaoTeste() {
         static int argc = 1;
         static char nome[] = "kv-teste";
         static char* argv[] = {nome, nullptr};
-        return new QApplication(argc, argv);
+        auto* aplicacao = new QApplication(argc, argv);
+        InstalarTeclasDialogos();
+        return aplicacao;
     }();
     return *app;
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "shell/ServicosVizinhos.h"
 
 namespace {
@@ -158,6 +159,7 @@ TfmImportarExcel::TfmImportarExcel(QWidget* pai) : QDialog(pai) {
     btImportar = new QPushButton("Importar...", this);
     btImportar->setObjectName("btImportar");
     btFechar = new QPushButton("Cancelar", this);
+    MarcarBotaoCancelar(btFechar);
     btFechar->setObjectName("btFechar");
     baixo->addWidget(btImportar);
     baixo->addWidget(btFechar);

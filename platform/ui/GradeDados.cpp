@@ -208,8 +208,55 @@ void DelegateGradeDados::paint(QPainter* p, const QStyleOptionViewItem& opcao, c
     p->restore();
 }
 
+CabecalhoOrdenacao::CabecalhoOrdenacao(QWidget* pai) : QHeaderView(Qt::Horizontal, pai) {
+    setSortIndicatorShown(false);
+    setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void CabecalhoOrdenacao::DefinirOrdenacao(int coluna, bool ascendente) {
+    if (coluna == coluna_ && ascendente == ascendente_) return;
+    coluna_ = coluna;
+    ascendente_ = ascendente;
+    viewport()->update();
+}
+
+QRect CabecalhoOrdenacao::CaixaTriangulo(const QRect& secao) {
+    // 10 pixels wide at the right edge, 5 pixels in from the top and the bottom.
+    const int alto = std::max(4, std::min(8, secao.height() - 10));
+    const int topo = secao.center().y() - alto / 2;
+    return QRect(secao.right() - 12, topo, 11, alto + 1);
+}
+
+void CabecalhoOrdenacao::paintSection(QPainter* p, const QRect& r, int secao) const {
+    // The base leaves the painter clipped to what it was given (nothing, when unclipped).
+    p->save();
+    QHeaderView::paintSection(p, r, secao);
+    p->restore();
+    if (secao != coluna_ || !r.isValid()) return;
+    const QRect c = CaixaTriangulo(r);
+    const QPointF meio(c.left() + c.width() / 2.0, 0);
+    QPolygonF triangulo;
+    if (ascendente_)
+        triangulo << QPointF(c.left(), c.bottom() + 1) << QPointF(c.right() + 1, c.bottom() + 1) << QPointF(meio.x(), c.top());
+    else
+        triangulo << QPointF(c.left(), c.top()) << QPointF(c.right() + 1, c.top()) << QPointF(meio.x(), c.bottom() + 1);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(Qt::black);
+    p->drawPolygon(triangulo);
+    p->restore();
+}
+
+QSize CabecalhoOrdenacao::sectionSizeFromContents(int secao) const {
+    QSize t = QHeaderView::sectionSizeFromContents(secao);
+    t.rwidth() += 14;  // room for the triangle
+    return t;
+}
+
 QTableView* CriarGradeDados(ModeloGradeDados* modelo, QWidget* pai) {
     auto* v = new QTableView(pai);
+    v->setHorizontalHeader(new CabecalhoOrdenacao(v));
     v->setModel(modelo);
     v->setItemDelegate(new DelegateGradeDados(v));
     v->verticalHeader()->hide();
@@ -220,7 +267,6 @@ QTableView* CriarGradeDados(ModeloGradeDados* modelo, QWidget* pai) {
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setWordWrap(false);
     v->horizontalHeader()->setSectionsClickable(true);
-    v->horizontalHeader()->setSortIndicatorShown(true);
     v->horizontalHeader()->setHighlightSections(false);
     QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, v, [v] { AtualizarIndicadorOrdenacao(v); });
     AtualizarIndicadorOrdenacao(v);
@@ -229,13 +275,8 @@ QTableView* CriarGradeDados(ModeloGradeDados* modelo, QWidget* pai) {
 
 void AtualizarIndicadorOrdenacao(QTableView* v) {
     auto* m = dynamic_cast<ModeloGradeDados*>(v->model());
-    if (!m) return;
+    auto* h = dynamic_cast<CabecalhoOrdenacao*>(v->horizontalHeader());
+    if (!m || !h) return;
     const int c = m->ColunaMarcada();
-    QHeaderView* h = v->horizontalHeader();
-    const QSignalBlocker bloqueio(h);
-    if (c < 0)
-        h->setSortIndicator(-1, Qt::AscendingOrder);
-    else
-        h->setSortIndicator(c, m->Cabecalho(c).endsWith('+') ? Qt::AscendingOrder : Qt::DescendingOrder);
-    h->viewport()->update();
+    h->DefinirOrdenacao(c, c >= 0 && m->Cabecalho(c).endsWith('+'));
 }

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -90,6 +91,28 @@ class DelegateGradeDados : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override;
+};
+
+// A title row that draws the sort mark itself, whatever the style: a small black triangle
+// at the right of the sorted column's title, pointing up for ascending order and down for
+// descending. The style's own sort indicator stays off.
+class CabecalhoOrdenacao : public QHeaderView {
+public:
+    explicit CabecalhoOrdenacao(QWidget* pai = nullptr);
+    // coluna -1: no mark.
+    void DefinirOrdenacao(int coluna, bool ascendente);
+    int ColunaOrdenada() const { return coluna_; }
+    bool Ascendente() const { return ascendente_; }
+    // The triangle's box in a section of the given rectangle.
+    static QRect CaixaTriangulo(const QRect& secao);
+
+protected:
+    void paintSection(QPainter* pintor, const QRect& retangulo, int secao) const override;
+    QSize sectionSizeFromContents(int secao) const override;
+
+private:
+    int coluna_ = -1;
+    bool ascendente_ = true;
 };
 
 // A view set up for a per-datum grid: no row header, whole-row selection, fixed row

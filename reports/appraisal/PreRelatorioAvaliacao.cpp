@@ -163,7 +163,6 @@ TfmPreRelatorioAvaliacao::TfmPreRelatorioAvaliacao(QWidget* pai) : QDialog(pai) 
 
     btnOk = new QPushButton("OK", this);
     btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
     btnCancelar = new QPushButton("Cancelar", this);
     btnCancelar->setObjectName("btnCancelar");
 

@@ -14,6 +14,7 @@
 #include "platform/core/Pastas.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "reports/engine/ImagensRtf.h"
 
 namespace {
@@ -136,8 +137,8 @@ TfmConfigurarRelatorio::TfmConfigurarRelatorio(QWidget* pai) : QDialog(pai) {
 
     btOK = new QPushButton("&OK", this);
     btOK->setObjectName("btOK");
-    btOK->setDefault(true);
     btCancelar = new QPushButton("&Cancelar", this);
+    MarcarBotaoCancelar(btCancelar);
     btCancelar->setObjectName("btCancelar");
 
     auto* principal = new QVBoxLayout(this);

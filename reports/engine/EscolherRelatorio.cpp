@@ -15,6 +15,7 @@
 #include "platform/ui/AbrirExterno.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "reports/engine/ConfiguracaoRelatorio.h"
 #include "reports/engine/RelatorioRtf.h"
 
@@ -80,8 +81,8 @@ TfmEscolherRelatorio::TfmEscolherRelatorio(std::function<TModelo*()> modelo, std
     btConfigurar->setObjectName("btConfigurar");
     btGerarRTF = new QPushButton("Ok", this);
     btGerarRTF->setObjectName("btGerarRTF");
-    btGerarRTF->setDefault(true);
     btFechar = new QPushButton("Cancelar", this);
+    MarcarBotaoCancelar(btFechar);
     btFechar->setObjectName("btFechar");
 
     auto* principal = new QVBoxLayout(this);

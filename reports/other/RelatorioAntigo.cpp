@@ -16,6 +16,7 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "platform/ui/TeclasDialogos.h"
 #include "reports/engine/ConfiguracaoRelatorio.h"
 #include "reports/engine/GravacaoArquivo.h"
 #include "reports/engine/TextoRtf.h"
@@ -59,6 +60,7 @@ TfmOldReport::TfmOldReport(QWidget* pai) : QDialog(pai) {
     btSalvar = new QPushButton("Salvar como", pnButtons);
     btSalvar->setObjectName("btSalvar");
     btCancelar = new QPushButton("Cancelar", pnButtons);
+    MarcarBotaoCancelar(btCancelar);
     btCancelar->setObjectName("btCancelar");
     for (QPushButton* b : {btImprimir, btSalvar, btCancelar}) {
         b->setMinimumSize(97, 27);

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -14,8 +15,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cmath>
 
@@ -384,6 +387,47 @@ TEST_F(JanelasVariaveis, CorrelacoesTabelaParaOsRelatorios) {
     auto naoCalculado = apoio::ModeloBaltimore(diag::Regressores());
     EXPECT_THROW(w.Calcular(naoCalculado.get(), false), std::runtime_error);
     EXPECT_EQ(w.Linhas(), 11);  // the table of the last calculation stays
+}
+
+TEST_F(JanelasVariaveis, CorrelacoesNomesFicamAVistaAoRolar) {
+    auto m = diag::BaltimoreCalculado();
+    TfmCorrelacoes w;
+    w.Calcular(m.get(), false);
+    w.resize(600, 360);  // smaller than the table: it must scroll both ways
+    w.show();
+    QCoreApplication::processEvents();
+    QTableWidget* g = w.sgCorrelacoes;
+    // It opens at the top left, not at the dependent's row.
+    EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0);
+    ASSERT_GT(g->horizontalScrollBar()->maximum(), 0);
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    // Scrolled to the far corner, every name is still on screen: those of the columns in the
+    // fixed title row, those of the rows in the fixed title column.
+    QHeaderView* colunas = g->horizontalHeader();
+    QHeaderView* linhas = g->verticalHeader();
+    ASSERT_TRUE(colunas->isVisible());
+    ASSERT_TRUE(linhas->isVisible());
+    EXPECT_EQ(colunas->mapTo(g, QPoint(0, 0)).y(), g->frameWidth());
+    EXPECT_EQ(linhas->mapTo(g, QPoint(0, 0)).x(), g->frameWidth());
+    const int k = 10;
+    const int ultimaLinha = linhas->logicalIndexAt(linhas->viewport()->height() - 2);
+    EXPECT_EQ(ultimaLinha, k - 1);
+    EXPECT_EQ(g->model()->headerData(ultimaLinha, Qt::Vertical).toString(), "PRICE");
+    const int ultimaColuna = colunas->logicalIndexAt(colunas->viewport()->width() - 2);
+    EXPECT_EQ(g->model()->headerData(ultimaColuna, Qt::Horizontal).toString(), "PRICE");
+    EXPECT_EQ(w.lbTituloNomes->text().trimmed(), "Variável");
+    EXPECT_TRUE(w.lbTituloNomes->isVisible());
+    // A click on a name in the title column chooses the charts' variable.
+    g->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {},
+                      QPoint(linhas->width() / 2, linhas->sectionViewportPosition(6) + linhas->sectionSize(6) / 2));
+    EXPECT_EQ(w.variavelSelecionada, 6);
+    EXPECT_EQ(w.cInfluencia->chart()->title(), "Correlações Parciais para AGE");
 }
 
 TEST_F(JanelasVariaveis, ComandosAbremAsJanelas) {

@@ -29,6 +29,7 @@
 #include "editing/JanelasOperacoes.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/GradeDados.h"
 #include "platform/ui/Mensagens.h"
 
 namespace {
@@ -256,8 +257,10 @@ TEST_F(JanelasEdicao, RemoverDadoPerguntaEOrdenarMostraOIndicador) {
         e.tbRemoverLinhaClick();
         const int price = Coluna(e, "PRICE");
         e.ClicarCabecalho(price);
-        EXPECT_EQ(e.sgDados->horizontalHeader()->sortIndicatorSection(), price);
-        EXPECT_EQ(e.sgDados->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        const auto* titulos = dynamic_cast<const CabecalhoOrdenacao*>(e.sgDados->horizontalHeader());
+        ASSERT_NE(titulos, nullptr);
+        EXPECT_EQ(titulos->ColunaOrdenada(), price);
+        EXPECT_TRUE(titulos->Ascendente());
         EXPECT_EQ(e.sgDados->model()->headerData(price, Qt::Horizontal).toString(), "PRICE");
         EXPECT_LE(e.tabela.Valor(0, price), e.tabela.Valor(1, price));
         e.sbFecharClick();

@@ -7,6 +7,10 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "AmbienteQt.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
@@ -39,11 +43,13 @@ TEST(GradeDados, CliquesNoCabecalhoMarcadorEOrdemEstavel) {
     EXPECT_EQ(Coluna0(m), (QStringList{"2", "1", "4", "3"}));
     EXPECT_EQ(m.Cabecalho(0), "");
     EXPECT_EQ(m.Cabecalho(2), "Resíduo-");
-    EXPECT_EQ(v->horizontalHeader()->sortIndicatorSection(), 2);
-    EXPECT_EQ(v->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    auto* titulos = dynamic_cast<CabecalhoOrdenacao*>(v->horizontalHeader());
+    ASSERT_NE(titulos, nullptr);
+    EXPECT_EQ(titulos->ColunaOrdenada(), 2);
+    EXPECT_FALSE(titulos->Ascendente());
     m.CliqueCabecalho(2, false);
     EXPECT_EQ(Coluna0(m), (QStringList{"3", "1", "4", "2"}));
-    EXPECT_EQ(v->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(titulos->Ascendente());
     // Column 1 never sorts; the marker stays in the copy text.
     m.CliqueCabecalho(1, false);
     EXPECT_EQ(m.Cabecalho(2), "Resíduo+");
@@ -60,6 +66,46 @@ TEST(GradeDados, CliquesNoCabecalhoMarcadorEOrdemEstavel) {
     EXPECT_EQ(m.Cabecalho(2), "Resíduo");
     EXPECT_EQ(Coluna0(m), (QStringList{"1", "2", "3", "4"}));
     delete v;
+}
+
+// Which way the dark triangle drawn inside the rectangle points: +1 up, -1 down, 0 none
+// (its narrow end is at the top when it points up).
+static int SentidoTriangulo(const QImage& imagem, const QRect& area) {
+    std::vector<int> larguras;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int escuros = 0;
+        for (int x = area.left(); x <= area.right(); ++x) escuros += qGray(imagem.pixel(x, y)) < 90;
+        if (escuros) larguras.push_back(escuros);
+    }
+    if (larguras.size() < 3) return 0;
+    return larguras.front() < larguras.back() ? 1 : larguras.front() > larguras.back() ? -1 : 0;
+}
+
+TEST(GradeDados, TrianguloDeOrdenacaoApontaParaCimaNaOrdemCrescente) {
+    AplicacaoTeste();
+    ModeloGradeDados m(2);
+    m.DefinirLinhas(Linhas());
+    std::unique_ptr<QTableView> v(CriarGradeDados(&m, nullptr));
+    v->resize(300, 150);
+    v->setColumnWidth(0, 80);
+    v->show();
+    QCoreApplication::processEvents();
+    QHeaderView* h = v->horizontalHeader();
+    // Titles made of the marker alone, so that nothing but the triangle is drawn dark.
+    for (const auto& [marcador, sentido] : {std::pair{"+", 1}, std::pair{"-", -1}}) {
+        SCOPED_TRACE(marcador);
+        m.DefinirCabecalho(0, marcador);
+        const QImage imagem = h->grab().toImage();
+        const qreal escala = imagem.devicePixelRatio();
+        const QRect secao(h->sectionViewportPosition(0), 0, h->sectionSize(0), h->height());
+        const QRect area(qRound(secao.x() * escala), 0, qRound(secao.width() * escala), qRound(secao.height() * escala));
+        EXPECT_EQ(SentidoTriangulo(imagem, area), sentido);
+        // At the title's right.
+        const QRect esquerda(area.topLeft(), QSize(area.width() / 2, area.height()));
+        EXPECT_EQ(SentidoTriangulo(imagem, esquerda), 0);
+    }
+    m.DefinirCabecalho(0, "");
+    EXPECT_EQ(SentidoTriangulo(h->grab().toImage(), QRect(0, 0, h->sectionSize(0), h->height())), 0);
 }
 
 TEST(Graficos, PontosNumeradosCoresRotulosECliques) {
