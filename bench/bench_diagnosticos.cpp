@@ -8,8 +8,9 @@
 //   Outliers             a refill of the outliers list at threshold 0 (every row);
 // and Cook's distance at 2 000 and 4 000 rows, from one factorisation (CookRapido) and by
 // refitting a copy through the engine once per row (CookReajuste, the reference): the fast
-// form should be at least 20 times faster at 2 000 rows and grow at most 4.5 times from 2 000
-// to 4 000.
+// form should be at least 20 times faster at 2 000 rows. CookGrande: 50 000 resampled sales
+// of 16 variables (15 independents), at most 5 s with ln(PRICE) on 8 cores (every pair of
+// rows, spread over the cores) and at most 0.5 s with PRICE itself (the closed form).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <random>
 
+#include "AmostraGrande.h"
 #include "diagnostics/Aderencia.h"
 #include "diagnostics/DistanciaCook.h"
 #include "diagnostics/Outliers.h"
@@ -141,6 +143,28 @@ void CookReajuste(benchmark::State& estado) {
     for (auto _ : estado) benchmark::DoNotOptimize(CalcularDistanciaCookReajuste(m));
 }
 
+// The resampled sample with ln(PRICE) (range 1) or PRICE itself (range 0).
+TModelo& ModeloCook(bool ln) {
+    static std::map<bool, std::unique_ptr<TModelo>> cache;
+    auto& m = cache[ln];
+    if (!m) {
+        m = amostra_grande::ModeloGrande(50000);
+        if (!ln) {
+            TModuloCalculo motor(m.get(), false, false);
+            ResultadoEquacao& e = *m->equacoes.front();
+            e.transformacoes.back() = TransfX;
+            motor.RecalcularEquacao(&e, 0, false);
+            m->AplicarResultadosEquacao();
+        }
+    }
+    return *m;
+}
+
+void CookGrande(benchmark::State& estado) {
+    TModelo& m = ModeloCook(estado.range(0) != 0);
+    for (auto _ : estado) benchmark::DoNotOptimize(CalcularDistanciaCook(m));
+}
+
 }  // namespace
 
 BENCHMARK(CarregarResiduos)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -150,4 +174,5 @@ BENCHMARK(RenderizarGraficos)->Arg(5000)->Arg(50000)->Unit(benchmark::kMilliseco
 BENCHMARK(Outliers)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CookRapido)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CookReajuste)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CookGrande)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK_MAIN();

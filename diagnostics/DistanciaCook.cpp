@@ -1,10 +1,20 @@
 #include "diagnostics/DistanciaCook.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/ModeloCalculo.h"
 #include "engine/ServicosCalculo.h"
@@ -13,28 +23,47 @@
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* MsgNaoAjustou = "Não foi possível ajustar a equação, verifique os dados amostrais";
 
-// Fitted values ŷ of the considered rows in the dependent's own scale, and q = p·s².
-std::vector<double> Ajustados(const TModelo& m, double& q) {
+// The considered rows and the enabled variables (the dependent last), in model order.
+struct Amostra {
+    std::vector<int> linhas;
+    std::vector<int> indices;
+};
+
+Amostra AmostraDe(const TModelo& m) {
+    Amostra a;
+    for (int i = 0; i < m.NumVariaveis(); ++i)
+        if (m.variaveis[i].habilitada) a.indices.push_back(i);
+    for (int i = 0; i < m.NumDados(); ++i)
+        if (m.dados[i].considerado) a.linhas.push_back(i);
+    return a;
+}
+
+// Fitted values ŷ of the considered rows by the current equation, in the dependent's own
+// scale, and q = p·s². The distance measures the least-squares fit that it refits, so a
+// spatial model fitted over that equation takes no part: its estimates would be compared
+// with refits of another model.
+std::vector<double> AjustadosClassicos(const TModelo& m, const Amostra& a, double& q) {
     if (!m.Calculado() || !m.EquacaoCorrente()) throw std::runtime_error(MsgModeloNaoCalculado);
-    const int n = m.NumDadosHabilitados();
+    const int n = static_cast<int>(a.linhas.size());
     const int p = m.NumVariaveisHabilitadas();
     const int iDep = m.NumVariaveis() - 1;
-    std::vector<double> ajustados(static_cast<size_t>(n));
+    std::vector<double> ajustados(static_cast<size_t>(n)), valores(a.indices.size());
     double soma = 0.0;
-    int k = 0;
-    for (int i = 0; i < m.NumDados(); ++i) {
-        if (!m.dados[i].considerado) continue;
-        ajustados[k] = m.EstimativaDado(i);
-        const double d = ajustados[k] - m.dados[i].valores[iDep];
-        soma += d * d;
-        ++k;
+    for (int k = 0; k < n; ++k) {
+        const Dado& d = m.dados[a.linhas[k]];
+        for (size_t c = 0; c < a.indices.size(); ++c) valores[c] = d.valores[a.indices[c]];
+        ajustados[k] = m.EstimativaValores(valores, 1);
+        const double r = ajustados[k] - d.valores[iDep];
+        soma += r * r;
     }
     q = n > p ? p * soma / (n - p) : 0.0;
     return ajustados;
 }
 
-// The engine's refusals for the sample without row j, checked for every row at once.
+// The engine's refusals for the sample without row j, checked for every row at once: too
+// few rows, or a variable that only one row keeps from being constant.
 class VerificacaoSemLinha {
 public:
     VerificacaoSemLinha(const TModelo& m, const std::vector<int>& indices, const std::vector<int>& linhas) : m_(m) {
@@ -47,11 +76,14 @@ public:
                     g.a = x;
                     g.distintos = 1;
                 }
+                if (g.distintos >= 3) break;  // no single row can make it constant
                 if (x == g.a) {
                     ++g.ca;
-                } else if (g.distintos == 1 || x == g.b) {
+                } else if (g.distintos == 1) {
                     g.b = x;
                     g.distintos = 2;
+                    g.cb = 1;
+                } else if (x == g.b) {
                     ++g.cb;
                 } else {
                     g.distintos = 3;
@@ -85,104 +117,377 @@ private:
     std::vector<Grupo> grupos_;
     int n_ = 0;
 };
+
+// The least-squares fit of the equation in the transformed scale, through an orthonormal
+// basis Q of the design's columns: H_ij = Σ_c Q_ic·Q_jc.
+struct AjusteTransformado {
+    int n = 0, p = 0;
+    std::vector<double> q;         // n × p, column-major
+    std::vector<double> ajustados;  // f = H·y
+    std::vector<double> alavancas;  // h_i = H_ii
+    std::vector<double> residuos;   // y − f
+};
+
+AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a) {
+    const ResultadoEquacao& e = *m.EquacaoCorrente();
+    AjusteTransformado r;
+    const int n = r.n = static_cast<int>(a.linhas.size());
+    const int p = r.p = static_cast<int>(a.indices.size());
+    r.q.assign(static_cast<size_t>(n) * p, 1.0);  // the intercept's column stays at 1
+    std::vector<double> y(static_cast<size_t>(n));
+    auto coluna = [&](int c) { return r.q.data() + static_cast<size_t>(c) * n; };
+    for (int k = 0; k < n; ++k) {
+        const Dado& d = m.dados[a.linhas[k]];
+        for (int c = 0; c + 1 < p; ++c)
+            coluna(c)[k] = Transformar(e.transformacoes[c], d.valores[a.indices[c]], e.parametros[c]);
+        y[k] = Transformar(e.transformacoes[p - 1], d.valores[a.indices[p - 1]], e.parametros[p - 1]);
+    }
+    // Gram-Schmidt, each column twice.
+    for (int c = 0; c < p; ++c) {
+        double* qc = coluna(c);
+        for (int passada = 0; passada < 2; ++passada)
+            for (int b = 0; b < c; ++b) {
+                const double* qb = coluna(b);
+                double dot = 0.0;
+                for (int k = 0; k < n; ++k) dot += qb[k] * qc[k];
+                for (int k = 0; k < n; ++k) qc[k] -= dot * qb[k];
+            }
+        double norma = 0.0;
+        for (int k = 0; k < n; ++k) norma += qc[k] * qc[k];
+        norma = std::sqrt(norma);
+        if (!(norma > 1e-12)) throw std::runtime_error(MsgNaoAjustou);
+        for (int k = 0; k < n; ++k) qc[k] /= norma;
+    }
+    r.ajustados.assign(static_cast<size_t>(n), 0.0);
+    r.alavancas.assign(static_cast<size_t>(n), 0.0);
+    for (int c = 0; c < p; ++c) {
+        const double* qc = coluna(c);
+        double qty = 0.0;
+        for (int k = 0; k < n; ++k) qty += qc[k] * y[k];
+        for (int k = 0; k < n; ++k) {
+            r.ajustados[k] += qc[k] * qty;
+            r.alavancas[k] += qc[k] * qc[k];
+        }
+    }
+    r.residuos.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) r.residuos[k] = y[k] - r.ajustados[k];
+    return r;
+}
+
+// --- the shifted fits of a transformed dependent --------------------------------------------
+
+// e^x to within an ulp or two for x in [−707, 709], in plain arithmetic the compiler can
+// vectorise: x = k·ln 2 + r with |r| ≤ ln 2 / 2, e^r by its Taylor series to the 13th power
+// (the remainder is below 1e-17), and 2^k written into the exponent.
+inline double ExpVetorial(double x) {
+    constexpr double Log2e = 1.4426950408889634;
+    constexpr double Ln2Alto = 6.93147180369123816490e-01;  // ln 2 in 32 bits: k·Ln2Alto is exact
+    constexpr double Ln2Baixo = 1.90821492927058770002e-10;
+    constexpr double Arredondar = 6755399441055744.0;  // 1.5·2^52: adding it rounds to an integer
+    const double ka = x * Log2e + Arredondar;
+    const double k = ka - Arredondar;
+    const double r = (x - k * Ln2Alto) - k * Ln2Baixo;
+    double s = 1.0 / 6227020800.0;  // 1/13!
+    s = s * r + 1.0 / 479001600.0;
+    s = s * r + 1.0 / 39916800.0;
+    s = s * r + 1.0 / 3628800.0;
+    s = s * r + 1.0 / 362880.0;
+    s = s * r + 1.0 / 40320.0;
+    s = s * r + 1.0 / 5040.0;
+    s = s * r + 1.0 / 720.0;
+    s = s * r + 1.0 / 120.0;
+    s = s * r + 1.0 / 24.0;
+    s = s * r + 1.0 / 6.0;
+    s = s * r + 0.5;
+    s = s * r + 1.0;
+    s = s * r + 1.0;
+    const int64_t expoente = std::bit_cast<int64_t>(ka) - std::bit_cast<int64_t>(Arredondar);
+    return std::bit_cast<double>(std::bit_cast<int64_t>(s) + static_cast<int64_t>(static_cast<uint64_t>(expoente) << 52));
+}
+
+// Moves a slice of transformed values back to the dependent's own scale; false when the
+// slice must go value by value through Destransformar (a code without a vector form, or an
+// exponent out of ExpVetorial's range).
+template <int Codigo>
+[[gnu::always_inline]] inline bool DestransformarFatia(double* __restrict t, int quantos) {
+    if constexpr (Codigo == TransfLn) {
+        int fora = 0;
+        for (int i = 0; i < quantos; ++i) fora |= !(t[i] >= -707.0 && t[i] <= 709.0);
+        if (fora) return false;
+        for (int i = 0; i < quantos; ++i) t[i] = ExpVetorial(t[i]);
+    } else if constexpr (Codigo == TransfInverso) {
+        for (int i = 0; i < quantos; ++i) t[i] = 1.0 / t[i];
+    } else if constexpr (Codigo == TransfQuadrado) {
+        for (int i = 0; i < quantos; ++i) t[i] = std::sqrt(std::fabs(t[i]));
+    } else if constexpr (Codigo == TransfRaiz) {
+        for (int i = 0; i < quantos; ++i) t[i] = t[i] * t[i];
+    } else if constexpr (Codigo == TransfInversoQuadrado) {
+        for (int i = 0; i < quantos; ++i) t[i] = std::sqrt(1.0 / std::fabs(t[i]));
+    } else if constexpr (Codigo == TransfInversoRaiz) {
+        for (int i = 0; i < quantos; ++i) t[i] = 1.0 / (t[i] * t[i]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// What the refits of a transformed dependent share: the fit in the transformed scale, ŷ in
+// the dependent's own scale and, per row j, c_j = e_j / (1 − h_j).
+struct DadosDeslocamento {
+    const double* q = nullptr;  // n × p, column-major
+    const double* f = nullptr;
+    const double* ajustados = nullptr;
+    const double* fatores = nullptr;
+    int n = 0, p = 0;
+    int codigo = TransfLn;
+    double parametro = 0.0;
+};
+
+constexpr int Fatia = 512;
+
+// t_i = f_i − Σ_c Q_ic·w_c over one slice of rows i.
+[[gnu::always_inline]] inline void Deslocar(const double* __restrict q, int n, int p, const double* __restrict w,
+                                            const double* __restrict f, int quantos, double* __restrict t) {
+    for (int i = 0; i < quantos; ++i) t[i] = f[i];
+    // Four columns a pass: one load and one store of t for four products.
+    int c = 0;
+    for (; c + 4 <= p; c += 4) {
+        const double* __restrict q0 = q + static_cast<size_t>(c) * n;
+        const double* __restrict q1 = q0 + n;
+        const double* __restrict q2 = q1 + n;
+        const double* __restrict q3 = q2 + n;
+        const double w0 = w[c], w1 = w[c + 1], w2 = w[c + 2], w3 = w[c + 3];
+        for (int i = 0; i < quantos; ++i) t[i] -= (q0[i] * w0 + q1[i] * w1) + (q2[i] * w2 + q3[i] * w3);
+    }
+    for (; c < p; ++c) {
+        const double* __restrict qc = q + static_cast<size_t>(c) * n;
+        const double wc = w[c];
+        for (int i = 0; i < quantos; ++i) t[i] -= qc[i] * wc;
+    }
+}
+
+[[gnu::always_inline]] inline double SomaQuadradosDiferenca(const double* __restrict t, const double* __restrict y,
+                                                            int quantos) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= quantos; i += 4) {
+        const double d0 = t[i] - y[i], d1 = t[i + 1] - y[i + 1], d2 = t[i + 2] - y[i + 2], d3 = t[i + 3] - y[i + 3];
+        s0 += d0 * d0;
+        s1 += d1 * d1;
+        s2 += d2 * d2;
+        s3 += d3 * d3;
+    }
+    for (; i < quantos; ++i) s0 += (t[i] - y[i]) * (t[i] - y[i]);
+    return (s0 + s1) + (s2 + s3);
+}
+
+// S_j = Σ_i (g(f_i − H_ij·c_j) − ŷ_i)² for the rows j of [inicio, fim): the refit without row
+// j moves the transformed fit of row i by H_ij·e_j / (1 − h_j) = H_ij·c_j, and g takes it
+// back to the dependent's scale. Rows i go in slices that stay in the cache while every j of
+// the range passes over them.
+template <int Codigo>
+[[gnu::always_inline]] inline void SomarCom(const DadosDeslocamento& d, int inicio, int fim, double* somas,
+                                            double* w) {
+    alignas(64) double t[Fatia];
+    for (int j = inicio; j < fim; ++j) somas[j - inicio] = 0.0;
+    for (int i0 = 0; i0 < d.n; i0 += Fatia) {
+        const int quantos = std::min(Fatia, d.n - i0);
+        for (int j = inicio; j < fim; ++j) {
+            const double cj = d.fatores[j];
+            for (int c = 0; c < d.p; ++c) w[c] = cj * d.q[static_cast<size_t>(c) * d.n + j];
+            Deslocar(d.q + i0, d.n, d.p, w, d.f + i0, quantos, t);
+            if (!DestransformarFatia<Codigo>(t, quantos))
+                for (int i = 0; i < quantos; ++i) t[i] = Destransformar(d.codigo, t[i], d.parametro);
+            somas[j - inicio] += SomaQuadradosDiferenca(t, d.ajustados + i0, quantos);
+        }
+    }
+}
+
+// One block of rows j; built twice, and the processor's best taken when the program loads.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void SomarBloco(const DadosDeslocamento& d, int inicio, int fim,
+                                                                    double* somas, double* w) {
+    switch (d.codigo) {
+    case TransfLn: SomarCom<TransfLn>(d, inicio, fim, somas, w); break;
+    case TransfInverso: SomarCom<TransfInverso>(d, inicio, fim, somas, w); break;
+    case TransfQuadrado: SomarCom<TransfQuadrado>(d, inicio, fim, somas, w); break;
+    case TransfRaiz: SomarCom<TransfRaiz>(d, inicio, fim, somas, w); break;
+    case TransfInversoQuadrado: SomarCom<TransfInversoQuadrado>(d, inicio, fim, somas, w); break;
+    case TransfInversoRaiz: SomarCom<TransfInversoRaiz>(d, inicio, fim, somas, w); break;
+    default: SomarCom<-1>(d, inicio, fim, somas, w); break;
+    }
+}
+
+// Every S_j, the rows spread over the cores in blocks, the progress window advanced by the
+// calling thread as blocks finish. False when the user cancelled (the workers stop at the
+// end of their current block).
+bool SomarEmParalelo(const DadosDeslocamento& dados, std::vector<double>& somas, ProgressoCalculo* progresso) {
+    const int n = dados.n;
+    somas.assign(static_cast<size_t>(n), 0.0);
+    const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+    const int bloco = std::clamp(n / static_cast<int>(nucleos * 8), 8, 128);
+    const int blocos = (n + bloco - 1) / bloco;
+    // A small sample costs less than starting threads.
+    const bool sozinho = static_cast<double>(n) * n * dados.p < 4e6 || nucleos == 1;
+
+    std::atomic<int> proximo{0}, feitos{0};
+    std::atomic<bool> parar{false};
+    std::mutex mutex;
+    std::condition_variable terminou;
+    int ativas = 0;
+    std::exception_ptr excecao;
+
+    auto trabalhar = [&] {
+        try {
+            std::vector<double> w(static_cast<size_t>(dados.p));
+            for (;;) {
+                if (parar.load(std::memory_order_relaxed)) break;
+                const int b = proximo.fetch_add(1, std::memory_order_relaxed);
+                if (b >= blocos) break;
+                const int inicio = b * bloco, fim = std::min(n, inicio + bloco);
+                SomarBloco(dados, inicio, fim, somas.data() + inicio, w.data());
+                feitos.fetch_add(fim - inicio, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> trava(mutex);
+            if (!excecao) excecao = std::current_exception();
+            parar = true;
+        }
+        {
+            std::lock_guard<std::mutex> trava(mutex);
+            --ativas;
+        }
+        terminou.notify_all();
+    };
+
+    int informado = 0;
+    auto informar = [&] {
+        if (!progresso) return false;
+        const int agora = feitos.load(std::memory_order_relaxed);
+        progresso->Avancar(agora - informado);
+        informado = agora;
+        return progresso->Cancelado();
+    };
+
+    std::vector<std::thread> threads;
+    if (!sozinho) {
+        const unsigned tarefas = std::min<unsigned>(nucleos, static_cast<unsigned>(blocos));
+        for (unsigned t = 0; t < tarefas; ++t) {
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                ++ativas;
+            }
+            try {
+                threads.emplace_back(trabalhar);
+            } catch (const std::system_error&) {
+                std::lock_guard<std::mutex> trava(mutex);
+                --ativas;
+                break;
+            }
+        }
+    }
+    if (threads.empty()) {
+        // On the calling thread, one block at a time, so that a cancel is still seen.
+        std::vector<double> w(static_cast<size_t>(dados.p));
+        for (int b = 0; b < blocos; ++b) {
+            const int inicio = b * bloco, fim = std::min(n, inicio + bloco);
+            SomarBloco(dados, inicio, fim, somas.data() + inicio, w.data());
+            feitos.fetch_add(fim - inicio, std::memory_order_relaxed);
+            if (informar()) return false;
+        }
+        return true;
+    }
+    bool cancelado = false;
+    for (;;) {
+        bool fim;
+        {
+            std::unique_lock<std::mutex> trava(mutex);
+            fim = terminou.wait_for(trava, std::chrono::milliseconds(40), [&] { return ativas == 0; });
+        }
+        if (fim) break;
+        if (!cancelado && informar()) {
+            cancelado = true;
+            parar = true;
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    if (excecao) std::rethrow_exception(excecao);
+    if (cancelado) return false;
+    return !informar();
+}
+
+// Whether the dependent's transformation leaves its values as they are.
+bool SemTransformacao(int codigo, double parametro) {
+    // Codes outside the named ones are the power with the parameter as exponent.
+    return codigo == TransfX || ((codigo < TransfX || codigo > TransfInversoRaiz) && parametro == 1.0);
+}
+
 }  // namespace
 
 std::vector<double> CalcularDistanciaCook(const TModelo& m) {
+    const Amostra a = AmostraDe(m);
     double q = 0.0;
-    const std::vector<double> ajustados = Ajustados(m, q);
+    const std::vector<double> ajustados = AjustadosClassicos(m, a, q);
     const ResultadoEquacao& e = *m.EquacaoCorrente();
-    const int n = static_cast<int>(ajustados.size());
-    const int p = m.NumVariaveisHabilitadas();
-
-    std::vector<int> indices, linhas;
-    for (int i = 0; i < m.NumVariaveis(); ++i)
-        if (m.variaveis[i].habilitada) indices.push_back(i);
-    for (int i = 0; i < m.NumDados(); ++i)
-        if (m.dados[i].considerado) linhas.push_back(i);
-    const VerificacaoSemLinha verificacao(m, indices, linhas);
+    const int n = static_cast<int>(a.linhas.size());
+    const int p = static_cast<int>(a.indices.size());
+    const VerificacaoSemLinha verificacao(m, a.indices, a.linhas);
 
     std::unique_ptr<ProgressoCalculo> progresso;
     if (const auto criar = ServicosCalculoInstalados().criarProgresso)
         progresso = criar("Calculando distância de Cook", 0, n, false);
 
-    // The transformed design (independents, then the intercept) and dependent.
-    std::vector<double> x(static_cast<size_t>(n) * p), y(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        const Dado& d = m.dados[linhas[r]];
-        for (int c = 0; c + 1 < p; ++c)
-            x[static_cast<size_t>(r) * p + c] = Transformar(e.transformacoes[c], d.valores[indices[c]], e.parametros[c]);
-        x[static_cast<size_t>(r) * p + p - 1] = 1.0;
-        y[r] = Transformar(e.transformacoes[p - 1], d.valores[indices[p - 1]], e.parametros[p - 1]);
-    }
-    // Orthonormal basis Q of the design's columns (Gram-Schmidt, each column twice), rows
-    // kept together: the hat matrix is H_ij = q_i · q_j.
-    std::vector<double> qm = x;
-    auto col = [&](int r, int c) -> double& { return qm[static_cast<size_t>(r) * p + c]; };
-    for (int c = 0; c < p; ++c) {
-        for (int passada = 0; passada < 2; ++passada)
-            for (int a = 0; a < c; ++a) {
-                double dot = 0.0;
-                for (int r = 0; r < n; ++r) dot += col(r, a) * col(r, c);
-                for (int r = 0; r < n; ++r) col(r, c) -= dot * col(r, a);
-            }
-        double norma = 0.0;
-        for (int r = 0; r < n; ++r) norma += col(r, c) * col(r, c);
-        norma = std::sqrt(norma);
-        if (!(norma > 1e-12)) throw std::runtime_error("Não foi possível ajustar a equação, verifique os dados amostrais");
-        for (int r = 0; r < n; ++r) col(r, c) /= norma;
-    }
-    std::vector<double> qty(static_cast<size_t>(p), 0.0);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < p; ++c) qty[c] += col(r, c) * y[r];
-    std::vector<double> ajusteT(static_cast<size_t>(n)), alavanca(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        double f = 0.0, h = 0.0;
-        for (int c = 0; c < p; ++c) {
-            f += col(r, c) * qty[c];
-            h += col(r, c) * col(r, c);
-        }
-        ajusteT[r] = f;
-        alavanca[r] = h;
+    const AjusteTransformado ajuste = AjustarTransformado(m, a);
+    // The refusals come before any distance, in the rows' order.
+    std::vector<double> fatores(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        verificacao.Verificar(a.linhas[j]);
+        const double folga = 1.0 - ajuste.alavancas[j];
+        if (!(folga > 1e-10)) throw std::runtime_error(MsgNaoAjustou);
+        // b(j) = b − (X'X)⁻¹x_j e_j / (1 − h_j), so X b(j) = X b − H e_j e_j / (1 − h_j).
+        fatores[j] = ajuste.residuos[j] / folga;
     }
 
     const int codigoDep = e.transformacoes[p - 1];
     const double parametroDep = e.parametros[p - 1];
+    const bool definida = q > 0.0 && std::isfinite(q);
     std::vector<double> resultado(static_cast<size_t>(m.NumDados()), 0.0);
-    for (int j = 0; j < n; ++j) {
-        verificacao.Verificar(linhas[j]);
-        const double folga = 1.0 - alavanca[j];
-        if (!(folga > 1e-10)) throw std::runtime_error("Não foi possível ajustar a equação, verifique os dados amostrais");
-        // b(j) = b − (X'X)⁻¹x_j e_j / (1 − h_j), so X b(j) = X b − H e_j e_j / (1 − h_j).
-        const double fator = (y[j] - ajusteT[j]) / folga;
-        const double* qj = &qm[static_cast<size_t>(j) * p];
-        double soma = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double* qi = &qm[static_cast<size_t>(i) * p];
-            double hij = 0.0;
-            for (int c = 0; c < p; ++c) hij += qi[c] * qj[c];
-            const double d = Destransformar(codigoDep, ajusteT[i] - hij * fator, parametroDep) - ajustados[i];
-            soma += d * d;
-        }
-        resultado[j] = q > 0.0 && std::isfinite(q) ? soma / q : NaN;
+    if (SemTransformacao(codigoDep, parametroDep)) {
+        // Σ_i (H_ij·c_j)² = h_j·c_j², H being symmetric and idempotent: e²h / (q·(1 − h)²).
+        for (int j = 0; j < n; ++j)
+            resultado[j] = definida ? fatores[j] * fatores[j] * ajuste.alavancas[j] / q : NaN;
         if (progresso) {
-            progresso->Avancar(1);
+            progresso->Avancar(n);
             if (progresso->Cancelado()) return {};
         }
+    } else {
+        DadosDeslocamento dados;
+        dados.q = ajuste.q.data();
+        dados.f = ajuste.ajustados.data();
+        dados.ajustados = ajustados.data();
+        dados.fatores = fatores.data();
+        dados.n = n;
+        dados.p = p;
+        dados.codigo = codigoDep;
+        dados.parametro = parametroDep;
+        std::vector<double> somas;
+        if (!SomarEmParalelo(dados, somas, progresso.get())) return {};
+        for (int j = 0; j < n; ++j) resultado[j] = definida ? somas[j] / q : NaN;
     }
     if (progresso) progresso->Avancar(1);
     return resultado;
 }
 
 std::vector<double> CalcularDistanciaCookReajuste(const TModelo& m) {
+    const Amostra a = AmostraDe(m);
     double q = 0.0;
-    const std::vector<double> ajustados = Ajustados(m, q);
+    const std::vector<double> ajustados = AjustadosClassicos(m, a, q);
     std::vector<std::pair<int, double>> transformacoes;
     for (const Variavel& v : m.variaveis) transformacoes.emplace_back(v.transformacao, v.parametro);
     TModelo copia(&m);
+    copia.regressaoEspacialAtiva = false;  // the refits' own estimates
     std::vector<double> resultado(static_cast<size_t>(m.NumDados()), 0.0);
     int k = 0;
-    for (int j = 0; j < m.NumDados(); ++j) {
-        if (!m.dados[j].considerado) continue;
+    for (int j : a.linhas) {
         copia.dados[j].considerado = false;
         {
             TModuloCalculo motor(&copia, false, false);
@@ -194,8 +499,7 @@ std::vector<double> CalcularDistanciaCookReajuste(const TModelo& m) {
         }
         double soma = 0.0;
         int i2 = 0;
-        for (int i = 0; i < m.NumDados(); ++i) {
-            if (!m.dados[i].considerado) continue;
+        for (int i : a.linhas) {
             const double d = copia.EstimativaDado(i) - ajustados[i2++];
             soma += d * d;
         }

@@ -83,6 +83,9 @@ enum PosicaoProjecao : int {
 double LogDeterminanteLU(double** a, int n);
 // Eigenvalues of the symmetric n × n matrix a (LAPACK dsyevd), ascending; false on failure.
 bool AutovaloresSimetrica(std::vector<double> a, int n, std::vector<double>& autovalores);
+// The smallest and the largest real eigenvalue of the general n × n matrix a (LAPACK dgeev);
+// false on failure or when a has no real eigenvalue.
+bool AutovaloresReaisExtremos(std::vector<double> a, int n, double& menor, double& maior);
 // ln|det(I − ρ·W)| from W's eigenvalues; minus infinity when I − ρ·W is singular.
 double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double rho);
 // Solves A·x = b in place of b (LAPACK dgesv); false when A is singular.

@@ -3,6 +3,7 @@
 #include <cblas.h>
 #include <lapacke.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -100,6 +101,26 @@ bool AutovaloresSimetrica(std::vector<double> a, int n, std::vector<double>& aut
     autovalores.assign(n, 0.0);
     const lapack_int info = LAPACKE_dsyevd(LAPACK_COL_MAJOR, 'N', 'U', n, a.data(), n, autovalores.data());
     return info == 0;
+}
+
+bool AutovaloresReaisExtremos(std::vector<double> a, int n, double& menor, double& maior) {
+    if (n < 1 || a.size() != static_cast<size_t>(n) * n) return false;
+    std::vector<double> re(n), im(n);
+    const lapack_int info =
+        LAPACKE_dgeev(LAPACK_COL_MAJOR, 'N', 'N', n, a.data(), n, re.data(), im.data(), nullptr, 1, nullptr, 1);
+    if (info != 0) return false;
+    // A pair of complex eigenvalues never makes I − ρ·W singular for a real ρ; rounding leaves
+    // a real one with an imaginary part of the order of the machine's precision.
+    double escala = 0.0;
+    for (int i = 0; i < n; ++i) escala = std::max(escala, std::hypot(re[i], im[i]));
+    bool algum = false;
+    for (int i = 0; i < n; ++i) {
+        if (std::fabs(im[i]) > ZeroRelativo * std::max(1.0, escala)) continue;
+        if (!algum || re[i] < menor) menor = re[i];
+        if (!algum || re[i] > maior) maior = re[i];
+        algum = true;
+    }
+    return algum;
 }
 
 double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double rho) {

@@ -125,6 +125,8 @@ public:
     // valores holds one value per variable, or (any other length) one per enabled variable.
     // tipoEstimativa: 0 "Moda" (y′ − s²), 1 "Mediana", other "Média" (y′ + s²/2).
     double EstimativaValores(const std::vector<double>& valores, int tipoEstimativa) const;
+    // A row's fitted value in the dependent's own scale, without correction: the active
+    // spatial block's while spatial regression is in use, else the current equation's.
     double EstimativaDado(int indice) const;
     double EstimativaDadoHabilitado(int ordinal) const;
     // The current equation solved for the variable at `posicao` from the row's other values.

@@ -101,7 +101,9 @@ double TModelo::EstimativaDado(int indice) const {
         const auto& ajustados = modelosEspaciais[tipoModeloEspacial].valoresAjustados;
         const size_t q = PosicaoDado(indice);
         if (q >= ajustados.size()) throw std::out_of_range(MsgIndiceDadoInvalido);
-        return ajustados[q];
+        // The block keeps its fitted values in the fit's (transformed) scale; every reader of
+        // an estimate expects the dependent's own scale, as the classical equation gives it.
+        return DestransformarValor(ajustados[q], NumVariaveis() - 1);
     }
     VerificarIndiceDado(indice);
     std::vector<double> valores;

@@ -209,13 +209,27 @@ IndicadoresMoran CalcularMoran(const std::vector<double>& y, const MatrizEspacia
 
 LogDeterminanteEspacial::LogDeterminanteEspacial(const std::vector<double>& w, int n) : w_(w), n_(n) {
     std::vector<double> s;
+    double menor = 0.0, maior = 0.0;
     if (n > 0 && Simetrizar(w, n, s) && AutovaloresSimetrica(std::move(s), n, autovalores_)) {
-        const double menor = autovalores_.front(), maior = autovalores_.back();
-        if (menor < 0.0) inferior_ = std::max(-1.0, 1.0 / menor);
-        if (maior > 0.0) superior_ = std::min(1.0, 1.0 / maior);
+        menor = autovalores_.front();
+        maior = autovalores_.back();
     } else {
         autovalores_.clear();
+        if (n < 1 || !AutovaloresReaisExtremos(w, n, menor, maior)) menor = maior = 0.0;
     }
+    // I − ρW is regular on the whole interval between the reciprocals of the extreme
+    // eigenvalues, which often reaches below −1 (a row-standardised W's smallest eigenvalue
+    // lies in [−1, 0)). Without an eigenvalue on one side that side stays at ±1.
+    if (menor < 0.0) inferior_ = 1.0 / menor;
+    if (maior > 0.0) superior_ = 1.0 / maior;
+}
+
+int ProfundidadeBusca(double a, double b, int profundidade) {
+    // Each level keeps two of the nine spacings: an interval wider than [−1, 1] gets the
+    // levels that bring its last spacing down to that of [−1, 1].
+    int extra = 0;
+    for (double largura = b - a; largura > 2.0 && extra < 64; largura *= 2.0 / 9.0) ++extra;
+    return profundidade + extra;
 }
 
 double LogDeterminanteEspacial::operator()(double rho) const {
@@ -277,9 +291,10 @@ std::optional<AjusteEspacial> AjustarDefasagem(const DadosEspaciais& d, Progress
         }
         return logDet(rho) - n / 2.0 * std::log(sse);
     };
-    progresso.Configurar("Calculando rho da defasagem...", 0, 10);
+    const int niveis = ProfundidadeBusca(logDet.Inferior(), logDet.Superior(), 10);
+    progresso.Configurar("Calculando rho da defasagem...", 0, niveis);
     const std::optional<double> rho =
-        BuscarGrade(logDet.Inferior(), logDet.Superior(), 10, 10, verossimilhanca, progresso);
+        BuscarGrade(logDet.Inferior(), logDet.Superior(), 10, niveis, verossimilhanca, progresso);
     if (!rho) return std::nullopt;
     r.rho = *rho;
     r.verossimilhanca = verossimilhanca(r.rho);
@@ -327,9 +342,10 @@ std::optional<AjusteEspacial> AjustarErro(const DadosEspaciais& d, ProgressoEspa
         ProdutoMatrizVetor(false, n, k, -1.0, xf.data(), n, beta.data(), 1.0, e.data());
         return logDet(lambda) - n / 2.0 * std::log(SomaQuadrados(e));
     };
-    progresso.Configurar("Calculando rho do erro...", 0, 15);
+    const int niveis = ProfundidadeBusca(logDet.Inferior(), logDet.Superior(), 15);
+    progresso.Configurar("Calculando rho do erro...", 0, niveis);
     const std::optional<double> lambda =
-        BuscarGrade(logDet.Inferior(), logDet.Superior(), 10, 15, verossimilhanca, progresso);
+        BuscarGrade(logDet.Inferior(), logDet.Superior(), 10, niveis, verossimilhanca, progresso);
     if (!lambda) return std::nullopt;
     r.rho = *lambda;
     r.verossimilhanca = verossimilhanca(r.rho);

@@ -2,7 +2,7 @@
 // The spatial regression's computation, without windows: the weight matrix W from the
 // distances, Moran's I of the dependent with its significance under randomisation, and the
 // spatial lag and spatial error models fitted by maximum likelihood concentrated on their
-// spatial parameter (a recursive grid search on [−1, 1]).
+// spatial parameter (a recursive grid search over the interval where I − ρW is regular).
 //
 // Matrices of the model are n rows of n doubles, row i belonging to the i-th considered
 // row of the sample. The fits take W as a matrix, so any W (a published contiguity, say)
@@ -71,14 +71,15 @@ IndicadoresMoran CalcularMoran(const std::vector<double>& y, const MatrizEspacia
 
 // ln|det(I − ρW)| for one W, computed once: from the eigenvalues when W is symmetric or a
 // diagonal similarity of a symmetric matrix (a row-normalised symmetric contiguity), else
-// by LU at each ρ. Also gives the interval where I − ρW stays regular.
+// by LU at each ρ. Also gives the interval where I − ρW stays regular around 0.
 class LogDeterminanteEspacial {
 public:
     // w: n × n column-major.
     LogDeterminanteEspacial(const std::vector<double>& w, int n);
     double operator()(double rho) const;
     bool PorAutovalores() const { return !autovalores_.empty(); }
-    // [−1, 1], narrowed to (1/λmin, 1/λmax) where the eigenvalues are known.
+    // (1/λmin, 1/λmax) from W's extreme real eigenvalues, both ends singular: below −1
+    // when λmin > −1. A side without an eigenvalue (or W's eigenvalues unknown) is ±1.
     double Inferior() const { return inferior_; }
     double Superior() const { return superior_; }
 
@@ -96,6 +97,10 @@ private:
 // before it; nothing when the progress reports a cancel.
 std::optional<double> BuscarGrade(double a, double b, unsigned pontos, int profundidade,
                                   const std::function<double(double)>& avaliar, ProgressoEspacial& progresso);
+
+// The levels the search takes on [a, b] so that its last spacing is no wider than that of
+// `profundidade` levels on [−1, 1].
+int ProfundidadeBusca(double a, double b, int profundidade);
 
 // What the fits need: X n × k column-major (the intercept column last), y, W n × n
 // column-major.

@@ -217,6 +217,93 @@ TEST_F(Cook, ConcordaComOReajusteLinhaALinha) {
     EXPECT_EQ(rapido[210], 0.0);  // past the considered rows
 }
 
+// A regressor of many values with a value that recurs after a third one: no single row
+// leaves it constant, and the fast form gives what the refits give.
+TEST_F(Cook, ValorRepetidoDepoisDeUmTerceiroNaoEhConstante) {
+    auto m = apoio::ModeloDeColunas({{18, 0, 12.5, 5, 7, 3, 9, 0}, {3, 1, 2.5, 1.2, 1.9, 2.2, 1.4, 2.9}}, {"X", "Y"});
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    diag::Calcular(*m);
+    const std::vector<double> d = CalcularDistanciaCook(*m);
+    const std::vector<double> literal = CalcularDistanciaCookReajuste(*m);
+    ASSERT_EQ(d.size(), 8u);
+    // NumPy, e²h / (p s² (1 − h)²) of y ~ x: row 1 (x = 18) has e = 0.410899, h = 0.583515,
+    // s² = 0.563942, D = 0.503567; the last row 0.807433.
+    EXPECT_NEAR(d[0], 0.503567, 5e-7);
+    EXPECT_NEAR(d[7], 0.807433, 5e-7);
+    for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], literal[i], 1e-9) << i;
+}
+
+// Every transformation of the dependent, the fast form against the per-row refit.
+TEST_F(Cook, CadaTransformacaoDoDependenteComoOReajuste) {
+    struct Caso {
+        int codigo;
+        double parametro;
+    };
+    for (const Caso c : {Caso{TransfX, 0}, Caso{TransfInverso, 0}, Caso{TransfLn, 0}, Caso{TransfQuadrado, 0},
+                         Caso{TransfRaiz, 0}, Caso{TransfInversoQuadrado, 0}, Caso{TransfInversoRaiz, 0},
+                         Caso{TransfPotencia, 0.3}, Caso{TransfPotencia, 1.0}}) {
+        auto m = apoio::ModeloBaltimore({"NROOM", "AGE", "SQFT"});
+        m->dados.resize(40);
+        m->dados[3].considerado = false;
+        for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+        m->variaveis.back().transformacao = c.codigo;
+        m->variaveis.back().parametro = c.parametro;
+        diag::Calcular(*m);
+        const std::vector<double> rapido = CalcularDistanciaCook(*m);
+        const std::vector<double> literal = CalcularDistanciaCookReajuste(*m);
+        ASSERT_EQ(rapido.size(), literal.size());
+        const double maior = *std::max_element(literal.begin(), literal.end());
+        EXPECT_GT(maior, 0.0);
+        for (size_t i = 0; i < rapido.size(); ++i)
+            EXPECT_NEAR(rapido[i], literal[i], 1e-9 * maior) << c.codigo << " " << c.parametro << " " << i;
+        EXPECT_EQ(rapido[39], 0.0);
+    }
+}
+
+// Enough rows to spread the work over threads: rows against the test's own refits, and a
+// cancel that leaves nothing.
+TEST_F(Cook, AmostraGrandeEmParaleloComoOsReajustes) {
+    auto m = apoio::ModeloBaltimore(diag::Regressores());
+    const std::vector<Dado> originais = m->dados;
+    for (int copia = 1; copia < 4; ++copia)
+        for (size_t r = 0; r < originais.size(); ++r) {
+            Dado d = originais[r];
+            const double passo = 0.01 * copia * (static_cast<double>(r % 7) - 3.0);
+            d.valores[8] *= 1.0 + passo;   // SQFT
+            d.valores[9] *= 1.0 - passo;   // PRICE
+            m->dados.push_back(d);
+        }
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    m->variaveis.back().transformacao = TransfLn;
+    diag::Calcular(*m);
+    const int n = m->NumDados(), p = 10;
+    ASSERT_EQ(n, 844);
+    const diag::Ajuste aj = AjusteDoModelo(*m, true);
+    double somaO = 0;
+    for (int i = 0; i < n; ++i) somaO += std::pow(std::exp(aj.ajustados[i]) - m->dados[i].valores.back(), 2);
+    const double q = p * somaO / (n - p);
+    servicos.progresso = {};
+    const std::vector<double> d = CalcularDistanciaCook(*m);
+    ASSERT_EQ(d.size(), static_cast<size_t>(n));
+    for (int j : {0, 300, 611, 843}) {
+        const diag::Ajuste sem = AjusteDoModelo(*m, true, j);
+        double dj = 0;
+        for (int i = 0; i < n; ++i) {
+            double t = sem.b[9];
+            for (int c = 0; c < 9; ++c) t += sem.b[c] * m->dados[i].valores[c];
+            dj += std::pow(std::exp(t) - std::exp(aj.ajustados[i]), 2);
+        }
+        EXPECT_NEAR(d[j], dj / q, 1e-9 * std::max(1.0, d[j])) << j;
+    }
+    EXPECT_EQ(servicos.progresso.avancado, n + 1);
+    EXPECT_TRUE(servicos.progresso.fechado);
+
+    servicos.progresso = {};
+    servicos.progresso.cancelarApos = 1;
+    EXPECT_TRUE(CalcularDistanciaCook(*m).empty());
+    EXPECT_TRUE(servicos.progresso.fechado);
+}
+
 TEST_F(Cook, CancelarNaoDeixaDistancias) {
     auto m = BaltimoreCalculado();
     servicos.progresso.cancelarApos = 3;
