@@ -109,8 +109,11 @@ private:
     std::string Cadeia(std::uint32_t n, const std::vector<std::uint32_t>& tabela, bool mini, std::uint64_t tamanho) const {
         std::string s;
         const size_t passo = mini ? 64 : setor;
-        for (size_t voltas = 0; n < FimCadeia && s.size() < tamanho; ++voltas) {
-            if (voltas > tabela.size() || n >= tabela.size()) Danificado("cadeia de setores");
+        std::vector<bool> visto(tabela.size());
+        while (n < FimCadeia && s.size() < tamanho) {
+            // A sector met twice is a loop: the chain would never end.
+            if (n >= tabela.size() || visto[n]) Danificado("cadeia de setores");
+            visto[n] = true;
             if (mini) {
                 const std::uint64_t inicio = static_cast<std::uint64_t>(n) * 64;
                 if (inicio + 64 > miniFluxo.size()) Danificado("setor pequeno fora do fluxo");
