@@ -2,6 +2,7 @@
 
 usage: corpus.py <folder>
 
+When this changes, change Versao in CorpusPlanilhas.cpp so that build trees write the corpus anew.
 Each writer whose module is missing is listed in <folder>/ausentes.txt with the reason.
 Layout of every file: a first sheet "Capa" (hidden where the writer can hide it) holding one
 text; the sheet "Amostra" with a title at B1, the header at B3 and four rows below (B4:G7):
