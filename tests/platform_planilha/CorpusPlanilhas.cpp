@@ -90,7 +90,7 @@ void Escrever(CorpusPlanilhas& c) {
             tarefas.emplace_back([&pasta, &fonte, cv] {
                 const fs::path saida = pasta / ("lo-" + std::string(cv.extensao));
                 fs::create_directories(saida);
-                Rodar("HOME=" + (pasta / "perfis").string() + " timeout 300 /usr/bin/soffice -env:UserInstallation=file://" +
+                Rodar("HOME=" + (pasta / "perfis").string() + " timeout -k 10 120 /usr/bin/soffice -env:UserInstallation=file://" +
                       (pasta / "perfis" / cv.extensao).string() + " --headless --norestore --convert-to '" + cv.extensao +
                       ":" + cv.filtro + "' --outdir " + saida.string() + " " + fonte);
                 std::error_code ec;
@@ -106,7 +106,7 @@ void Escrever(CorpusPlanilhas& c) {
         c.ausentes["gnumeric"] = "ssconvert ausente: apt-get install gnumeric";
     } else {
         for (const char* e : {"xlsx", "ods", "xls"})
-            if (!Rodar("timeout 120 /usr/bin/ssconvert " + fonte + " " + (pasta / ("gnumeric." + std::string(e))).string()))
+            if (!Rodar("timeout -k 10 120 /usr/bin/ssconvert " + fonte + " " + (pasta / ("gnumeric." + std::string(e))).string()))
                 c.ausentes["gnumeric"] = "ssconvert falhou";
     }
 }
@@ -116,7 +116,7 @@ void Escrever(CorpusPlanilhas& c) {
 const CorpusPlanilhas& Corpus(const std::string& pastaCorpus) {
     static CorpusPlanilhas corpus = [&pastaCorpus] {
         CorpusPlanilhas c;
-        c.pasta = pastaCorpus;
+        c.pasta = fs::absolute(pastaCorpus).string();  // LibreOffice takes its profile as an absolute URL
         fs::create_directories(c.pasta);
         const fs::path marca = fs::path(c.pasta) / "pronto.txt";
         // One process writes; the others wait on the lock and read what it wrote.

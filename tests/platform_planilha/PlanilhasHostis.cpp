@@ -189,7 +189,7 @@ std::vector<CasoHostil> CasosHostis(const fs::path& pasta) {
     fs::create_directories(pasta);
     std::vector<CasoHostil> casos;
     auto caso = [&](const std::string& nome, const std::string& arquivo, const std::string& mensagem) -> CasoHostil& {
-        casos.push_back({nome, (pasta / arquivo).string(), mensagem});
+        casos.push_back({nome, (pasta / arquivo).string(), mensagem, {}});
         return casos.back();
     };
 
