@@ -1,6 +1,8 @@
 // Opening and importing large workbooks: .xlsx files of 100 000 and 1 048 576 rows × 3
-// columns written by libxlsxwriter in constant-memory mode. The time per row should stay flat
-// (the 1 048 576-row case about 10.5 times the 100 000-row one); peak memory is reported.
+// columns written by libxlsxwriter in constant-memory mode (texts inline), with an address
+// column and a formula with its stored value. The time per row should stay flat (the
+// 1 048 576-row case about 10.5 times the 100 000-row one); peak memory is reported.
+// BM_AbrirIsolado reads the 100 000-row file as the import does, through the reader process.
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -27,8 +29,11 @@ const std::string& Arquivo(int linhas) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     const char* nomes[] = {"AREA", "QUARTOS", "PRECO"};
     for (int j = 0; j < 3; ++j) worksheet_write_string(ws, 0, j, nomes[j], nullptr);
-    for (int i = 1; i < linhas; ++i)
+    for (int i = 1; i < linhas; ++i) {
         for (int j = 0; j < 3; ++j) worksheet_write_number(ws, i, j, i * 0.5 + j, nullptr);
+        worksheet_write_string(ws, i, 3, ("Rua " + std::to_string(i % 500)).c_str(), nullptr);
+        worksheet_write_formula_num(ws, i, 4, ("=A" + std::to_string(i + 1) + "*2").c_str(), nullptr, i * 1.0);
+    }
     workbook_close(wb);
     return arquivos[linhas] = caminho;
 }
@@ -47,6 +52,17 @@ void BM_AbrirComGrade(benchmark::State& estado) {
         const IntervaloPlanilha i = leitor->Intervalo(0);
         for (int l = 0; l < 40; ++l)
             for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(TextoCelula(leitor->Celula(0, i.primeiraLinha + l, c), ","));
+    }
+    estado.counters["linhas"] = static_cast<double>(estado.range(0));
+    estado.counters["pico_MiB"] = PicoMiB();
+}
+
+// The import's way: the reader process parses, the cells come back over the pipe.
+void BM_AbrirIsolado(benchmark::State& estado) {
+    const std::string& caminho = Arquivo(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        const auto leitor = AbrirIsolado(caminho);
+        benchmark::DoNotOptimize(leitor->Intervalo(0));
     }
     estado.counters["linhas"] = static_cast<double>(estado.range(0));
     estado.counters["pico_MiB"] = PicoMiB();
@@ -74,5 +90,6 @@ void BM_Importar(benchmark::State& estado) {
 }  // namespace
 
 BENCHMARK(BM_AbrirComGrade)->Arg(100000)->Arg(1048576)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AbrirIsolado)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Importar)->Arg(100000)->Arg(1048576)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -2,14 +2,16 @@
 # Installs the Debian packages the build needs; does nothing when all are present.
 set -eu
 
+# The last line: the workbook writers whose files the workbook reader's tests read back.
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
 qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
 libboost-dev libboost-filesystem-dev libjsoncpp-dev libtinyxml-dev libopenblas-dev
-liborcus-dev libixion-dev libfreexl-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
+zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
 qt6-translations-l10n locales
 liblapacke-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
-python3-xlwt python3-odf"
+python3-xlwt python3-odf
+python3-openpyxl python3-pandas gnumeric libreoffice-calc-nogui"
 
 missing=""
 for p in $PACKAGES; do

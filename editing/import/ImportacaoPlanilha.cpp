@@ -22,6 +22,14 @@ bool FaixaLinear(const FaixaImportacao& f, int linhas, int colunas, int tamanho)
     return f.colunas ? f.ultima <= colunas && f.complemento <= linhas : f.ultima <= linhas && f.complemento <= colunas;
 }
 
+// A cell's text as a question shows it: at most 60 characters.
+std::string Resumo(const std::string& t) {
+    if (t.size() <= 60) return t;
+    size_t n = 60;
+    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;  // not inside a character
+    return t.substr(0, n) + "...";
+}
+
 bool FaixaBloco(const FaixaImportacao& f, int n, int linhas, int colunas, int tamanho) {
     if (f.primeira < 1 || f.complemento < 1 || f.primeira > f.ultima || n < 1) return false;
     if (f.ultima - f.primeira + 1 != tamanho) return false;
@@ -159,6 +167,17 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
         return false;
     }
 
+    // The texts kept count against the same budget: a cell may hold megabytes, and every
+    // name, address and remark is a copy of its own.
+    double gasto = bytes;
+    auto gastar = [&](const std::string& t) {
+        gasto += static_cast<double>(t.size());
+        if (gasto <= static_cast<double>(p.orcamentoBytes)) return true;
+        erro = "Os textos dos dados marcados são grandes demais para serem importados (mais de " +
+               std::to_string(p.orcamentoBytes >> 20) + " MiB).";
+        return false;
+    };
+
     // A range that meets a merged area would read only the area's first cell.
     auto verificarMescladas = [&](SelecaoGrade s) {
         const auto [l0, c0] = folha(s.topo, s.esquerda);
@@ -181,6 +200,7 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
         const CelulaPlanilha c = p.variaveis.colunas ? celula(p.variaveis.complemento, j) : celula(j, p.variaveis.complemento);
         std::string nome = TextoCelula(c, p.separadorDecimal);
         if (nome.empty()) nome = "Sem nome " + std::to_string(++semNome);
+        if (!gastar(nome)) return false;
         nomes.push_back(nome);
     }
 
@@ -205,12 +225,12 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
                 algum = true;
                 if (!LerNumeroTexto(c.texto, p.separadorDecimal, p.separadorMilhar, valor)) {
                     valor = 0;
-                    problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), c.texto});
+                    problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), Resumo(c.texto)});
                 }
                 break;
             case TipoCelula::Erro:
                 algum = true;
-                problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), c.texto});
+                problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), Resumo(c.texto)});
                 break;
             }
             valores[static_cast<size_t>(u)][static_cast<size_t>(w)] = valor;
@@ -225,12 +245,21 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
 
     // Addresses and remarks: a range that does not fit is skipped, as a typed range may be.
     auto textos = [&](bool usar, const FaixaImportacao& f, std::vector<std::string>& destino) {
-        if (!usar || !FaixaLinear(f, linhas, colunas, p.numDados)) return;
-        for (int v = f.primeira; v <= f.ultima; ++v)
+        if (!usar || !FaixaLinear(f, linhas, colunas, p.numDados)) return true;
+        for (int v = f.primeira; v <= f.ultima; ++v) {
             destino.push_back(TextoCelula(f.colunas ? celula(f.complemento, v) : celula(v, f.complemento), p.separadorDecimal));
+            if (!gastar(destino.back())) return false;
+        }
+        return true;
     };
-    textos(p.comEnderecos, p.enderecos, enderecos);
-    textos(p.comObservacoes, p.observacoes, observacoes);
+    if (!textos(p.comEnderecos, p.enderecos, enderecos) || !textos(p.comObservacoes, p.observacoes, observacoes)) {
+        nomes.clear();
+        valores.clear();
+        enderecos.clear();
+        observacoes.clear();
+        problemas.clear();
+        return false;
+    }
     return true;
 }
 

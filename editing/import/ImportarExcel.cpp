@@ -1,5 +1,6 @@
 #include "editing/import/ImportarExcel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -155,6 +156,9 @@ TfmImportarExcel::TfmImportarExcel(QWidget* pai) : QDialog(pai) {
     barra->addWidget(numVariaveis);
     barra->addWidget(new QLabel("Dados:", barra));
     barra->addWidget(numDados);
+    lbLeitura = new QLabel(barra);
+    lbLeitura->setObjectName("lbLeitura");
+    barra->addWidget(lbLeitura, 1);
     baixo->addWidget(barra, 1);
     btImportar = new QPushButton("Importar...", this);
     btImportar->setObjectName("btImportar");
@@ -179,7 +183,7 @@ TfmImportarExcel::TfmImportarExcel(QWidget* pai) : QDialog(pai) {
     for (LinhaFaixa* l : {&variaveis, &dados, &enderecos, &observacoes})
         connect(l->disposicao, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, l] { AtualizarRotulo(*l); });
     connect(btImportar, &QPushButton::clicked, this, [this] { btImportarClick(); });
-    connect(btFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btFechar, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 TfmImportarExcel::~TfmImportarExcel() = default;
@@ -222,13 +226,43 @@ void TfmImportarExcel::btProcurarClick() {
     if (arquivo) AbrirArquivo(*arquivo);
 }
 
+// While the reader works, "Cancelar" (and Esc, and closing) stops the reading, not the dialog.
+void TfmImportarExcel::reject() {
+    if (lendo) {
+        cancelarLeitura = true;
+        return;
+    }
+    QDialog::reject();
+}
+
 bool TfmImportarExcel::AbrirArquivo(const std::string& caminho) {
+    if (lendo) return false;
     edArquivo->setText(QString::fromStdString(caminho));
     std::unique_ptr<LeitorPlanilha> novo;
+    lendo = true;
+    cancelarLeitura = false;
+    lbLeitura->setText("Lendo a planilha... (Cancelar interrompe)");
+    for (QWidget* w : std::initializer_list<QWidget*>{btProcurar, btImportar, cbPlanilhas}) w->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    std::string erro;
+    bool cancelada = false;
     try {
-        novo = LeitorPlanilha::Abrir(caminho);
+        novo = AbrirIsolado(caminho, limitesLeitura, [this] {
+            QApplication::processEvents(QEventLoop::AllEvents, 30);
+            return !cancelarLeitura;
+        });
     } catch (const ErroPlanilha& e) {
-        Avisar(e.what(), "KV-Norvex", TipoMensagem::Erro);
+        erro = e.what();
+        cancelada = e.motivo == ErroPlanilha::Motivo::Cancelada;
+    } catch (const std::bad_alloc&) {
+        erro = "Não há memória suficiente para ler a planilha.";
+    }
+    QApplication::restoreOverrideCursor();
+    for (QWidget* w : std::initializer_list<QWidget*>{btProcurar, btImportar, cbPlanilhas}) w->setEnabled(true);
+    lbLeitura->clear();
+    lendo = false;
+    if (!novo) {
+        if (!cancelada) Avisar(erro, "KV-Norvex", TipoMensagem::Erro);
         return false;
     }
     grade->Definir(nullptr, -1);
@@ -363,8 +397,13 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
     p.comEnderecos = FaixaDigitada(enderecos, p.enderecos);
     p.comObservacoes = FaixaDigitada(observacoes, p.observacoes);
     ImportacaoPlanilha importacao;
-    if (!importacao.Preparar(*leitor, p)) {
-        Avisar(importacao.Erro());
+    try {
+        if (!importacao.Preparar(*leitor, p)) {
+            Avisar(importacao.Erro());
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        Avisar("Não há memória suficiente para importar os dados marcados.", "KV-Norvex", TipoMensagem::Erro);
         return false;
     }
     if (!importacao.Problemas().empty() &&
@@ -376,7 +415,12 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
         for (const auto& n : repetidos) lista += (lista.empty() ? "" : ", ") + n;
         Avisar("Há nomes de variáveis repetidos: " + lista + ".\nEles serão mantidos; renomeie-os nas propriedades do modelo.");
     }
-    importacao.Preencher(*modelo);
+    try {
+        importacao.Preencher(*modelo);
+    } catch (const std::bad_alloc&) {
+        Avisar("Não há memória suficiente para importar os dados marcados.", "KV-Norvex", TipoMensagem::Erro);
+        return false;
+    }
     return true;
 }
 

@@ -43,8 +43,11 @@ public:
 
     void FormShow();
     void btProcurarClick();
-    // Opens the workbook (parsed once while the dialog shows it); false after a message.
+    // Opens the workbook, read in the reader process while the dialog stays responsive
+    // ("Cancelar" stops the reading); false after a message, the dialog as it was.
     bool AbrirArquivo(const std::string& caminho);
+    bool Lendo() const { return lendo; }
+    void reject() override;
     void ListarPlanilhas();
     void LerPlanilha();
     void cbPlanilhasChange();
@@ -80,7 +83,9 @@ public:
     QPushButton* btImportar;
     QPushButton* btFechar;
 
+    QLabel* lbLeitura;     // "Lendo a planilha..." while the reader works
     std::size_t orcamentoBytes = std::size_t(1) << 30;
+    LimitesLeitura limitesLeitura;  // time and memory of the reader process
 
 private:
     SelecaoGrade Selecao() const;
@@ -92,4 +97,5 @@ private:
 
     std::unique_ptr<LeitorPlanilha> leitor;
     ModeloGradePlanilha* grade;
+    bool lendo = false, cancelarLeitura = false;
 };

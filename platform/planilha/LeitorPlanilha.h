@@ -1,8 +1,10 @@
 #pragma once
 // Reading a workbook (.xlsx, .ods, .xls) without a spreadsheet program: worksheet names, the
 // used range and typed cells. Reading is passive: formulas give the values stored with them,
-// nothing is evaluated, no macro runs, no external link is followed.
+// nothing is evaluated, no macro runs, no external link is followed. The program reads
+// workbooks in a separate process (AbrirIsolado), so that a damaged file cannot take it down.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,7 @@ struct CelulaPlanilha {
     TipoCelula tipo = TipoCelula::Vazia;
     double numero = 0;     // numbers (dates as serial days), booleans as 1/0
     bool data = false;     // the number is shown as a date
+    bool data1904 = false; // the date counts days from 1904 (the workbook's date system)
     std::string texto;     // texts (UTF-8) and error texts ("#DIV/0!")
 };
 
@@ -27,7 +30,7 @@ struct IntervaloPlanilha {
 
 class ErroPlanilha : public std::runtime_error {
 public:
-    enum class Motivo { NaoEncontrada, NaoEPlanilha, Corrompida, Protegida, GrandeDemais };
+    enum class Motivo { NaoEncontrada, NaoEPlanilha, Corrompida, Protegida, GrandeDemais, Cancelada };
     ErroPlanilha(Motivo motivo, const std::string& texto) : std::runtime_error(texto), motivo(motivo) {}
     Motivo motivo;
 };
@@ -41,10 +44,12 @@ class LeitorPlanilha {
 public:
     virtual ~LeitorPlanilha() = default;
 
-    // Parses the file once; throws ErroPlanilha with a message for the user.
-    // limiteDescompactado bounds the sum of the sizes a zip's directory announces.
+    // Parses the file once, in this process; throws ErroPlanilha with a message for the user.
+    // limiteDescompactado bounds the sum of the sizes a zip's directory announces and of the
+    // parts unpacked; orcamento bounds the cells and texts kept. Only a regular file is read.
     static std::unique_ptr<LeitorPlanilha> Abrir(const std::string& caminho,
-                                                 std::uint64_t limiteDescompactado = 2ull << 30);
+                                                 std::uint64_t limiteDescompactado = 2ull << 30,
+                                                 std::uint64_t orcamento = 512ull << 20);
 
     // Worksheets only, hidden ones included, in workbook order.
     virtual std::vector<std::string> Planilhas() const = 0;
@@ -54,6 +59,23 @@ public:
     // The merged areas that meet the box (rows and columns inclusive).
     virtual std::vector<IntervaloPlanilha> Mescladas(int planilha, const IntervaloPlanilha& caixa) const = 0;
 };
+
+// What the reading process may take.
+struct LimitesLeitura {
+    std::uint64_t memoriaBytes = 1ull << 30;  // the process's memory
+    double segundos = 60;                     // wall-clock time
+    std::uint64_t orcamento = 512ull << 20;   // cells and texts kept (here and there)
+    std::uint64_t limiteDescompactado = 2ull << 30;
+    std::string programa;                     // the reader program; empty: the one beside this executable
+};
+
+// Reads the workbook in a child process (the reader program installed beside the
+// executable) under limits of time and memory, and holds the cells it hands back. A crash,
+// a limit reached or a malformed answer is "O arquivo … está danificado ou não pôde ser
+// lido" with the reason; continuar, called about every 50 ms while waiting, cancels the
+// reading by returning false (Motivo::Cancelada).
+std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const LimitesLeitura& limites = {},
+                                             const std::function<bool()>& continuar = {});
 
 // A cell as the import shows it: numbers in shortest form with up to 15 significant digits
 // and the given decimal separator, dates dd/mm/aaaa, booleans "VERDADEIRO"/"FALSO".

@@ -9,6 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +24,7 @@
 #include "editing/IncluirVariavel.h"
 #include "editing/import/ImportarExcel.h"
 #include "model/Modelo.h"
+#include "platform_planilha/PlanilhasHostis.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
@@ -143,6 +148,100 @@ TEST(ImportarExcel, GradeDeUmMilhaoDeLinhas) {
     ASSERT_TRUE(d.AbrirArquivo(caminho));
     EXPECT_EQ(d.sgConteudo->model()->rowCount(), 1048576);
     EXPECT_EQ(d.sgConteudo->model()->index(1048575, 0).data().toString(), "2");
+}
+
+// Every damaged or hostile workbook: the dialog opens it or tells why, within 10 s, with the
+// reader process held to 1 GiB; the dialog keeps working and an open model is untouched.
+TEST(ImportarExcel, PlanilhasHostisNaoDerrubamODialogoNemOModelo) {
+    AplicacaoTeste();
+    TModelo aberto(TModelo::SemTreinamento{});
+    ASSERT_TRUE(aberto.Carregar(KV_EXEMPLO));
+    const std::vector<Dado> dados = aberto.dados;
+    const int variaveis = aberto.NumVariaveis();
+    TfmImportarExcel d;
+    d.FormShow();
+    RespostasRoteirizadas respostas;
+    for (const CasoHostil& c : CasosHostis(Pasta("hostis"))) {
+        SCOPED_TRACE(c.nome);
+        d.limitesLeitura = {};
+        d.limitesLeitura.programa = c.programa;
+        d.limitesLeitura.segundos = c.segundos;
+        d.limitesLeitura.memoriaBytes = c.memoria;
+        ASSERT_EQ(d.limitesLeitura.memoriaBytes <= (1ull << 30), true);
+        respostas.Limpar();
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool aberta = d.AbrirArquivo(c.caminho);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 10);
+        if (c.mensagem.empty()) {
+            EXPECT_TRUE(aberta) << respostas.Ultimo();
+            EXPECT_GT(d.sgConteudo->model()->rowCount(), 0);
+            EXPECT_FALSE(d.sgConteudo->model()->index(0, 0).data().toString().isEmpty());
+        } else {
+            EXPECT_FALSE(aberta);
+            EXPECT_NE(respostas.Ultimo().find(c.mensagem), std::string::npos) << respostas.Ultimo();
+        }
+        EXPECT_TRUE(d.btProcurar->isEnabled());
+    }
+    ASSERT_EQ(aberto.NumDados(), static_cast<int>(dados.size()));
+    EXPECT_EQ(aberto.NumVariaveis(), variaveis);
+    for (size_t r = 0; r < dados.size(); ++r) {
+        EXPECT_EQ(aberto.dados[r].valores, dados[r].valores);
+        EXPECT_EQ(aberto.dados[r].endereco, dados[r].endereco);
+    }
+}
+
+// "Cancelar" while the reader works stops the reading, not the dialog.
+TEST(ImportarExcel, CancelarInterrompeALeitura) {
+    AplicacaoTeste();
+    const fs::path pasta = Pasta("cancelar");
+    const std::string arquivo = Planilha(pasta, false), leitor = (pasta / "leitor-parado").string();
+    std::ofstream(leitor) << "#!/bin/sh\nexec sleep 60\n";
+    fs::permissions(leitor, fs::perms::owner_all);
+    TfmImportarExcel d;
+    d.FormShow();
+    RespostasRoteirizadas respostas;
+    d.limitesLeitura.programa = leitor;
+    bool lendoAoCancelar = false;
+    QTimer::singleShot(300, &d, [&d, &lendoAoCancelar] {
+        lendoAoCancelar = d.Lendo() && !d.btProcurar->isEnabled();
+        d.btFechar->click();
+    });
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(d.AbrirArquivo(arquivo));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 5);
+    EXPECT_TRUE(lendoAoCancelar);
+    EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    EXPECT_EQ(d.result(), 0);
+    // The dialog goes on: the real reader opens the workbook.
+    d.limitesLeitura.programa.clear();
+    EXPECT_TRUE(d.AbrirArquivo(arquivo));
+    EXPECT_EQ(d.sgConteudo->model()->index(0, 0).data().toString(), "AREA");
+}
+
+// A workbook written by openpyxl names its parts from the package root; its numbers show.
+TEST(ImportarExcel, PlanilhaDoOpenpyxlMostraOsNumeros) {
+    AplicacaoTeste();
+    const fs::path pasta = Pasta("openpyxl");
+    const std::string arquivo = (pasta / "amostra.xlsx").string(), script = (pasta / "gerar.py").string();
+    std::ofstream(script) << "import openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\nws.title = 'Amostra'\n"
+                             "ws.append(['ÁREA', 'PREÇO', 'ENDEREÇO'])\n"
+                             "ws.append([120.5, 350000, 'Rua das Acácias, 12'])\nws.append([85.25, 289999.99, 'Praça da Sé'])\n"
+                             "wb.save('" << arquivo << "')\n";
+    if (std::system(("/usr/bin/python3 " + script + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3-openpyxl (Debian) is needed to write the workbook";
+    TfmImportarExcel d;
+    d.FormShow();
+    RespostasRoteirizadas respostas;
+    ASSERT_TRUE(d.AbrirArquivo(arquivo)) << respostas.Ultimo();
+    const auto* m = d.sgConteudo->model();
+    EXPECT_EQ(m->index(0, 0).data().toString(), "ÁREA");
+    EXPECT_EQ(m->index(1, 0).data().toString(), "120,5");
+    EXPECT_EQ(m->index(2, 1).data().toString(), "289999,99");
+    EXPECT_EQ(m->index(2, 2).data().toString(), "Praça da Sé");
+    d.resize(900, 500);
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QString::fromStdString((PastaTemporariaTeste().parent_path() / "kv-importar-openpyxl.png").string()));
 }
 
 TEST(IncluirVariavel, NomesDigitadosEntramAntesDoDependente) {

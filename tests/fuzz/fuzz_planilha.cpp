@@ -1,5 +1,6 @@
-// libFuzzer target for the workbook reader: any file must open or be refused with an
-// ErroPlanilha, and whatever opens must answer for its sheets, used ranges and cells.
+// libFuzzer target for the workbook reader (what the reader process runs, here in-process):
+// any file must open or be refused with an ErroPlanilha, and whatever opens must answer for
+// its sheets, used ranges and cells.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/planilha/LeitorPlanilha.h"
+#include "platform/planilha/LivroLido.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     static const std::string caminho = "/tmp/kv-fuzz-planilha-" + std::to_string(::getpid());
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     }
     try {
         // A small budget keeps the fuzzer on the parsing rather than on huge allocations.
-        const auto leitor = LeitorPlanilha::Abrir(caminho, 64u << 20);
+        const auto leitor = LeitorPlanilha::Abrir(caminho, 64u << 20, 64u << 20);
         const auto planilhas = leitor->Planilhas();
         for (int p = 0; p < static_cast<int>(planilhas.size()) && p < 4; ++p) {
             const IntervaloPlanilha i = leitor->Intervalo(p);
@@ -26,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
                     (void)TextoCelula(leitor->Celula(p, l, c), ",");
             (void)leitor->Mescladas(p, i);
         }
+    } catch (const ErroPlanilha&) {
+    }
+    // The same bytes as the reader process's answer: checked, never trusted.
+    try {
+        (void)planilha::DesserializarResposta(std::string_view(reinterpret_cast<const char*>(dados), tamanho), 64u << 20);
     } catch (const ErroPlanilha&) {
     }
     return 0;

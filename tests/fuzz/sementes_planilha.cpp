@@ -1,16 +1,23 @@
-// Writes the seed workbooks of the workbook-reader fuzzer into the folder given.
+// Writes the seed workbooks of the workbook-reader fuzzer into the folder given: two written
+// here with libxlsxwriter, the corpus of the writers people use (where they are installed),
+// and the small damaged and hostile workbooks of the reader's tests.
 #include <xlsxwriter.h>
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "platform_planilha/CorpusPlanilhas.h"
+#include "platform_planilha/PlanilhasHostis.h"
+
+namespace fs = std::filesystem;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "uso: fuzz_planilha_sementes <pasta>\n";
         return 2;
     }
-    std::filesystem::create_directories(argv[1]);
+    fs::create_directories(argv[1]);
     const std::string pasta = argv[1];
     {
         lxw_workbook* wb = workbook_new((pasta + "/amostra.xlsx").c_str());
@@ -34,6 +41,21 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 3; ++j) worksheet_write_number(ws, i, j, i * 3 + j, nullptr);
         if (workbook_close(wb) != LXW_NO_ERROR) return 1;
+    }
+    const CorpusPlanilhas& corpus = Corpus((fs::path(pasta).parent_path() / "corpus-escritores").string());
+    for (const auto& [escritor, porque] : corpus.ausentes) std::cerr << "sem " << escritor << ": " << porque << "\n";
+    for (const auto& e : fs::directory_iterator(corpus.pasta)) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".xlsx" || ext == ".ods" || ext == ".xls"))
+            fs::copy_file(e.path(), fs::path(pasta) / ("corpus-" + e.path().filename().string()),
+                          fs::copy_options::overwrite_existing);
+    }
+    // The small hostile cases (the large ones would only slow the fuzzer down).
+    const fs::path hostis = fs::path(pasta).parent_path() / "hostis";
+    for (const CasoHostil& c : CasosHostis(hostis)) {
+        if (!c.programa.empty() || !fs::is_regular_file(c.caminho) || fs::file_size(c.caminho) > 64 * 1024) continue;
+        fs::copy_file(c.caminho, fs::path(pasta) / ("hostil-" + fs::path(c.caminho).filename().string()),
+                      fs::copy_options::overwrite_existing);
     }
     return 0;
 }

@@ -211,6 +211,8 @@ TEST(LeitorPlanilha, XlsEOdsComDatasNosDoisSistemas) {
         EXPECT_TRUE(data.data);
         // Serial 45000 in the 1900 system, 43538 in the 1904 system.
         EXPECT_EQ(data.numero, caminho == xls ? 45000 : 43538) << caminho;
+        // Shown as the same day whatever the system (the 1904 one counts from 01/01/1904).
+        EXPECT_EQ(TextoCelula(data, ","), "15/03/2023") << caminho;
     }
     if (!Python("from odf.opendocument import OpenDocumentSpreadsheet\n"
                 "from odf.table import Table, TableRow, TableCell\n"
