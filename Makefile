@@ -45,15 +45,18 @@ tsan: deps
 			$(XVFB) $(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
 	done
 
-# libFuzzer on the model file reader and the workbook reader (clang): seeds, then FUZZ_SECONDS of fuzzing each.
+# libFuzzer on the readers of the files users hand the program (clang): the model file, the
+# workbook, the variable library and the CSV listing. Seeds, then FUZZ_SECONDS of fuzzing each.
+FUZZ_ALVOS := modelo planilha variaveis listagem
 fuzz: deps
 	cmake -S . -B $(FUZ) $(GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_BENCH=OFF
-	cmake --build $(FUZ) -j $(JOBS) --target fuzz_modelo fuzz_modelo_sementes fuzz_planilha fuzz_planilha_sementes
-	$(FUZ)/bin/fuzz_modelo_sementes $(FUZ)/corpus-modelo
-	$(FUZ)/bin/fuzz_modelo -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-modelo
-	$(FUZ)/bin/fuzz_planilha_sementes $(FUZ)/corpus-planilha
-	$(FUZ)/bin/fuzz_planilha -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-planilha
+	cmake --build $(FUZ) -j $(JOBS) --target $(foreach a,$(FUZZ_ALVOS),fuzz_$(a) fuzz_$(a)_sementes)
+	@for a in $(FUZZ_ALVOS); do \
+		echo "libFuzzer: $$a"; \
+		$(FUZ)/bin/fuzz_$${a}_sementes $(FUZ)/corpus-$$a || exit 1; \
+		$(FUZ)/bin/fuzz_$$a -max_total_time=$(FUZZ_SECONDS) $(FUZ)/corpus-$$a || exit 1; \
+	done
 
 bench: build
 	@for b in $(REL)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done

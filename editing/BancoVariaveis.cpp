@@ -174,7 +174,11 @@ void TfmConfigurar::FormShow() {
     LimparEdicao();
     cbTipoLista->setCurrentIndex(0);
     PreencherLista();
-    if (prontas->ArquivoIlegivel())
+    if (prontas->NaoEArquivoComum())
+        Avisar("O nome do arquivo do banco de variáveis não é de um arquivo comum (uma pasta, um pipe ou um "
+               "dispositivo); o banco foi aberto vazio e não poderá ser salvo:\n" + prontas->CaminhoArquivo(),
+               "KV-Norvex", TipoMensagem::Aviso);
+    else if (prontas->ArquivoIlegivel())
         Avisar("O arquivo do banco de variáveis não pôde ser lido e foi aberto vazio:\n" + prontas->CaminhoArquivo() +
                    "\nAo salvar, o arquivo atual será guardado como " + prontas->CaminhoArquivo() + ".bak.",
                "KV-Norvex", TipoMensagem::Aviso);

@@ -2,16 +2,17 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "model/Variavel.h"
+#include "platform/core/ArquivoComum.h"
 #include "platform/core/Codificacao.h"
 #include "platform/core/Pastas.h"
 
@@ -47,6 +48,79 @@ const char* TextoFilho(const TiXmlElement* pai, const char* nome) {
     return e->FirstChild()->Value();
 }
 
+// The library is three levels deep (root, entry, field); a little room is left for files
+// edited by hand.
+constexpr int ProfundidadeMaxima = 8;
+
+bool LetraNome(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool CaractereNome(unsigned char c) {
+    return LetraNome(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+}
+const std::pair<std::string_view, std::string_view> Secoes[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
+
+bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// One linear pass over the text before the XML library sees it: the document must be a plain
+// tree of elements without attributes, at most ProfundidadeMaxima deep, every element closed
+// by its own end tag, with text, comments and CDATA sections between them. A leading XML
+// declaration is allowed and skipped: `inicio` is where the tree begins. Anything else
+// (attributes, document types, processing instructions, markup inside comments) is refused,
+// so the XML library never recurses deeper, nor meets many attributes on one element,
+// whatever the file holds.
+bool EstruturaAceita(std::string_view x, size_t& inicio) {
+    size_t i = 0;
+    if (x.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+    while (i < x.size() && Espaco(x[i])) ++i;
+    if (x.substr(i, 2) == "<?") {
+        const size_t fim = x.find("?>", i + 2);
+        if (fim == std::string_view::npos) return false;
+        i = fim + 2;
+    }
+    inicio = i;
+    std::string_view abertos[ProfundidadeMaxima];
+    int profundidade = 0;
+    while (i < x.size()) {
+        if (x[i] != '<') {
+            const size_t proximo = x.find('<', i);
+            if (proximo == std::string_view::npos) break;
+            i = proximo;
+            continue;
+        }
+        // Comments and CDATA sections end at their first terminator; no markup inside them.
+        bool secao = false;
+        for (const auto& [abre, fecha] : Secoes) {
+            if (x.substr(i, abre.size()) != abre) continue;
+            const size_t fim = x.find(fecha, i + abre.size());
+            if (fim == std::string_view::npos || x.substr(i + 1, fim - i - 1).find('<') != std::string_view::npos)
+                return false;
+            i = fim + fecha.size();
+            secao = true;
+            break;
+        }
+        if (secao) continue;
+        const bool fechamento = i + 1 < x.size() && x[i + 1] == '/';
+        size_t j = i + (fechamento ? 2 : 1);
+        if (j >= x.size() || !LetraNome(static_cast<unsigned char>(x[j]))) return false;
+        const size_t inicioNome = j;
+        while (j < x.size() && CaractereNome(static_cast<unsigned char>(x[j]))) ++j;
+        const std::string_view nome = x.substr(inicioNome, j - inicioNome);
+        while (j < x.size() && Espaco(x[j])) ++j;
+        if (fechamento) {
+            if (j >= x.size() || x[j] != '>' || profundidade == 0 || abertos[profundidade - 1] != nome) return false;
+            --profundidade;
+        } else if (j + 1 < x.size() && x[j] == '/' && x[j + 1] == '>') {
+            ++j;  // an empty element
+        } else if (j < x.size() && x[j] == '>') {
+            if (profundidade == ProfundidadeMaxima) return false;
+            abertos[profundidade++] = nome;
+        } else {
+            return false;  // an attribute, or a tag cut short
+        }
+        i = j + 1;
+    }
+    return profundidade == 0;
+}
+
 void AcrescentarTexto(TiXmlElement* pai, const char* nome, const std::string& valor) {
     auto* e = new TiXmlElement(nome);
     if (!valor.empty()) e->LinkEndChild(new TiXmlText(valor.c_str()));
@@ -63,24 +137,32 @@ TVariaveisProntas::TVariaveisProntas(Caminho c) : caminho(std::move(c.caminho)) 
 void TVariaveisProntas::Carregar() {
     itens.clear();
     ilegivel = false;
-    std::error_code ec;
-    if (!fs::exists(caminho, ec)) return;  // no file yet: an empty library
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!fs::is_regular_file(caminho, ec) || !arquivo) {
+    naoComum = false;
+    std::string bytes;
+    // A pipe or a device in place of the file is never opened for reading: it could block
+    // the dialog for ever.
+    switch (LerArquivoComum(caminho, bytes, SIZE_MAX)) {
+    case AberturaArquivo::Aberto:
+        break;
+    case AberturaArquivo::NaoExiste:
+        return;  // no file yet: an empty library
+    case AberturaArquivo::NaoEArquivoComum:
+        naoComum = true;
         ilegivel = true;
         return;
-    }
-    std::string bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
+    default:
         ilegivel = true;
         return;
     }
     // Files of older versions hold Windows-1252 texts without a declaration.
     bytes = Utf8OuWindows1252(bytes);
+    size_t inicio = 0;
+    if (!EstruturaAceita(bytes, inicio)) {
+        ilegivel = true;
+        return;
+    }
     TiXmlDocument documento;
-    documento.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    documento.Parse(bytes.c_str() + inicio, nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* raiz = documento.Error() ? nullptr : documento.FirstChildElement("VARIAVEIS");
     if (!raiz) {
         ilegivel = !bytes.empty() || documento.Error();
@@ -135,6 +217,10 @@ bool TVariaveisProntas::Salvar() {
 
     std::error_code ec;
     const fs::path destino(caminho);
+    if (fs::exists(destino, ec) && !fs::is_regular_file(destino, ec)) {
+        erro = "Não foi possível gravar " + caminho + ": o nome não é de um arquivo comum.";
+        return false;
+    }
     if (destino.has_parent_path()) fs::create_directories(destino.parent_path(), ec);
     if (ilegivel && fs::exists(destino, ec)) {
         fs::copy_file(destino, caminho + ".bak", fs::copy_options::overwrite_existing, ec);

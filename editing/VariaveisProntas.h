@@ -34,7 +34,8 @@ public:
 
     void Carregar();
     // Writes every entry through a temporary file renamed over the old one, creating the
-    // folder when needed. False, with the reason in Erro(), when it could not be written;
+    // folder when needed. False, with the reason in Erro(), when it could not be written or
+    // the name is not that of a regular file;
     // the old file is then intact. A file that existed but could not be read is kept
     // beside it as "<name>.bak" before it is replaced.
     bool Salvar();
@@ -54,11 +55,15 @@ public:
     const std::string& CaminhoArquivo() const { return caminho; }
     // The file exists but could not be read as a library: it was loaded empty.
     bool ArquivoIlegivel() const { return ilegivel; }
+    // The name is that of a folder, a pipe or a device: nothing was read and nothing is
+    // written there.
+    bool NaoEArquivoComum() const { return naoComum; }
     const std::string& Erro() const { return erro; }
 
 private:
     std::vector<std::unique_ptr<TVariavelPronta>> itens;
     std::string caminho;
     bool ilegivel = false;
+    bool naoComum = false;
     std::string erro;
 };

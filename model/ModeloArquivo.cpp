@@ -1143,6 +1143,77 @@ void GravarTexto(std::ostream& saida, const std::string& texto) {
     saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+// Whether the text reads back as it is after a save and a load.
+bool MantidoNoArquivo(const std::string& texto) {
+    if (Ascii(texto)) return texto.find('\0') == std::string::npos;
+    std::string bytes = Utf8ParaWindows1252(texto);
+    std::erase(bytes, '\0');
+    return Windows1252ParaUtf8(bytes) == texto;
+}
+
+// A text as the question quotes it, on one line; a long one is cut.
+std::string Citado(std::string texto) {
+    constexpr size_t Maximo = 60;
+    for (char& c : texto)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (texto.size() <= Maximo) return "\"" + texto + "\"";
+    size_t corte = Maximo;
+    while (corte > 0 && (static_cast<unsigned char>(texto[corte]) & 0xC0) == 0x80) --corte;  // whole characters
+    return "\"" + texto.substr(0, corte) + "...\"";
+}
+}  // namespace
+
+std::vector<std::string> TextosForaDaPagina(const TModelo& m) {
+    std::vector<std::string> textos;
+    auto conferir = [&textos](const std::string& onde, const std::string& texto) {
+        if (!MantidoNoArquivo(texto)) textos.push_back(onde + ": " + Citado(texto));
+    };
+    conferir("nome do modelo", m.nomeModelo);
+    conferir("autor", m.autor);
+    conferir("data de criação", m.dataCriacao);
+    conferir("informações do modelo", m.informacao);
+    conferir("reservado", m.reservado);
+    for (size_t i = 0; i < m.variaveis.size(); ++i) {
+        const Variavel& v = m.variaveis[i];
+        const std::string qual = "variável " + std::to_string(i + 1) +
+                                 (MantidoNoArquivo(v.nome) ? " (\"" + v.nome + "\")" : std::string());
+        conferir(qual + ", nome", v.nome);
+        conferir(qual + ", descrição", v.descricao);
+        if (v.tipo == 9 || v.tipo == 7) conferir(qual + ", descrição do tipo", v.detalheTipo);
+    }
+    for (size_t i = 0; i < m.dados.size(); ++i) {
+        const std::string qual = "dado " + std::to_string(i + 1);
+        conferir(qual + ", endereço", m.dados[i].endereco);
+        conferir(qual + ", observação", m.dados[i].observacao);
+    }
+    const DadosAvaliacao& a = m.dadosAvaliacao;
+    conferir("avaliação, justificativa do valor arbitrado", a.justificativaValorArbitrado);
+    conferir("avaliação, endereço", a.endereco);
+    conferir("avaliação, município", a.municipio);
+    for (size_t i = 0; i < a.justificativas.size(); ++i)
+        conferir("avaliação, justificativa " + std::to_string(i + 1), a.justificativas[i]);
+    for (size_t i = 0; i < m.simulacoes.size(); ++i) {
+        const std::string qual = "simulação " + std::to_string(i + 1);
+        conferir(qual + ", endereço", m.simulacoes[i].endereco);
+        conferir(qual + ", observação", m.simulacoes[i].observacao);
+        conferir(qual + ", identificador", m.simulacoes[i].identificador);
+    }
+    return textos;
+}
+
+std::string PerguntaTextosForaDaPagina(const std::vector<std::string>& textos, size_t mostrar) {
+    std::string pergunta = textos.size() == 1
+                               ? "Um texto do modelo tem caracteres que o arquivo não comporta; ao salvar, eles serão "
+                                 "gravados como \"?\":\n\n"
+                               : std::to_string(textos.size()) +
+                                     " textos do modelo têm caracteres que o arquivo não comporta; ao salvar, eles "
+                                     "serão gravados como \"?\":\n\n";
+    for (size_t i = 0; i < textos.size() && i < mostrar; ++i) pergunta += "- " + textos[i] + "\n";
+    if (textos.size() > mostrar) pergunta += "- e mais " + std::to_string(textos.size() - mostrar) + "\n";
+    return pergunta + "\nDeseja salvar assim mesmo?";
+}
+
 // ---------------------------------------------------------------------------------------
 
 bool TModelo::Abrir(const std::string& nome) { return Carregar(nome); }
@@ -1178,6 +1249,12 @@ bool TModelo::Salvar(const std::string& nome) {
 
 bool TModelo::Gravar(const std::string& nome) {
     const ServicosArquivoModelo& servicos = ServicosArquivo();
+    // Texts the file's code page cannot hold are shown before anything is written; the user
+    // may go back and change them.
+    if (servicos.confirmarTextosForaDaPagina) {
+        const std::vector<std::string> textos = TextosForaDaPagina(*this);
+        if (!textos.empty() && !servicos.confirmarTextosForaDaPagina(textos)) return false;
+    }
     if (calculado && EquacaoCorrente() != nullptr && !estatisticasAtuais && servicos.atualizarEstatisticas) {
         // A refit that cannot be done (the selection no longer fits) must not keep the user
         // from saving: the equations are then written with the statistics they have, and stay

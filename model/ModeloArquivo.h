@@ -89,6 +89,11 @@ struct ServicosArquivoModelo {
     // current one to the variables. Runs before the loaded contents reach the model, so its
     // exceptions leave the model as it was.
     std::function<void(TModelo& modelo)> recalcularResultados;
+
+    // Writer, before anything is written, when some texts cannot be kept as typed in the
+    // file's code page (TextosForaDaPagina): shows them and answers whether to save all the
+    // same. False cancels the save, and nothing is written. Empty: the save goes on.
+    std::function<bool(const std::vector<std::string>& textos)> confirmarTextosForaDaPagina;
 };
 
 // The services in use; the program fills them at start-up.
@@ -138,6 +143,13 @@ void PermitirTemporarioAnonimo(bool permitir);
 // folder, without the folder) begin with; the rest is "<process id>.<8 hex digits>.tmp".
 // A save removes those whose process has ended and whose lock is free.
 std::string RaizTemporariosModelo(const std::string& nomeAlvo);
+
+// The texts of the model that the file cannot keep as typed: characters that Windows-1252
+// lacks (they are written as "?") or zero bytes (left out). Each says where the text is, in
+// the user's words, and what it holds: "variável 2 (\"Área\"), descrição: \"Ω\"".
+std::vector<std::string> TextosForaDaPagina(const TModelo& modelo);
+// The question shown before such a save: the first `mostrar` texts, then how many more.
+std::string PerguntaTextosForaDaPagina(const std::vector<std::string>& textos, size_t mostrar = 15);
 
 // Texts of the program's own binary files: Windows-1252 bytes ending in one zero byte.
 // Reads up to the zero byte into UTF-8 text (true), or to the end of the stream (false;

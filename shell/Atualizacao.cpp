@@ -94,6 +94,7 @@ bool TAtualizacao::Consultar() {
         return false;
     }
     OpcoesHttp o = opcoes;
+    o.tamanhoMaximoResposta = TamanhoMaximoArquivoVersao;
     if (!ProxyDe(conexao.proxyEndereco, conexao.proxyPorta, o.proxy)) {
         erro = "Porta do proxy inválida: " + conexao.proxyPorta;
         return false;

@@ -8,6 +8,10 @@
 #include "shell/ClienteHttp.h"
 #include "shell/ConfiguracaoAtualizacao.h"
 
+// The version file is a line of a few bytes: a longer reply is refused, and the check goes
+// on as for a server that did not answer.
+inline constexpr size_t TamanhoMaximoArquivoVersao = 64u << 10;
+
 // The numbers of a dot-separated version text, empty pieces dropped; throws
 // std::invalid_argument when a piece is not a whole number (an optional sign, digits only).
 std::vector<int> NumerosVersao(const std::string& linha);

@@ -15,9 +15,22 @@ void IniciarBiblioteca() {
     std::call_once(pronto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Recepcao {
+    std::string* corpo;
+    size_t limite;
+    bool excedeu = false;
+};
+
+// Keeps the reply up to the limit; past it, answering short makes libcurl stop the transfer.
 size_t Receber(char* dados, size_t tamanho, size_t quantidade, void* destino) {
-    static_cast<std::string*>(destino)->append(dados, tamanho * quantidade);
-    return tamanho * quantidade;
+    auto* r = static_cast<Recepcao*>(destino);
+    const size_t n = tamanho * quantidade;
+    if (n > r->limite - r->corpo->size()) {
+        r->excedeu = true;
+        return 0;
+    }
+    r->corpo->append(dados, n);
+    return n;
 }
 
 int Progresso(void* abandonar, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -38,7 +51,8 @@ RespostaHttp Executar(const std::string& endereco, const std::string* corpo, con
     char erro[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(c, CURLOPT_URL, endereco.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -49,8 +63,11 @@ RespostaHttp Executar(const std::string& endereco, const std::string* corpo, con
     // program's own setting counts.
     curl_easy_setopt(c, CURLOPT_PROXY, opcoes.proxy.c_str());
     curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    Recepcao recepcao{&resposta.corpo, opcoes.tamanhoMaximoResposta};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta.corpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
+    // A reply that announces its length is refused before any of it is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opcoes.tamanhoMaximoResposta));
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progresso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(opcoes.abandonar));
@@ -67,7 +84,16 @@ RespostaHttp Executar(const std::string& endereco, const std::string* corpo, con
     const CURLcode codigo = curl_easy_perform(c);
     if (codigo != CURLE_OK) {
         resposta.corpo.clear();
-        resposta.erro = erro[0] ? erro : curl_easy_strerror(codigo);
+        resposta.corpo.shrink_to_fit();
+        if (recepcao.excedeu || codigo == CURLE_FILESIZE_EXCEEDED) {
+            resposta.grandeDemais = true;
+            const size_t limite = opcoes.tamanhoMaximoResposta;
+            resposta.erro = "A resposta do servidor passa do tamanho aceito (" +
+                            (limite % (1u << 20) == 0 ? std::to_string(limite >> 20) + " MiB)."
+                                                      : std::to_string(limite >> 10) + " KiB).");
+        } else {
+            resposta.erro = erro[0] ? erro : curl_easy_strerror(codigo);
+        }
         return resposta;
     }
     resposta.transferiu = true;

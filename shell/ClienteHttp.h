@@ -1,7 +1,8 @@
 #pragma once
-// The program's HTTP(S) exchanges (the update check and the equation upload), over libcurl.
-// Certificates and host names are always verified; every request has a connect and a total
-// time limit and can be abandoned from another thread.
+// The program's HTTPS exchanges (the update check and the equation upload), over libcurl.
+// Only HTTPS is spoken; certificates and host names are always verified; every request has a
+// connect and a total time limit, a limit on the size of the reply, and can be abandoned
+// from another thread.
 #include <atomic>
 #include <string>
 
@@ -11,6 +12,8 @@ struct OpcoesHttp {
     long tempoTotalMs = 30000;
     std::string certificadosConfiaveis; // PEM file trusted instead of the system's store (tests)
     const std::atomic<bool>* abandonar = nullptr;  // set from elsewhere: the request stops
+    // A reply body longer than this ends the exchange with an error: nothing of it is kept.
+    size_t tamanhoMaximoResposta = 1u << 20;
 };
 
 struct RespostaHttp {
@@ -18,10 +21,12 @@ struct RespostaHttp {
     long status = 0;
     std::string corpo;
     std::string erro;         // what went wrong, in the library's words, when nothing came back
+    bool grandeDemais = false; // the reply was longer than the limit
 
     bool Sucesso() const { return transferiu && status >= 200 && status < 300; }
 };
 
+// An address that is not "https://" is refused before anything is sent.
 RespostaHttp HttpGet(const std::string& endereco, const OpcoesHttp& opcoes);
 RespostaHttp HttpPost(const std::string& endereco, const std::string& corpo, const std::string& tipoConteudo,
                       const OpcoesHttp& opcoes);

@@ -125,12 +125,26 @@ std::string KVExportaOstria::GerarJson() const {
     return Estilizado(documento);
 }
 
-std::string KVExportaOstria::LerMensagem(const std::string& resposta) {
+namespace {
+// The reply as JSON; false with the parser's messages. The parser refuses nesting deeper
+// than its stack limit by throwing: that is a reply that could not be read like any other.
+bool LerJson(const std::string& texto, Json::Value& raiz, std::string& erros) {
     Json::CharReaderBuilder construtor;
+    std::istringstream entrada(texto);
+    try {
+        return Json::parseFromStream(construtor, entrada, &raiz, &erros);
+    } catch (const std::exception& e) {
+        raiz = Json::Value();
+        erros = e.what();
+        return false;
+    }
+}
+}  // namespace
+
+std::string KVExportaOstria::LerMensagem(const std::string& resposta) {
     Json::Value raiz;
     std::string erros;
-    std::istringstream entrada(resposta);
-    if (!Json::parseFromStream(construtor, entrada, &raiz, &erros)) return erros;
+    if (!LerJson(resposta, raiz, erros)) return erros;
     if (!raiz.isObject() || !raiz.isMember("message") || raiz["message"].isNull()) return {};
     std::string texto = Estilizado(raiz["message"]);
     if (!texto.empty() && texto.back() == '\n') texto.pop_back();
@@ -142,6 +156,10 @@ bool KVExportaOstria::Enviar(std::string& resposta) {
     json = GerarJson();
     const RespostaHttp r =
         HttpPost(endereco, "equacoes=" + CodificarParametro(json), "application/x-www-form-urlencoded", opcoes);
+    if (r.grandeDemais) {
+        resposta = "A resposta do cadastro de equações foi recusada: " + r.erro;
+        return false;
+    }
     if (!r.transferiu) {
         resposta = "Não foi possível conectar ao cadastro de equações: " + r.erro;
         return false;
@@ -150,11 +168,9 @@ bool KVExportaOstria::Enviar(std::string& resposta) {
         resposta = "O cadastro de equações respondeu com o código " + std::to_string(r.status) + ".";
         return false;
     }
-    Json::CharReaderBuilder construtor;
     Json::Value raiz;
     std::string erros;
-    std::istringstream entrada(r.corpo);
-    if (!Json::parseFromStream(construtor, entrada, &raiz, &erros)) {
+    if (!LerJson(r.corpo, raiz, erros)) {
         resposta = "A resposta do cadastro de equações não pôde ser lida:\n" + erros;
         return false;
     }

@@ -1,6 +1,8 @@
 #include "shell/InstalarServicos.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/RecalculoArquivo.h"
 #include "engine/ServicosCalculo.h"
@@ -35,6 +37,11 @@ void InstalarServicosPrograma() {
             return ConferirSenha(digitada, cifrada);
         });
         return senha.PedirSenha(cifradaLeitura, cifradaCompleta);
+    };
+    // Texts that the file's code page cannot hold are listed before the save writes anything;
+    // "Não" leaves the model unsaved, so they can be changed.
+    arquivo.confirmarTextosForaDaPagina = [](const std::vector<std::string>& textos) {
+        return Perguntar(PerguntaTextosForaDaPagina(textos), BotoesMensagem::SimNao) == RespostaMensagem::Sim;
     };
     // Saving refreshes stale equation statistics, and old files are refitted on load.
     InstalarRecalculosArquivo();

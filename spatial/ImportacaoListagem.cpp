@@ -4,11 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <limits>
 
 #include "model/DataAtual.h"
 #include "model/Modelo.h"
+#include "platform/core/ArquivoComum.h"
 #include "platform/core/Codificacao.h"
 
 namespace {
@@ -54,6 +55,19 @@ const DefinicaoVariavel Variaveis[15] = {
     {"Valor Unitário", 3, 2, "Negativo", ""},
 };
 
+// The next line without its line feed; false at the end of the file (or on a read error).
+bool LerLinha(std::FILE* f, std::string& linha) {
+    char* bloco = nullptr;
+    size_t capacidade = 0;
+    const ssize_t n = ::getline(&bloco, &capacidade, f);
+    if (n >= 0) {
+        linha.assign(bloco, static_cast<size_t>(n));
+        if (!linha.empty() && linha.back() == '\n') linha.pop_back();
+    }
+    std::free(bloco);
+    return n >= 0;
+}
+
 // How each of the columns 6 to 20 is read.
 enum class Leitura { RealBrasileiro, Inteiro, RealPonto };
 const Leitura LeituraColunas[15] = {
@@ -92,6 +106,7 @@ void KVRegEspImport::Limpar() {
     nomeModelo_.clear();
     linhas_.clear();
     ignoradas_ = 0;
+    abertura_ = AberturaArquivo::Aberto;
 }
 
 bool KVRegEspImport::SepararCampos(const std::string& linha, std::vector<std::string>& campos) {
@@ -174,13 +189,15 @@ bool KVRegEspImport::ConverterInteiro(const std::string& texto, int& valor) {
 
 bool KVRegEspImport::Importar(const std::string& arquivo, TModelo* modelo) {
     Limpar();
-    std::ifstream entrada(arquivo, std::ios::binary);
+    // A pipe or a device in place of the listing is refused before it is read: reading it
+    // could block for ever.
+    const ArquivoAberto entrada = AbrirArquivoComum(arquivo, abertura_);
     if (!entrada) return false;
     std::string linha;
-    if (!std::getline(entrada, linha)) return false;  // not even a header
+    if (!LerLinha(entrada.get(), linha)) return false;  // not even a header
     nomeModelo_ = NomeModeloListagem(arquivo);
 
-    while (std::getline(entrada, linha)) {
+    while (LerLinha(entrada.get(), linha)) {
         if (!linha.empty() && linha.back() == '\r') linha.pop_back();
         std::string texto;
         if (!ConverterUtf8ParaAnsi(linha, texto)) continue;  // blank lines are no data

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ArquivoComum.h"
+
 class TModelo;
 
 // Checks that the text is UTF-8 and gives it as the program's text (UTF-8). A text that is
@@ -24,8 +26,10 @@ public:
 
     void Limpar();
     // Reads the listing and builds the model (new and empty, owned by the caller). False when
-    // the file cannot be opened or has not even a header line; the model is then untouched.
+    // the file cannot be opened (Abertura() says why; a pipe or a device is never read) or
+    // has not even a header line; the model is then untouched.
     bool Importar(const std::string& arquivo, TModelo* modelo);
+    AberturaArquivo Abertura() const { return abertura_; }
     // The model from the lines read; always true.
     bool CriarModelo(TModelo* modelo);
 
@@ -49,6 +53,7 @@ private:
     std::string nomeModelo_;
     std::vector<Linha> linhas_;
     int ignoradas_ = 0;
+    AberturaArquivo abertura_ = AberturaArquivo::Aberto;
 };
 
 // The model name a listing's path gives: the base name after the last '/' or '\', without

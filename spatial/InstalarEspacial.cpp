@@ -3,7 +3,6 @@
 
 #include <exception>
 #include <stdexcept>
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -58,8 +57,17 @@ bool ImportarListagem(TModelo* modelo) {
         importado = importacao.Importar(*arquivo, modelo);
     }
     if (!importado) {
-        const bool abre = std::ifstream(*arquivo).good();
-        Avisar(abre ? "O arquivo \"" + *arquivo + "\" está vazio." : "Não foi possível abrir o arquivo \"" + *arquivo + "\".");
+        switch (importacao.Abertura()) {
+        case AberturaArquivo::Aberto:
+            Avisar("O arquivo \"" + *arquivo + "\" está vazio.");
+            break;
+        case AberturaArquivo::NaoEArquivoComum:
+            Avisar("O nome \"" + *arquivo + "\" não é de um arquivo comum (uma pasta, um pipe ou um dispositivo).");
+            break;
+        default:
+            Avisar("Não foi possível abrir o arquivo \"" + *arquivo + "\".");
+            break;
+        }
         return false;
     }
     Avisar("Linhas importadas: " + std::to_string(importacao.LinhasImportadas()) +

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "AmbienteQt.h"
+#include "PipeTeste.h"
 #include "editing/BancoVariaveis.h"
 #include "editing/IncluirVariavel.h"
 #include "editing/import/ImportarExcel.h"
@@ -357,4 +358,30 @@ TEST(BancoVariaveis, NovasEntradasSalvasEOferecidas) {
     EXPECT_TRUE(d.Executar(&m));
     EXPECT_EQ(m.variaveis[1].nome, "Pavimentos");
     EXPECT_EQ(m.variaveis[1].tipo, 8);
+}
+
+// A named pipe in place of "Variaveis.kvv": the bank opens at once, empty, says that the name
+// is not a file's, and "&Salvar" reports that it cannot write there.
+TEST(BancoVariaveis, PipeNoLugarDoArquivo) {
+    AplicacaoTeste();
+    PipeTeste pipe(Pasta("banco-pipe") / "Variaveis.kvv");
+    RespostasRoteirizadas respostas;
+    TfmConfigurar banco;
+    banco.arquivoBiblioteca = pipe.Caminho();
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog&) {
+        EXPECT_EQ(banco.lbVariaveisLista->count(), 0);
+        banco.btNovaClick();
+        banco.edNome->setText("Area");
+        banco.btGravarEdicaoClick();
+        banco.btSalvarClick();
+        return int(QDialog::Rejected);
+    });
+    banco.Executar();
+    EXPECT_FALSE(pipe.Liberado());
+    ASSERT_EQ(respostas.mostradas.size(), 2u);
+    EXPECT_NE(respostas.mostradas[0].texto.find("não é de um arquivo comum"), std::string::npos);
+    EXPECT_EQ(respostas.mostradas[0].texto.find(".bak"), std::string::npos);
+    EXPECT_EQ(respostas.mostradas[1].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(fs::is_fifo(pipe.Caminho()));
 }

@@ -1,14 +1,16 @@
 // The ready-made variable library and its file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-
+#include "PipeTeste.h"
 #include "editing/VariaveisProntas.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono;
 
 namespace {
 fs::path Pasta(const std::string& nome) {
@@ -21,6 +23,18 @@ fs::path Pasta(const std::string& nome) {
 std::string Ler(const fs::path& p) {
     std::ifstream e(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(e)), {});
+}
+
+std::string Repetir(const std::string& texto, int vezes) {
+    std::string r;
+    r.reserve(texto.size() * static_cast<size_t>(vezes));
+    for (int i = 0; i < vezes; ++i) r += texto;
+    return r;
+}
+
+TVariaveisProntas Carregar(const fs::path& arquivo, const std::string& conteudo) {
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << conteudo;
+    return TVariaveisProntas(TVariaveisProntas::Caminho{arquivo.string()});
 }
 }  // namespace
 
@@ -132,4 +146,75 @@ TEST(VariaveisProntas, GravacaoQueFalhaDizPorQue) {
     EXPECT_NE(p.Erro().find("Variaveis.kvv"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(arquivo / "dentro"));
     EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 1);
+}
+
+// Files made to exhaust the reader: deep nesting, closed or not, and thousands of attributes
+// on one element are refused by one pass over the text before the XML library sees them, as
+// is anything beyond a plain tree of elements.
+TEST(VariaveisProntas, ArquivosHostisRecusadosDepressa) {
+    const fs::path arquivo = Pasta("hostis") / "Variaveis.kvv";
+    std::string atributos = "<VARIAVEIS><Variavel";
+    for (int i = 0; i < 100000; ++i) atributos += " a" + std::to_string(i) + "=\"1\"";
+    atributos += "><Nome>A</Nome></Variavel></VARIAVEIS>";
+    const std::pair<const char*, std::string> casos[] = {
+        {"50 000 sem fechar", Repetir("<a>", 50000)},
+        {"100 000 aninhados e fechados", Repetir("<a>", 100000) + Repetir("</a>", 100000)},
+        {"100 000 atributos", atributos},
+        {"nove níveis", "<VARIAVEIS>" + Repetir("<a>", 8) + Repetir("</a>", 8) + "</VARIAVEIS>"},
+        {"um atributo", "<VARIAVEIS><Variavel x=\"1\"><Nome>A</Nome></Variavel></VARIAVEIS>"},
+        {"marcação em comentário", "<VARIAVEIS><!-- <Variavel> --></VARIAVEIS>"},
+        {"fecha outro elemento", "<VARIAVEIS><Variavel></VARIAVEIS></Variavel>"},
+        {"tipo de documento", "<!DOCTYPE x><VARIAVEIS></VARIAVEIS>"},
+        {"instrução no meio", "<VARIAVEIS><?x y?></VARIAVEIS>"},
+    };
+    for (const auto& [nome, conteudo] : casos) {
+        const auto inicio = steady_clock::now();
+        const TVariaveisProntas p = Carregar(arquivo, conteudo);
+        EXPECT_LT(steady_clock::now() - inicio, seconds(2)) << nome;
+        EXPECT_EQ(p.Quantidade(), 0) << nome;
+        EXPECT_TRUE(p.ArquivoIlegivel()) << nome;
+    }
+
+    // What the format and hand edits use still reads: a declaration, comments, CDATA, empty
+    // elements, eight levels.
+    TVariaveisProntas p = Carregar(
+        arquivo, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!-- banco -->\n<VARIAVEIS>"
+                 "<Variavel><Nome><![CDATA[A & B > C]]></Nome><Tipo /><IdTipo>3</IdTipo></Variavel>"
+                 "<Variavel>" + Repetir("<a>", 6) + Repetir("</a >", 6) + "<Nome>Fundo</Nome></Variavel>"
+                 "</VARIAVEIS>");
+    EXPECT_FALSE(p.ArquivoIlegivel());
+    ASSERT_EQ(p.Quantidade(), 2);
+    EXPECT_EQ(p.Item(0)->Nome, "A & B > C");
+    EXPECT_EQ(p.Item(0)->IdTipo, 3);
+    EXPECT_EQ(p.Item(1)->Nome, "Fundo");
+}
+
+// A wide library loads in time that grows with its size only: 50 000 full entries.
+TEST(VariaveisProntas, BibliotecaLargaCarregaEmTempoLinear) {
+    const fs::path arquivo = Pasta("larga") / "Variaveis.kvv";
+    const std::string entrada =
+        "<Variavel><Nome>Área</Nome><Aplicado>Casas</Aplicado><Tipo /><IdTipo>3</IdTipo>"
+        "<Descricao>Área privativa</Descricao><Crescimento>Positivo</Crescimento><CasasDecimais>2</CasasDecimais>"
+        "</Variavel>\n";
+    const auto inicio = steady_clock::now();
+    TVariaveisProntas p = Carregar(arquivo, "<VARIAVEIS>\n" + Repetir(entrada, 50000) + "</VARIAVEIS>");
+    EXPECT_LT(steady_clock::now() - inicio, seconds(5));
+    EXPECT_EQ(p.Quantidade(), 50000);
+    EXPECT_EQ(p.ContarDoTipo(3), 50000);
+}
+
+// A named pipe in place of the file: the library opens at once, empty, says why, and is
+// never written through it.
+TEST(VariaveisProntas, PipeNoLugarDoArquivoNaoBloqueia) {
+    PipeTeste pipe(Pasta("pipe") / "Variaveis.kvv");
+    TVariaveisProntas p(TVariaveisProntas::Caminho{pipe.Caminho()});
+    EXPECT_FALSE(pipe.Liberado());
+    EXPECT_EQ(p.Quantidade(), 0);
+    EXPECT_TRUE(p.ArquivoIlegivel());
+    EXPECT_TRUE(p.NaoEArquivoComum());
+    p.Adicionar(new TVariavelPronta());
+    EXPECT_FALSE(p.Salvar());
+    EXPECT_NE(p.Erro().find("não é de um arquivo comum"), std::string::npos) << p.Erro();
+    EXPECT_TRUE(fs::is_fifo(pipe.Caminho()));
+    EXPECT_FALSE(fs::exists(pipe.Caminho() + ".bak"));
 }

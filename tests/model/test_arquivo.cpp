@@ -257,6 +257,74 @@ TEST(SalvarModelo, CaminhoQueNaoPodeSerCriado) {
     EXPECT_TRUE(std::filesystem::is_directory(pasta / "uma-pasta"));
 }
 
+// Texts the file's code page (Windows-1252) cannot hold are listed, where they are, before
+// anything is written; the answer decides whether the save goes on. Accents, "²", "€" fit.
+TEST(SalvarModelo, TextosForaDaPaginaListadosAntesDeGravar) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    auto m = ModeloCompleto(servicos);
+    m->dadosAvaliacao.municipio = "São Paulo €";
+    EXPECT_TRUE(TextosForaDaPagina(*m).empty());
+
+    m->variaveis[0].descricao = "Ω 中文 😀";
+    m->variaveis[2].nome = "Valor Ω";
+    m->variaveis[2].detalheTipo = "ok";
+    m->dados[1].endereco = "Rua 😀";
+    m->dados[0].observacao = std::string("a\0b", 3);  // a zero byte is left out of the file
+    m->dadosAvaliacao.justificativas[2] = "≥ 3";
+    m->simulacoes[1].identificador = "№2";
+    m->autor = std::string(70, 'x') + "Ω";
+    const std::vector<std::string> esperados = {
+        "autor: \"" + std::string(60, 'x') + "...\"",
+        "variável 1 (\"Área\"), descrição: \"Ω 中文 😀\"",
+        "variável 3, nome: \"Valor Ω\"",
+        "dado 1, observação: \"a b\"",
+        "dado 2, endereço: \"Rua 😀\"",
+        "avaliação, justificativa 3: \"≥ 3\"",
+        "simulação 2, identificador: \"№2\"",
+    };
+    EXPECT_EQ(TextosForaDaPagina(*m), esperados);
+
+    std::vector<std::vector<std::string>> perguntas;
+    bool salvar = false;
+    ServicosArquivo().confirmarTextosForaDaPagina = [&](const std::vector<std::string>& textos) {
+        perguntas.push_back(textos);
+        return salvar;
+    };
+    const std::string arquivo = pasta / "m.kvr";
+    EXPECT_FALSE(m->Gravar(arquivo));
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    EXPECT_TRUE(servicos.avisos.empty());
+    salvar = true;
+    ASSERT_TRUE(m->Gravar(arquivo));
+    ASSERT_EQ(perguntas.size(), 2u);
+    EXPECT_EQ(perguntas[0], esperados);
+
+    TModelo relido(TModelo::SemTreinamento{});
+    ASSERT_TRUE(relido.Carregar(arquivo));
+    EXPECT_EQ(relido.variaveis[0].descricao, "? ?? ?");
+    EXPECT_EQ(relido.dados[0].observacao, "ab");
+    EXPECT_EQ(relido.dadosAvaliacao.municipio, "São Paulo €");
+
+    // A model whose texts all fit is saved without a question.
+    ModeloEmUso limpo = ModeloAberto(servicos);
+    EXPECT_TRUE(limpo.modelo->Gravar(pasta / "limpo.kvr"));
+    EXPECT_EQ(perguntas.size(), 2u);
+}
+
+TEST(SalvarModelo, PerguntaDosTextosForaDaPagina) {
+    EXPECT_EQ(PerguntaTextosForaDaPagina({"dado 2, endereço: \"Ω\""}),
+              "Um texto do modelo tem caracteres que o arquivo não comporta; ao salvar, eles serão gravados como "
+              "\"?\":\n\n- dado 2, endereço: \"Ω\"\n\nDeseja salvar assim mesmo?");
+    std::vector<std::string> muitos;
+    for (int i = 1; i <= 20; ++i) muitos.push_back("dado " + std::to_string(i) + ", endereço: \"Ω\"");
+    const std::string pergunta = PerguntaTextosForaDaPagina(muitos);
+    EXPECT_EQ(pergunta.rfind("20 textos do modelo têm caracteres", 0), 0u);
+    EXPECT_NE(pergunta.find("- dado 15, endereço"), std::string::npos);
+    EXPECT_EQ(pergunta.find("- dado 16, endereço"), std::string::npos);
+    EXPECT_NE(pergunta.find("- e mais 5\n"), std::string::npos);
+}
+
 // A read-only folder, or a read-only file in a folder that could replace it.
 TEST(SalvarModelo, SomenteLeituraGuardaOArquivoAntigo) {
     for (const bool pastaSomenteLeitura : {true, false}) {

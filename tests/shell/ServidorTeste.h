@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -36,9 +37,12 @@ public:
         int status = 200;
         std::string corpo;
         bool responder = true;  // false: accept, read, never answer
+        bool semTamanho = false;  // no Content-Length: the body runs until the connection closes
     };
 
     explicit ServidorTeste(const std::filesystem::path& pasta) {
+        // A client that hangs up in the middle of a long reply must not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
         CriarCertificado(pasta);
         ctx = SSL_CTX_new(TLS_server_method());
         SSL_CTX_use_certificate(ctx, certificado);
@@ -77,6 +81,8 @@ public:
         std::lock_guard<std::mutex> trava(m);
         return pedidos;
     }
+    // Connections accepted, whether or not they became requests.
+    int Conexoes() const { return conexoes; }
 
 private:
     void CriarCertificado(const std::filesystem::path& pasta) {
@@ -113,6 +119,7 @@ private:
             if (::poll(&p, 1, 50) <= 0) continue;
             const int conexao = ::accept(escuta, nullptr, nullptr);
             if (conexao < 0) continue;
+            ++conexoes;
             timeval limite{2, 0};  // a client that goes silent never holds the server
             setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
             SSL* ssl = SSL_new(ctx);
@@ -155,8 +162,10 @@ private:
             while (!parar) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return;
         }
-        const std::string texto = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                                  std::to_string(r.corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.corpo;
+        const std::string tamanho =
+            r.semTamanho ? std::string() : "Content-Length: " + std::to_string(r.corpo.size()) + "\r\n";
+        const std::string texto =
+            "HTTP/1.1 " + std::to_string(r.status) + " X\r\n" + tamanho + "Connection: close\r\n\r\n" + r.corpo;
         SSL_write(ssl, texto.data(), static_cast<int>(texto.size()));
     }
 
@@ -167,6 +176,7 @@ private:
     int escuta = -1;
     int porta = 0;
     std::atomic<bool> parar{false};
+    std::atomic<int> conexoes{0};
     std::thread linha;
     std::mutex m;
     Resposta planejada;

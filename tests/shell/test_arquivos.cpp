@@ -14,6 +14,7 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "shell/ArquivoModeloShell.h"
 #include "shell/Sumario.h"
 #include "shell/ArquivosRecentes.h"
 #include "shell/JanelaSenha.h"
@@ -164,4 +165,38 @@ TEST(Arquivos, ModeloProtegidoPedeASenha) {
     ASSERT_TRUE(MainForm->AbrirModelo(caminho, true));
     EXPECT_EQ(MainForm->modeloAtual->acesso, "leitura");
     EXPECT_EQ(roteiro.executados, (std::vector<std::string>{"fmSenha", "fmSenha"}));
+}
+
+// Texts the model file cannot hold are shown before the save writes anything: "Não" leaves
+// no file and the model unsaved; "Sim" saves with "?" in their place.
+TEST(Arquivos, SalvarMostraAntesOsTextosQueOArquivoNaoComporta) {
+    JanelasDoPrograma j;
+    TModelo* m = ModeloPequeno("Casas");
+    MainForm->CriarSumario(m);
+    m->variaveis[0].descricao = "Ω 中文 😀";
+    m->dados[2].endereco = "Rua 😀";
+    m->nomeArquivo = Caminho("simbolos.kvr");
+    fs::remove(m->nomeArquivo);
+    m->modificado = true;
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(RespostaMensagem::Nao);
+    MainForm->FileSaveExecute();
+    ASSERT_EQ(respostas.mostradas.size(), 1u);
+    const Mensagem& pergunta = respostas.mostradas[0];
+    EXPECT_EQ(pergunta.botoes, BotoesMensagem::SimNao);
+    EXPECT_NE(pergunta.texto.find("- variável 1 (\"AREA\"), descrição: \"Ω 中文 😀\"\n"), std::string::npos)
+        << pergunta.texto;
+    EXPECT_NE(pergunta.texto.find("- dado 3, endereço: \"Rua 😀\"\n"), std::string::npos) << pergunta.texto;
+    EXPECT_FALSE(fs::exists(m->nomeArquivo));
+    EXPECT_TRUE(m->modificado);
+
+    respostas.Planejar(RespostaMensagem::Sim);
+    MainForm->FileSaveExecute();
+    EXPECT_EQ(respostas.mostradas.size(), 2u);
+    ASSERT_TRUE(fs::exists(m->nomeArquivo));
+    EXPECT_FALSE(m->modificado);
+    TModelo relido(TModelo::SemTreinamento{});
+    ASSERT_TRUE(AbrirArquivoModelo(relido, m->nomeArquivo));
+    EXPECT_EQ(relido.variaveis[0].descricao, "? ?? ?");
+    EXPECT_EQ(relido.dados[2].endereco, "Rua ?");
 }

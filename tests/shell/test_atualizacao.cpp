@@ -413,3 +413,74 @@ TEST(ExportaEquacoes, ComandosDaJanelaPrincipal) {
     GravarConfiguracao(EscopoConfiguracao::Usuario, "Equation registry website", "");
     KVRegistry::Instancia()->Carregar();
 }
+
+// Only HTTPS is spoken: another scheme is refused before any connection is made.
+TEST(ClienteHttp, SomenteHttps) {
+    AplicacaoTeste();
+    ServidorTeste servidor(PastaTemporariaTeste());
+    servidor.Planejar({200, "9.9.9"});
+    for (const std::string& endereco : {"http://" + servidor.Host() + "/v.txt", "ftp://" + servidor.Host() + "/v.txt",
+                                        std::string("file:///etc/hostname")}) {
+        const RespostaHttp r = HttpGet(endereco, Confiando(servidor));
+        EXPECT_FALSE(r.transferiu) << endereco;
+        EXPECT_FALSE(r.erro.empty()) << endereco;
+        EXPECT_TRUE(r.corpo.empty()) << endereco;
+    }
+    EXPECT_EQ(servidor.Conexoes(), 0);
+    EXPECT_TRUE(HttpGet("https://" + servidor.Host() + "/v.txt", Confiando(servidor)).Sucesso());
+}
+
+// Replies far longer than their purpose (2 MiB, with or without a length announced): the
+// update check and the upload stop reading at their limits and keep nothing of them.
+TEST(ClienteHttp, RespostaGrandeDemaisEInterrompida) {
+    AplicacaoTeste();
+    ServidorTeste servidor(PastaTemporariaTeste());
+    const std::string grande = "9.9.9\n" + std::string(2u << 20, 'x');  // a newer version on its first line
+    for (const bool semTamanho : {false, true}) {
+        ServidorTeste::Resposta r{200, grande};
+        r.semTamanho = semTamanho;
+        servidor.Planejar(r);
+        const auto inicio = steady_clock::now();
+        TAtualizacao a(Conexao(servidor));
+        a.opcoes = Confiando(servidor);
+        EXPECT_FALSE(a.VerificarNovaVersao()) << semTamanho;
+        EXPECT_FALSE(a.Verificado());
+        EXPECT_NE(a.Erro().find("64 KiB"), std::string::npos) << a.Erro();
+
+        KVExportaOstria e(EnderecoRegistroEquacoes(servidor.Host()));
+        e.opcoes = Confiando(servidor);
+        ASSERT_TRUE(e.AdicionarHomogeneizadora({"A"}, {1.0}, {"x"}));
+        std::string resposta;
+        EXPECT_FALSE(e.Enviar(resposta));
+        EXPECT_NE(resposta.find("1 MiB"), std::string::npos) << resposta;
+        EXPECT_LT(steady_clock::now() - inicio, seconds(5));
+    }
+    // A version file just under the limit is still read.
+    servidor.Planejar({200, "9.9.9\n" + std::string(60u << 10, ' ')});
+    TAtualizacao a(Conexao(servidor));
+    a.opcoes = Confiando(servidor);
+    EXPECT_TRUE(a.VerificarNovaVersao()) << a.Erro();
+}
+
+// The JSON reader refuses nesting past its stack limit by throwing: the upload answers false
+// with the reason instead, and reading the message never throws either.
+TEST(ExportaEquacoes, RespostaProfundaDaFalsoComMotivo) {
+    AplicacaoTeste();
+    ServidorTeste servidor(PastaTemporariaTeste());
+    const std::string profundas[] = {std::string(100000, '['),
+                                     "{\"message\":" + std::string(5000, '[') + std::string(5000, ']') + "}"};
+    for (const std::string& corpo : profundas) {
+        servidor.Planejar({200, corpo});
+        KVExportaOstria e(EnderecoRegistroEquacoes(servidor.Host()));
+        e.opcoes = Confiando(servidor);
+        ASSERT_TRUE(e.AdicionarHomogeneizadora({"A"}, {1.0}, {"x"}));
+        std::string resposta;
+        bool enviado = true;
+        EXPECT_NO_THROW(enviado = e.Enviar(resposta));
+        EXPECT_FALSE(enviado);
+        EXPECT_NE(resposta.find("não pôde ser lida"), std::string::npos) << resposta;
+        std::string mensagem;
+        EXPECT_NO_THROW(mensagem = KVExportaOstria::LerMensagem(corpo));
+        EXPECT_FALSE(mensagem.empty());
+    }
+}

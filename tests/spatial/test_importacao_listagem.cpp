@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PipeTeste.h"
 #include "model/Modelo.h"
 #include "spatial/ImportacaoListagem.h"
 
@@ -113,12 +114,25 @@ TEST_F(ImportacaoListagem, QuinzeVariaveisDoModelo) {
     EXPECT_EQ(modelo.IndiceDependente(), 14);
 }
 
-TEST_F(ImportacaoListagem, ArquivoVazioOuAusenteNaoTocaOModelo) {
+// Nothing to import: an empty file, a missing one, a folder, or a named pipe (refused at
+// once, never read: it could block for ever). The model stays as it was.
+TEST_F(ImportacaoListagem, ArquivoVazioAusenteOuPipeNaoTocaOModelo) {
     KVRegEspImport importacao;
     TModelo modelo(TModelo::SemTreinamento{});
     modelo.nomeModelo = "intacto";
-    EXPECT_FALSE(importacao.Importar(Escrever("vazio.csv", ""), &modelo));
-    EXPECT_FALSE(importacao.Importar((pasta / "nao_existe.csv").string(), &modelo));
+    PipeTeste pipe(pasta / "pipe.csv");
+    fs::create_directories(pasta / "pasta.csv");
+    const std::pair<std::string, AberturaArquivo> casos[] = {
+        {Escrever("vazio.csv", ""), AberturaArquivo::Aberto},
+        {(pasta / "nao_existe.csv").string(), AberturaArquivo::NaoExiste},
+        {(pasta / "pasta.csv").string(), AberturaArquivo::NaoEArquivoComum},
+        {pipe.Caminho(), AberturaArquivo::NaoEArquivoComum},
+    };
+    for (const auto& [arquivo, abertura] : casos) {
+        EXPECT_FALSE(importacao.Importar(arquivo, &modelo)) << arquivo;
+        EXPECT_EQ(importacao.Abertura(), abertura) << arquivo;
+    }
+    EXPECT_FALSE(pipe.Liberado());
     EXPECT_EQ(modelo.nomeModelo, "intacto");
     EXPECT_EQ(modelo.NumVariaveis(), 0);
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "AmbienteQt.h"
+#include "PipeTeste.h"
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/DialogosArquivo.h"
@@ -238,6 +239,15 @@ TEST_F(ComandosEspaciais, CarregarListagem) {
     // Cancelled: no window.
     const size_t janelas = MainForm->Janelas().size();
     carregar->trigger();
+    EXPECT_EQ(MainForm->Janelas().size(), janelas);
+
+    // A named pipe chosen by mistake is refused at once, with a word, and opens no window.
+    PipeTeste pipe(PastaTemporariaTeste() / "pipe.csv");
+    arquivos.Planejar(pipe.Caminho());
+    carregar->trigger();
+    EXPECT_FALSE(pipe.Liberado());
+    EXPECT_EQ(respostas.Ultimo(), "O nome \"" + pipe.Caminho() +
+                                      "\" não é de um arquivo comum (uma pasta, um pipe ou um dispositivo).");
     EXPECT_EQ(MainForm->Janelas().size(), janelas);
 }
 
