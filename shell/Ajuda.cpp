@@ -16,14 +16,14 @@ std::string CaminhoManual() { return PastaExecutavel() + "/" + ArquivoManual; }
 TfmAjuda::TfmAjuda(QWidget* owner) : QWidget(owner, Qt::Window), caminho(CaminhoManual()) {
     setObjectName("fmAjuda");
     setWindowTitle("Manual do Usuário - KV-Norvex");
-    resize(900, 680);
+    resize(960, 720);
 
     btConteudo = new QPushButton("&Conteúdo", this);
     btConteudo->setObjectName("btConteudo");
     btVoltar = new QPushButton("&Voltar", this);
     btVoltar->setObjectName("btVoltar");
     btVoltar->setEnabled(false);
-    btAvancar = new QPushButton("A&vançar", this);
+    btAvancar = new QPushButton("&Avançar", this);
     btAvancar->setObjectName("btAvancar");
     btAvancar->setEnabled(false);
 
