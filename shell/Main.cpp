@@ -23,10 +23,10 @@
 
 #include "model/Modelo.h"
 #include "platform/core/Pastas.h"
-#include "platform/ui/AbrirExterno.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
+#include "shell/Ajuda.h"
 #include "shell/ArquivoModeloShell.h"
 #include "shell/InstalarServicos.h"
 #include "shell/Propriedades.h"
@@ -399,10 +399,12 @@ void TMainForm::MontarMenus() {
     connect(janela->addAction("Dividir"), &QAction::triggered, this, [ladoALado] { ladoALado(false); });
 
     QMenu* ajuda = barra->addMenu("&Ajuda");
-    connect(ajuda->addAction("Tópicos da Ajuda"), &QAction::triggered, this,
-            [] { AvisarIndisponivel("Tópicos da Ajuda"); });
-    connect(ajuda->addAction("Manual do Usuário"), &QAction::triggered, this,
-            [] { AbrirComAplicativoPadrao(PastaExecutavel() + "/KV-Norvex.pdf"); });
+    QAction* topicos = ajuda->addAction("Tópicos da Ajuda");
+    topicos->setObjectName("HelpContents");
+    connect(topicos, &QAction::triggered, this, [] { MostrarManual(AncoraConteudo); });
+    QAction* manual = ajuda->addAction("Manual do Usuário");
+    manual->setObjectName("HelpManual");
+    connect(manual, &QAction::triggered, this, [] { MostrarManual(AncoraInicio); });
     ajuda->addSeparator();
     ajuda->addAction(Acao("HelpAboutAction"));
 }
