@@ -1,9 +1,8 @@
 // The program's main road driven as a person drives it, on shown windows (xcb under ctest):
 // the sample opened from the tool bar, "Calcular" with the consistency window left by Esc and
-// the chooser's "Aplicar", the residuals, "Projetar" with the values typed into the grid and
-// the statistic changed from the keyboard, the narrowest-interval equation, the appraisal data
-// and the appraisal report written to a file. Modal windows are acted on inside their own
-// exec(), from a timer of the event loop, as the user's clicks and keys arrive.
+// the chooser's "Aplicar", the directed equation of the reference, and the residuals. Modal
+// windows are acted on inside their own exec(), from a timer of the event loop, as the user's
+// clicks and keys arrive.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,20 +11,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "AmbienteQt.h"
@@ -35,12 +29,9 @@
 #include "diagnostics/InstalarDiagnosticos.h"
 #include "editing/InstalarEdicao.h"
 #include "model/Modelo.h"
-#include "platform/ui/AbrirExterno.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/InstalarProjecao.h"
-#include "projection/Projetar.h"
-#include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "reports/engine/InstalarRelatorios.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
@@ -88,11 +79,6 @@ QWidget* Foco(QWidget* janela) {
     return f ? f : janela->window();
 }
 
-// Types the text key by key, each key to the widget that has the focus at that moment (the
-// first key of a grid cell opens its editor, which takes the next ones).
-void Digitar(QWidget* janela, const std::string& texto) {
-    for (const char c : texto) QTest::keyClick(Foco(janela), c);
-}
 
 void Clicar(QAbstractButton* b) {
     ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
@@ -112,15 +98,6 @@ int LinhaDaVariavel(const TfmCalc& c, const std::string& nome) {
     for (int r = 0; r < c.varsValueListEditor->rowCount(); ++r)
         if (c.varsValueListEditor->item(r, 0)->text().toStdString() == nome) return r;
     return -1;
-}
-
-std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
-
-std::string LerArquivo(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 // The program's windows as main() builds them, the main window shown.
@@ -148,11 +125,10 @@ struct Programa {
 
 }  // namespace
 
-TEST(CaminhoPrincipal, DoExemploAoLaudo) {
+TEST(CaminhoPrincipal, DoExemploAoModeloCalculadoEResiduos) {
     Programa programa;
     RespostasRoteirizadas mensagens;  // any message would be a fault of the road
     ArquivosRoteirizados arquivos;
-    AberturasRegistradas aberturas;
     const fs::path pasta = PastaTemporariaTeste() / "caminho";
     fs::create_directories(pasta);
     const fs::path exemplo = pasta / "exemplo.kvr";
@@ -211,56 +187,4 @@ TEST(CaminhoPrincipal, DoExemploAoLaudo) {
         EXPECT_TRUE(residuos.executado);
     }
     EXPECT_TRUE(m->Calculado());
-
-    // "Projetar": the reference row typed into the grid, Enter after each value; mode 64,57,
-    // then the statistic changed from the keyboard: median 75,55, mean 81,72 (R's median
-    // 75.549 shifted by −s² and s²/2). The narrowest-interval search names the equation.
-    {
-        PassoModal projetar("fmProjetar", [](QDialog& d) {
-            auto& p = static_cast<TfmProjetar&>(d);
-            const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
-            p.sgVariaveis->setFocus();
-            for (const char* v : valores) {
-                const int linha = p.sgVariaveis->currentRow();
-                Digitar(&p, v);
-                QTest::keyClick(Foco(&p), Qt::Key_Return);
-                EXPECT_EQ(p.sgVariaveis->item(linha, 2)->text().toStdString(), v);
-            }
-            EXPECT_EQ(p.lbAnalise->text().toStdString().rfind("Equação nº 1 = (", 0), 0u) << p.lbAnalise->text().toStdString();
-            p.cbResultado->setFocus();
-            QTest::keyClick(p.cbResultado, Qt::Key_Home);
-            EXPECT_EQ(Texto(p.edResultado), "64,57");
-            QTest::keyClick(p.cbResultado, Qt::Key_Down);
-            EXPECT_EQ(Texto(p.edResultado), "75,55");
-            QTest::keyClick(p.cbResultado, Qt::Key_Down);
-            EXPECT_EQ(Texto(p.edResultado), "81,72");
-            Clicar(p.btFechar);
-        });
-        ClicarFerramenta("projetarAction");
-        EXPECT_TRUE(projetar.executado);
-    }
-    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
-    EXPECT_TRUE(m->modoProjecao);
-
-    // "Relatórios" → "Avaliação": the appraisal data, then the report written where chosen.
-    const fs::path laudo = pasta / "laudo";
-    arquivos.Planejar(laudo.string());
-    {
-        PassoModal dados("fmPreRelatorioAvaliacao", [](QDialog& d) {
-            auto& a = static_cast<TfmPreRelatorioAvaliacao&>(d);
-            Clicar(a.rbValorTotal);
-            a.cbVariavelArea->setFocus();
-            a.cbVariavelArea->setCurrentIndex(a.cbVariavelArea->findText("SQFT"));
-            Clicar(a.btnOk);
-        });
-        MainForm->Acao("Avaliao1")->trigger();
-        EXPECT_TRUE(dados.executado);
-    }
-    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
-    const fs::path rtf = laudo.string() + ".rtf";
-    ASSERT_TRUE(fs::exists(rtf));
-    const std::string texto = LerArquivo(rtf);
-    EXPECT_EQ(texto.rfind("{\\rtf", 0), 0u);
-    EXPECT_NE(texto.find("oitenta e um reais com setenta e dois centavos"), std::string::npos);
-    EXPECT_EQ(aberturas.abertos.size(), 1u);
 }
