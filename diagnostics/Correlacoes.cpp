@@ -152,7 +152,7 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
             [this](const QPoint& p) { pmCorrelacoes->exec(sgCorrelacoes->viewport()->mapToGlobal(p)); });
     // A click on a name in the title column chooses the variable of the charts.
     sgCorrelacoes->verticalHeader()->setSectionsClickable(true);
-    connect(sgCorrelacoes->verticalHeader(), &QHeaderView::sectionClicked, this,
+    connect(sgCorrelacoes->verticalHeader(), &QHeaderView::sectionPressed, this,
             [this](int r) { ExecutarProtegido([&] { SelecionarVariavel(r); }); });
 
     auto* pnGraficos = new QSplitter(Qt::Horizontal, divisor);

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -424,8 +425,12 @@ TEST_F(JanelasVariaveis, CorrelacoesNomesFicamAVistaAoRolar) {
     // A click on a name in the title column chooses the charts' variable.
     g->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
-    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {},
-                      QPoint(linhas->width() / 2, linhas->sectionViewportPosition(6) + linhas->sectionSize(6) / 2));
+    const QPointF ponto(linhas->width() / 2, linhas->sectionViewportPosition(6) + linhas->sectionSize(6) / 2);
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent clique(tipo, ponto, linhas->viewport()->mapToGlobal(ponto), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(linhas->viewport(), &clique);
+    }
     EXPECT_EQ(w.variavelSelecionada, 6);
     EXPECT_EQ(w.cInfluencia->chart()->title(), "Correlações Parciais para AGE");
 }
