@@ -14,6 +14,7 @@
 #include <orcus/spreadsheet/styles.hpp>
 
 #include "platform/core/Codificacao.h"
+#include "platform/core/NumeroTexto.h"
 
 #include <array>
 #include <charconv>
@@ -360,6 +361,9 @@ TextosEmLinha LerTextosEmLinha(const std::string& caminho, const ss::document& d
 class LeitorOrcus : public LeitorPlanilha {
 public:
     LeitorOrcus(const std::string& caminho, bool ods) : documento(ss::range_size_t{MaxLinhas, MaxColunas}) {
+        // The library reads some of the sheet's numbers with the C library's conversions:
+        // "." is their decimal point whatever the desktop's locale.
+        const LocaleCNaThread localeC;
         ss::import_factory fabrica(documento);
         fabrica.set_recalc_formula_cells(false);
         if (ods) {
