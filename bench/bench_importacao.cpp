@@ -14,6 +14,7 @@
 
 #include "editing/import/ImportacaoPlanilha.h"
 #include "model/Modelo.h"
+#include "platform/core/NumeroTexto.h"
 #include "platform/planilha/LeitorPlanilha.h"
 
 namespace {
@@ -25,6 +26,7 @@ const std::string& Arquivo(int linhas) {
         (std::filesystem::temp_directory_path() / ("kv-bench-" + std::to_string(linhas) + ".xlsx")).string();
     lxw_workbook_options opcoes = {};
     opcoes.constant_memory = LXW_TRUE;
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook* wb = workbook_new_opt(caminho.c_str(), &opcoes);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     const char* nomes[] = {"AREA", "QUARTOS", "PRECO"};

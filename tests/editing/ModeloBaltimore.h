@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Modelo.h"
+#include "NumeroCsv.h"
 
 inline std::unique_ptr<TModelo> ModeloBaltimore() {
     struct Def {
@@ -54,7 +55,7 @@ inline std::unique_ptr<TModelo> ModeloBaltimore() {
         Dado d(static_cast<int>(std::size(defs)), 0.0);
         for (size_t i = 0; i < std::size(defs); ++i)
             for (size_t t = 0; t < titulos.size(); ++t)
-                if (titulos[t] == defs[i].nome) d.valores[i] = std::stod(c[t]);
+                if (titulos[t] == defs[i].nome) d.valores[i] = NumeroCsv(c[t]);
         d.endereco = "Venda " + c[0];
         m->dados.push_back(d);
     }

@@ -11,6 +11,7 @@
 #include "editing/import/ImportacaoPlanilha.h"
 #include "model/Modelo.h"
 #include "platform/planilha/LeitorPlanilha.h"
+#include "NumeroCsv.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ std::string Arquivo(const std::string& nome) {
 //   90     #DIV/0!         1         Rua D   (D6 empty: 0, no question)
 std::string Exemplo() {
     const std::string caminho = Arquivo("exemplo.xlsx");
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook* wb = workbook_new(caminho.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Amostra");
     worksheet_write_string(ws, 1, 1, "AREA", nullptr);
@@ -186,6 +188,7 @@ TEST(ImportacaoPlanilha, NumerosEmTexto) {
 
 TEST(ImportacaoPlanilha, NomesRepetidosSaoApontados) {
     const std::string caminho = Arquivo("repetidos.xlsx");
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook* wb = workbook_new(caminho.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     const char* nomes[] = {"A", "B", "A", "C", "B"};
@@ -234,7 +237,7 @@ TabelaAmostra LerAmostra(const TModelo& exemplo) {
         std::vector<double> valores;
         for (const auto& n : t.nomes) {
             const size_t c = std::find(cabecalho.begin(), cabecalho.end(), n) - cabecalho.begin();
-            valores.push_back(std::stod(campos.at(c)));
+            valores.push_back(NumeroCsv(campos.at(c)));
         }
         t.linhas.push_back(valores);
         t.estacoes.push_back(campos.at(std::find(cabecalho.begin(), cabecalho.end(), "STATION") - cabecalho.begin()));
@@ -273,6 +276,7 @@ TEST(ImportacaoPlanilha, AmostraEmXlsxEXlsIgualAoModeloDeExemplo) {
     ASSERT_EQ(t.linhas.size(), 211u);
 
     const std::string xlsx = Arquivo("baltimore.xlsx");
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook* wb = workbook_new(xlsx.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "baltimore");
     for (size_t j = 0; j < t.nomes.size(); ++j) worksheet_write_string(ws, 0, j + 1, t.nomes[j].c_str(), nullptr);

@@ -29,6 +29,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ServicosVizinhos.h"
+#include "platform/core/NumeroTexto.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,7 @@ fs::path Pasta(const std::string& nome) {
 // Names in C5:E5 (the used range starts at C5), three rows of values below.
 std::string Planilha(const fs::path& pasta, bool comTexto) {
     const std::string caminho = (pasta / "amostra.xlsx").string();
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook* wb = workbook_new(caminho.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Amostra");
     workbook_add_worksheet(wb, "Vazia");
@@ -139,6 +141,7 @@ TEST(ImportarExcel, CelulaQueNaoENumeroPerguntaEArquivoRuimAvisa) {
 TEST(ImportarExcel, GradeDeUmMilhaoDeLinhas) {
     AplicacaoTeste();
     const std::string caminho = (Pasta("milhao") / "alta.xlsx").string();
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook* wb = workbook_new(caminho.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_write_number(ws, 0, 0, 1, nullptr);

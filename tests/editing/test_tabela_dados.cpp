@@ -10,6 +10,7 @@
 #include "ModeloBaltimore.h"
 #include "editing/TabelaDados.h"
 #include "platform/core/Separadores.h"
+#include "platform/core/NumeroTexto.h"
 
 namespace {
 // Bit-for-bit equality of doubles.
@@ -383,7 +384,9 @@ TEST(TabelaDados, HistoricoAleatorioContraReferencia) {
                 const int r = sorteio(linhas), j = sorteio(3);
                 const double v = sorteio(100000) / 8.0;
                 auto antes = ref.valores;
-                ASSERT_TRUE(t.EditarCelula(r, 4 + j, std::to_string(v).replace(std::to_string(v).find('.'), 1, ",")));
+                std::string digitado = TextoFixo(v, 6);
+                digitado.replace(digitado.find('.'), 1, ",");
+                ASSERT_TRUE(t.EditarCelula(r, 4 + j, digitado));
                 ref.valores[static_cast<size_t>(ref.exibicao[static_cast<size_t>(r)])][static_cast<size_t>(j)] = v;
                 registrar(std::move(antes), {});
             } else if (acao == 3) {  // paste, possibly past the last row

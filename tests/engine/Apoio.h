@@ -12,6 +12,7 @@
 
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
+#include "NumeroCsv.h"
 
 namespace apoio {
 
@@ -51,7 +52,7 @@ inline std::unique_ptr<TModelo> ModeloBaltimore(const std::vector<std::string>& 
     while (std::getline(arq, linha)) {
         std::stringstream ss(linha);
         std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(std::stod(c));
+        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(NumeroCsv(c));
     }
     std::vector<std::string> nomes = independentes;
     nomes.push_back("PRICE");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/planilha/LeitorPlanilha.h"
+#include "platform/core/NumeroTexto.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,7 @@ fs::path Pasta() {
 // Sheet "Dados": the used range starts at C5 (titles), two data rows with a number, a date,
 // a formula with its stored value and a boolean; a merged title at G5:H5; a hidden sheet.
 std::string XlsxExemplo() {
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     const std::string caminho = (Pasta() / "exemplo.xlsx").string();
     lxw_workbook* wb = workbook_new(caminho.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Dados");
