@@ -111,6 +111,8 @@ std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const L
 
     int tubo[2];
     if (pipe2(tubo, O_CLOEXEC) != 0) Danificado(caminho, "não foi possível criar o canal do leitor");
+    // A wide pipe: the answer crosses in few turns of the two processes, even on a busy machine.
+    fcntl(tubo[0], F_SETPIPE_SZ, 1 << 20);
     Filho filho;
     filho.pid = fork();
     if (filho.pid < 0) {

@@ -304,6 +304,7 @@ void AcrescentarUtf8(std::string& s, std::uint32_t c) {
 }
 
 std::string TextoXml(std::string_view t) {
+    if (t.find('&') == std::string_view::npos) return std::string(t);  // most texts: one copy
     std::string s;
     s.reserve(t.size());
     for (size_t i = 0; i < t.size(); ++i) {

@@ -33,6 +33,13 @@
 
 namespace fs = std::filesystem;
 
+// Each case within 10 s; the sanitizer build, slower several times over, gets 30.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double SegundosPorCaso = 30;
+#else
+constexpr double SegundosPorCaso = 10;
+#endif
+
 namespace {
 fs::path Pasta(const std::string& nome) {
     const fs::path p = PastaTemporariaTeste() / nome;
@@ -175,7 +182,7 @@ TEST(ImportarExcel, PlanilhasHostisNaoDerrubamODialogoNemOModelo) {
         respostas.Limpar();
         const auto inicio = std::chrono::steady_clock::now();
         const bool aberta = d.AbrirArquivo(c.caminho);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 10);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), SegundosPorCaso);
         if (c.mensagem.empty()) {
             EXPECT_TRUE(aberta) << respostas.Ultimo();
             EXPECT_GT(d.sgConteudo->model()->rowCount(), 0);

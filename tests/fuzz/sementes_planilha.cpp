@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     // The small hostile cases (the large ones would only slow the fuzzer down).
     const fs::path hostis = fs::path(pasta).parent_path() / "hostis";
     for (const CasoHostil& c : CasosHostis(hostis)) {
-        if (!c.programa.empty() || !fs::is_regular_file(c.caminho) || fs::file_size(c.caminho) > 64 * 1024) continue;
+        const bool grande = c.nome.starts_with("2 000") || c.nome.starts_with("1 200");
+        if (grande || !c.programa.empty() || !fs::is_regular_file(c.caminho)) continue;
         fs::copy_file(c.caminho, fs::path(pasta) / ("hostil-" + fs::path(c.caminho).filename().string()),
                       fs::copy_options::overwrite_existing);
     }

@@ -10,6 +10,13 @@
 
 namespace fs = std::filesystem;
 
+// Each case within 10 s; the sanitizer build, slower several times over, gets 30.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double SegundosPorCaso = 30;
+#else
+constexpr double SegundosPorCaso = 10;
+#endif
+
 namespace {
 const std::vector<CasoHostil>& Casos() {
     static const std::vector<CasoHostil> casos =
@@ -54,7 +61,7 @@ TEST(LeitorIsolado, CadaCasoHostilAbreOuERecusadoComSuaMensagem) {
             EXPECT_NE(c.mensagem, "") << e.what();
             EXPECT_NE(std::string(e.what()).find(c.mensagem), std::string::npos) << e.what();
         }
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 10);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), SegundosPorCaso);
         // The same workbook in this process, where the reader program plays no part.
         if (!c.programa.empty()) continue;
         try {
