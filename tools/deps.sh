@@ -9,7 +9,8 @@ liborcus-dev libixion-dev libfreexl-dev libxlsxwriter-dev libcurl4-openssl-dev l
 qt6-translations-l10n
 liblapacke-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
-python3-xlwt python3-odf"
+python3-xlwt python3-odf
+libreoffice-writer-nogui poppler-utils fonts-dejavu-core"
 
 missing=""
 for p in $PACKAGES; do
