@@ -159,6 +159,24 @@ void VerificarRotulosDoCompleto(const std::vector<std::string>& paginas) {
         EXPECT_EQ(tudo.find(trecho), std::string::npos) << trecho;
 }
 
+// The small chart of each variable keeps its labels as text: its title, its axis titles
+// and whole tick labels (four on the vertical axis, three on the horizontal one), never
+// cut to "…".
+void VerificarGraficosDasVariaveis(const std::vector<std::string>& paginas) {
+    std::string tudo;
+    for (const auto& p : paginas) tudo += p;
+    for (const char* t : {"…", "..."}) EXPECT_EQ(tudo.find(t), std::string::npos) << t;
+    const size_t inicio = tudo.find("PRICE = f( NROOM )");
+    ASSERT_NE(inicio, std::string::npos);
+    const size_t fim = tudo.find("NBATH", inicio);
+    ASSERT_NE(fim, std::string::npos);
+    const std::string bloco = tudo.substr(inicio, fim - inicio);
+    static const std::regex numero(R"((^|\s)-?[0-9.]+,[0-9]+(?=\s|$))");
+    const auto marcas = std::distance(std::sregex_iterator(bloco.begin(), bloco.end(), numero), std::sregex_iterator());
+    EXPECT_EQ(marcas, 7) << bloco;
+    EXPECT_NE(Compacto(bloco).find("PRICE"), std::string::npos);
+}
+
 // The summary fits its first page: the charts' page break is the only one before them.
 void VerificarPrimeiraPaginaDoCompleto(const std::vector<std::string>& paginas) {
     ASSERT_GE(paginas.size(), 3u);
@@ -217,6 +235,10 @@ TEST(RelatoriosImpressos, ModeloDeExemploComoUmClienteLe) {
     {
         SCOPED_TRACE("completo: primeira página");
         VerificarPrimeiraPaginaDoCompleto(completo);
+    }
+    {
+        SCOPED_TRACE("completo: gráficos das variáveis");
+        VerificarGraficosDasVariaveis(completo);
     }
     {
         SCOPED_TRACE("dados");
