@@ -19,8 +19,8 @@ void DefinirColunas(KVTabelaRtf& tabela, int variaveis) {
 // Lines of a page of the data report: a row of one line in the template's table font, on
 // an A4 page with the template's margins (the first page also holds the title and the
 // note above the tables).
-constexpr int kLinhasPorPagina = 37;
-constexpr int kLinhasPrimeiraPagina = 32;
+constexpr int kLinhasPorPagina = 30;
+constexpr int kLinhasPrimeiraPagina = 26;
 // Characters of an address or a source text that fit one line of their columns.
 constexpr size_t kCaracteresEndereco = 22;
 constexpr size_t kCaracteresFonte = 10;
