@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GravacaoAtomica.h"
 #include "model/Senha.h"
 
 class TModelo;
@@ -135,13 +136,9 @@ ResultadoLeitura LerModeloDeBytes(std::string_view bytes, TModelo& destino, Moti
 // The bytes of the model file of the model as it stands (no refit).
 std::string GravarModeloEmBytes(TModelo& modelo);
 
-// Where the file system allows it, a save writes its data into an unnamed file and names it
-// only once complete. Switched off, a save writes into a named temporary file from the
-// start, as it does on file systems without unnamed files (for tests of that path).
-void PermitirTemporarioAnonimo(bool permitir);
-// What the names of the temporary files of saves of the file named `nomeAlvo` (a name in its
-// folder, without the folder) begin with; the rest is "<process id>.<8 hex digits>.tmp".
-// A save removes those whose process has ended and whose lock is free.
+// A model is saved as every file of the program is written (model/GravacaoAtomica.h, where
+// PermitirTemporarioAnonimo also lives). What the names of the temporary files of saves of
+// the file named `nomeAlvo` begin with: RaizTemporarios of that name.
 std::string RaizTemporariosModelo(const std::string& nomeAlvo);
 
 // The texts of the model that the file cannot keep as typed: characters that Windows-1252

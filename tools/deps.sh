@@ -11,7 +11,8 @@ qt6-translations-l10n locales
 liblapacke-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
 python3-xlwt python3-odf
-python3-openpyxl python3-pandas gnumeric libreoffice-calc-nogui"
+python3-openpyxl python3-pandas gnumeric libreoffice-calc-nogui
+libreoffice-writer-nogui poppler-utils fonts-dejavu-core"
 
 missing=""
 for p in $PACKAGES; do

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/engine/GrauPrecisao.h"
+
 // Rounded to cents, halves up: floor(x × 100 + 0.5) × 0.01.
 double ArredondarCentavos(double valor);
 
@@ -69,15 +71,10 @@ struct FonteGraficos {
 
 // The width of the confidence interval in percent of its estimate, (U − L) / E × 100 from
 // the unrounded values, and its precision grade. With no positive finite estimate (or no
-// finite width) there is no grade and the precision reads "0".
+// finite width) there is no grade and the precision reads "-".
 struct PrecisaoIntervalo {
     bool valida = false;
     double amplitude = 0;  // unrounded
     int grau = 0;          // 3, 2, 1, or 0 for none
 };
 PrecisaoIntervalo CalcularPrecisao(double estimado, double inferior, double superior);
-// The grade of a width rounded to hundredths: up to 30 grade 3, 40 grade 2, 50 grade 1,
-// above 50 (or negative, or not finite) none.
-int GrauDaAmplitude(double amplitude);
-// "III", "II", "I" or "".
-const char* TextoGrauPrecisao(int grau);

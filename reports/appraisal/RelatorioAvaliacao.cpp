@@ -20,6 +20,9 @@ std::string Aparado(const std::string& texto) {
 
 constexpr int kBordasEscalas[6] = {1560, 3119, 5670, 6237, 7797, 9356};
 
+// What the report prints where a figure is not defined (no area, no positive estimate).
+constexpr const char* kSemValor = "-";
+
 }  // namespace
 
 std::string NumeroRelatorio(double valor) {
@@ -112,11 +115,12 @@ void KVRelatorioAvaliacao::TabelaEscalasImovel(const TModelo& modelo, const Valo
 }
 
 void KVRelatorioAvaliacao::PreencherIntervalos(const ValoresProjecao& p, int dependente, double area) {
-    // Widths in percent of the unrounded estimate.
+    // Widths in percent of the unrounded estimate; without a positive estimate they are not
+    // defined, and a figure that is not defined reads "-" (a 0 would be taken for one).
     const double er = p.valorEstimado;
     const bool estimativaPositiva = std::isfinite(er) && er > 0;
     auto amplitude = [&](const char* tag, double inferior, double superior) {
-        Texto(tag, estimativaPositiva ? NumeroRelatorio((superior - inferior) / er * 100) : "0");
+        Texto(tag, estimativaPositiva ? NumeroRelatorio((superior - inferior) / er * 100) : std::string(kSemValor));
     };
     amplitude("ra_amp_c", p.yMinConfianca, p.yMaxConfianca);
     amplitude("ra_amp_p", p.yMinPredicao, p.yMaxPredicao);
@@ -158,35 +162,41 @@ void KVRelatorioAvaliacao::PreencherIntervalos(const ValoresProjecao& p, int dep
                             {"ra_mip_totav", p.GetYMinIntervalarPredicao()}};
     const bool areaPositiva = std::isfinite(area) && area > 0;
 
-    // Per unit of area: the values divided by `divisor` (1 when the dependent is already a
-    // unit value); the deviations against the estimate in the same form.
-    auto preencherUnitarias = [&](double divisor) {
-        const double eu = p.GetValorEstimado() / divisor;
-        for (const Linha& l : unitarias) Texto(l.tag, NumeroRelatorio(l.valor / divisor));
+    // Deviations in percent of the estimate; the same whether taken per unit of area or on
+    // the whole property, so they need no area.
+    auto preencherDesvios = [&](double divisor) {
+        const double e = p.GetValorEstimado() / divisor;
         for (const Linha& l : desvios)
-            Texto(l.tag, ArredondarCentavos(eu) == 0 ? std::string("0")
-                                                      : NumeroRelatorio((l.valor / divisor - eu) * 100 / eu));
+            Texto(l.tag, ArredondarCentavos(e) == 0 ? std::string(kSemValor)
+                                                     : NumeroRelatorio((l.valor / divisor - e) * 100 / e));
+    };
+    // Per unit of area: the values divided by `divisor` (1 when the dependent is already a
+    // unit value).
+    auto preencherUnitarias = [&](double divisor) {
+        for (const Linha& l : unitarias) Texto(l.tag, NumeroRelatorio(l.valor / divisor));
         for (const Linha& l : intervalares) Texto(l.tag, NumeroRelatorio(l.valor / divisor));
     };
-    auto zerar = [&](const auto& linhas) {
-        for (const Linha& l : linhas) Texto(l.tag, "0");
+    auto semValor = [&](const auto& linhas) {
+        for (const Linha& l : linhas) Texto(l.tag, kSemValor);
     };
 
     if (dependente == 0) {
         preencherUnitarias(1.0);
+        preencherDesvios(1.0);
         if (areaPositiva) {
             for (const Linha& l : totais) Texto(l.tag, NumeroRelatorio(l.valor * area));
         } else {
-            zerar(totais);
+            semValor(totais);
         }
     } else {
         for (const Linha& l : totais) Texto(l.tag, NumeroRelatorio(l.valor));
         if (areaPositiva) {
             preencherUnitarias(area);
+            preencherDesvios(area);
         } else {
-            zerar(unitarias);
-            zerar(desvios);
-            zerar(intervalares);
+            semValor(unitarias);
+            semValor(intervalares);
+            preencherDesvios(1.0);
         }
     }
 }
@@ -245,12 +255,12 @@ void KVRelatorioAvaliacao::Preencher(const TModelo& modelo, const ValoresProjeca
         Texto("ra_macatotav",
               NumeroRelatorio((predicao ? p.GetYMaxIntervalarPredicao() : p.GetYMaxIntervalarConfianca()) * e.area));
     } else {
-        Texto("ra_mica_totav", "0");
-        Texto("ra_macatotav", "0");
+        Texto("ra_mica_totav", kSemValor);
+        Texto("ra_macatotav", kSemValor);
     }
     Estimativas(NumeroRelatorio(p.GetValorEstimado()));
     const PrecisaoIntervalo precisao = CalcularPrecisao(p.valorEstimado, p.yMinConfianca, p.yMaxConfianca);
-    Texto("ra_precisao_confiabilidade", precisao.valida ? NumeroRelatorio(precisao.amplitude) : "0");
+    Texto("ra_precisao_confiabilidade", precisao.valida ? NumeroRelatorio(precisao.amplitude) : kSemValor);
     ClassificarPrecisao(p);
     // The interval valuation's block is written once when asked for, else removed.
     if (e.avaliacaoIntervalar) grupos["ra_grupo_avaliacao_intervalar"] = {std::string()};

@@ -1,9 +1,16 @@
 #pragma once
-// Writing a whole file so that a reader never meets half of it: the bytes go to a
-// temporary file beside the target, are flushed and checked, and the temporary file then
-// replaces the target. On failure the target is left as it was.
+// Report and export files are written as the model file is (model/GravacaoAtomica.h): the
+// whole file or nothing, a symbolic link kept and the file it leads to replaced, a loop of
+// links refused, and what a write that died midway left beside the target removed by the
+// next write of that target.
 #include <string>
 #include <string_view>
 
-// False when anything failed (the temporary file is removed then).
-bool GravarArquivoSeguro(const std::string& caminho, std::string_view conteudo);
+// False when anything failed; the target is then as it was and nothing is left beside it.
+// `motivo`, when given, receives the second line of the user's message ("" when there is
+// nothing more to say than that the file could not be written).
+bool GravarArquivoSeguro(const std::string& caminho, std::string_view conteudo, std::string* motivo = nullptr);
+
+// "Não foi possível gravar o relatório em "<caminho>"." and, on its own line, the reason
+// when there is one.
+std::string MensagemFalhaGravacao(const std::string& oQue, const std::string& caminho, const std::string& motivo);

@@ -4,10 +4,15 @@
 #include <QByteArray>
 #include <QChart>
 #include <QImage>
+#include <QLegend>
+#include <QValueAxis>
+
+#include <vector>
 
 #include <string_view>
 
 #include "platform/ui/Graficos.h"
+#include "reports/engine/MetarquivoWmf.h"
 #include "reports/engine/TextoRtf.h"
 
 int PixelsParaCentesimosMm(int pixels) {
@@ -43,4 +48,72 @@ std::string GraficoParaRtf(QChart* grafico, int largura, int altura) {
     grafico->setPlotAreaBackgroundBrush(fundoArea);
     grafico->setBackgroundBrush(fundo);
     return ImagemParaRtf(imagem, 0, 0);
+}
+
+namespace {
+
+QFont FontePixels(const QFont& base, int pixels, bool negrito) {
+    QFont f = base;
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+}  // namespace
+
+GraficoParaImpressao::GraficoParaImpressao(QChart* g)
+    : grafico(g), fonteTitulo(g->titleFont()), legenda(g->legend() && g->legend()->isVisible()),
+      margens(g->margins()) {
+    for (QAbstractAxis* e : g->axes()) {
+        const auto* valores = qobject_cast<QValueAxis*>(e);
+        eixos.push_back({e, e->labelsFont(), e->titleFont(), valores ? valores->tickCount() : -1,
+                         valores ? valores->minorTickCount() : -1});
+    }
+    // Laid out at three times the page size, a 24-pixel label prints at about 6 points.
+    grafico->setTitleFont(FontePixels(fonteTitulo, 27, true));
+    if (grafico->legend()) grafico->legend()->setVisible(false);
+    grafico->setMargins(QMargins(6, 6, 12, 6));
+    for (const Eixo& e : eixos) {
+        e.eixo->setLabelsFont(FontePixels(e.rotulos, 24, false));
+        e.eixo->setTitleFont(FontePixels(e.titulo, 24, false));
+        if (auto* valores = qobject_cast<QValueAxis*>(e.eixo)) {
+            valores->setTickCount(e.eixo->orientation() == Qt::Horizontal ? 3 : 4);
+            valores->setMinorTickCount(0);
+        }
+    }
+}
+
+GraficoParaImpressao::~GraficoParaImpressao() {
+    grafico->setTitleFont(fonteTitulo);
+    if (grafico->legend()) grafico->legend()->setVisible(legenda);
+    grafico->setMargins(margens);
+    for (const Eixo& e : eixos) {
+        e.eixo->setLabelsFont(e.rotulos);
+        e.eixo->setTitleFont(e.titulo);
+        if (auto* valores = qobject_cast<QValueAxis*>(e.eixo); valores && e.marcas >= 0) {
+            valores->setTickCount(e.marcas);
+            valores->setMinorTickCount(e.marcasMenores);
+        }
+    }
+}
+
+std::string GraficoPequenoParaRtf(QChart* grafico, int largura, int altura) {
+    if (!grafico || largura <= 0 || altura <= 0) return {};
+    std::string wmf;
+    {
+        const GraficoParaImpressao impressao(grafico);
+        const QBrush fundo = grafico->backgroundBrush();
+        const QBrush fundoArea = grafico->plotAreaBackgroundBrush();
+        grafico->setBackgroundBrush(Qt::white);
+        grafico->setPlotAreaBackgroundBrush(Qt::white);
+        wmf = GraficoParaWmf(grafico, largura * GraficoParaImpressao::kLeiaute, altura * GraficoParaImpressao::kLeiaute);
+        grafico->setPlotAreaBackgroundBrush(fundoArea);
+        grafico->setBackgroundBrush(fundo);
+    }
+    if (wmf.empty()) return {};
+    // The metafile's own size in hundredths of a millimetre, and its place on the page.
+    const int w = PixelsParaCentesimosMm(largura), h = PixelsParaCentesimosMm(altura);
+    return "\n{\\pict\\wmetafile8\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
+           std::to_string(w / 2) + "\\pichgoal" + std::to_string(h / 2) + "\\picscalex100\\picscaley100 " +
+           BytesParaHex(wmf) + "}";
 }

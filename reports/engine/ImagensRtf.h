@@ -1,7 +1,12 @@
 #pragma once
 // Charts and pictures as RTF picture groups (PNG data, sizes taken at 96 dpi).
-#include <string>
+#include <QFont>
+#include <QMargins>
 
+#include <string>
+#include <vector>
+
+class QAbstractAxis;
 class QChart;
 class QImage;
 
@@ -13,6 +18,37 @@ std::string ImagemParaRtf(const QImage& imagem, int largura, int altura);
 // as a PNG picture group; "" when nothing could be drawn. The chart's colours are left as
 // they were; the clipboard is not touched.
 std::string GraficoParaRtf(QChart* grafico, int largura, int altura);
+
+// A small chart for print (a picture of largura × altura pixels on the page, at 96 dpi):
+// a metafile, sharp at any zoom and with its labels as text, laid out at three times that
+// size with fonts that print at about 6 points, few ticks and no legend, and placed at
+// largura × altura. The chart's own fonts, ticks, legend and colours are given back.
+std::string GraficoPequenoParaRtf(QChart* grafico, int largura, int altura);
+
+// While it lives, a chart wears what GraficoPequenoParaRtf prints it with (print-sized fonts,
+// few ticks, no legend); everything is given back when it goes.
+class GraficoParaImpressao {
+public:
+    static constexpr int kLeiaute = 3;  // laid out at three times the size on the page
+
+    explicit GraficoParaImpressao(QChart* grafico);
+    ~GraficoParaImpressao();
+    GraficoParaImpressao(const GraficoParaImpressao&) = delete;
+    GraficoParaImpressao& operator=(const GraficoParaImpressao&) = delete;
+
+private:
+    struct Eixo {
+        QAbstractAxis* eixo;
+        QFont rotulos, titulo;
+        int marcas;  // -1 for an axis without a tick count
+        int marcasMenores;
+    };
+    QChart* grafico;
+    QFont fonteTitulo;
+    bool legenda;
+    QMargins margens;
+    std::vector<Eixo> eixos;
+};
 
 // Pixels at 96 dpi in hundredths of a millimetre, rounded to the nearest.
 int PixelsParaCentesimosMm(int pixels);

@@ -116,7 +116,8 @@ std::string NomeArquivoRtf(const std::string& nome) {
 
 std::string KVRelatorioRtf::Salvar(const std::string& nome) {
     const std::string caminho = NomeArquivoRtf(nome);
-    if (!GravarArquivoSeguro(caminho, ParaQuebrasCrLf(documento)))
-        throw ErroRelatorio("Não foi possível gravar o relatório em \"" + caminho + "\".");
+    std::string motivo;
+    if (!GravarArquivoSeguro(caminho, ParaQuebrasCrLf(documento), &motivo))
+        throw ErroRelatorio(MensagemFalhaGravacao("o relatório", caminho, motivo));
     return caminho;
 }

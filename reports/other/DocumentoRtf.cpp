@@ -38,9 +38,10 @@ std::string DocumentoParaRtf(const QTextDocument& documento) {
     for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
         rtf += "\\pard\\plain\\f0\\fs" + std::to_string(meiosPontos);
         // A list item's stops count from its indented text; the document's from the margin.
+        // Both in pixels of a 96-dpi screen, as the font's size above: 15 twips a pixel.
         const double recuo = bloco.textList() ? documento.indentWidth() : 0.0;
         for (const auto& tab : bloco.blockFormat().tabPositions())
-            rtf += "\\tx" + std::to_string(static_cast<long>(std::lround((tab.position + recuo) * 20)));
+            rtf += "\\tx" + std::to_string(static_cast<long>(std::lround((tab.position + recuo) * 15)));
         if (const QTextList* lista = bloco.textList(); lista && lista->format().style() == QTextListFormat::ListDisc)
             rtf += "\\fi-360\\li360 {\\pntext\\bullet\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\bullet}}";
         else if (bloco.textList())

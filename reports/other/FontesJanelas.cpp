@@ -126,7 +126,13 @@ FontesRelatorioCompleto ColetarFontesCompleto(TModelo* m) {
         f.crescimentos.push_back(Celula(equacao->sgEquacao, p, 4));
         f.extremos.push_back(Crescimento(*m, p, equacao->PaginaLinear()).doisValores);
     }
-    f.graficoVariavel = [equacao](int posicao) { return GraficoRtf(equacao->GraficoNaoLinear(posicao), 230, 130); };
+    f.graficoVariavel = [equacao](int posicao) {
+        try {
+            return GraficoPequenoParaRtf(equacao->GraficoNaoLinear(posicao), 230, 130);
+        } catch (const std::exception&) {
+            return std::string();
+        }
+    };
     f.temMicronumerosidade = [analise](int indice) { return analise->TemMicronumerosidade(indice); };
     f.faltamDados = analise->FaltamDados();
     for (int r = 0; r < n; ++r) {

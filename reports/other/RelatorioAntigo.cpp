@@ -1,5 +1,6 @@
 #include "reports/other/RelatorioAntigo.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -11,6 +12,8 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
@@ -100,6 +103,53 @@ void TfmOldReport::Iniciar(const std::string& tituloRelatorio, const TModelo* mo
 
 void TfmOldReport::DefinirTabulacoes(const std::vector<double>& pontos) { tabulacoes = pontos; }
 
+double PontosParaPixels(double pontos) { return pontos * 96.0 / 72.0; }
+double PixelsParaPontos(double pixels) { return pixels * 72.0 / 96.0; }
+
+std::vector<std::vector<double>> TabulacoesMedidas(const RelatorioTexto& relatorio, const QFont& fonte,
+                                                   double recuoItem) {
+    std::vector<std::vector<double>> saida(relatorio.linhas.size());
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    const QFontMetricsF normal(fonte), forte(negrito);
+    const double folga = normal.horizontalAdvance(QStringLiteral("MM"));
+    const auto& linhas = relatorio.linhas;
+    for (size_t inicio = 0; inicio < linhas.size(); ++inicio) {
+        if (linhas[inicio].tabulacoes.empty()) continue;
+        size_t fim = inicio + 1;
+        while (fim < linhas.size() && linhas[fim].tabulacoes.empty()) ++fim;
+        // Each column's widest text among the lines that go on past it, and where the first
+        // column ends.
+        std::vector<double> largura;
+        for (size_t i = inicio; i < fim; ++i) {
+            const LinhaRelatorio& l = linhas[i];
+            const QStringList campos = QString::fromStdString(l.texto).split(QLatin1Char('\t'));
+            const bool emNegrito = l.estilo == EstiloLinha::Titulo || l.estilo == EstiloLinha::Destaque;
+            const QFontMetricsF& medida = emNegrito ? forte : normal;
+            for (qsizetype k = 0; k + 1 < campos.size(); ++k) {
+                double w = medida.horizontalAdvance(campos[k]);
+                if (k == 0) w += l.estilo == EstiloLinha::Item ? recuoItem : 0.0;
+                if (static_cast<size_t>(k) >= largura.size()) largura.resize(static_cast<size_t>(k) + 1, 0.0);
+                largura[static_cast<size_t>(k)] = std::max(largura[static_cast<size_t>(k)], w);
+            }
+        }
+        // The stops asked for, moved right where a column's text would run past them.
+        std::vector<double> paradas;
+        const size_t n = std::max(linhas[inicio].tabulacoes.size(), largura.size());
+        double anterior = 0;
+        for (size_t k = 0; k < n; ++k) {
+            double p = k < linhas[inicio].tabulacoes.size() ? PontosParaPixels(linhas[inicio].tabulacoes[k]) : 0.0;
+            if (k < largura.size()) p = std::max(p, anterior + largura[k] + folga);
+            p = std::max(p, anterior + folga);
+            paradas.push_back(PixelsParaPontos(p));
+            anterior = p;
+        }
+        saida[inicio] = std::move(paradas);
+        inicio = fim - 1;
+    }
+    return saida;
+}
+
 void TfmOldReport::Acrescentar(const std::string& texto, const QTextCharFormat& formato, bool item) {
     QTextBlockFormat bloco;
     // Tab stops count from the page's left edge, as in a plain line: a bulleted item's
@@ -107,7 +157,7 @@ void TfmOldReport::Acrescentar(const std::string& texto, const QTextCharFormat& 
     const qreal recuo = item ? reRelatorio->document()->indentWidth() : 0.0;
     QList<QTextOption::Tab> tabs;
     for (double p : tabulacoes)
-        if (p > recuo) tabs.append(QTextOption::Tab(p - recuo, QTextOption::LeftTab));
+        if (PontosParaPixels(p) > recuo) tabs.append(QTextOption::Tab(PontosParaPixels(p) - recuo, QTextOption::LeftTab));
     bloco.setTabPositions(tabs);
     QTextCursor cursor(reRelatorio->document());
     cursor.movePosition(QTextCursor::End);
@@ -168,8 +218,11 @@ void TfmOldReport::EscreverDestaque(const std::string& texto) {
 
 void TfmOldReport::Escrever(const RelatorioTexto& relatorio, const TModelo* modelo) {
     Iniciar(relatorio.titulo, modelo);
-    for (const LinhaRelatorio& l : relatorio.linhas) {
-        if (!l.tabulacoes.empty()) DefinirTabulacoes(l.tabulacoes);
+    const auto paradas =
+        TabulacoesMedidas(relatorio, reRelatorio->document()->defaultFont(), reRelatorio->document()->indentWidth());
+    for (size_t i = 0; i < relatorio.linhas.size(); ++i) {
+        const LinhaRelatorio& l = relatorio.linhas[i];
+        if (!paradas[i].empty()) DefinirTabulacoes(paradas[i]);
         switch (l.estilo) {
             case EstiloLinha::Simples: EscreverLinha(l.texto); break;
             case EstiloLinha::Titulo: EscreverTitulo(l.texto); break;
@@ -202,8 +255,9 @@ void TfmOldReport::btSalvarClick() {
     pedido.confirmarSobrescrita = true;
     const auto nome = EscolherArquivo(this, pedido);
     if (!nome) return;  // the report stays, with its edits
-    if (!GravarArquivoSeguro(*nome, ParaQuebrasCrLf(DocumentoParaRtf(*reRelatorio->document())))) {
-        Avisar("Não foi possível gravar o relatório em \"" + *nome + "\".", "KV-Norvex", TipoMensagem::Erro);
+    std::string motivo;
+    if (!GravarArquivoSeguro(*nome, ParaQuebrasCrLf(DocumentoParaRtf(*reRelatorio->document())), &motivo)) {
+        Avisar(MensagemFalhaGravacao("o relatório", *nome, motivo), "KV-Norvex", TipoMensagem::Erro);
         return;
     }
     accept();

@@ -62,5 +62,15 @@ private:
     bool vazio = true;
 };
 
+// Tab stops in points for each line that sets them (empty for the others): the stops asked
+// for, each moved right as far as the widest text of its column needs, as the window draws
+// it in `fonte` (bold for headings, items indented by `recuoItem` pixels), and a stop added
+// for a column beyond those asked for. Columns keep at least "MM" apart.
+std::vector<std::vector<double>> TabulacoesMedidas(const RelatorioTexto& relatorio, const QFont& fonte,
+                                                   double recuoItem);
+// The window measures in pixels of a 96-dpi screen; reports and files count in points.
+double PontosParaPixels(double pontos);
+double PixelsParaPontos(double pixels);
+
 // The caption of the window while it shows a report.
 inline constexpr const char* LegendaRelatorioAntigo = "Pressione Ctrl-A e depois Ctrl-C para copiar o texto";

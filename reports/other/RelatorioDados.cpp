@@ -16,6 +16,62 @@ void DefinirColunas(KVTabelaRtf& tabela, int variaveis) {
     for (int i = 0; i < variaveis; ++i) tabela.DefinirPosicaoColuna(3 + i, 4540 + 1040 * i);
 }
 
+// Lines of a page of the data report: a row of one line in the template's table font, on
+// an A4 page with the template's margins (the first page also holds the title and the
+// note above the tables).
+constexpr int kLinhasPorPagina = 30;
+constexpr int kLinhasPrimeiraPagina = 26;
+// Characters of an address or a source text that fit one line of their columns.
+constexpr size_t kCaracteresEndereco = 22;
+constexpr size_t kCaracteresFonte = 10;
+
+std::string SemFechamento(const std::string& tabela) {
+    return tabela.ends_with("\\pard") ? tabela.substr(0, tabela.size() - 5) : tabela;
+}
+
+// Places the page breaks of the data tables, carrying the lines left on the page from one
+// group to the next.
+struct PaginacaoDados {
+    int livres = kLinhasPrimeiraPagina;
+
+    // The group's data table with its title row again at the top of every page it runs
+    // onto; `titulos`, the group's titles table, gets a page break before it when too
+    // little of the page is left.
+    std::string Paginar(const std::string& tabela, std::string& titulos, bool primeiroGrupo,
+                        const std::vector<std::string>& enderecos, const std::vector<std::string>& fontes);
+};
+
+std::string PaginacaoDados::Paginar(const std::string& tabela, std::string& titulos, bool primeiroGrupo,
+                                    const std::vector<std::string>& enderecos, const std::vector<std::string>& fontes) {
+    static const std::string quebra = "\\pard\\plain\\fs2\\page\\par\n";
+    const std::string linhaTitulos = SemFechamento(titulos);
+    if (!primeiroGrupo) livres -= 1;  // the empty paragraph after the previous group
+    if (livres < 4) {                 // the titles and a few rows, or a new page
+        titulos = quebra + titulos;
+        livres = kLinhasPorPagina;
+    }
+    livres -= 1;
+    std::string saida;
+    size_t inicio = 0;
+    for (size_t j = 0;; ++j) {
+        const size_t fim = tabela.find("\\row", inicio);
+        if (fim == std::string::npos) break;
+        int linhas = 1;
+        if (j < enderecos.size())
+            linhas = std::max<int>(linhas, static_cast<int>((enderecos[j].size() + kCaracteresEndereco - 1) / kCaracteresEndereco));
+        if (j < fontes.size())
+            linhas = std::max<int>(linhas, static_cast<int>((fontes[j].size() + kCaracteresFonte - 1) / kCaracteresFonte));
+        if (linhas > livres) {
+            saida += quebra + linhaTitulos;
+            livres = kLinhasPorPagina - 1;
+        }
+        saida += tabela.substr(inicio, fim + 4 - inicio);
+        livres -= linhas;
+        inicio = fim + 4;
+    }
+    return saida + tabela.substr(inicio);
+}
+
 }  // namespace
 
 KVRelatorioDados::KVRelatorioDados() : KVRelatorioRtf(TemplateDados, TagsRelatorioDados()) {}
@@ -85,6 +141,9 @@ void KVRelatorioDados::TabelasDados(const TModelo* modelo, const ConfiguracaoRel
         enderecos[static_cast<size_t>(j)] = EscaparRtf(dado.endereco);
         fontes[static_cast<size_t>(j)] = EscaparRtf(dado.observacao);
     }
+    // Word processors do not all repeat a title row on the pages a table runs onto: the data
+    // tables carry their group's title row again wherever a page begins.
+    PaginacaoDados paginas;
     for (int k = 0; k < g; ++k) {
         const int m = std::min(kVariaveisPorGrupo, n - kVariaveisPorGrupo * k);
         KVTabelaRtf& tabela = tabelasDados.emplace_back();
@@ -106,6 +165,7 @@ void KVRelatorioDados::TabelasDados(const TModelo* modelo, const ConfiguracaoRel
                 tabela.DefinirAlinhamento(3 + i, j, KVTabelaRtf::alDireita);
             }
         }
-        lista.push_back(tabela.GerarRtf());
+        std::string& titulos = grupos["rd_tabela_titulos"][static_cast<size_t>(k)];
+        lista.push_back(paginas.Paginar(tabela.GerarRtf(), titulos, k == 0, enderecos, fontes));
     }
 }

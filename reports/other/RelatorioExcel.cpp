@@ -2,13 +2,15 @@
 
 #include <xlsxwriter.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "model/Modelo.h"
@@ -17,25 +19,37 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/ProjetorLinhas.h"
+#include "reports/engine/GravacaoArquivo.h"
 
 namespace {
 
-// One workbook with one sheet, written to a temporary file beside the target.
+// One workbook with one sheet. The library writes it under a name of its choosing: a file
+// in memory where /proc lets it be named, else a private folder of the temporary folder.
+// Only the finished bytes reach the target, through the program's one way of writing files.
 class Pasta {
 public:
     Pasta(const std::string& destino, const std::string& nomePlanilha) : destino_(destino) {
-        static std::atomic<unsigned> contador{0};
-        temporario_ = destino + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(contador++);
-        livro_ = workbook_new(temporario_.c_str());
-        if (!livro_) throw ErroRelatorio("Não foi possível criar a planilha \"" + destino + "\".");
-        planilha_ = workbook_add_worksheet(livro_, KVRelatorioExcel::NomePlanilha(nomePlanilha).c_str());
-        if (!planilha_) throw ErroRelatorio("Não foi possível criar a planilha \"" + destino + "\".");
+        memoria_ = memfd_create("kv-norvex-planilha", MFD_CLOEXEC);
+        if (memoria_ >= 0 && ::access(("/proc/self/fd/" + std::to_string(memoria_)).c_str(), W_OK) == 0) {
+            caminhoLivro_ = "/proc/self/fd/" + std::to_string(memoria_);
+        } else {
+            if (memoria_ >= 0) ::close(memoria_);
+            memoria_ = -1;
+            std::error_code e;
+            std::string modelo = (std::filesystem::temp_directory_path(e) / "kv-norvex-XXXXXX").string();
+            if (e || !::mkdtemp(modelo.data()))
+                throw ErroRelatorio("Não foi possível criar a planilha \"" + destino + "\".");
+            pastaPrivada_ = modelo;
+            caminhoLivro_ = modelo + "/planilha.xlsx";
+        }
+        livro_ = workbook_new(caminhoLivro_.c_str());
+        if (livro_) planilha_ = workbook_add_worksheet(livro_, KVRelatorioExcel::NomePlanilha(nomePlanilha).c_str());
+        if (!planilha_) {
+            Liberar();
+            throw ErroRelatorio("Não foi possível criar a planilha \"" + destino + "\".");
+        }
     }
-    ~Pasta() {
-        if (livro_) workbook_close(livro_);  // a failed export: close, then remove what was written
-        std::error_code e;
-        if (!concluida_) std::filesystem::remove(temporario_, e);
-    }
+    ~Pasta() { Liberar(); }
     Pasta(const Pasta&) = delete;
     Pasta& operator=(const Pasta&) = delete;
 
@@ -55,13 +69,26 @@ public:
         lxw_workbook* livro = livro_;
         livro_ = nullptr;
         Verificar(workbook_close(livro));
-        std::error_code e;
-        if (std::filesystem::is_directory(destino_, e) || std::rename(temporario_.c_str(), destino_.c_str()) != 0)
-            throw ErroRelatorio("Não foi possível gravar a planilha \"" + destino_ + "\".");
-        concluida_ = true;
+        std::ifstream arquivo(caminhoLivro_, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << arquivo.rdbuf();
+        if (!arquivo || bytes.str().empty()) throw ErroRelatorio(MensagemFalhaGravacao("a planilha", destino_, ""));
+        std::string motivo;
+        if (!GravarArquivoSeguro(destino_, bytes.str(), &motivo))
+            throw ErroRelatorio(MensagemFalhaGravacao("a planilha", destino_, motivo));
     }
 
 private:
+    // A failed export: the workbook closed, then what was written dropped.
+    void Liberar() {
+        if (livro_) workbook_close(livro_);
+        livro_ = nullptr;
+        if (memoria_ >= 0) ::close(memoria_);
+        memoria_ = -1;
+        std::error_code e;
+        if (!pastaPrivada_.empty()) std::filesystem::remove_all(pastaPrivada_, e);
+        pastaPrivada_.clear();
+    }
     void Verificar(lxw_error erro) {
         if (erro != LXW_NO_ERROR) Falhar(erro);
     }
@@ -72,10 +99,10 @@ private:
     // The library prints the numbers into the sheet's XML with printf when the workbook is
     // closed: the C locale on this thread until then (first member, so the last to go).
     LocaleCNaThread localeC_;
-    std::string destino_, temporario_;
+    std::string destino_, caminhoLivro_, pastaPrivada_;
+    int memoria_ = -1;
     lxw_workbook* livro_ = nullptr;
     lxw_worksheet* planilha_ = nullptr;
-    bool concluida_ = false;
 };
 
 // Length in bytes of the UTF-8 character that starts with this byte.

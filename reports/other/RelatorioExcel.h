@@ -2,8 +2,8 @@
 // Workbooks of a model (.xlsx): its sample ("Dados Excel") or its saved simulations with
 // their estimates and 80 % confidence bounds. Texts go in as literal strings (never
 // formulas), numbers as doubles; a number that is not finite leaves its cell blank. The
-// workbook is written to a temporary file beside the target and renamed over it only
-// when it is complete: on any failure nothing is left behind and the target is intact.
+// workbook is built apart and written as every file of the program is (GravacaoArquivo.h):
+// on any failure nothing is left behind and the target is intact.
 #include <string>
 
 #include "reports/engine/ConfiguracaoRelatorio.h"

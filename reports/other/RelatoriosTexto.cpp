@@ -1,6 +1,7 @@
 #include "reports/other/RelatoriosTexto.h"
 
 #include "model/TextoNumeros.h"
+#include "reports/engine/GrauPrecisao.h"
 
 namespace {
 
@@ -79,11 +80,9 @@ RelatorioTexto RelatorioSinteticoTexto(const FontesSintetico& f) {
     return r;
 }
 
-std::string GrauPrecisao(double a) {
-    if (a <= 30) return "Precisão: Grau III";
-    if (a <= 40) return "Precisão: Grau II";
-    if (a <= 50) return "Precisão: Grau I";
-    return "";
+std::string GrauPrecisao(double amplitude) {
+    const int grau = GrauDaAmplitude(amplitude);
+    return grau == 0 ? std::string() : std::string("Precisão: Grau ") + TextoGrauPrecisao(grau);
 }
 
 RelatorioTexto RelatorioProjetarTexto(const FontesProjetar& f) {

@@ -62,7 +62,7 @@ struct FontesProjetar {
 };
 RelatorioTexto RelatorioProjetarTexto(const FontesProjetar& f);
 
-// "Precisão: Grau III" up to 30 %, "Grau II" up to 40 %, "Grau I" up to 50 %, "" above.
+// "Precisão: Grau III", "II" or "I" by the appraisal report's rule (GrauPrecisao.h), "" for none.
 std::string GrauPrecisao(double amplitude);
 
 // The correlations grid as shown: row 0 and column 1 headings, column 0 the names.

@@ -141,26 +141,30 @@ TEST(PreencherIntervalos, UnitarioETotalComEComArea) {
     EXPECT_EQ(r["ra_mac"], "1.234,57");
     EXPECT_EQ(r["ra_madc"], "23,46");
 
-    // No positive area: the other form is "0"; the own form stays.
+    // No positive area: the other form is not defined and reads "-", never a 0 that a reader
+    // takes for a figure; the own form stays, and so do the deviations, which need no area.
     for (double area : {0.0, -2.0, kNaN}) {
         r.PreencherIntervalos(v, 1, area);
-        EXPECT_EQ(r["ra_mac"], "0") << area;
-        EXPECT_EQ(r["ra_midc"], "0");
+        for (const char* tag : {"ra_mac", "ra_mic", "ra_map", "ra_mip", "ra_mica", "ra_maca", "ra_micav", "ra_macav",
+                                "ra_mapav", "ra_mipav"})
+            EXPECT_EQ(r[tag], "-") << tag << " " << area;
+        EXPECT_EQ(r["ra_madc"], "23,46");
         EXPECT_EQ(r["ra_mac_tot"], "123.456,78");
         r.PreencherIntervalos(v, 0, area);
-        EXPECT_EQ(r["ra_mac_tot"], "0");
-        EXPECT_EQ(r["ra_esc_totav"], "0");
+        EXPECT_EQ(r["ra_mac_tot"], "-");
+        EXPECT_EQ(r["ra_esc_totav"], "-");
         EXPECT_EQ(r["ra_mac"], "123.456,78");
+        EXPECT_EQ(r["ra_madc"], "23,46");
     }
 
     // An estimate that is not positive: no widths, no deviations, no division.
     v.valorEstimado = 0.004;  // rounds to 0,00
     r.PreencherIntervalos(v, 0, 1);
     for (const char* tag : {"ra_midc", "ra_madc", "ra_midp", "ra_madp", "ra_midca", "ra_madca"})
-        EXPECT_EQ(r[tag], "0") << tag;
+        EXPECT_EQ(r[tag], "-") << tag;
     v.valorEstimado = -1;
     r.PreencherIntervalos(v, 1, 1);
-    for (const char* tag : {"ra_amp_c", "ra_amp_p", "ra_amcav", "ra_apcav"}) EXPECT_EQ(r[tag], "0") << tag;
+    for (const char* tag : {"ra_amp_c", "ra_amp_p", "ra_amcav", "ra_apcav"}) EXPECT_EQ(r[tag], "-") << tag;
     EXPECT_EQ(r["ra_amp_ca"], "30,00");
 
     // A limit that is not finite refuses the report.
@@ -253,7 +257,7 @@ TEST(RelatorioAvaliacao, NomeEGruposDasEscolhas) {
     // No estimate: no precision and no grade.
     p.valorEstimado = 0;
     r.Preencher(*m, p, e, ConfiguracaoRelatorio(), "", g);
-    EXPECT_EQ(r["ra_precisao_confiabilidade"], "0");
+    EXPECT_EQ(r["ra_precisao_confiabilidade"], "-");
     EXPECT_EQ(r["ra_classificacao_precisao"], "");
 }
 

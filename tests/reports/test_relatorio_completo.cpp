@@ -125,10 +125,14 @@ TEST_F(ReportsDoEscolhedor, CompletoDoModeloDeExemplo) {
     EXPECT_EQ(VerificarRtf(doc), "");
     EXPECT_EQ(doc.find("$$"), std::string::npos);
     EXPECT_EQ(doc.find("##"), std::string::npos);
-    // Three charts of 700 × 250, nine of 230 × 130, and the header picture.
-    EXPECT_EQ(Contar(doc, "\\pngblip"), 13u);
+    // Three charts of 700 × 250 and the header picture; nine small charts of 230 × 130 as
+    // metafiles, whose labels stay text.
+    EXPECT_EQ(Contar(doc, "\\pngblip"), 4u);
     EXPECT_EQ(Contar(doc, Goal(700, 250)), 3u);
-    EXPECT_EQ(Contar(doc, Goal(230, 130)), 9u);
+    const int w = PixelsParaCentesimosMm(230), h = PixelsParaCentesimosMm(130);
+    EXPECT_EQ(Contar(doc, "\\wmetafile8\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
+                              std::to_string(w / 2) + "\\pichgoal" + std::to_string(h / 2)),
+              9u);
     // Reference figures (R, lm(log(PRICE) ~ ...)): R² 0.5272, adjusted 0.5061, F 24.91 on 9
     // and 201 df, residual standard error 0.3963, t of AGE -5.527.
     for (const char* trecho :

@@ -199,10 +199,13 @@ TEST(RelatorioDados, ModeloDeExemploPeloEscolhedor) {
         EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
         const std::string doc = ParaQuebrasLf(LerArquivo(aberturas.abertos[0]));
         EXPECT_EQ(VerificarRtf(doc), "");
-        // 16 variables: groups of 6, 6 and 4; a title row and the rows shown in each.
-        size_t linhas = 0;
+        // 16 variables: groups of 6, 6 and 4; the rows shown in each, under a title row at
+        // the top of every page.
+        size_t linhas = 0, titulos = 0;
         for (size_t p = doc.find("\\row"); p != std::string::npos; p = doc.find("\\row", p + 1)) ++linhas;
-        EXPECT_EQ(linhas, 3u * (1 + mostradas));
+        for (size_t p = doc.find("Endere\\'e7o"); p != std::string::npos; p = doc.find("Endere\\'e7o", p + 1)) ++titulos;
+        EXPECT_GE(titulos, 3u);
+        EXPECT_EQ(linhas - titulos, 3u * mostradas);
         EXPECT_NE(doc.find("\\pict\\pngblip"), std::string::npos);
         const std::vector<std::string> numeros = Numeros(doc);
         ASSERT_EQ(numeros.size(), 3u * mostradas);

@@ -1,16 +1,22 @@
 // The workbooks of a model: its sample and its simulations, read back with the workbook
-// reader; sheet names; failures that leave nothing behind.
+// reader; sheet names; failures that leave nothing behind; report and workbook files
+// written as the model file is.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ApoioRelatorios.h"
 #include "ApoioRelatoriosEquacao.h"
+#include "model/GravacaoAtomica.h"
 #include "model/Modelo.h"
 #include "platform/planilha/LeitorPlanilha.h"
 #include "platform/ui/AbrirExterno.h"
@@ -21,6 +27,7 @@
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/InstalarRelatorios.h"
 #include "reports/other/RelatorioExcel.h"
+#include "reports/other/RelatorioDados.h"
 #include "shell/ServicosVizinhos.h"
 
 namespace fs = std::filesystem;
@@ -276,4 +283,79 @@ TEST_F(SimulacoesBaltimore, ComandosEFalhas) {
     Servicos() = ServicosVizinhos();
 }
 
+// The id of a process that has ended and been waited for.
+pid_t ProcessoEncerrado() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return pid;
+}
+
+// Reports and workbooks are written as the model file is: a name of 250 bytes (the longest
+// a folder takes, with room for no suffix) is written; a symbolic link stays a link and the
+// file it leads to is replaced; a loop of links is refused with its reason; a write that
+// died midway left its temporary beside the target, and the next write removes it.
+TEST(GravacaoRelatorios, RegrasDoArquivoDoModelo) {
+    auto m = std::make_unique<TModelo>();
+    ASSERT_TRUE(m->Abrir(KV_EXEMPLO));
+    ConfiguracaoRelatorio cfg;
+    cfg.tituloDados = "Dados";
+    const fs::path pasta = PastaNova("gravacao_relatorios");
+    auto relatorio = [&](const fs::path& alvo) {
+        KVRelatorioDados r;
+        r.pastaTemplates = PastaTemplatesInstalados();
+        r.Preencher(m.get(), cfg, "");
+        return r.Gerar(alvo.string());
+    };
+    auto planilha = [&](const fs::path& alvo) { KVRelatorioExcel().ExportarDados(m.get(), cfg, alvo.string()); };
+    struct Tipo {
+        const char* extensao;
+        std::function<void(const fs::path&)> gravar;
+        const char* inicio;  // how the file begins
+    };
+    for (const Tipo& t : {Tipo{".rtf", [&](const fs::path& a) { relatorio(a); }, "{\\rtf1"},
+                          Tipo{".xlsx", planilha, "PK"}}) {
+        SCOPED_TRACE(t.extensao);
+        for (const auto& e : fs::directory_iterator(pasta)) fs::remove_all(e.path());
+
+        const std::string longo = std::string(250 - std::string(t.extensao).size(), 'r') + t.extensao;
+        ASSERT_NO_THROW(t.gravar(pasta / longo));
+        EXPECT_EQ(LerArquivo(pasta / longo).rfind(t.inicio, 0), 0u);
+
+        fs::create_directory(pasta / "sub");
+        GravarArquivo(pasta / "sub" / (std::string("real") + t.extensao), "antigo");
+        fs::create_symlink(std::string("sub/real") + t.extensao, pasta / (std::string("link") + t.extensao));
+        t.gravar(pasta / (std::string("link") + t.extensao));
+        EXPECT_TRUE(fs::is_symlink(pasta / (std::string("link") + t.extensao)));
+        EXPECT_EQ(LerArquivo(pasta / "sub" / (std::string("real") + t.extensao)).rfind(t.inicio, 0), 0u);
+
+        const std::string a = std::string("a") + t.extensao, b = std::string("b") + t.extensao;
+        fs::create_symlink(b, pasta / a);
+        fs::create_symlink(a, pasta / b);
+        try {
+            t.gravar(pasta / a);
+            ADD_FAILURE() << "um ciclo de links foi aceito";
+        } catch (const ErroRelatorio& erro) {
+            EXPECT_NE(std::string(erro.what()).find("O nome é um link simbólico que forma um ciclo."),
+                      std::string::npos)
+                << erro.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(pasta / a));
+
+        const std::string alvo = std::string("m") + t.extensao;
+        const std::string sobra = RaizTemporarios(alvo) + std::to_string(ProcessoEncerrado()) + ".0123abcd.tmp";
+        GravarArquivo(pasta / sobra, "metade");
+        t.gravar(pasta / alvo);
+        EXPECT_FALSE(fs::exists(pasta / sobra));
+        EXPECT_EQ(LerArquivo(pasta / alvo).rfind(t.inicio, 0), 0u);
+        // Nothing else of the writes is left beside the targets.
+        std::vector<std::string> nomes;
+        for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
+        std::sort(nomes.begin(), nomes.end());
+        EXPECT_EQ(nomes, (std::vector<std::string>{a, b, std::string("link") + t.extensao, alvo, longo, "sub"}));
+    }
+}
+
 }  // namespace
+

@@ -274,6 +274,28 @@ TEST(TemplatesDoPrograma, CadaValorNoSeuMarcador) {
     }
 }
 
+// A heading never stands alone at the foot of a page: every heading of every template, a
+// chapter's, a section's or a variable block's (bold paragraphs other than the report's
+// title and the appraisal's value), is kept with the paragraph that follows it.
+TEST(TemplatesDoPrograma, TitulosPresosAoQueSegue) {
+    for (const char* nome : {TemplateAvaliacao, TemplateCompleto, TemplateDados, TemplateAderencia}) {
+        const std::string t = ParaQuebrasLf(LerArquivo(fs::path(PastaTemplatesInstalados()) / nome));
+        size_t titulos = 0;
+        for (size_t p = t.find("\\pard"); p != std::string::npos; p = t.find("\\pard", p + 1)) {
+            const std::string paragrafo = t.substr(p, t.find("\\par\n", p) - p);
+            const std::string formato = paragrafo.substr(0, paragrafo.find(' '));
+            if (formato.find("\\b") == std::string::npos || paragrafo.find("nome_relatorio") != std::string::npos ||
+                paragrafo.find("valor_de_avaliacao") != std::string::npos)
+                continue;
+            ++titulos;
+            EXPECT_NE(formato.find("\\keepn"), std::string::npos) << nome << ": " << paragrafo;
+        }
+        if (std::string(nome) != TemplateDados) {  // the data report has none
+            EXPECT_GT(titulos, 1u) << nome;
+        }
+    }
+}
+
 TEST(TemplatesDoPrograma, TabelasDeCores) {
     auto cores = [](const std::string& arquivo) {
         const std::string t = LerArquivo(fs::path(PastaTemplatesInstalados()) / arquivo);

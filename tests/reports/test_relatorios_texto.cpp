@@ -30,6 +30,7 @@
 #include "reports/other/FontesJanelas.h"
 #include "reports/other/DocumentoRtf.h"
 #include "reports/other/RelatorioAntigo.h"
+#include "reports/engine/GrauPrecisao.h"
 #include "reports/other/RelatoriosTexto.h"
 #include "shell/ServicosVizinhos.h"
 
@@ -139,9 +140,16 @@ TEST(RelatoriosTexto, GrauDePrecisao) {
         double amplitude;
         const char* grau;
     };
-    for (const Caso c : {Caso{30, "Precisão: Grau III"}, Caso{30.01, "Precisão: Grau II"}, Caso{40, "Precisão: Grau II"},
-                         Caso{50, "Precisão: Grau I"}, Caso{50.01, ""}, Caso{1234.5, ""}}) {
+    // The band edges as printed with two decimals: 30,004 % is printed 30,00 and graded III
+    // here as in the appraisal report, 30,006 % is printed 30,01 and graded II.
+    for (const Caso c : {Caso{30, "Precisão: Grau III"}, Caso{30.004, "Precisão: Grau III"},
+                         Caso{30.006, "Precisão: Grau II"}, Caso{30.01, "Precisão: Grau II"},
+                         Caso{40.004, "Precisão: Grau II"}, Caso{40.006, "Precisão: Grau I"},
+                         Caso{50, "Precisão: Grau I"}, Caso{50.004, "Precisão: Grau I"}, Caso{50.006, ""},
+                         Caso{50.01, ""}, Caso{1234.5, ""}}) {
         EXPECT_EQ(GrauPrecisao(c.amplitude), c.grau) << c.amplitude;
+        const std::string avaliacao = TextoGrauPrecisao(GrauDaAmplitude(c.amplitude));
+        EXPECT_EQ(avaliacao.empty() ? "" : "Precisão: Grau " + avaliacao, c.grau) << c.amplitude;
         FontesProjetar f;
         f.amplitude = c.amplitude;
         const RelatorioTexto r = RelatorioProjetarTexto(f);
@@ -245,8 +253,9 @@ TEST(RelatoriosTexto, TabulacoesDosItensAlinhadasComAsLinhas) {
     janela.Escrever(r, nullptr);
     QTextDocument* d = janela.reRelatorio->document();
     const double recuo = d->indentWidth();
-    EXPECT_EQ(d->findBlockByNumber(0).blockFormat().tabPositions().at(0).position, 150);
-    EXPECT_EQ(d->findBlockByNumber(1).blockFormat().tabPositions().at(0).position, 150 - recuo);
+    // 150 points are 200 pixels of the window's 96-dpi page.
+    EXPECT_EQ(d->findBlockByNumber(0).blockFormat().tabPositions().at(0).position, 200);
+    EXPECT_EQ(d->findBlockByNumber(1).blockFormat().tabPositions().at(0).position, 200 - recuo);
     const std::string rtf = DocumentoParaRtf(*d);
     size_t n = 0;
     for (size_t p = rtf.find("\\tx3000"); p != std::string::npos; p = rtf.find("\\tx3000", p + 1)) ++n;

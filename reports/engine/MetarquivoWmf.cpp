@@ -1,0 +1,271 @@
+#include "reports/engine/MetarquivoWmf.h"
+
+#include <QChart>
+#include <QFontInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringEncoder>
+#include <QTextItem>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Record functions of the metafile format.
+enum : uint16_t {
+    kEof = 0x0000,
+    kSetBkMode = 0x0102,
+    kSetMapMode = 0x0103,
+    kSetPolyFillMode = 0x0106,
+    kSetTextAlign = 0x012E,
+    kSelectObject = 0x012D,
+    kDeleteObject = 0x01F0,
+    kSetTextColor = 0x0209,
+    kSetWindowOrg = 0x020B,
+    kSetWindowExt = 0x020C,
+    kCreatePen = 0x02FA,
+    kCreateFont = 0x02FB,
+    kCreateBrush = 0x02FC,
+    kPolygon = 0x0324,
+    kPolyline = 0x0325,
+    kTextOut = 0x0521,
+};
+
+class MotorWmf : public QPaintEngine {
+public:
+    MotorWmf() : QPaintEngine(QPaintEngine::PainterPaths | QPaintEngine::PrimitiveTransform) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& estado) override {
+        if (estado.state() & DirtyPen) caneta = estado.pen();
+        if (estado.state() & DirtyBrush) pincel = estado.brush();
+        if (estado.state() & DirtyTransform) transformacao = estado.transform();
+        if (estado.state() & DirtyFont) fonte = estado.font();
+    }
+
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+
+    void drawPath(const QPainterPath& caminho) override {
+        if (pincel.style() != Qt::NoBrush && pincel.color().alpha() > 0) {
+            for (const QPolygonF& p : caminho.toFillPolygons(transformacao)) Poligono(p, true);
+        }
+        if (caneta.style() != Qt::NoPen && caneta.color().alpha() > 0) {
+            for (const QPolygonF& p : caminho.toSubpathPolygons(transformacao)) Poligono(p, false);
+        }
+    }
+    void drawPolygon(const QPointF* pontos, int n, PolygonDrawMode modo) override {
+        QPolygonF p;
+        for (int i = 0; i < n; ++i) p << transformacao.map(pontos[i]);
+        if (modo == PolylineMode) {
+            if (caneta.style() != Qt::NoPen) Poligono(p, false);
+            return;
+        }
+        if (pincel.style() != Qt::NoBrush && pincel.color().alpha() > 0) Poligono(p, true);
+        if (caneta.style() != Qt::NoPen && caneta.color().alpha() > 0) {
+            p << p.first();
+            Poligono(p, false);
+        }
+    }
+    void drawTextItem(const QPointF& origem, const QTextItem& item) override {
+        const QString texto = item.text();
+        if (texto.trimmed().isEmpty()) return;
+        const QPointF p = transformacao.map(origem);
+        const double escala = std::hypot(transformacao.m11(), transformacao.m12());
+        const double angulo = std::atan2(transformacao.m12(), transformacao.m11()) * 180.0 / M_PI;
+        const QFont f = item.font();
+        const double pixels = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
+        // The font: height as the character's em, negative; angle in tenths of a degree.
+        std::vector<uint16_t> r;
+        r.push_back(static_cast<uint16_t>(-Unidades(pixels * escala)));
+        r.push_back(0);
+        const int16_t escapamento = static_cast<int16_t>(std::lround(-angulo * 10.0));
+        r.push_back(static_cast<uint16_t>(escapamento));
+        r.push_back(static_cast<uint16_t>(escapamento));
+        r.push_back(static_cast<uint16_t>(f.bold() ? 700 : 400));
+        r.push_back(static_cast<uint16_t>((f.italic() ? 1 : 0) | (f.underline() ? 1 : 0) << 8));
+        r.push_back(0);       // strike-out, charset ANSI
+        r.push_back(0);       // output and clip precision
+        r.push_back(0x2200);  // default quality; variable pitch, swiss family
+        QByteArray nome = QFontInfo(f).family().toLatin1().left(31);
+        nome.append('\0');
+        if (nome.size() % 2) nome.append('\0');
+        for (int i = 0; i < nome.size(); i += 2)
+            r.push_back(static_cast<uint16_t>(static_cast<uint8_t>(nome[i]) | static_cast<uint8_t>(nome[i + 1]) << 8));
+        Registro(kCreateFont, r);
+        Registro(kSelectObject, {0});
+        Registro(kSetTextColor, Cor(caneta.color()));
+        QStringEncoder cp1252("windows-1252");
+        QByteArray bytes = cp1252.isValid() ? QByteArray(cp1252(texto)) : texto.toLatin1();
+        std::vector<uint16_t> t{static_cast<uint16_t>(bytes.size())};
+        if (bytes.size() % 2) bytes.append('\0');
+        for (int i = 0; i < bytes.size(); i += 2)
+            t.push_back(static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+        t.push_back(static_cast<uint16_t>(Unidades(p.y())));
+        t.push_back(static_cast<uint16_t>(Unidades(p.x())));
+        Registro(kTextOut, t);
+        Registro(kDeleteObject, {0});
+    }
+
+    void Registro(uint16_t funcao, const std::vector<uint16_t>& parametros) {
+        const uint32_t tamanho = static_cast<uint32_t>(3 + parametros.size());
+        palavras.push_back(static_cast<uint16_t>(tamanho & 0xFFFF));
+        palavras.push_back(static_cast<uint16_t>(tamanho >> 16));
+        palavras.push_back(funcao);
+        palavras.insert(palavras.end(), parametros.begin(), parametros.end());
+        maiorRegistro = std::max(maiorRegistro, tamanho);
+    }
+
+    static std::vector<uint16_t> Cor(const QColor& c) {
+        return {static_cast<uint16_t>(c.red() | c.green() << 8), static_cast<uint16_t>(c.blue())};
+    }
+    static int Unidades(double pixels) {
+        return std::clamp(static_cast<int>(std::lround(pixels * kUnidadesWmfPorPixel)), -32768, 32767);
+    }
+
+    std::vector<uint16_t> palavras;
+    uint32_t maiorRegistro = 0;
+
+private:
+    // A filled polygon with no outline (slot 0 holds the brush), or a line (slot 0 the pen).
+    void Poligono(const QPolygonF& p, bool preencher) {
+        if (p.size() < 2 || p.size() > 8000) return;
+        if (preencher) {
+            const QColor c = pincel.color();
+            std::vector<uint16_t> b{0};  // solid
+            const auto cor = Cor(c);
+            b.insert(b.end(), cor.begin(), cor.end());
+            b.push_back(0);
+            Registro(kCreateBrush, b);
+            Registro(kSelectObject, {0});
+            Registro(kCreatePen, {5, 0, 0, 0, 0});  // no outline
+            Registro(kSelectObject, {1});
+        } else {
+            const double largura = caneta.isCosmetic() ? caneta.widthF()
+                                                       : caneta.widthF() * std::hypot(transformacao.m11(), transformacao.m12());
+            std::vector<uint16_t> c{static_cast<uint16_t>(caneta.style() == Qt::SolidLine ? 0 : 2),
+                                    static_cast<uint16_t>(std::max(1, Unidades(std::max(largura, 1.0)))), 0};
+            const auto cor = Cor(caneta.color());
+            c.insert(c.end(), cor.begin(), cor.end());
+            Registro(kCreatePen, c);
+            Registro(kSelectObject, {0});
+            Registro(kCreateBrush, {1, 0, 0, 0});  // hollow
+            Registro(kSelectObject, {1});
+        }
+        std::vector<uint16_t> pontos{static_cast<uint16_t>(p.size())};
+        for (const QPointF& q : p) {
+            pontos.push_back(static_cast<uint16_t>(Unidades(q.x())));
+            pontos.push_back(static_cast<uint16_t>(Unidades(q.y())));
+        }
+        Registro(preencher ? kPolygon : kPolyline, pontos);
+        Registro(kDeleteObject, {0});
+        Registro(kDeleteObject, {1});
+    }
+
+    QPen caneta;
+    QBrush pincel;
+    QFont fonte;
+    QTransform transformacao;
+};
+
+class DispositivoWmf : public QPaintDevice {
+public:
+    DispositivoWmf(int largura, int altura) : largura_(largura), altura_(altura) {}
+    QPaintEngine* paintEngine() const override { return &motor; }
+    mutable MotorWmf motor;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return largura_;
+            case PdmHeight: return altura_;
+            case PdmWidthMM: return largura_ * 254 / 960;
+            case PdmHeightMM: return altura_ * 254 / 960;
+            case PdmNumColors: return 0x7FFFFFFF;
+            case PdmDepth: return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+            default: return 0;
+        }
+    }
+
+private:
+    int largura_, altura_;
+};
+
+}  // namespace
+
+std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
+    if (!grafico || largura <= 0 || altura <= 0) return {};
+    DispositivoWmf dispositivo(largura, altura);
+    MotorWmf& motor = dispositivo.motor;
+    motor.Registro(kSetMapMode, {8});  // anisotropic
+    motor.Registro(kSetWindowOrg, {0, 0});
+    motor.Registro(kSetWindowExt, {static_cast<uint16_t>(MotorWmf::Unidades(altura)),
+                                   static_cast<uint16_t>(MotorWmf::Unidades(largura))});
+    motor.Registro(kSetBkMode, {1});          // transparent
+    motor.Registro(kSetPolyFillMode, {1});    // alternate
+    motor.Registro(kSetTextAlign, {24});      // baseline, left
+
+    // Laid out at the size asked, in a scene of its own when it has none.
+    QGraphicsScene* cena = grafico->scene();
+    QGraphicsScene cenaPropria;
+    const bool emprestada = cena == nullptr;
+    if (emprestada) {
+        cena = &cenaPropria;
+        cena->addItem(grafico);
+    }
+    const QRectF antes = grafico->geometry();
+    const auto animacoes = grafico->animationOptions();
+    grafico->setAnimationOptions(QChart::NoAnimation);
+    grafico->setGeometry(QRectF(antes.topLeft(), QSizeF(largura, altura)));
+    if (grafico->layout()) grafico->layout()->activate();
+    bool desenhado = false;
+    {
+        QPainter pintor;
+        if (pintor.begin(&dispositivo)) {
+            cena->render(&pintor, QRectF(0, 0, largura, altura), grafico->sceneBoundingRect());
+            pintor.end();
+            desenhado = true;
+        }
+    }
+    grafico->setGeometry(antes);
+    if (grafico->layout()) grafico->layout()->activate();
+    grafico->setAnimationOptions(animacoes);
+    if (emprestada) cena->removeItem(grafico);
+    if (!desenhado) return {};
+
+    motor.Registro(kEof, {});
+    std::vector<uint16_t> cabecalho(9, 0);
+    const uint32_t total = static_cast<uint32_t>(cabecalho.size() + motor.palavras.size());
+    cabecalho[0] = 1;       // in memory
+    cabecalho[1] = 9;       // header words
+    cabecalho[2] = 0x0300;  // version
+    cabecalho[3] = static_cast<uint16_t>(total & 0xFFFF);
+    cabecalho[4] = static_cast<uint16_t>(total >> 16);
+    cabecalho[5] = 2;  // objects at once: a pen and a brush, or a font
+    cabecalho[6] = static_cast<uint16_t>(motor.maiorRegistro & 0xFFFF);
+    cabecalho[7] = static_cast<uint16_t>(motor.maiorRegistro >> 16);
+    std::string bytes;
+    bytes.reserve(total * 2);
+    for (const auto* v : {&cabecalho, &motor.palavras})
+        for (uint16_t w : *v) {
+            bytes.push_back(static_cast<char>(w & 0xFF));
+            bytes.push_back(static_cast<char>(w >> 8));
+        }
+    return bytes;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Charts as Windows metafiles: lines, areas and texts kept as drawing records, so that a
+// small chart prints sharp at any size and a word processor keeps its labels as text.
+#include <string>
+
+class QChart;
+
+// The chart laid out at largura × altura pixels and drawn into a metafile (no placeable
+// header, map mode anisotropic, 20 units a pixel); "" when nothing could be drawn. Pictures
+// and gradients of the chart are left out; texts keep their font family, size and angle.
+std::string GraficoParaWmf(QChart* grafico, int largura, int altura);
+
+// Units of the metafile's window per pixel of the chart.
+inline constexpr int kUnidadesWmfPorPixel = 20;
