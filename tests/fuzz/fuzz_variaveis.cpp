@@ -2,7 +2,7 @@
 // or be marked unreadable, quickly and without deep recursion; what loads must save and load
 // back to the same entries.
 #include <cstdint>
-#include <stdexcept>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (p.Quantidade() == 0) return 0;
 
     // Saving what was read and reading it back gives the same entries.
+    std::remove(copia.c_str());
     TVariaveisProntas q(TVariaveisProntas::Caminho{copia});
     for (int i = 0; i < p.Quantidade(); ++i) q.Adicionar(new TVariavelPronta(*p.Item(i)));
     if (!q.Salvar()) __builtin_trap();
