@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -217,7 +219,16 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
     auto* Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName("Splitter1");
     Splitter1->addWidget(esquerda);
-    Splitter1->addWidget(pnInformacoes);
+    // The panels scroll where the screen is shorter than they are, so that the buttons on the
+    // left stay within reach on a small display.
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName("sbInformacoes");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidget(pnInformacoes);
+    rolagem->setMinimumWidth(pnInformacoes->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+    Splitter1->addWidget(rolagem);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setSizes({520, 480});
     auto* layout = new QVBoxLayout(this);

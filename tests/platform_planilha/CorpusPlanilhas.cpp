@@ -1,5 +1,7 @@
 #include "CorpusPlanilhas.h"
 
+#include "platform/core/NumeroTexto.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the corpus changes, so that a build tree writes it anew.
-constexpr const char* Versao = "corpus 4";
+constexpr const char* Versao = "corpus 5";
 
 bool Existe(const char* programa) { return access(programa, X_OK) == 0; }
 
@@ -26,6 +28,7 @@ bool Rodar(const std::string& comando) { return std::system((comando + " >/dev/n
 // The table of corpus.py with libxlsxwriter: texts in the shared table or, in constant-memory
 // mode, inline; formulas with their values.
 bool EscreverLibxlsxwriter(const std::string& caminho, bool emLinha) {
+    const LocaleCNaThread localeC;  // the writer prints its numbers with printf
     lxw_workbook_options opcoes = {};
     opcoes.constant_memory = emLinha ? LXW_TRUE : LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(caminho.c_str(), &opcoes);

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string>
 
+#include "NumeroCsv.h"
 #include "ApoioRelatorios.h"
 #include "ApoioRelatoriosEquacao.h"
 #include "reports/engine/TextoRtf.h"
@@ -30,7 +31,8 @@ bool Existe(const char* programa) {
 }
 
 void Converter(const fs::path& pasta, const std::string& formato, const std::string& arquivos) {
-    const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
+    // The CSV it writes takes its decimal point from the locale: the C one, to read it back.
+    const std::string comando = "cd '" + pasta.string() + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" +
                                 (pasta / "perfil").string() + " --headless --convert-to " + formato + " " + arquivos +
                                 " >saida.log 2>&1";
     ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
@@ -93,7 +95,7 @@ TEST(LibreOfficeEquacao, RelatoriosEPlanilhasAbertos) {
         size_t coluna = 4;
         for (size_t j = 0; j < modelo->variaveis.size(); ++j)
             if (modelo->variaveis[j].habilitada) {
-                EXPECT_EQ(std::stod(campos[coluna++]), modelo->dados[d].valores[j]) << linha;
+                EXPECT_EQ(NumeroCsv(campos[coluna++]), modelo->dados[d].valores[j]) << linha;
             }
     }
     EXPECT_EQ(d, 211u);

@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "NumeroCsv.h"
 #include "ApoioRelatorios.h"
 #include "ApoioRelatoriosEquacao.h"
 #include "model/Modelo.h"
@@ -82,7 +83,7 @@ std::vector<Palavra> Palavras(const fs::path& pdf) {
     static const std::regex palavra(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     std::vector<Palavra> saida;
     for (std::sregex_iterator it(texto.begin(), texto.end(), palavra), fim; it != fim; ++it)
-        saida.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+        saida.push_back({NumeroCsv((*it)[1]), NumeroCsv((*it)[2]), (*it)[3]});
     return saida;
 }
 
