@@ -199,7 +199,7 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
     EXPECT_TRUE(linhas[7].ends_with("\\qr -36 \\cell ")) << linhas[7].substr(linhas[7].size() - 40);
     // One picture per regressor, none for the dependent.
     for (size_t k = 0; k < 10; ++k)
-        EXPECT_EQ(r.grupos["rs_imagem_var"][k].find("\\pngblip") != std::string::npos, k < 9) << k;
+        EXPECT_EQ(r.grupos["rs_imagem_var"][k].find("{\\pict\\wmetafile8") != std::string::npos, k < 9) << k;
 
     // Under English separators the numbers and the base of the logarithm follow.
     DefinirSeparadoresSistema({".", ","});
