@@ -170,7 +170,7 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
     for (const char* t : {"rs_grupo_var_ind", "rs_var_name_in", "rs_s_in", "rs_t_in", "rs_s_lin_in", "rs_det_in"})
         EXPECT_EQ(r.grupos[t].size(), 9u) << t;
     // AGE is the seventh regressor: t, significance and growth as the windows show them.
-    EXPECT_EQ(r.grupos["rs_t_in"][6], " -5,53");
+    EXPECT_EQ(r.grupos["rs_t_in"][6], "-5,53");
     EXPECT_EQ(r.grupos["rs_s_lin_in"][6], "0,01");
     EXPECT_EQ(fontes.crescimentos[6], "-12,20 %");
     EXPECT_EQ(r.grupos["rs_porcento"][6], "10% da amplitude na m\\'e9dia: -12,20 % na estimativa");
