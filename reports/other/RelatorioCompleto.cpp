@@ -175,7 +175,7 @@ void KVRelatorioSintetico::PreencherGrupoVarInd(const TModelo* m) {
         const Variavel& var = m->variaveis[static_cast<size_t>(v)];
         Adicionar("rs_var_name_in", "X" + SubscritoRtf(m->PosicaoVariavel(v) + 1) + " " + EscaparRtf(var.nome));
         Adicionar("rs_s_in", EscaparRtf(m->TextoTermo(v)));
-        Adicionar("rs_t_in", Real(var.valorT, 6, 2));
+        Adicionar("rs_t_in", Real(var.valorT, 2, 2));
         const double p = ProbabilidadeStudent(gl, var.valorT);
         Adicionar("rs_s_lin_in", Real(100.0 - 100.0 * p, 3, 2));
         const float sem = static_cast<float>(var.r2AjustadoSem);

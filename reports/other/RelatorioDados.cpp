@@ -19,8 +19,8 @@ void DefinirColunas(KVTabelaRtf& tabela, int variaveis) {
 // Lines of a page of the data report: a row of one line in the template's table font, on
 // an A4 page with the template's margins (the first page also holds the title and the
 // note above the tables).
-constexpr int kLinhasPorPagina = 30;
-constexpr int kLinhasPrimeiraPagina = 26;
+constexpr int kLinhasPorPagina = 37;
+constexpr int kLinhasPrimeiraPagina = 33;
 // Characters of an address or a source text that fit one line of their columns.
 constexpr size_t kCaracteresEndereco = 22;
 constexpr size_t kCaracteresFonte = 10;
@@ -43,7 +43,8 @@ struct PaginacaoDados {
 
 std::string PaginacaoDados::Paginar(const std::string& tabela, std::string& titulos, bool primeiroGrupo,
                                     const std::vector<std::string>& enderecos, const std::vector<std::string>& fontes) {
-    static const std::string quebra = "\\pard\\plain\\fs2\\page\\par\n";
+    // A paragraph that itself begins the page: a break after it is lost where a table follows.
+    static const std::string quebra = "\\pard\\plain\\fs2\\pagebb\\par\n";
     const std::string linhaTitulos = SemFechamento(titulos);
     if (!primeiroGrupo) livres -= 1;  // the empty paragraph after the previous group
     if (livres < 4) {                 // the titles and a few rows, or a new page

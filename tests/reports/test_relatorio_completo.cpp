@@ -170,7 +170,7 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
     for (const char* t : {"rs_grupo_var_ind", "rs_var_name_in", "rs_s_in", "rs_t_in", "rs_s_lin_in", "rs_det_in"})
         EXPECT_EQ(r.grupos[t].size(), 9u) << t;
     // AGE is the seventh regressor: t, significance and growth as the windows show them.
-    EXPECT_EQ(r.grupos["rs_t_in"][6], " -5,53");
+    EXPECT_EQ(r.grupos["rs_t_in"][6], "-5,53");
     EXPECT_EQ(r.grupos["rs_s_lin_in"][6], "0,01");
     EXPECT_EQ(fontes.crescimentos[6], "-12,20 %");
     EXPECT_EQ(r.grupos["rs_porcento"][6], "10% da amplitude na m\\'e9dia: -12,20 % na estimativa");
@@ -199,7 +199,7 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
     EXPECT_TRUE(linhas[7].ends_with("\\qr -36 \\cell ")) << linhas[7].substr(linhas[7].size() - 40);
     // One picture per regressor, none for the dependent.
     for (size_t k = 0; k < 10; ++k)
-        EXPECT_EQ(r.grupos["rs_imagem_var"][k].find("\\pngblip") != std::string::npos, k < 9) << k;
+        EXPECT_EQ(r.grupos["rs_imagem_var"][k].find("{\\pict\\wmetafile8") != std::string::npos, k < 9) << k;
 
     // Under English separators the numbers and the base of the logarithm follow.
     DefinirSeparadoresSistema({".", ","});

@@ -187,13 +187,17 @@ void VerificarPrimeiraPaginaDoCompleto(const std::vector<std::string>& paginas) 
     EXPECT_EQ(Compacto(paginas[1]).rfind("Gráficos", 0), 0u) << paginas[1];
 }
 
-// The column titles head every page of the data report, not only the first of each group.
+// The column titles head every page of the data report, not only the first of each group:
+// each page after the first begins with them.
 void VerificarTitulosDosDados(const std::vector<std::string>& paginas) {
     ASSERT_GE(paginas.size(), 6u);
     for (size_t i = 0; i < paginas.size(); ++i) {
         const std::string p = Compacto(paginas[i]);
         if (p.find("Relatóriogerado") != std::string::npos && p.size() < 80) continue;  // the closing line alone
-        EXPECT_NE(p.find("NoEndereçoFonte"), std::string::npos) << "página " << i + 1 << ": " << p.substr(0, 200);
+        if (i == 0)
+            EXPECT_NE(p.find("NoEndereçoFonte"), std::string::npos) << p.substr(0, 200);
+        else
+            EXPECT_EQ(p.rfind("NoEndereçoFonte", 0), 0u) << "página " << i + 1 << ": " << p.substr(0, 200);
     }
 }
 
