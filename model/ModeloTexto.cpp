@@ -1,6 +1,7 @@
 // The current equation as text: transformation labels, terms, the equation for display and
 // the templates of the equation solved for the dependent.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +56,8 @@ std::string FormatarSignificativos(const KVFormatters& f, double valor, int digi
     if (std::isnan(valor)) return "NaN";
     if (std::isinf(valor)) return valor > 0 ? "Inf" : "-Inf";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", digitos, valor);
-    std::string texto(buffer);
+    const auto [fim, erro] = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::general, digitos);
+    std::string texto(buffer, erro == std::errc() ? fim : buffer);
     const auto e = texto.find_first_of("eE");
     const std::string expoente = e == std::string::npos ? std::string() : texto.substr(e);
     std::string mantissa = texto.substr(0, e);
@@ -77,8 +78,8 @@ std::string TextoExpoente(const KVFormatters& f, double valor) {
     int decimais = f.CasasDecimaisGeral();
     if (std::isfinite(valor) && valor != 0.0) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.7e", valor);
-        const std::string texto(buffer);
+        const auto [fim, erro] = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::scientific, 7);
+        const std::string texto(buffer, erro == std::errc() ? fim : buffer);
         const auto ponto = texto.find('.');
         const auto e = texto.find('e');
         if (ponto != std::string::npos && e != std::string::npos) {

@@ -53,8 +53,11 @@ std::string FormatarNumero(double valor, int decimais, bool personalizado,
     }
 
     char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimais, valor);
-    const std::string impresso(buffer, n < 0 ? 0 : std::min<int>(n, sizeof buffer - 1));
+    // to_chars prints with a point whatever the C locale says (the application's locale may
+    // use a comma, which the digits below would not see as the decimal point).
+    const auto [fimImpresso, erroImpresso] =
+        std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed, decimais);
+    const std::string impresso(buffer, erroImpresso == std::errc() ? fimImpresso : buffer);
 
     // Integer part, from the last character to the first, grouping digits by three.
     std::string inteiro;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/InstalarProjecao.h"
+#include "projection/Projetar.h"
 #include "reports/engine/InstalarRelatorios.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
@@ -79,6 +81,18 @@ QWidget* Foco(QWidget* janela) {
     return f ? f : janela->window();
 }
 
+
+// Text typed key by key into whatever has the focus at each key, as a keyboard does.
+void Digitar(QWidget* janela, const std::string& texto) {
+    for (const QChar c : QString::fromStdString(texto)) QTest::keyClicks(Foco(janela), QString(c));
+}
+
+// Enter, and the moment until the next key: an item editor commits its text from the event
+// loop, after the key has been handled.
+void Enter(QWidget* janela) {
+    QTest::keyClick(Foco(janela), Qt::Key_Return);
+    QTest::qWait(10);
+}
 
 void Clicar(QAbstractButton* b) {
     ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
@@ -187,4 +201,40 @@ TEST(CaminhoPrincipal, DoExemploAoModeloCalculadoEResiduos) {
         EXPECT_TRUE(residuos.executado);
     }
     EXPECT_TRUE(m->Calculado());
+
+    // "Projetar": the values of the sample's first property typed into the grid's value cells
+    // (the window opens on the first one), Enter after each; no value lies outside the
+    // sample, so nothing is asked. Another statistic, chosen from the keyboard, gives another
+    // estimate.
+    {
+        PassoModal projetar("fmProjetar", [&](QDialog& d) {
+            auto& p = static_cast<TfmProjetar&>(d);
+            // Keys go to an active window: the person waits until it has come up.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 5000));
+            const int linhas = p.sgVariaveis->rowCount() - 1;  // the dependent's row is last
+            ASSERT_EQ(linhas, 9);
+            for (int r = 0; r < linhas; ++r) {
+                EXPECT_EQ(p.sgVariaveis->currentRow(), r);
+                const int i = m->IndiceVariavelPorNome(p.sgVariaveis->item(r, 0)->text().toStdString());
+                ASSERT_GE(i, 0);
+                const std::string valor = m->FormatarValor(i, m->dados[0].valores[static_cast<size_t>(i)]);
+                Digitar(&d, valor);
+                Enter(&d);
+                EXPECT_EQ(p.sgVariaveis->item(r, 2)->text().toStdString(), valor) << r;
+            }
+            EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+            const QString moda = p.edResultado->text();
+            EXPECT_FALSE(moda.isEmpty());
+            p.cbResultado->setFocus();
+            const int antes = p.cbResultado->currentIndex();
+            QTest::keyClick(Foco(&d), Qt::Key_Down);
+            EXPECT_NE(p.cbResultado->currentIndex(), antes);
+            EXPECT_FALSE(p.edResultado->text().isEmpty());
+            EXPECT_NE(p.edResultado->text(), moda);
+            QTest::keyClick(Foco(&d), Qt::Key_Escape);
+        });
+        ClicarFerramenta("projetarAction");
+        EXPECT_TRUE(projetar.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
 }
