@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,20 @@ TEST(FormatarNumero, SeparadoresPersonalizadosEDoSistema) {
     EXPECT_EQ(FormatarNumero(1234567.5, 1, true, ".", ""), "1234567.5");
     // Not custom: the system's separators (Brazilian until the program hands others in).
     EXPECT_EQ(FormatarNumero(1234.5, 1, false, "X", "Y"), "1.234,5");
+}
+
+// A window program runs with the user's C locale, whose decimal point may be a comma: the
+// fraction is still printed, not cut after the separator ("5," for 5,7).
+TEST(FormatarNumero, FracaoMantidaComLocaleDeVirgula) {
+    const std::string anterior = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") && !std::setlocale(LC_NUMERIC, "pt_BR.utf8"))
+        GTEST_SKIP() << "locale pt_BR ausente";
+    const std::string r1 = Br(5.7, 2), r2 = Br(1234.5, 1), r3 = Br(-0.125, 3), r4 = Br(11.25, 0);
+    std::setlocale(LC_NUMERIC, anterior.c_str());
+    EXPECT_EQ(r1, "5,70");
+    EXPECT_EQ(r2, "1.234,5");
+    EXPECT_EQ(r3, "-0,125");
+    EXPECT_EQ(r4, "11");
 }
 
 TEST(FormatarNumero, NaoFinitosECasasForaDoIntervalo) {

@@ -1,6 +1,7 @@
 // The program's main road driven as a person drives it, on shown windows (xcb under ctest):
 // the sample opened from the tool bar, "Calcular" with the consistency window left by Esc and
-// the chooser's "Aplicar", the directed equation of the reference, and the residuals. Modal
+// the chooser's "Aplicar", the directed equation of the reference, the residuals, "Projetar"
+// with typed values, and the appraisal report written to a file. Modal
 // windows are acted on inside their own exec(), from a timer of the event loop, as the user's
 // clicks and keys arrive.
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -18,6 +22,8 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +38,9 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/InstalarProjecao.h"
+#include "projection/Projetar.h"
+#include "reports/appraisal/PreRelatorioAvaliacao.h"
+#include "platform/ui/AbrirExterno.h"
 #include "reports/engine/InstalarRelatorios.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
@@ -80,6 +89,18 @@ QWidget* Foco(QWidget* janela) {
 }
 
 
+// Text typed key by key into whatever has the focus at each key, as a keyboard does.
+void Digitar(QWidget* janela, const std::string& texto) {
+    for (const QChar c : QString::fromStdString(texto)) QTest::keyClicks(Foco(janela), QString(c));
+}
+
+// Enter, and the moment until the next key: an item editor commits its text from the event
+// loop, after the key has been handled.
+void Enter(QWidget* janela) {
+    QTest::keyClick(Foco(janela), Qt::Key_Return);
+    QTest::qWait(10);
+}
+
 void Clicar(QAbstractButton* b) {
     ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);
@@ -125,7 +146,7 @@ struct Programa {
 
 }  // namespace
 
-TEST(CaminhoPrincipal, DoExemploAoModeloCalculadoEResiduos) {
+TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
     Programa programa;
     RespostasRoteirizadas mensagens;  // any message would be a fault of the road
     ArquivosRoteirizados arquivos;
@@ -187,4 +208,68 @@ TEST(CaminhoPrincipal, DoExemploAoModeloCalculadoEResiduos) {
         EXPECT_TRUE(residuos.executado);
     }
     EXPECT_TRUE(m->Calculado());
+
+    // "Projetar": the values of the sample's first property typed into the grid's value cells
+    // (the window opens on the first one), Enter after each; no value lies outside the
+    // sample, so nothing is asked, and the narrowest-interval search names its equation.
+    // Another statistic, chosen from the keyboard, gives another estimate.
+    {
+        PassoModal projetar("fmProjetar", [&](QDialog& d) {
+            auto& p = static_cast<TfmProjetar&>(d);
+            // Keys go to an active window: the person waits until it has come up.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 5000));
+            const int linhas = p.sgVariaveis->rowCount() - 1;  // the dependent's row is last
+            ASSERT_EQ(linhas, 9);
+            for (int r = 0; r < linhas; ++r) {
+                EXPECT_EQ(p.sgVariaveis->currentRow(), r);
+                const int i = m->IndiceVariavelPorNome(p.sgVariaveis->item(r, 0)->text().toStdString());
+                ASSERT_GE(i, 0);
+                const std::string valor = m->FormatarValor(i, m->dados[0].valores[static_cast<size_t>(i)]);
+                Digitar(&d, valor);
+                Enter(&d);
+                EXPECT_EQ(p.sgVariaveis->item(r, 2)->text().toStdString(), valor) << r;
+            }
+            EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+            // The narrowest-interval search ran over the equations for the typed property.
+            EXPECT_TRUE(p.lbAnalise->text().startsWith(QString::fromUtf8("Equação nº "))) << p.lbAnalise->text().toStdString();
+            const QString moda = p.edResultado->text();
+            EXPECT_FALSE(moda.isEmpty());
+            p.cbResultado->setFocus();
+            const int antes = p.cbResultado->currentIndex();
+            QTest::keyClick(Foco(&d), Qt::Key_Down);
+            EXPECT_NE(p.cbResultado->currentIndex(), antes);
+            EXPECT_FALSE(p.edResultado->text().isEmpty());
+            EXPECT_NE(p.edResultado->text(), moda);
+            QTest::keyClick(Foco(&d), Qt::Key_Escape);
+        });
+        ClicarFerramenta("projetarAction");
+        EXPECT_TRUE(projetar.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+
+    // The appraisal data typed into their window, "OK", and the appraisal report written to
+    // the file chosen.
+    AberturasRegistradas aberturas;
+    {
+        PassoModal dados("fmPreRelatorioAvaliacao", [&](QDialog& d) {
+            auto& pre = static_cast<TfmPreRelatorioAvaliacao&>(d);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 5000));
+            pre.edEndereco->setFocus();
+            Digitar(&d, "Rua Alfa 12");
+            pre.edMunicipio->setFocus();
+            Digitar(&d, "Campinas");
+            QTest::mouseClick(pre.rbValorTotal, Qt::LeftButton);  // PRICE is the whole property's price
+            Clicar(pre.btnOk);
+        });
+        arquivos.Planejar((pasta / "laudo").string());
+        MainForm->Acao("Avaliao1")->trigger();
+        EXPECT_TRUE(dados.executado);
+    }
+    EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+    std::ifstream laudo(pasta / "laudo.rtf", std::ios::binary);
+    ASSERT_TRUE(laudo.good());
+    std::stringstream texto;
+    texto << laudo.rdbuf();
+    EXPECT_NE(texto.str().find("Rua Alfa 12"), std::string::npos);
+    EXPECT_NE(texto.str().find("Campinas"), std::string::npos);
 }
