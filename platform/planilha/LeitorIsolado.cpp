@@ -89,14 +89,7 @@ struct Filho {
 std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const LimitesLeitura& limites,
                                              const std::function<bool()>& continuar) {
     // Refused here already: a named pipe or a device would hold the child until its clock runs out.
-    {
-        const int fd = open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) throw ErroPlanilha(ErroPlanilha::Motivo::NaoEncontrada, "Não foi possível abrir o arquivo " + caminho);
-        struct stat st {};
-        const bool comum = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        close(fd);
-        if (!comum) throw ErroPlanilha(ErroPlanilha::Motivo::NaoEPlanilha, "O arquivo " + caminho + " não é um arquivo comum.");
-    }
+    ExigirArquivoComum(caminho);
     const std::string programa = limites.programa.empty() ? ProgramaLeitor() : limites.programa;
     if (access(programa.c_str(), X_OK) != 0)
         throw ErroPlanilha(ErroPlanilha::Motivo::NaoEncontrada,

@@ -25,7 +25,8 @@ bool Numero(std::string_view t, double& v) {
 long Repeticao(std::string_view atributos, const char* nome) {
     const std::string r = Atributo(atributos, nome);
     if (r.empty()) return 1;
-    const long n = std::strtol(r.c_str(), nullptr, 10);
+    long n = 0;
+    std::from_chars(r.data(), r.data() + r.size(), n);
     return n < 1 ? 1 : std::min<long>(n, MaxLinhas);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/planilha/LeitorPlanilha.h"
 
+#include "platform/core/ArquivoComum.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,15 +63,17 @@ std::string LerArquivoComum(const std::string& caminho, std::uint64_t limite) {
     return bytes;
 }
 
-// Only regular files are read: a named pipe or a device would block or never end.
+}  // namespace
+
 void ExigirArquivoComum(const std::string& caminho) {
-    const int fd = open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw ErroPlanilha(ErroPlanilha::Motivo::NaoEncontrada, "Não foi possível abrir o arquivo " + caminho);
-    struct stat st {};
-    const bool comum = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    if (!comum) throw ErroPlanilha(ErroPlanilha::Motivo::NaoEPlanilha, "O arquivo " + caminho + " não é um arquivo comum.");
+    AberturaArquivo resultado;
+    if (AbrirArquivoComum(caminho, resultado)) return;
+    if (resultado == AberturaArquivo::NaoEArquivoComum)
+        throw ErroPlanilha(ErroPlanilha::Motivo::NaoEPlanilha, "O arquivo " + caminho + " não é um arquivo comum.");
+    throw ErroPlanilha(ErroPlanilha::Motivo::NaoEncontrada, "Não foi possível abrir o arquivo " + caminho);
 }
+
+namespace {
 
 // "dd/mm/aaaa" of a serial day of the 1900 system, which counts a 29 February 1900 that never
 // was: serial 1 is 01/01/1900, serial 61 is 01/03/1900.

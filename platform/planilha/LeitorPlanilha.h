@@ -77,6 +77,10 @@ struct LimitesLeitura {
 std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const LimitesLeitura& limites = {},
                                              const std::function<bool()>& continuar = {});
 
+// Throws ErroPlanilha unless the name is a regular file that can be opened: a named pipe or a
+// device would block or never end.
+void ExigirArquivoComum(const std::string& caminho);
+
 // A cell as the import shows it: numbers in shortest form with up to 15 significant digits
 // and the given decimal separator, dates dd/mm/aaaa, booleans "VERDADEIRO"/"FALSO".
 std::string TextoCelula(const CelulaPlanilha& celula, const std::string& separadorDecimal);

@@ -28,7 +28,9 @@ std::string ResolverParte(const std::string& base, std::string alvo) {
     for (size_t i = 0; i < alvo.size(); ++i) {
         if (alvo[i] == '%' && i + 2 < alvo.size() && std::isxdigit(static_cast<unsigned char>(alvo[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(alvo[i + 2]))) {
-            decodificado += static_cast<char>(std::stoi(alvo.substr(i + 1, 2), nullptr, 16));
+            unsigned byte = 0;
+            std::from_chars(alvo.data() + i + 1, alvo.data() + i + 3, byte, 16);
+            decodificado += static_cast<char>(byte);
             i += 2;
         } else {
             decodificado += alvo[i];
@@ -212,7 +214,9 @@ private:
             const auto nome = NomeLocal(n.nome);
             if (nome == "row") {
                 const std::string r = Atributo(n.atributos, "r");
-                const long l = r.empty() ? linha + 1 : std::strtol(r.c_str(), nullptr, 10) - 1;
+                long numero = 0;  // rows from 1 in the file
+                if (!r.empty()) std::from_chars(r.data(), r.data() + r.size(), numero);
+                const long l = r.empty() ? linha + 1 : numero - 1;
                 linha = l < 0 || l >= MaxLinhas ? MaxLinhas : static_cast<int>(l);
                 coluna = -1;
             } else if (nome == "c") {

@@ -34,6 +34,8 @@ private:
     locale_t anterior_ = static_cast<locale_t>(0);
 };
 
+// The C library's own conversion, which follows the locale: the probe that shows which locale
+// is in force, against which the locale-free conversions are compared.
 std::string Printf(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.2f", v);
