@@ -271,10 +271,11 @@ public:
     // Starts a run: the selection check, the data shuffled with the network's generator,
     // a new network with random weights when the current one is invalid or does not have
     // the set shape, the learning rate and momentum, the time budget and the dependent's
-    // range. Throws classBackPropagation::InvalidNumberOfNeuronsException when there are
+    // range; the network it starts from is the run's first best. A run still going ends
+    // first, on its best network. Throws classBackPropagation::InvalidNumberOfNeuronsException when there are
     // fewer than two enabled variables or fewer than one hidden neuron.
     void IniciarTreinamento();
-    // Ends the run; the network keeps its weights.
+    // Ends the run, on its best network (see melhorRede).
     void PararTreinamento();
     // Ends the run and makes the next one build a new network.
     void ReiniciarRede();
@@ -313,6 +314,25 @@ public:
     double maximoDependente = 0.0;
     double minimoDependente = 0.0;
     bool criteriosAtingidos = false;  // a check found every criterion in use met
+
+    // The run's best network so far, by its mean error over the training set when the run
+    // starts and at every check. Online training at a high rate can leave a good fit and
+    // wander off: a check that finds the network worse than the best puts the best back
+    // and halves the run's learning rate (taxaAprendizado stays as the user set it), and a
+    // run never ends (time used up, stopped, started again) on a network worse than the
+    // best it had. When the stop criteria end it, the best comes back only if it meets
+    // them too. Under the mutex, like the network.
+    classBackPropagation melhorRede;
+    double erroMelhorRede = 0.0;
+    bool temMelhorRede = false;  // a run is going and melhorRede is its best
+    // Mean |output − target| over the training set, in the network's scale (0 when the set
+    // does not fit the network).
+    double ErroMedioTreino();
+    bool ConjuntoCabeNaRede() const;
+    // A check of the run, and the end of a run (above).
+    void AcompanharExecucao();
+    void EncerrarExecucao(bool criteriosAtendidos);
+    void RestaurarMelhorRede(double taxa);
 
 
     // --- values by variable ------------------------------------------------------------

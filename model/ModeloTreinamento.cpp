@@ -75,8 +75,11 @@ bool TModelo::CicloTreinamento(EstadoTreinamento& estado) {
     std::lock_guard trava(mutexRede);
     if (estado.passadasDesdeVerificacao >= PassadasEntreVerificacoes) {
         if (CriteriosParadaAtendidos()) {
+            EncerrarExecucao(true);
             tempoRestanteTreino = 0;
             criteriosAtingidos = true;
+        } else if (tempoRestanteTreino > 0) {
+            AcompanharExecucao();
         }
         estado.passadasDesdeVerificacao = 0;
     }
@@ -104,8 +107,78 @@ bool TModelo::CicloTreinamento(EstadoTreinamento& estado) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(decorrido);
     estado.fracaoNaoDescontada = decorrido - ms;
     tempoRestanteTreino = std::max<std::int64_t>(0, tempoRestanteTreino - ms.count());
+    if (tempoRestanteTreino == 0) EncerrarExecucao(false);
     ++estado.passadasDesdeVerificacao;
     return true;
+}
+
+// --- the run's best network ----------------------------------------------------------------
+
+bool TModelo::ConjuntoCabeNaRede() const {
+    std::lock_guard trava(mutexRede);
+    unsigned entradas, ocultos, saidas;
+    rede.GetNetworkSize(entradas, ocultos, saidas);
+    return entradas != 0 && saidas == 1 && std::uint64_t{entradas} + saidas == conjuntoTreino.rows &&
+           conjuntoTreino.cols != 0;
+}
+
+double TModelo::ErroMedioTreino() {
+    std::lock_guard trava(mutexRede);
+    if (!ConjuntoCabeNaRede()) return 0.0;
+    const unsigned linhas = conjuntoTreino.rows;
+    classMatrix entrada(linhas - 1, 1);
+    double soma = 0.0;
+    for (unsigned i = 0; i < conjuntoTreino.cols; ++i) {
+        const double* coluna = conjuntoTreino.Data() + static_cast<std::size_t>(i) * linhas;
+        std::copy(coluna, coluna + linhas - 1, entrada.Data());
+        rede.Propagate(entrada);
+        soma += std::abs(rede.GetOutput().Data()[0] - coluna[linhas - 1]);
+    }
+    return soma / conjuntoTreino.cols;
+}
+
+void TModelo::RestaurarMelhorRede(double taxa) {
+    std::lock_guard trava(mutexRede);
+    // The weights and their last changes; the generator goes on from where it is, so
+    // that the shuffles of later runs do not repeat.
+    const std::mt19937 gerador = rede.Generator();
+    rede = melhorRede;
+    rede.Generator() = gerador;
+    rede.SetLearningRate(taxa);
+}
+
+void TModelo::AcompanharExecucao() {
+    std::lock_guard trava(mutexRede);
+    if (!ConjuntoCabeNaRede()) return;
+    const double erro = ErroMedioTreino();
+    if (std::isfinite(erro) && (!temMelhorRede || erro <= erroMelhorRede)) {
+        melhorRede = rede;
+        erroMelhorRede = erro;
+        temMelhorRede = true;
+    } else if (temMelhorRede) {
+        // Worse than before (or no longer a number): back to the best, in smaller steps.
+        RestaurarMelhorRede(rede.GetLearningRate() / 2);
+    }
+}
+
+void TModelo::EncerrarExecucao(bool criteriosAtendidos) {
+    std::lock_guard trava(mutexRede);
+    if (!temMelhorRede) return;
+    temMelhorRede = false;
+    if (!ConjuntoCabeNaRede() || ErroMedioTreino() <= erroMelhorRede) return;
+    if (!criteriosAtendidos) {
+        RestaurarMelhorRede(rede.GetLearningRate());
+        return;
+    }
+    // The network meets every criterion in use: the best replaces it only if it meets them
+    // too (a smaller mean error may come with a larger maximum).
+    classBackPropagation atual = rede;
+    RestaurarMelhorRede(rede.GetLearningRate());
+    if (!CriteriosParadaAtendidos()) {
+        const std::mt19937 gerador = rede.Generator();
+        rede = std::move(atual);
+        rede.Generator() = gerador;
+    }
 }
 
 bool TModelo::CriteriosParadaAtendidos() {
@@ -158,6 +231,7 @@ void TModelo::VerificarAlteracaoSelecao() {
     if (linhas == selecaoDados && habilitadas == selecaoVariaveis) return;
     redeInvalida = true;
     tempoRestanteTreino = 0;
+    temMelhorRede = false;
     selecaoDados = std::move(linhas);
     selecaoVariaveis = std::move(habilitadas);
 }
@@ -208,6 +282,8 @@ void TModelo::IniciarTreinamento() {
     const unsigned ocultos = neuroniosOcultos > 0 ? static_cast<unsigned>(neuroniosOcultos) : 0;
 
     std::lock_guard trava(mutexRede);
+    // A run still going ends here, on its best network, before the new one starts from it.
+    EncerrarExecucao(false);
     unsigned ni, nh, no;
     rede.GetNetworkSize(ni, nh, no);
     if (nh != ocultos || ni != entradas || no != 1) redeInvalida = true;
@@ -233,18 +309,22 @@ void TModelo::IniciarTreinamento() {
     maximoDependente = maximo;
     minimoDependente = minimo;
     criteriosAtingidos = false;
+    // The network the run starts from is its first best.
+    if (tempoRestanteTreino > 0) AcompanharExecucao();
     AcordarThreadTreinamento();
 }
 
 void TModelo::PararTreinamento() {
     std::lock_guard trava(mutexRede);
     tempoRestanteTreino = 0;
+    EncerrarExecucao(false);
 }
 
 void TModelo::ReiniciarRede() {
     std::lock_guard trava(mutexRede);
     redeInvalida = true;
     tempoRestanteTreino = 0;
+    temMelhorRede = false;
 }
 
 // --- estimates ---------------------------------------------------------------------------
@@ -322,6 +402,7 @@ void TModelo::InstalarPesosRede(int entradas, int ocultos, int saidas, const std
     std::lock_guard trava(mutexRede);
     redeInvalida = true;
     tempoRestanteTreino = 0;
+    temMelhorRede = false;
     conjuntoTreino = classMatrix();
     auto tamanho = [](int n) { return n > 0 ? static_cast<unsigned>(n) : 0u; };
     if (entradas < 1 || ocultos < 1 || saidas < 1) rede.SetNetworkSize(tamanho(entradas), tamanho(ocultos), tamanho(saidas));

@@ -442,6 +442,63 @@ TEST(RedeModelo, LinhasForaDoTreinoNumaFuncaoLinear) {
     }
 }
 
+TEST(RedeModelo, ExecucaoTerminaNaMelhorRede) {
+    // At rate 10 the 10 rows of y = 100 + 3·x1 − 2·x2 drive the output to saturation within
+    // the first 100 passes: the run wanders off its start. Every way a run ends leaves the
+    // network no worse, by mean training error, than the best it had at the start or at a
+    // check; each check that found it worse halved the run's rate, not the model's.
+    const auto original = ModeloLinear();
+    enum class Fim { Parar, TempoEsgotado, Criterios, NovaExecucao };
+    for (const Fim fim : {Fim::Parar, Fim::TempoEsgotado, Fim::Criterios, Fim::NovaExecucao}) {
+        SCOPED_TRACE(static_cast<int>(fim));
+        TModelo m(original.get());
+        m.taxaAprendizado = 10.0;
+        m.IniciarTreinamento();
+        m.tempoRestanteTreino = std::int64_t{1} << 50;
+        double melhor = m.ErroMedioTreino();
+        int piores = 0;
+        TModelo::EstadoTreinamento estado;
+        // What each check sees: the network before that turn's pass.
+        auto turno = [&] {
+            if (estado.passadasDesdeVerificacao >= 100) {
+                const double erro = m.ErroMedioTreino();
+                if (erro > melhor) ++piores;
+                else melhor = erro;
+            }
+            return m.CicloTreinamento(estado);
+        };
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(turno());
+        ASSERT_GT(piores, 0);
+        EXPECT_EQ(m.rede.GetLearningRate(), 10.0 / (1 << piores));
+        EXPECT_EQ(m.taxaAprendizado, 10.0);
+        // The last pass took the network away from the best.
+        ASSERT_GT(m.ErroMedioTreino(), melhor);
+
+        switch (fim) {
+            case Fim::Parar: m.PararTreinamento(); break;
+            case Fim::TempoEsgotado:
+                // The next pass uses the last millisecond up.
+                m.tempoRestanteTreino = 1;
+                estado.fracaoNaoDescontada = std::chrono::milliseconds(1);
+                EXPECT_TRUE(turno());
+                break;
+            case Fim::Criterios:
+                m.erroMedio = {1e30, true};  // met by any network; its best meets it too
+                while (turno()) {}
+                EXPECT_TRUE(m.criteriosAtingidos);
+                break;
+            case Fim::NovaExecucao:
+                m.IniciarTreinamento();
+                EXPECT_EQ(m.rede.GetLearningRate(), 10.0);
+                // Another order of the same rows: the sum of the errors may differ in the last bit.
+                EXPECT_NEAR(m.ErroMedioTreino(), melhor, 1e-12);
+                continue;
+        }
+        EXPECT_EQ(m.tempoRestanteTreino, 0);
+        EXPECT_LE(m.ErroMedioTreino(), melhor);
+    }
+}
+
 TEST(RedeModelo, Estimativa) {
     const auto original = ModeloLinear();  // X1 0..9, X2 0..4, Y 92..127
     const auto m = std::make_unique<TModelo>(original.get());
