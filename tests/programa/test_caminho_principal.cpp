@@ -1,7 +1,9 @@
 // The program's main road driven as a person drives it, on shown windows (xcb under ctest):
 // the sample opened from the tool bar, "Calcular" with the consistency window left by Esc and
 // the chooser's "Aplicar", the directed equation of the reference, the residuals, "Projetar"
-// with typed values, and the appraisal report written to a file. Modal
+// with the reference property typed, and the appraisal report written to a file. With
+// KV_CAPTURAS set to a folder, the run leaves there the pictures of the document window and of
+// the projection window and the appraisal report it wrote. Modal
 // windows are acted on inside their own exec(), from a timer of the event loop, as the user's
 // clicks and keys arrive.
 #include <gtest/gtest.h>
@@ -19,12 +21,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -115,6 +120,21 @@ void ClicarFerramenta(const char* acao) {
     Clicar(botao);
 }
 
+// The folder named by KV_CAPTURAS, where the run leaves its pictures and report; empty when unset.
+fs::path PastaCapturas() {
+    const char* pasta = std::getenv("KV_CAPTURAS");
+    if (!pasta || !*pasta) return {};
+    fs::create_directories(pasta);
+    return pasta;
+}
+
+void Capturar(QWidget& janela, const char* nome) {
+    const fs::path pasta = PastaCapturas();
+    if (pasta.empty()) return;
+    QTest::qWait(100);  // what is still to be painted
+    EXPECT_TRUE(janela.grab().save(QString::fromStdString((pasta / nome).string()))) << nome;
+}
+
 int LinhaDaVariavel(const TfmCalc& c, const std::string& nome) {
     for (int r = 0; r < c.varsValueListEditor->rowCount(); ++r)
         if (c.varsValueListEditor->item(r, 0)->text().toStdString() == nome) return r;
@@ -200,6 +220,12 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
     EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
     ASSERT_TRUE(m->Calculado());
     EXPECT_NEAR(m->r2, 0.5272, 5e-5);
+    // The document window, in the users' locale, with the coefficients' six decimals (the
+    // least-squares R² of this equation is 0.5272286; R prints 0.5272).
+    auto* r2 = MainForm->findChild<QLabel*>("lblCoefDeterminacaoLinear");
+    ASSERT_TRUE(r2);
+    EXPECT_EQ(r2->text().toStdString(), "0,527229");
+    Capturar(*MainForm, "documento.png");
 
     // "Resíduos": looked at and left by Esc; the model stays calculated.
     {
@@ -209,10 +235,13 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
     }
     EXPECT_TRUE(m->Calculado());
 
-    // "Projetar": the values of the sample's first property typed into the grid's value cells
-    // (the window opens on the first one), Enter after each; no value lies outside the
-    // sample, so nothing is asked, and the narrowest-interval search names its equation.
-    // Another statistic, chosen from the keyboard, gives another estimate.
+    // "Projetar": the reference property (7, 2, 1, 1, 1, 2, 20, 60, 15) typed into the grid's
+    // value cells (the window opens on the first one), Enter after each; no value lies
+    // outside the sample, so nothing is asked, and the narrowest-interval search names its
+    // equation. The median, chosen from the keyboard after the mode, is R's 75.549 (see
+    // tests/engine/test_projecao.cpp).
+    const std::map<std::string, double> referencia{{"NROOM", 7}, {"NBATH", 2}, {"PATIO", 1}, {"FIREPL", 1}, {"AC", 1},
+                                                   {"GAR", 2},   {"AGE", 20},  {"LOTSZ", 60}, {"SQFT", 15}};
     {
         PassoModal projetar("fmProjetar", [&](QDialog& d) {
             auto& p = static_cast<TfmProjetar&>(d);
@@ -224,7 +253,7 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
                 EXPECT_EQ(p.sgVariaveis->currentRow(), r);
                 const int i = m->IndiceVariavelPorNome(p.sgVariaveis->item(r, 0)->text().toStdString());
                 ASSERT_GE(i, 0);
-                const std::string valor = m->FormatarValor(i, m->dados[0].valores[static_cast<size_t>(i)]);
+                const std::string valor = m->FormatarValor(i, referencia.at(m->variaveis[static_cast<size_t>(i)].nome));
                 Digitar(&d, valor);
                 Enter(&d);
                 EXPECT_EQ(p.sgVariaveis->item(r, 2)->text().toStdString(), valor) << r;
@@ -240,6 +269,8 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
             EXPECT_NE(p.cbResultado->currentIndex(), antes);
             EXPECT_FALSE(p.edResultado->text().isEmpty());
             EXPECT_NE(p.edResultado->text(), moda);
+            EXPECT_EQ(p.edResultado->text().toStdString(), "75,55");
+            Capturar(d, "projetar.png");
             QTest::keyClick(Foco(&d), Qt::Key_Escape);
         });
         ClicarFerramenta("projetarAction");
@@ -272,4 +303,6 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
     texto << laudo.rdbuf();
     EXPECT_NE(texto.str().find("Rua Alfa 12"), std::string::npos);
     EXPECT_NE(texto.str().find("Campinas"), std::string::npos);
+    if (const fs::path capturas = PastaCapturas(); !capturas.empty())
+        fs::copy_file(pasta / "laudo.rtf", capturas / "laudo.rtf", fs::copy_options::overwrite_existing);
 }
