@@ -39,6 +39,7 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
@@ -357,6 +358,7 @@ void TfmProjetar::MontarJanela() {
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
+    EixosRedondos(grafico);
     rotulosCalculados = new RotulosPontos(grafico, sDadosCalculados);
     rotulosObservados = new RotulosPontos(grafico, sDadosObservados);
     cGrafico = new KVGraficoView(grafico, gbGrafico);
@@ -773,6 +775,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     PreencherSimulacoes();
     pnSpatialRegression->setVisible(modelo->regressaoEspacialAtiva);
     PintarGradeVariaveis();
+    AjustarColunasNumericas(sgVariaveis);
     // The load is done: from here on the controls answer the user.
     for (QSignalBlocker* b : {&b1, &b2, &b3, &b4, &b5, &b6}) b->unblock();
     if (mostrar) {
@@ -829,6 +832,7 @@ void TfmProjetar::PreencherSimulacoes() {
             DefinirCelula(sgSimulacoes, linha, c++,
                           static_cast<size_t>(i) < d.valores.size() ? FormatarGeral(d.valores[static_cast<size_t>(i)]) : "");
     }
+    AjustarColunasNumericas(sgSimulacoes);
     DestacarSimulacaoAtual();
 }
 
@@ -1401,6 +1405,7 @@ void TfmProjetar::Grafico() {
     sValores->replace(valores);
     sMinimo->replace(minimos);
     sMaximo->replace(maximos);
+    AjustarColunasNumericas(sgTabela);
     if (!xs.empty()) eixoX->setRange(xs.front(), xs.back() > xs.front() ? xs.back() : xs.front() + 1);
     if (yMin <= yMax) {
         const double folga = yMax > yMin ? (yMax - yMin) * 0.05 : std::max(1.0, std::fabs(yMax) * 0.05);

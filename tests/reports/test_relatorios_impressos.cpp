@@ -28,6 +28,7 @@
 #include "ApoioRelatoriosEquacao.h"
 #include "model/Modelo.h"
 #include "platform/core/Separadores.h"
+#include "platform/ui/Graficos.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/ImagensRtf.h"
@@ -283,8 +284,8 @@ bool AlgumElidido(const std::vector<std::string>& textos) {
 }
 
 // A chart of a variable block printed at 230 × 130: at that size with the window's fonts
-// the ticks are cut short; dressed for print, none is, and the chart gets its own fonts,
-// ticks and legend back. The picture is a metafile placed at the size asked, its labels
+// the ticks are cut short; dressed for print, none is, the ticks fall on round values, and
+// the chart gets its own fonts, ticks and legend back. The picture is a metafile placed at the size asked, its labels
 // text that a reader (and pdftotext) finds.
 TEST(GraficoPequeno, RotulosInteirosEImagemNitida) {
     AplicacaoTeste();
@@ -322,6 +323,9 @@ TEST(GraficoPequeno, RotulosInteirosEImagemNitida) {
         EXPECT_TRUE(titulo);
     }
     EXPECT_EQ(eixoX->tickCount(), 9);
+    EXPECT_EQ(eixoX->tickType(), QValueAxis::TicksFixed);
+    EXPECT_EQ(eixoX->labelFormat(), "%.2f");
+    EXPECT_EQ(MaximoMarcasRedondas(eixoX), 0);
     EXPECT_EQ(eixoX->labelsFont().pixelSize(), 11);
     EXPECT_TRUE(grafico.legend()->isVisible());
     cena.removeItem(&grafico);
@@ -339,7 +343,10 @@ TEST(GraficoPequeno, RotulosInteirosEImagemNitida) {
     ASSERT_GT(wmf.size(), 18);
     EXPECT_EQ(static_cast<uint8_t>(wmf[0]), 1);  // a metafile in memory, version 3
     EXPECT_EQ(static_cast<uint8_t>(wmf[5]), 3);
-    for (const char* rotulo : {"PRICE", "SQFT", "150000.00", "210000.00"}) EXPECT_TRUE(wmf.contains(rotulo)) << rotulo;
+    // 500 to 4500 and 120000 to 210000 on round steps of 1000 and 20000.
+    for (const char* rotulo : {"PRICE", "SQFT", "1000", "4000", "120000", "140000", "200000"})
+        EXPECT_TRUE(wmf.contains(rotulo)) << rotulo;
+    EXPECT_FALSE(wmf.contains("150000")) << "the old three-interval ticks";
     EXPECT_FALSE(wmf.contains("..."));
 }
 
