@@ -1077,6 +1077,7 @@ void TfmProjetar::PintarTabela() {
                     item->setBackground(QBrush());
             }
         }
+    AjustarColunasNumericas(sgTabela);  // the projected row is bold
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1405,7 +1406,6 @@ void TfmProjetar::Grafico() {
     sValores->replace(valores);
     sMinimo->replace(minimos);
     sMaximo->replace(maximos);
-    AjustarColunasNumericas(sgTabela);
     if (!xs.empty()) eixoX->setRange(xs.front(), xs.back() > xs.front() ? xs.back() : xs.front() + 1);
     if (yMin <= yMax) {
         const double folga = yMax > yMin ? (yMax - yMin) * 0.05 : std::max(1.0, std::fabs(yMax) * 0.05);

@@ -99,11 +99,12 @@ void AjustarLarguraColunas(QTableWidget* g, int larguraMinima, int primeiraLinha
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
-#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
+
+#include <unordered_map>
 
 bool TextoNumerico(const QString& texto) {
     const QString t = texto.trimmed();
@@ -175,28 +176,33 @@ void AjustarColunaNumerica(QTableView* g, int c) {
     if (!m || c < 0 || c >= m->columnCount() || g->isColumnHidden(c)) return;
     // Texts of the same shape (digits taken as "0") and weight draw alike wide: one of each
     // is measured, so that tens of thousands of rows cost little.
-    QHash<QString, int> formas;
+    std::unordered_map<quint64, int> formas;
     bool algum = false;
     const int linhas = m->rowCount();
     for (int r = 0; r < linhas; ++r) {
         const QModelIndex indice = m->index(r, c);
         const QString texto = indice.data(Qt::DisplayRole).toString();
-        if (texto.trimmed().isEmpty()) continue;
-        if (!TextoNumerico(texto)) return;
+        if (texto.isEmpty()) continue;
+        if (!TextoNumerico(texto)) {
+            if (texto.trimmed().isEmpty()) continue;
+            return;
+        }
         algum = true;
-        QString forma = texto;
-        for (QChar& ch : forma)
-            if (ch.isDigit()) ch = '0';
+        quint64 forma = 1469598103934665603ull;  // FNV-1a over the shape
+        for (const QChar ch : texto) {
+            forma ^= ch.isDigit() ? quint64('0') : quint64(ch.unicode());
+            forma *= 1099511628211ull;
+        }
         const QVariant fonte = indice.data(Qt::FontRole);
-        if (fonte.isValid() && fonte.value<QFont>().bold()) forma += QChar('b');
-        if (!formas.contains(forma)) formas.insert(forma, r);
+        if (fonte.isValid() && fonte.value<QFont>().bold()) forma ^= 0x9e3779b97f4a7c15ull;
+        formas.emplace(forma, r);
     }
     if (!algum) return;
     // The grid line is part of the column.
     const int linhaGrade = g->showGrid() ? 1 : 0;
     int largura = g->horizontalHeader()->sectionSizeHint(c);
-    for (auto it = formas.cbegin(); it != formas.cend(); ++it)
-        largura = std::max(largura, DicaTextoCortado::LarguraCelula(g, m->index(it.value(), c)) + linhaGrade);
+    for (const auto& [forma, linha] : formas)
+        largura = std::max(largura, DicaTextoCortado::LarguraCelula(g, m->index(linha, c)) + linhaGrade);
     g->setColumnWidth(c, largura);
 }
 }  // namespace
@@ -218,6 +224,11 @@ void AcompanharColunasNumericas(QTableView* g) {
     QObject::connect(m, &QAbstractItemModel::modelReset, g, [g] { AjustarColunasNumericas(g); });
     // A column written anew; a change across columns repaints styles and leaves texts alone.
     QObject::connect(m, &QAbstractItemModel::dataChanged, g, [g](const QModelIndex& a, const QModelIndex& b) {
-        if (a.column() == b.column()) AjustarColunaNumerica(g, a.column());
+        if (a.column() != b.column()) return;
+        if (a.row() != b.row()) return AjustarColunaNumerica(g, a.column());
+        // One cell: its column widens when the new number needs it.
+        if (g->isColumnHidden(a.column()) || !TextoNumerico(a.data(Qt::DisplayRole).toString())) return;
+        const int largura = DicaTextoCortado::LarguraCelula(g, a) + (g->showGrid() ? 1 : 0);
+        if (largura > g->columnWidth(a.column())) g->setColumnWidth(a.column(), largura);
     });
 }

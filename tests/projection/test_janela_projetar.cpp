@@ -665,7 +665,8 @@ TEST(JanelaProjetar, AcaoDaJanelaPrincipal) {
 }
 
 // On the shown window: the table of the scan shows its numbers whole (each numeric column at
-// least its widest value drawn with the grid's font plus the cell's margins); the address
+// least its widest value drawn with its cell's font, the projected row's bold one, plus the
+// cell's margins); the address
 // of a stored simulation, longer than its column, elides and shows whole as the cell's
 // tooltip.
 TEST(JanelaProjetar, NumerosInteirosEEnderecoNaDica) {
@@ -687,14 +688,13 @@ TEST(JanelaProjetar, NumerosInteirosEEnderecoNaDica) {
 
     QTableWidget* t = fm.sgTabela;
     ASSERT_GT(t->rowCount(), 2);
-    const QFontMetrics fm2(t->font());
     const int margens = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
     for (int c = 0; c < t->columnCount(); ++c) {
         int maior = 0;
         for (int r = 0; r < t->rowCount(); ++r)
             if (const QTableWidgetItem* i = t->item(r, c)) {
                 ASSERT_TRUE(i->text().isEmpty() || TextoNumerico(i->text())) << i->text().toStdString();
-                maior = std::max(maior, fm2.horizontalAdvance(i->text()));
+                maior = std::max(maior, QFontMetrics(i->font()).horizontalAdvance(i->text()));
             }
         EXPECT_GE(t->columnWidth(c), maior + margens) << "coluna " << c;
     }

@@ -162,8 +162,8 @@ void VerificarRotulosDoCompleto(const std::vector<std::string>& paginas) {
 }
 
 // The small chart of each variable keeps its labels as text: its title, its axis titles
-// and whole tick labels (four on the vertical axis, three on the horizontal one), never
-// cut to "…".
+// and whole tick labels on round values (35 to 50 by 5 on the vertical axis, 4 to 8 by 2 on
+// the horizontal one), never cut to "…".
 void VerificarGraficosDasVariaveis(const std::vector<std::string>& paginas) {
     std::string tudo;
     for (const auto& p : paginas) tudo += p;
@@ -173,9 +173,11 @@ void VerificarGraficosDasVariaveis(const std::vector<std::string>& paginas) {
     const size_t fim = tudo.find("NBATH", inicio);
     ASSERT_NE(fim, std::string::npos);
     const std::string bloco = tudo.substr(inicio, fim - inicio);
-    static const std::regex numero(R"((^|\s)-?[0-9.]+,[0-9]+(?=\s|$))");
-    const auto marcas = std::distance(std::sregex_iterator(bloco.begin(), bloco.end(), numero), std::sregex_iterator());
-    EXPECT_EQ(marcas, 7) << bloco;
+    static const std::regex numero(R"((^|\s)(-?[0-9][0-9.]*(,[0-9]+)?)(?=\s|$))");
+    std::vector<std::string> marcas;
+    for (auto it = std::sregex_iterator(bloco.begin(), bloco.end(), numero); it != std::sregex_iterator(); ++it)
+        marcas.push_back((*it)[2]);
+    EXPECT_EQ(marcas, (std::vector<std::string>{"50", "45", "40", "35", "4", "6", "8"})) << bloco;
     EXPECT_NE(Compacto(bloco).find("PRICE"), std::string::npos);
 }
 
