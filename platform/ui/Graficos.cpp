@@ -422,10 +422,13 @@ void SemMarcasRedondas(QValueAxis* eixo) {
 void MarcasRedondas(QValueAxis* eixo, int maximoMarcas) {
     if (!eixo) return;
     if (maximoMarcas <= 0) maximoMarcas = eixo->orientation() == Qt::Horizontal ? 5 : 6;
-    const bool ligado = MaximoMarcasRedondas(eixo) > 0;
     eixo->setProperty(PropriedadeMaximo, maximoMarcas);
     eixo->setMinorTickCount(0);
-    if (!ligado) QObject::connect(eixo, &QValueAxis::rangeChanged, eixo, [eixo] { AplicarMarcasRedondas(eixo); });
+    // One connection per axis, however often it is given the rule.
+    if (!eixo->property("kvMarcasRedondasLigadas").toBool()) {
+        eixo->setProperty("kvMarcasRedondasLigadas", true);
+        QObject::connect(eixo, &QValueAxis::rangeChanged, eixo, [eixo] { AplicarMarcasRedondas(eixo); });
+    }
     AplicarMarcasRedondas(eixo);
 }
 
