@@ -152,6 +152,7 @@ QStringList RotulosDesenhados(QChart* grafico, Qt::Orientation orientacao) {
 // ranges are those of the charts, whose ticks fell on 10,29 / 10,74 / 11,19 and
 // 67.504,1 / 71.618,2 / 75.732,4.
 TEST(Graficos, EixosEmValoresRedondosSeguemAFaixa) {
+    AplicacaoTeste();
     QChartView vista(Dispersao(3));
     QChart* g = vista.chart();
     g->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -187,6 +188,7 @@ TEST(Graficos, EixosEmValoresRedondosSeguemAFaixa) {
 // A point's label stays inside the plot: to the right and above the point, turned left at the
 // right edge and down at the top.
 TEST(Graficos, RotuloDoPontoNaoPassaDaBorda) {
+    AplicacaoTeste();
     const QRectF area(50, 20, 400, 300);
     QFont fonte;
     fonte.setPixelSize(12);
