@@ -222,6 +222,15 @@ void AcompanharColunasNumericas(QTableView* g) {
     AjustarColunasNumericas(g);
     QAbstractItemModel* m = g->model();
     QObject::connect(m, &QAbstractItemModel::modelReset, g, [g] { AjustarColunasNumericas(g); });
+    // A new title widens its column when it needs more room than the values.
+    QObject::connect(m, &QAbstractItemModel::headerDataChanged, g, [g](Qt::Orientation o, int primeira, int ultima) {
+        if (o != Qt::Horizontal) return;
+        for (int c = std::max(0, primeira); c <= ultima && c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            const int titulo = g->horizontalHeader()->sectionSizeHint(c);
+            if (titulo > g->columnWidth(c)) g->setColumnWidth(c, titulo);
+        }
+    });
     // A column written anew; a change across columns repaints styles and leaves texts alone.
     QObject::connect(m, &QAbstractItemModel::dataChanged, g, [g](const QModelIndex& a, const QModelIndex& b) {
         if (a.column() != b.column()) return;
