@@ -69,6 +69,31 @@ ListaEquacoes CopiarEquacoes(const ListaEquacoes& lista) {
     return copia;
 }
 
+namespace {
+// The transformation of the variable at position i of the record, as the variable list writes it.
+std::string RotuloTransformacao(const ResultadoEquacao& r, int i) {
+    const int k = r.NumPosicoes();
+    const int codigo = r.transformacoes[static_cast<size_t>(i)];
+    const std::string expoente = FormatarGeral(r.parametros[static_cast<size_t>(i)]);
+    const bool dependente = i == k - 1;
+    if (codigo == TransfPotencia) return dependente ? RotuloPotenciaY(expoente) : RotuloPotenciaX(expoente);
+    return dependente ? NomeTransformacaoY(codigo) : NomeTransformacaoX(codigo);
+}
+}  // namespace
+
+std::string TransformacoesEquacao(const TModelo& modelo, const ResultadoEquacao& r) {
+    std::string texto;
+    int i = 0;
+    for (const Variavel& v : modelo.variaveis) {
+        if (!v.habilitada) continue;
+        if (i >= r.NumPosicoes()) break;
+        if (!texto.empty()) texto += '\n';
+        texto += v.nome + ": " + RotuloTransformacao(r, i);
+        ++i;
+    }
+    return texto;
+}
+
 std::vector<LinhaVariavelEquacao> LinhasVariaveisEquacao(const TModelo& modelo, const ResultadoEquacao& r) {
     std::vector<LinhaVariavelEquacao> linhas;
     const int k = r.NumPosicoes();
@@ -79,12 +104,8 @@ std::vector<LinhaVariavelEquacao> LinhasVariaveisEquacao(const TModelo& modelo, 
         LinhaVariavelEquacao l;
         l.variavel = v.nome;
         if (i < k) {
-            const int codigo = r.transformacoes[static_cast<size_t>(i)];
-            const std::string expoente = FormatarGeral(r.parametros[static_cast<size_t>(i)]);
-            const bool dependente = i == k - 1;
-            if (codigo == TransfPotencia) l.equacao = dependente ? RotuloPotenciaY(expoente) : RotuloPotenciaX(expoente);
-            else l.equacao = dependente ? NomeTransformacaoY(codigo) : NomeTransformacaoX(codigo);
-            if (!dependente) {
+            l.equacao = RotuloTransformacao(r, i);
+            if (i != k - 1) {
                 const double t = r.valoresT[static_cast<size_t>(i)];
                 l.tObservado = FormatarT(t);
                 l.significancia = FormatarSignificancia((1.0 - ProbabilidadeStudent(gl, t)) * 100.0);

@@ -41,6 +41,11 @@ struct LinhaVariavelEquacao {
 // The enabled variables in model order (the dependent last) under the record.
 std::vector<LinhaVariavelEquacao> LinhasVariaveisEquacao(const TModelo& modelo, const ResultadoEquacao& registro);
 
+// The record's transformations, one line per enabled variable in model order ("Área: ln(x)",
+// the dependent last), written as the variable list writes them: what tells one equation of a
+// ranking from another.
+std::string TransformacoesEquacao(const TModelo& modelo, const ResultadoEquacao& registro);
+
 // The statistics panels' texts by label name, for the record at the 1-based `numero`.
 std::vector<std::pair<std::string, std::string>> TextosEstatisticas(const TModelo& modelo,
                                                                       const ResultadoEquacao& registro, int numero);

@@ -283,11 +283,19 @@ void TfmSelecionarEquacao::MostrarEstatisticas() {
 
 void TfmSelecionarEquacao::PreencherCombos() {
     rankings = MontarRankings(*lista);
+    // Each item's tooltip tells its equation's transformations.
+    std::vector<QString> transformacoes;
+    transformacoes.reserve(lista->size());
+    for (const auto& registro : *lista) transformacoes.push_back(Q(TransformacoesEquacao(*modelo, *registro)));
     for (int r = 0; r < NumRankings; ++r) {
         QComboBox* c = combos[r];
         const QSignalBlocker bloqueio(c);
         c->clear();
-        for (const ItemRanking& item : rankings[static_cast<size_t>(r)]) c->addItem(Q(item.texto), item.posicao);
+        for (const ItemRanking& item : rankings[static_cast<size_t>(r)]) {
+            c->addItem(Q(item.texto), item.posicao);
+            if (item.posicao >= 0 && static_cast<size_t>(item.posicao) < transformacoes.size())
+                c->setItemData(c->count() - 1, transformacoes[static_cast<size_t>(item.posicao)], Qt::ToolTipRole);
+        }
         for (int i = 0; i < c->count(); ++i)
             if (c->itemData(i).toInt() + 1 == numeroAtual) c->setCurrentIndex(i);
     }

@@ -27,6 +27,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/EquacaoProjetada.h"
@@ -166,6 +167,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     g->setLocalizeNumbers(true);
     g->addAxis(new QValueAxis(g), Qt::AlignBottom);
     g->addAxis(new QValueAxis(g), Qt::AlignLeft);
+    EixosRedondos(g);
     p.sValores = new QLineSeries(g);
     QPen preta(Qt::black);
     preta.setWidth(2);
@@ -275,6 +277,7 @@ void TfmEquacao::PreencherGrade() {
         }
     }
     sgEquacao->horizontalHeaderItem(4)->setText(lin ? "Crescimento\nLinear" : "Crescimento\nNão Linear");
+    AjustarColunasNumericas(sgEquacao);
     sgEquacao->resizeColumnToContents(2);
     sgEquacao->setColumnWidth(2, std::max(sgEquacao->columnWidth(2), 110));
 }

@@ -49,6 +49,7 @@ KVGraficoView* NovoGrafico(QWidget* pai, const char* nome, const QString& titulo
     auto* y = new QValueAxis(g);
     g->addAxis(x, Qt::AlignBottom);
     g->addAxis(y, Qt::AlignLeft);
+    EixosRedondos(g);
     return v;
 }
 

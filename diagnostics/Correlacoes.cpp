@@ -266,6 +266,7 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     eixoY->setLabelFormat("%d");
     g->addAxis(eixoX, Qt::AlignBottom);
     g->addAxis(eixoY, Qt::AlignLeft);
+    EixosRedondos(g);
     serie->attachAxis(eixoX);
     serie->attachAxis(eixoY);
     eixoX->setLabelsAngle((isoladas ? chkVerticalIsoladas : chkVerticalInfluencia)->isChecked() ? -90 : 0);

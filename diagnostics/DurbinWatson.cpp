@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "shell/ServicosVizinhos.h"
 #include "shell/JanelaUnica.h"
 
@@ -47,4 +48,7 @@ void TfrmDWatson::AdicionarLinha(const std::string& variavel, const std::string&
     for (int c = 0; c < 3; ++c) sgDWatson->setItem(r, c, new QTableWidgetItem(QString::fromStdString(textos[c])));
 }
 
-void TfrmDWatson::Mostrar() { ExecutarModal(*this); }
+void TfrmDWatson::Mostrar() {
+    AjustarColunasNumericas(sgDWatson);
+    ExecutarModal(*this);
+}

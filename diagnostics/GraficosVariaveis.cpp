@@ -32,6 +32,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "shell/ServicosVizinhos.h"
@@ -217,6 +218,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     ey->setTitleText("Eixo Y");
     c->addAxis(ex, Qt::AlignBottom);
     c->addAxis(ey, Qt::AlignLeft);
+    EixosRedondos(c);
     sProjecao = NovaLinha(c, Qt::green, "sProjecao");
     sDados = new PontosNumerados(c, "sDados", 6);
     sProjecaoDicotomicaMenor = NovaLinha(c, Qt::red, "sProjecaoDicotomicaMenor");
@@ -638,6 +640,7 @@ void TfmVariaveis::MostrarDado(int linha) {
         valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgDado->setItem(r, 1, valor);
     }
+    AjustarColunasNumericas(sgDado);
 }
 
 void TfmVariaveis::Copiar1Click() { CopiarTextoAreaTransferencia(tabela->TextoCopia()); }

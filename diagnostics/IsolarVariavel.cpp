@@ -306,6 +306,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     ey->setTitleText("Eixo Y");
     c->addAxis(ex, Qt::AlignBottom);
     c->addAxis(ey, Qt::AlignLeft);
+    EixosRedondos(c);
     sDados = new PontosNumerados(c, "sDados", 6);
     sDadosNaoLinear = new PontosNumerados(c, "sDadosNaoLinear", 6);
     sDadosCalculados = NovaLinha(c, Qt::darkGreen, "sDadosCalculados");

@@ -34,6 +34,7 @@
 #include "model/Transformacoes.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
@@ -197,6 +198,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     eixoX->setGridLineVisible(false);
     g->addAxis(eixoX, Qt::AlignBottom);
     g->addAxis(eixoY, Qt::AlignLeft);
+    EixosRedondos(g);
     const char* nomesFixos[3] = {"Fixo -2", "Fixo 0", "Fixo +2"};
     for (int i = 0; i < 3; ++i) {
         sFixo[i] = new QLineSeries(g);
@@ -603,6 +605,7 @@ void TfmResiduos::PreencherDado(int linha) {
         sgDado->setItem(r, 1, valor);
         ++r;
     }
+    AjustarColunasNumericas(sgDado);
     if (variavelSelecionada < sgDado->rowCount()) sgDado->setCurrentCell(variavelSelecionada, 0);
 }
 

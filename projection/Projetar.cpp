@@ -39,6 +39,7 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
@@ -357,6 +358,7 @@ void TfmProjetar::MontarJanela() {
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
+    EixosRedondos(grafico);
     rotulosCalculados = new RotulosPontos(grafico, sDadosCalculados);
     rotulosObservados = new RotulosPontos(grafico, sDadosObservados);
     cGrafico = new KVGraficoView(grafico, gbGrafico);
@@ -773,6 +775,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     PreencherSimulacoes();
     pnSpatialRegression->setVisible(modelo->regressaoEspacialAtiva);
     PintarGradeVariaveis();
+    AjustarColunasNumericas(sgVariaveis);
     // The load is done: from here on the controls answer the user.
     for (QSignalBlocker* b : {&b1, &b2, &b3, &b4, &b5, &b6}) b->unblock();
     if (mostrar) {
@@ -829,6 +832,7 @@ void TfmProjetar::PreencherSimulacoes() {
             DefinirCelula(sgSimulacoes, linha, c++,
                           static_cast<size_t>(i) < d.valores.size() ? FormatarGeral(d.valores[static_cast<size_t>(i)]) : "");
     }
+    AjustarColunasNumericas(sgSimulacoes);
     DestacarSimulacaoAtual();
 }
 
@@ -1073,6 +1077,7 @@ void TfmProjetar::PintarTabela() {
                     item->setBackground(QBrush());
             }
         }
+    AjustarColunasNumericas(sgTabela);  // the projected row is bold
 }
 
 // ---------------------------------------------------------------------------------------

@@ -65,23 +65,9 @@ const char* const AcoesResultados[] = {"equacoesAction",  "equacaoAction",      
                                        "Aderncia2",       "Resultados1",           "Projetar2",
                                        "Correlaes2",      "Sinttico1",             "Avaliao1"};
 
-// A small tool-bar picture: a glyph on a rounded square.
-QIcon Icone(const QString& glifo, const QColor& cor) {
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setPen(cor.darker(140));
-    pintor.setBrush(cor.lighter(170));
-    pintor.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QFont fonte = pintor.font();
-    fonte.setBold(true);
-    fonte.setPixelSize(glifo.size() > 1 ? 10 : 14);
-    pintor.setFont(fonte);
-    pintor.setPen(cor.darker(160));
-    pintor.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, glifo);
-    return QIcon(p);
-}
+// The tool bar's pictures: line drawings of our own, bundled with the program, so that it
+// looks the same on every desktop.
+QIcon IconeBarra(const char* arquivo) { return QIcon(QString(":/icones/%1.svg").arg(arquivo)); }
 }  // namespace
 
 // --- construction -----------------------------------------------------------------------
@@ -138,16 +124,15 @@ QAction* TMainForm::NovaAcao(const char* nome, const QString& texto, void (TMain
 QAction* TMainForm::Acao(const char* nome) const { return findChild<QAction*>(nome); }
 
 void TMainForm::MontarAcoes() {
-    QStyle* estilo = style();
     auto* novo = NovaAcao("FileNew", "&Novo", &TMainForm::FileNewExecute);
     novo->setShortcut(QKeySequence("Ctrl+N"));
-    novo->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
+    novo->setIcon(IconeBarra("novo"));
     auto* abrir = NovaAcao("FileOpen", "&Abrir", &TMainForm::FileOpenExecute);
     abrir->setShortcut(QKeySequence("Ctrl+O"));
-    abrir->setIcon(estilo->standardIcon(QStyle::SP_DialogOpenButton));
+    abrir->setIcon(IconeBarra("abrir"));
     auto* salvar = NovaAcao("FileSave", "&Salvar", &TMainForm::FileSaveExecute);
     salvar->setShortcut(QKeySequence("Ctrl+S"));
-    salvar->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
+    salvar->setIcon(IconeBarra("salvar"));
     NovaAcao("FileSaveAs", "Salvar &Como...", &TMainForm::FileSaveAsExecute);
     NovaAcao("FileExit", "Sai&r", &TMainForm::FileExitExecute);
 
@@ -155,7 +140,7 @@ void TMainForm::MontarAcoes() {
     auto* copiar = NovaAcao("EditCopy1", "&Copiar", nullptr);
     copiar->setShortcut(QKeySequence("Ctrl+C"));
     copiar->setShortcutContext(Qt::WidgetShortcut);
-    copiar->setIcon(Icone("C", QColor(90, 90, 90)));
+    copiar->setIcon(IconeBarra("copiar"));
     connect(copiar, &QAction::triggered, this, [] {
         QWidget* f = QApplication::focusWidget();
         if (auto* e = qobject_cast<QLineEdit*>(f)) e->copy();
@@ -165,7 +150,7 @@ void TMainForm::MontarAcoes() {
     auto* colar = NovaAcao("EditPaste1", "C&olar", nullptr);
     colar->setShortcut(QKeySequence("Ctrl+V"));
     colar->setShortcutContext(Qt::WidgetShortcut);
-    colar->setIcon(Icone("V", QColor(90, 90, 90)));
+    colar->setIcon(IconeBarra("colar"));
     connect(colar, &QAction::triggered, this, [] {
         QWidget* f = QApplication::focusWidget();
         if (auto* e = qobject_cast<QLineEdit*>(f)) e->paste();
@@ -175,38 +160,38 @@ void TMainForm::MontarAcoes() {
 
     NovaAcao("HelpAboutAction", "&Sobre...", &TMainForm::HelpAboutActionExecute)
         ->setStatusTip("Mostra informações sobre o software e sua versão");
-    NovaAcao("calcularAction", "Calcular", &TMainForm::calcularActionExecute)->setIcon(Icone("Σ", QColor(40, 120, 40)));
-    NovaAcao("projetarAction", "Projetar...", &TMainForm::projetarActionExecute)->setIcon(Icone("P", QColor(160, 90, 20)));
+    NovaAcao("calcularAction", "Calcular", &TMainForm::calcularActionExecute)->setIcon(IconeBarra("calcular"));
+    NovaAcao("projetarAction", "Projetar...", &TMainForm::projetarActionExecute)->setIcon(IconeBarra("projetar"));
     NovaAcao("equacaoAction", "Testes das Hipóteses...", &TMainForm::equacaoActionExecute)
-        ->setIcon(Icone("H", QColor(40, 80, 160)));
+        ->setIcon(IconeBarra("testes_hipoteses"));
     NovaAcao("outliersAction", "Outliers...", &TMainForm::outliersActionExecute);
-    NovaAcao("residuosAction", "Resíduos...", &TMainForm::residuosActionExecute)->setIcon(Icone("R", QColor(40, 80, 160)));
+    NovaAcao("residuosAction", "Resíduos...", &TMainForm::residuosActionExecute)->setIcon(IconeBarra("residuos"));
     NovaAcao("correlacoesAction", "Correlações...", &TMainForm::correlacoesActionExecute)
-        ->setIcon(Icone("ρ", QColor(40, 80, 160)));
+        ->setIcon(IconeBarra("correlacoes"));
     NovaAcao("propriedadesAction", "Propriedades do Modelo...", &TMainForm::propriedadesActionExecute)
-        ->setIcon(Icone("i", QColor(90, 90, 90)));
+        ->setIcon(IconeBarra("propriedades"));
     NovaAcao("editarDadosAction", "Editar Dados...", &TMainForm::editarDadosActionExecute)
-        ->setIcon(Icone("▦", QColor(40, 120, 40)));
+        ->setIcon(IconeBarra("editar_dados"));
     NovaAcao("inserirVarAction", "Inserir Variáveis", &TMainForm::inserirVarActionExecute)
-        ->setIcon(Icone("+", QColor(40, 120, 40)));
+        ->setIcon(IconeBarra("incluir_variavel"));
     NovaAcao("excluirVarAction", "Excluir Variáveis", &TMainForm::excluirVarActionExecute)
-        ->setIcon(Icone("−", QColor(170, 40, 40)));
+        ->setIcon(IconeBarra("excluir_variavel"));
     NovaAcao("exibirVarAction", "Gráficos de Variáveis", &TMainForm::exibirVarActionExecute)
-        ->setIcon(Icone("G", QColor(40, 120, 40)));
-    NovaAcao("aderenciaAction", "Aderência", &TMainForm::aderenciaActionExecute)->setIcon(Icone("A", QColor(40, 80, 160)));
-    NovaAcao("equacoesAction", "Equações...", &TMainForm::equacoesActionExecute)->setIcon(Icone("E", QColor(40, 120, 40)));
+        ->setIcon(IconeBarra("graficos_variaveis"));
+    NovaAcao("aderenciaAction", "Aderência", &TMainForm::aderenciaActionExecute)->setIcon(IconeBarra("aderencia"));
+    NovaAcao("equacoesAction", "Equações...", &TMainForm::equacoesActionExecute)->setIcon(IconeBarra("equacoes"));
     NovaAcao("operarVarAction", "Operar Variáveis...", &TMainForm::operarVarActionExecute)
-        ->setIcon(Icone("fx", QColor(40, 120, 40)));
+        ->setIcon(IconeBarra("operar_variaveis"));
     NovaAcao("operarDadosAction", "Operar Dados...", &TMainForm::operarDadosActionExecute)
-        ->setIcon(Icone("±", QColor(40, 120, 40)));
+        ->setIcon(IconeBarra("operar_dados"));
     NovaAcao("configurarAction", "Configurar...", &TMainForm::configurarActionExecute);
     NovaAcao("relatoriosAction", "Re&latórios...", &TMainForm::relatoriosActionExecute)
-        ->setIcon(Icone("≡", QColor(120, 60, 140)));
+        ->setIcon(IconeBarra("relatorios"));
     NovaAcao("configurarRelatoriosAction", "Configurar Relatórios...", &TMainForm::configurarRelatoriosActionExecute);
     NovaAcao("importarExcelAction", "Importar do Excel...", &TMainForm::importarExcelActionExecute)
-        ->setIcon(Icone("X", QColor(30, 110, 60)));
+        ->setIcon(IconeBarra("importar_planilha"));
     NovaAcao("isolarVariaveisAction", "Variável Isolada", &TMainForm::isolarVariaveisActionExecute)
-        ->setIcon(Icone("I", QColor(40, 80, 160)));
+        ->setIcon(IconeBarra("variavel_isolada"));
     connect(NovaAcao("regressaoEspacialAction", "Regressão Espacial", nullptr), &QAction::triggered, this, [this] {
         if (!Servicos().regressaoEspacial) return AvisarIndisponivel("Regressão Espacial");
         if (modeloAtual) Servicos().regressaoEspacial(modeloAtual, false);

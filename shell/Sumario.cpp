@@ -20,6 +20,7 @@
 #include "model/TextoNumeros.h"
 #include "model/Modelo.h"
 #include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Main.h"
 #include "shell/Propriedades.h"
@@ -297,6 +298,7 @@ void TfmSumario::Atualizar() {
             sgVariaveis->setItem(r, c, item);
         }
     }
+    AjustarColunasNumericas(sgVariaveis);
     if (atual >= 0 && atual < sgVariaveis->rowCount()) sgVariaveis->setCurrentCell(atual, 1);
 
     if (p.calculado) {

@@ -3,8 +3,9 @@
 set -eu
 
 # The last line: the workbook writers whose files the workbook reader's tests read back.
+# libqt6svg6 brings the icon engine that draws the tool bar's SVG pictures.
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
-qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libqt6svg6
 libboost-dev libboost-filesystem-dev libjsoncpp-dev libtinyxml-dev libopenblas-dev
 zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
 qt6-translations-l10n locales

@@ -1,4 +1,5 @@
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/Grades.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -270,6 +271,7 @@ QTableView* CriarGradeDados(ModeloGradeDados* modelo, QWidget* pai) {
     v->horizontalHeader()->setHighlightSections(false);
     QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, v, [v] { AtualizarIndicadorOrdenacao(v); });
     AtualizarIndicadorOrdenacao(v);
+    AcompanharColunasNumericas(v);
     return v;
 }
 

@@ -94,3 +94,150 @@ void AjustarLarguraColunas(QTableWidget* g, int larguraMinima, int primeiraLinha
         g->setColumnWidth(c, largura + 4);
     }
 }
+
+// --- numeric columns wide enough for their values ------------------------------------------
+
+#include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
+
+#include <unordered_map>
+
+bool TextoNumerico(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    if (t == "NaN" || t == "Inf" || t == "-Inf") return true;
+    int i = 0;
+    const int n = static_cast<int>(t.size());
+    if (t[i] == '-' || t[i] == '+' || t[i] == QChar(0x2212)) ++i;
+    bool digito = false;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (c.isDigit()) digito = true;
+        else if (c == '.' || c == ',' || c == ' ' || c == QChar(0xA0) || c == QChar(0x202F) || c == '\'') continue;
+        else break;
+    }
+    if (!digito) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+        const int inicio = i;
+        while (i < n && t[i].isDigit()) ++i;
+        if (i == inicio) return false;
+    }
+    while (i < n && t[i].isSpace()) ++i;
+    if (i < n && t[i] == '%') ++i;
+    return i == n;
+}
+
+namespace {
+// Shows a cell's whole text as its tooltip where the column cuts it.
+class DicaTextoCortado : public QObject {
+public:
+    explicit DicaTextoCortado(QTableView* grade) : QObject(grade), grade_(grade) {
+        grade->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        auto* ajuda = static_cast<QHelpEvent*>(e);
+        const QModelIndex indice = grade_->indexAt(ajuda->pos());
+        if (!indice.isValid()) return false;
+        // A tooltip of the cell's own goes first.
+        if (!indice.data(Qt::ToolTipRole).toString().isEmpty()) return false;
+        const QString texto = indice.data(Qt::DisplayRole).toString();
+        if (!texto.isEmpty() && LarguraCelula(grade_, indice) > grade_->visualRect(indice).width()) {
+            QToolTip::showText(ajuda->globalPos(), texto, grade_->viewport(), grade_->visualRect(indice));
+            return true;
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    // The width the cell's delegate asks for its text.
+    static int LarguraCelula(QTableView* grade, const QModelIndex& indice) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(grade);
+        opcao.font = grade->font();
+        opcao.fontMetrics = QFontMetrics(opcao.font);
+        opcao.features |= QStyleOptionViewItem::HasDisplay;
+        QAbstractItemDelegate* delegado = grade->itemDelegateForIndex(indice);
+        return delegado ? delegado->sizeHint(opcao, indice).width() : 0;
+    }
+
+private:
+    QTableView* grade_;
+};
+
+void AjustarColunaNumerica(QTableView* g, int c) {
+    QAbstractItemModel* m = g->model();
+    if (!m || c < 0 || c >= m->columnCount() || g->isColumnHidden(c)) return;
+    // Texts of the same shape (digits taken as "0") and weight draw alike wide: one of each
+    // is measured, so that tens of thousands of rows cost little.
+    std::unordered_map<quint64, int> formas;
+    bool algum = false;
+    const int linhas = m->rowCount();
+    for (int r = 0; r < linhas; ++r) {
+        const QModelIndex indice = m->index(r, c);
+        const QString texto = indice.data(Qt::DisplayRole).toString();
+        if (texto.isEmpty()) continue;
+        if (!TextoNumerico(texto)) {
+            if (texto.trimmed().isEmpty()) continue;
+            return;
+        }
+        algum = true;
+        quint64 forma = 1469598103934665603ull;  // FNV-1a over the shape
+        for (const QChar ch : texto) {
+            forma ^= ch.isDigit() ? quint64('0') : quint64(ch.unicode());
+            forma *= 1099511628211ull;
+        }
+        const QVariant fonte = indice.data(Qt::FontRole);
+        if (fonte.isValid() && fonte.value<QFont>().bold()) forma ^= 0x9e3779b97f4a7c15ull;
+        formas.emplace(forma, r);
+    }
+    if (!algum) return;
+    // The grid line is part of the column.
+    const int linhaGrade = g->showGrid() ? 1 : 0;
+    int largura = g->horizontalHeader()->sectionSizeHint(c);
+    for (const auto& [forma, linha] : formas)
+        largura = std::max(largura, DicaTextoCortado::LarguraCelula(g, m->index(linha, c)) + linhaGrade);
+    g->setColumnWidth(c, largura);
+}
+}  // namespace
+
+void AjustarColunasNumericas(QTableView* g, int primeiraColuna) {
+    if (!g || !g->model()) return;
+    // One tooltip filter per grid.
+    if (!g->property("kvDicaTextoCortado").toBool()) {
+        new DicaTextoCortado(g);
+        g->setProperty("kvDicaTextoCortado", true);
+    }
+    for (int c = std::max(0, primeiraColuna); c < g->model()->columnCount(); ++c) AjustarColunaNumerica(g, c);
+}
+
+void AcompanharColunasNumericas(QTableView* g) {
+    if (!g || !g->model()) return;
+    AjustarColunasNumericas(g);
+    QAbstractItemModel* m = g->model();
+    QObject::connect(m, &QAbstractItemModel::modelReset, g, [g] { AjustarColunasNumericas(g); });
+    // A new title widens its column when it needs more room than the values.
+    QObject::connect(m, &QAbstractItemModel::headerDataChanged, g, [g](Qt::Orientation o, int primeira, int ultima) {
+        if (o != Qt::Horizontal) return;
+        for (int c = std::max(0, primeira); c <= ultima && c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            const int titulo = g->horizontalHeader()->sectionSizeHint(c);
+            if (titulo > g->columnWidth(c)) g->setColumnWidth(c, titulo);
+        }
+    });
+    // A column written anew; a change across columns repaints styles and leaves texts alone.
+    QObject::connect(m, &QAbstractItemModel::dataChanged, g, [g](const QModelIndex& a, const QModelIndex& b) {
+        if (a.column() != b.column()) return;
+        if (a.row() != b.row()) return AjustarColunaNumerica(g, a.column());
+        // One cell: its column widens when the new number needs it.
+        if (g->isColumnHidden(a.column()) || !TextoNumerico(a.data(Qt::DisplayRole).toString())) return;
+        const int largura = DicaTextoCortado::LarguraCelula(g, a) + (g->showGrid() ? 1 : 0);
+        if (largura > g->columnWidth(a.column())) g->setColumnWidth(a.column(), largura);
+    });
+}

@@ -3,6 +3,8 @@
 // header, so table row 0 is the first data row.
 #include <string>
 
+class QString;
+
 class QTableWidget;
 
 // How a window orders the cells of one column: true when a is not smaller than b under
@@ -27,3 +29,19 @@ void OrdenarLinhas(QTableWidget* grade, int primeira, int ultima, int coluna, bo
 // width, its title's width and the widths of its cells' texts from primeiraLinha on,
 // measured with the grid's font.
 void AjustarLarguraColunas(QTableWidget* grade, int larguraMinima, int primeiraLinha, int primeiraColuna);
+
+class QTableView;
+
+// Whether a cell's text is a number as the grids write them: a sign, digits with decimal and
+// thousands separators, an exponent, a percent sign; "NaN" and "Inf" too.
+bool TextoNumerico(const QString& texto);
+
+// Sizes the grid's columns from primeiraColuna on for its current texts: a column whose
+// non-empty cells are all numbers gets the width of its widest value as drawn (with its
+// cell's font) and of its title, so that no number is cut; a column of texts keeps its width
+// and elides. Wherever a cell's text does not fit, pausing on it shows the whole text as a
+// tooltip. Hidden and empty columns are left alone. A window calls it after each fill.
+void AjustarColunasNumericas(QTableView* grade, int primeiraColuna = 0);
+// The same for a grid over a model that is filled again and again: sized now, and again
+// whenever the model is reset or one of its columns is written anew.
+void AcompanharColunasNumericas(QTableView* grade);

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QXYSeries>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/ui/AreaTransferencia.h"
@@ -123,6 +124,15 @@ void RotulosPontos::Limpar() {
 
 QRectF RotulosPontos::boundingRect() const { return grafico->rect(); }
 
+QPointF PosicaoRotulo(const QPointF& ponto, qreal largura, const QFontMetricsF& medidas, const QRectF& area) {
+    // Up and to the right of the point; to its left where the text would pass the plot's
+    // right edge, below it where it would pass the top.
+    QPointF base = ponto + QPointF(4, -medidas.descent() - 2);
+    if (base.x() + largura > area.right()) base.setX(std::max(area.left(), ponto.x() - 4 - largura));
+    if (base.y() - medidas.ascent() < area.top()) base.setY(ponto.y() + medidas.ascent() + 2);
+    return base;
+}
+
 void RotulosPontos::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWidget*) {
     if (!serie->isVisible() || !serie->chart()) return;
     const QRectF area = grafico->plotArea();
@@ -132,7 +142,7 @@ void RotulosPontos::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWi
         if (it.key() < 0 || it.key() >= serie->count()) continue;
         const QPointF p = grafico->mapToPosition(serie->at(it.key()), serie);
         if (!area.contains(p)) continue;
-        pintor->drawText(p + QPointF(4, -medidas.descent() - 2), it.value());
+        pintor->drawText(PosicaoRotulo(p, medidas.boundingRect(it.value()).width(), medidas, area), it.value());
     }
 }
 
@@ -337,6 +347,7 @@ QAreaSeries* BarraNumerica(QChart* g, double x, double altura, double largura, c
     area->setColor(cor);
     area->setBorderColor(cor.darker(130));
     area->setName(nome);
+    area->setPointLabelsClipping(false);
     AnexarSerie(g, area);
     return area;
 }
@@ -372,4 +383,66 @@ void ManterSobreGrafico(QWidget* controle, QWidget* vista, Qt::Alignment canto) 
     if (controle->parentWidget() != vista) controle->setParent(vista);
     new SeguidorCanto(controle, vista, canto);
     controle->show();
+}
+
+// --- value axes on round ticks ------------------------------------------------------------
+
+#include <QLocale>
+
+#include "platform/core/MarcasRedondas.h"
+
+namespace {
+constexpr const char* PropriedadeMaximo = "kvMaximoMarcasRedondas";
+
+void AplicarMarcasRedondas(QValueAxis* eixo) {
+    const int maximo = MaximoMarcasRedondas(eixo);
+    if (maximo <= 0) return;
+    const EscalaRedonda escala = CalcularEscalaRedonda(eixo->min(), eixo->max(), maximo);
+    if (escala.passo <= 0.0 || escala.marcas.empty()) {
+        // No round tick can be told apart: the axis ticks its ends.
+        eixo->setTickType(QValueAxis::TicksFixed);
+        eixo->setTickCount(2);
+        return;
+    }
+    eixo->setTickAnchor(escala.primeira);
+    eixo->setTickInterval(escala.passo);
+    eixo->setTickType(QValueAxis::TicksDynamic);
+    eixo->setLabelFormat(QString("%.%1f").arg(escala.casas));
+}
+}  // namespace
+
+int MaximoMarcasRedondas(const QValueAxis* eixo) {
+    return eixo ? eixo->property(PropriedadeMaximo).toInt() : 0;
+}
+
+void SemMarcasRedondas(QValueAxis* eixo) {
+    if (eixo) eixo->setProperty(PropriedadeMaximo, 0);
+}
+
+void MarcasRedondas(QValueAxis* eixo, int maximoMarcas) {
+    if (!eixo) return;
+    if (maximoMarcas <= 0) maximoMarcas = eixo->orientation() == Qt::Horizontal ? 5 : 6;
+    eixo->setProperty(PropriedadeMaximo, maximoMarcas);
+    eixo->setMinorTickCount(0);
+    // One connection per axis, however often it is given the rule.
+    if (!eixo->property("kvMarcasRedondasLigadas").toBool()) {
+        eixo->setProperty("kvMarcasRedondasLigadas", true);
+        QObject::connect(eixo, &QValueAxis::rangeChanged, eixo, [eixo] { AplicarMarcasRedondas(eixo); });
+    }
+    AplicarMarcasRedondas(eixo);
+}
+
+void EixosRedondos(QChart* grafico) {
+    if (!grafico) return;
+    if (!grafico->localizeNumbers()) {
+        grafico->setLocale(QLocale());
+        grafico->setLocalizeNumbers(true);
+    }
+    for (QAbstractAxis* e : grafico->axes())
+        if (e->type() == QAbstractAxis::AxisTypeValue)
+            MarcasRedondas(static_cast<QValueAxis*>(e), MaximoMarcasRedondas(static_cast<QValueAxis*>(e)));
+    for (QAbstractSeries* s : grafico->series()) {
+        if (auto* xy = qobject_cast<QXYSeries*>(s)) xy->setPointLabelsClipping(false);
+        else if (auto* area = qobject_cast<QAreaSeries*>(s)) area->setPointLabelsClipping(false);
+    }
 }

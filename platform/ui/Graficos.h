@@ -65,6 +65,11 @@ private:
     QHash<int, QString> rotulos;
 };
 
+// Where a point's label (largura pixels wide) starts its baseline so that it stays whole in
+// the plot area: up and to the right of the point, turned to the left or below at the edges.
+class QFontMetricsF;
+QPointF PosicaoRotulo(const QPointF& ponto, qreal largura, const QFontMetricsF& medidas, const QRectF& area);
+
 // --- points that carry a datum number, bars at numeric x, series on and off a chart ------
 
 #include <QColor>
@@ -140,3 +145,21 @@ QAreaSeries* BarraNumerica(QChart* grafico, double x, double altura, double larg
 
 // Keeps a widget over a corner of a chart view as the view is resized.
 void ManterSobreGrafico(QWidget* controle, QWidget* vista, Qt::Alignment canto);
+
+// --- value axes on round ticks ------------------------------------------------------------
+
+class QValueAxis;
+
+// The axis ticks on round values (1, 2, 2,5 or 5 times a power of ten, see
+// platform/core/MarcasRedondas.h), at most maximoMarcas of them (0: five on a horizontal
+// axis, six on a vertical one), its labels with the decimals the step needs in the chart's
+// number format; set again whenever its range changes (a new fill, a zoom).
+void MarcasRedondas(QValueAxis* eixo, int maximoMarcas = 0);
+// The most ticks the axis was given by MarcasRedondas; 0 when it ticks otherwise.
+int MaximoMarcasRedondas(const QValueAxis* eixo);
+// The axis stops following its range with round ticks; its tick settings stay as they are.
+void SemMarcasRedondas(QValueAxis* eixo);
+// Every value axis the chart has, in the user's number format, and the labels of its series'
+// points drawn whole where they pass the plot's edge: the one call a window makes where it
+// sets its chart's axes.
+void EixosRedondos(QChart* grafico);

@@ -66,8 +66,16 @@ GraficoParaImpressao::GraficoParaImpressao(QChart* g)
       margens(g->margins()) {
     for (QAbstractAxis* e : g->axes()) {
         const auto* valores = qobject_cast<QValueAxis*>(e);
-        eixos.push_back({e, e->labelsFont(), e->titleFont(), valores ? valores->tickCount() : -1,
-                         valores ? valores->minorTickCount() : -1});
+        Eixo eixo{e, e->labelsFont(), e->titleFont(), valores ? valores->tickCount() : -1,
+                  valores ? valores->minorTickCount() : -1};
+        if (valores) {
+            eixo.tipoMarcas = valores->tickType();
+            eixo.ancora = valores->tickAnchor();
+            eixo.intervalo = valores->tickInterval();
+            eixo.formato = valores->labelFormat();
+            eixo.maximoRedondas = MaximoMarcasRedondas(valores);
+        }
+        eixos.push_back(eixo);
     }
     // Laid out at three times the page size, a 24-pixel label prints at about 6 points.
     grafico->setTitleFont(FontePixels(fonteTitulo, 27, true));
@@ -77,8 +85,11 @@ GraficoParaImpressao::GraficoParaImpressao(QChart* g)
         e.eixo->setLabelsFont(FontePixels(e.rotulos, 24, false));
         e.eixo->setTitleFont(FontePixels(e.titulo, 24, false));
         if (auto* valores = qobject_cast<QValueAxis*>(e.eixo)) {
+            // A few round ticks, as on the screen.
             valores->setTickCount(e.eixo->orientation() == Qt::Horizontal ? 3 : 4);
             valores->setMinorTickCount(0);
+            if (valores->type() == QAbstractAxis::AxisTypeValue)
+                MarcasRedondas(valores, e.eixo->orientation() == Qt::Horizontal ? 4 : 5);
         }
     }
 }
@@ -93,6 +104,16 @@ GraficoParaImpressao::~GraficoParaImpressao() {
         if (auto* valores = qobject_cast<QValueAxis*>(e.eixo); valores && e.marcas >= 0) {
             valores->setTickCount(e.marcas);
             valores->setMinorTickCount(e.marcasMenores);
+            if (valores->type() != QAbstractAxis::AxisTypeValue) continue;
+            if (e.maximoRedondas > 0) {
+                MarcasRedondas(valores, e.maximoRedondas);
+                continue;
+            }
+            SemMarcasRedondas(valores);
+            valores->setTickAnchor(e.ancora);
+            valores->setTickInterval(e.intervalo);
+            valores->setTickType(static_cast<QValueAxis::TickType>(e.tipoMarcas));
+            valores->setLabelFormat(e.formato);
         }
     }
 }

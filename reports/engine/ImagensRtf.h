@@ -1,6 +1,7 @@
 #pragma once
 // Charts and pictures as RTF picture groups (PNG data, sizes taken at 96 dpi).
 #include <QFont>
+#include <QString>
 #include <QMargins>
 
 #include <string>
@@ -42,6 +43,11 @@ private:
         QFont rotulos, titulo;
         int marcas;  // -1 for an axis without a tick count
         int marcasMenores;
+        // How a value axis placed its ticks before the print's round ones.
+        int tipoMarcas = 0;
+        double ancora = 0.0, intervalo = 0.0;
+        QString formato;
+        int maximoRedondas = 0;
     };
     QChart* grafico;
     QFont fonteTitulo;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include "calculation/AjusteFinoEquacao.h"
 #include "calculation/Calculo.h"
 #include "calculation/InstalarCalculo.h"
+#include "calculation/RankingsEquacoes.h"
 #include "calculation/SelecionarEquacao.h"
 #include "editing/AnalisarDados.h"
 #include "editing/InstalarEdicao.h"
@@ -147,6 +150,21 @@ TEST(Calcular, CaminhoNoModeloExemplo) {
         EXPECT_EQ(s.lvVariaveis->topLevelItemCount(), 14);
         EXPECT_TRUE(s.combos[RankDeterminacaoLinear]->isVisibleTo(&s));
         EXPECT_FALSE(s.combos[RankDesvioLinear]->isVisibleTo(&s));
+        // Each item keeps its "n - R²" text and tells its equation's transformations in its
+        // tooltip, one line per variable, the dependent last: no two equations alike.
+        const QComboBox* ranking = s.combos[RankDeterminacaoLinear];
+        EXPECT_EQ(ranking->count(), 100);
+        std::set<QString> dicas;
+        for (int i = 0; i < ranking->count(); ++i) {
+            const int p = ranking->itemData(i).toInt();
+            EXPECT_TRUE(ranking->itemText(i).startsWith(QString::number(p + 1) + " - ")) << i;
+            const QString dica = ranking->itemData(i, Qt::ToolTipRole).toString();
+            EXPECT_EQ(dica.toStdString(), TransformacoesEquacao(*m, *(*s.lista)[static_cast<size_t>(p)])) << i;
+            EXPECT_EQ(dica.count('\n'), 13) << i;
+            EXPECT_TRUE(dica.section('\n', -1).startsWith("PRICE: ")) << dica.toStdString();
+            dicas.insert(dica);
+        }
+        EXPECT_EQ(dicas.size(), static_cast<size_t>(ranking->count()));
         s.cmbDesvioLinearChange(RankDeterminacaoLinear, 0);
         escolhida = s.equacaoSelecionada;
         r2Topo = escolhida->r2;

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QStyle>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,7 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ApoioShell.h"
@@ -375,3 +378,54 @@ TEST_F(Janelas, DurbinWatsonDeCadaJanelaDeDocumento) {
 }
 
 }  // namespace
+
+// On the shown residual window, every number of the grid shows whole: each numeric column is
+// at least as wide as its widest value drawn with the grid's font plus the cell's margins
+// (and as its title); before, the values of a sample priced in reais were cut to
+// "-23.767..." at the fixed 78 pixels.
+TEST_F(Janelas, ResiduosNumerosInteirosNaGradeMostrada) {
+    auto m = apoio::ModeloBaltimore(diag::Regressores());
+    for (Variavel& v : m->variaveis) {
+        v.transformacao = TransfX;
+        v.tipo = 3;
+    }
+    for (Dado& d : m->dados) d.valores.back() *= 1000.0;  // thousands of dollars to dollars
+    diag::Calcular(*m);
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto conferir = [&](const char* quando) {
+        SCOPED_TRACE(quando);
+        QTableView* g = w.sgResiduos;
+        const QFontMetrics fm(g->font());
+        const int margens = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        int numericas = 0;
+        for (int c = 0; c < w.tabela->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            int maior = 0;
+            bool numerica = true, algum = false;
+            for (int r = 0; r < w.tabela->NumLinhas(); ++r) {
+                const QString t = w.tabela->Texto(r, c);
+                if (t.isEmpty()) continue;
+                algum = true;
+                numerica = numerica && TextoNumerico(t);
+                maior = std::max(maior, fm.horizontalAdvance(t));
+            }
+            if (!numerica || !algum) continue;
+            ++numericas;
+            EXPECT_GE(g->columnWidth(c), maior + margens) << "coluna " << c;
+            EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << "coluna " << c;
+        }
+        EXPECT_GE(numericas, 8);
+    };
+    conferir("ao abrir");
+    w.cbAnalise->setCurrentIndex(1);
+    conferir("outra analise");
+    // The variable grid beside the chart: names and values of the datum.
+    w.sDados2Click(1);
+    ASSERT_GT(w.sgDado->rowCount(), 0);
+    const QFontMetrics fm(w.sgDado->font());
+    for (int r = 0; r < w.sgDado->rowCount(); ++r)
+        EXPECT_GT(w.sgDado->columnWidth(1), fm.horizontalAdvance(w.sgDado->item(r, 1)->text())) << r;
+}

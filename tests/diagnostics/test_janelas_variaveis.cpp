@@ -58,6 +58,9 @@ TEST_F(JanelasVariaveis, GraficosListasFormaETendencia) {
     auto m = diag::BaltimoreCalculado();
     TfmVariaveis w;
     w.Exibir(m.get(), false);
+    // The axes' variables title the grid's value columns, which are wide enough for them.
+    for (int c : {2, 3})
+        EXPECT_GE(w.sgDados->columnWidth(c), w.sgDados->horizontalHeader()->sectionSizeHint(c)) << c;
     EXPECT_EQ(w.cbEixoX->count(), 10);
     EXPECT_EQ(w.cbEixoY->currentText(), "PRICE");
     EXPECT_EQ(Itens(w.cbTransformacaoY), (QStringList{"y", "1/y", "ln(y)", "y²", "y½", "1/y²", "1/y½"}));

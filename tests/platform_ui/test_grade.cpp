@@ -110,3 +110,16 @@ TEST(Grade, OrdemEstavelChaveUmaVezPorLinhaETextoSemNumero) {
     EXPECT_EQ(grande.item(19999, 0)->text(), "19999");
     EXPECT_EQ(grande.item(1, 0)->text(), "1");
 }
+
+// What the grids take for a number when they size their columns: the texts the formatters
+// write (any separators, signs, exponents, percentages) and nothing that reads as words.
+TEST(Grade, TextosNumericosDasGrades) {
+    const std::pair<const char*, bool> casos[] = {
+        {"-23.767,45", true}, {"1,234.5", true}, {"+0,5", true}, {"1e-07", true}, {"2,5E+09", true},
+        {"100,00 %", true},   {"12%", true},     {" 42 ", true},  {"NaN", true},     {"-Inf", true},
+        {"1 234,5", true},    {"", false},        {"*", false},    {"-", false},       {"x", false},
+        {"ln(x)", false},     {"Rua do Ouvidor, 12", false},      {"1e", false},      {"12 m²", false},
+        {"S000001", false},   {"1,2,3a", false},
+    };
+    for (const auto& [texto, numero] : casos) EXPECT_EQ(TextoNumerico(QString::fromUtf8(texto)), numero) << texto;
+}

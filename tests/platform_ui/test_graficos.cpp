@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLocale>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -121,4 +126,83 @@ TEST(Graficos, RotulosApenasNosPontosEscolhidos) {
     EXPECT_NE(com, sem);
     delete rotulos;  // before the chart: the chart stays usable
     EXPECT_FALSE(RenderizarGrafico(vista.chart(), 400, 300).isNull());
+}
+
+namespace {
+// The texts of the axis labels the chart draws, in scene order.
+QStringList RotulosDesenhados(QChart* grafico, Qt::Orientation orientacao) {
+    RenderizarGrafico(grafico, 600, 400);
+    QStringList textos;
+    const QRectF area = grafico->plotArea();
+    for (QGraphicsItem* item : grafico->scene()->items(Qt::AscendingOrder)) {
+        auto* texto = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!texto || !texto->isVisible() || texto->toPlainText().isEmpty()) continue;
+        const QPointF centro = texto->sceneBoundingRect().center();
+        // Left of the plot: the vertical axis' labels; below it: the horizontal axis'.
+        if (orientacao == Qt::Vertical ? centro.x() < area.left() && centro.y() <= area.bottom() + 8
+                                       : centro.y() > area.bottom())
+            textos << texto->toPlainText();
+    }
+    return textos;
+}
+}  // namespace
+
+// A value axis ticks on round values, labels them in the chart's number format with the
+// decimals the step needs, and ticks anew when its range changes (a zoom, a new fill). The
+// ranges are those of the charts, whose ticks fell on 10,29 / 10,74 / 11,19 and
+// 67.504,1 / 71.618,2 / 75.732,4.
+TEST(Graficos, EixosEmValoresRedondosSeguemAFaixa) {
+    AplicacaoTeste();
+    QChartView vista(Dispersao(3));
+    QChart* g = vista.chart();
+    g->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    g->setLocalizeNumbers(true);
+    auto* y = qobject_cast<QValueAxis*>(g->axes(Qt::Vertical).first());
+    auto* x = qobject_cast<QValueAxis*>(g->axes(Qt::Horizontal).first());
+    y->setRange(10.29, 11.19);
+    x->setRange(67504.1, 75732.4);
+    EixosRedondos(g);
+    EXPECT_EQ(MaximoMarcasRedondas(y), 6);
+    EXPECT_EQ(MaximoMarcasRedondas(x), 5);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(y->tickAnchor(), 10.4);
+    EXPECT_DOUBLE_EQ(y->tickInterval(), 0.2);
+    EXPECT_EQ(RotulosDesenhados(g, Qt::Vertical), QStringList({"10,4", "10,6", "10,8", "11,0"}));
+    EXPECT_EQ(RotulosDesenhados(g, Qt::Horizontal), QStringList({"68.000", "70.000", "72.000", "74.000"}));
+
+    // Zoomed into a negative range: the ticks follow, with no "-0".
+    y->setRange(-0.37, 0.05);
+    EXPECT_EQ(RotulosDesenhados(g, Qt::Vertical), QStringList({"-0,3", "-0,2", "-0,1", "0,0"}));
+    // Calling again keeps one rule per axis.
+    EixosRedondos(g);
+    y->setRange(0, 1e9);
+    EXPECT_DOUBLE_EQ(y->tickInterval(), 2e8);
+    EXPECT_EQ(RotulosDesenhados(g, Qt::Vertical).size(), 6);
+
+    // An axis the rule lets go keeps what it was last given.
+    SemMarcasRedondas(y);
+    y->setRange(0, 3);
+    EXPECT_DOUBLE_EQ(y->tickInterval(), 2e8);
+}
+
+// A point's label stays inside the plot: to the right and above the point, turned left at the
+// right edge and down at the top.
+TEST(Graficos, RotuloDoPontoNaoPassaDaBorda) {
+    AplicacaoTeste();
+    const QRectF area(50, 20, 400, 300);
+    QFont fonte;
+    fonte.setPixelSize(12);
+    const QFontMetricsF medidas(fonte);
+    const qreal largura = medidas.horizontalAdvance("123456");
+    struct Caso {
+        QPointF ponto;
+        bool esquerda, abaixo;
+    } casos[] = {{{200, 200}, false, false}, {{445, 200}, true, false}, {{200, 22}, false, true}, {{449, 21}, true, true}};
+    for (const Caso& c : casos) {
+        const QPointF base = PosicaoRotulo(c.ponto, largura, medidas, area);
+        const QRectF caixa(base.x(), base.y() - medidas.ascent(), largura, medidas.height());
+        EXPECT_TRUE(area.contains(caixa)) << c.ponto.x() << "," << c.ponto.y();
+        EXPECT_EQ(base.x() < c.ponto.x(), c.esquerda);
+        EXPECT_EQ(base.y() > c.ponto.y(), c.abaixo);
+    }
 }

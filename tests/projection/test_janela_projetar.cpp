@@ -13,6 +13,11 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QValueAxis>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +28,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/InstalarProjecao.h"
@@ -656,4 +662,49 @@ TEST(JanelaProjetar, AcaoDaJanelaPrincipal) {
     EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
     delete fmProjetar;
     Servicos().projetar = anterior;
+}
+
+// On the shown window: the table of the scan shows its numbers whole (each numeric column at
+// least its widest value drawn with its cell's font, the projected row's bold one, plus the
+// cell's margins); the address
+// of a stored simulation, longer than its column, elides and shows whole as the cell's
+// tooltip.
+TEST(JanelaProjetar, NumerosInteirosEEnderecoNaDica) {
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    auto m = apoio::ModeloBaltimoreLn();
+    Dado simulacao(static_cast<int>(m->variaveis.size()), 1.0);
+    simulacao.identificador = "S000001";
+    const std::string endereco = "Rua do Professor Doutor Antônio Carlos de Albuquerque Sobrinho, 1234, apto 56";
+    simulacao.endereco = endereco;
+    m->simulacoes.push_back(simulacao);
+    m->proximaSimulacao = 2;
+    TfmProjetar fm;
+    fm.CarregarModelo(m.get(), false);
+    fm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fm));
+    DigitarReferencia(fm);
+    QApplication::processEvents();
+
+    QTableWidget* t = fm.sgTabela;
+    ASSERT_GT(t->rowCount(), 2);
+    const int margens = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    for (int c = 0; c < t->columnCount(); ++c) {
+        int maior = 0;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (const QTableWidgetItem* i = t->item(r, c)) {
+                ASSERT_TRUE(i->text().isEmpty() || TextoNumerico(i->text())) << i->text().toStdString();
+                maior = std::max(maior, QFontMetrics(i->font()).horizontalAdvance(i->text()));
+            }
+        EXPECT_GE(t->columnWidth(c), maior + margens) << "coluna " << c;
+    }
+
+    QTableWidget* s = fm.sgSimulacoes;
+    ASSERT_EQ(Celula(s, 0, 1), endereco);
+    const QRect celula = s->visualItemRect(s->item(0, 1));
+    ASSERT_LT(celula.width(), QFontMetrics(s->font()).horizontalAdvance(QString::fromStdString(endereco)));
+    QHelpEvent dica(QEvent::ToolTip, celula.center(), s->viewport()->mapToGlobal(celula.center()));
+    QApplication::sendEvent(s->viewport(), &dica);
+    EXPECT_EQ(QToolTip::text().toStdString(), endereco);
+    QToolTip::hideText();
 }

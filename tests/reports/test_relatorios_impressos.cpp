@@ -28,6 +28,7 @@
 #include "ApoioRelatoriosEquacao.h"
 #include "model/Modelo.h"
 #include "platform/core/Separadores.h"
+#include "platform/ui/Graficos.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/ImagensRtf.h"
@@ -161,8 +162,8 @@ void VerificarRotulosDoCompleto(const std::vector<std::string>& paginas) {
 }
 
 // The small chart of each variable keeps its labels as text: its title, its axis titles
-// and whole tick labels (four on the vertical axis, three on the horizontal one), never
-// cut to "…".
+// and whole tick labels on round values (35 to 50 by 5 on the vertical axis, 4 to 8 by 2 on
+// the horizontal one), never cut to "…".
 void VerificarGraficosDasVariaveis(const std::vector<std::string>& paginas) {
     std::string tudo;
     for (const auto& p : paginas) tudo += p;
@@ -172,9 +173,11 @@ void VerificarGraficosDasVariaveis(const std::vector<std::string>& paginas) {
     const size_t fim = tudo.find("NBATH", inicio);
     ASSERT_NE(fim, std::string::npos);
     const std::string bloco = tudo.substr(inicio, fim - inicio);
-    static const std::regex numero(R"((^|\s)-?[0-9.]+,[0-9]+(?=\s|$))");
-    const auto marcas = std::distance(std::sregex_iterator(bloco.begin(), bloco.end(), numero), std::sregex_iterator());
-    EXPECT_EQ(marcas, 7) << bloco;
+    static const std::regex numero(R"((^|\s)(-?[0-9][0-9.]*(,[0-9]+)?)(?=\s|$))");
+    std::vector<std::string> marcas;
+    for (auto it = std::sregex_iterator(bloco.begin(), bloco.end(), numero); it != std::sregex_iterator(); ++it)
+        marcas.push_back((*it)[2]);
+    EXPECT_EQ(marcas, (std::vector<std::string>{"50", "45", "40", "35", "4", "6", "8"})) << bloco;
     EXPECT_NE(Compacto(bloco).find("PRICE"), std::string::npos);
 }
 
@@ -283,8 +286,8 @@ bool AlgumElidido(const std::vector<std::string>& textos) {
 }
 
 // A chart of a variable block printed at 230 × 130: at that size with the window's fonts
-// the ticks are cut short; dressed for print, none is, and the chart gets its own fonts,
-// ticks and legend back. The picture is a metafile placed at the size asked, its labels
+// the ticks are cut short; dressed for print, none is, the ticks fall on round values, and
+// the chart gets its own fonts, ticks and legend back. The picture is a metafile placed at the size asked, its labels
 // text that a reader (and pdftotext) finds.
 TEST(GraficoPequeno, RotulosInteirosEImagemNitida) {
     AplicacaoTeste();
@@ -322,6 +325,9 @@ TEST(GraficoPequeno, RotulosInteirosEImagemNitida) {
         EXPECT_TRUE(titulo);
     }
     EXPECT_EQ(eixoX->tickCount(), 9);
+    EXPECT_EQ(eixoX->tickType(), QValueAxis::TicksFixed);
+    EXPECT_EQ(eixoX->labelFormat(), "%.2f");
+    EXPECT_EQ(MaximoMarcasRedondas(eixoX), 0);
     EXPECT_EQ(eixoX->labelsFont().pixelSize(), 11);
     EXPECT_TRUE(grafico.legend()->isVisible());
     cena.removeItem(&grafico);
@@ -339,7 +345,10 @@ TEST(GraficoPequeno, RotulosInteirosEImagemNitida) {
     ASSERT_GT(wmf.size(), 18);
     EXPECT_EQ(static_cast<uint8_t>(wmf[0]), 1);  // a metafile in memory, version 3
     EXPECT_EQ(static_cast<uint8_t>(wmf[5]), 3);
-    for (const char* rotulo : {"PRICE", "SQFT", "150000.00", "210000.00"}) EXPECT_TRUE(wmf.contains(rotulo)) << rotulo;
+    // 500 to 4500 and 120000 to 210000 on round steps of 1000 and 20000.
+    for (const char* rotulo : {"PRICE", "SQFT", "1000", "4000", "120000", "140000", "200000"})
+        EXPECT_TRUE(wmf.contains(rotulo)) << rotulo;
+    EXPECT_FALSE(wmf.contains("150000")) << "the old three-interval ticks";
     EXPECT_FALSE(wmf.contains("..."));
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <filesystem>
 
@@ -273,4 +274,36 @@ TEST(JanelaPrincipal, SuporteDoCalculoERegistroDeErros) {
     EXPECT_TRUE(MainForm->calculo.erroOverflow);
     MainForm->TerminarCalculo();
     EXPECT_FALSE(HouveErroMatematico());
+}
+
+// Every command of the tool bar shows a picture of its own, drawn from the program's bundled
+// SVG files (the letter squares of before and the desktop's theme play no part).
+TEST(JanelaPrincipal, CadaComandoDaBarraTemSeuDesenho) {
+    JanelasDoPrograma j;
+    auto* barra = MainForm->findChild<QToolBar*>("ToolBar2");
+    ASSERT_NE(barra, nullptr);
+    MainForm->show();
+    Processar();
+    std::vector<QImage> desenhos;
+    int comandos = 0;
+    for (QAction* a : barra->actions()) {
+        if (a->isSeparator()) continue;
+        ++comandos;
+        SCOPED_TRACE(a->objectName().toStdString());
+        ASSERT_FALSE(a->icon().isNull());
+        const QImage img = a->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(img.isNull());
+        int tinta = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) tinta += qAlpha(img.pixel(x, y)) > 0 ? 1 : 0;
+        // Lines on a transparent ground: neither empty nor a filled square.
+        EXPECT_GT(tinta, 20);
+        EXPECT_LT(tinta, img.width() * img.height() * 3 / 4);
+        for (size_t i = 0; i < desenhos.size(); ++i) EXPECT_NE(img, desenhos[i]) << "igual ao desenho " << i;
+        desenhos.push_back(img);
+    }
+    EXPECT_EQ(comandos, 22);
+    // The bundled file of a command is the one its button shows.
+    const QImage novo = QIcon(":/icones/novo.svg").pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(MainForm->Acao("FileNew")->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32), novo);
 }
