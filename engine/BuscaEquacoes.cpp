@@ -314,7 +314,10 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                 };
                 std::unique_ptr<TriagemBusca> tela;
                 if (triagem) tela = std::make_unique<TriagemBusca>(*triagem);
-                const int numDependente = static_cast<int>(base[k - 1]);
+                // The variable whose codes the screen takes side by side; the ones after it
+                // have a single code.
+                const int faixa = tela ? tela->VariavelFaixas() : k - 1;
+                const int numFaixa = static_cast<int>(base[faixa]);
                 while (!parar.load(std::memory_order_relaxed)) {
                     const uint64_t inicio = proximo.fetch_add(bloco, std::memory_order_relaxed);
                     if (inicio >= total) break;
@@ -328,24 +331,24 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                     // Screened: the dependent's codes of one combination of the independent
                     // variables at a time; only those the screen cannot rule out are fitted.
                     while (tela && i < fim && !parar.load(std::memory_order_relaxed)) {
-                        const int primeiro = d[k - 1];
-                        const int ultimo = static_cast<int>(std::min<uint64_t>(numDependente, primeiro + (fim - i)));
+                        const int primeiro = d[faixa];
+                        const int ultimo = static_cast<int>(std::min<uint64_t>(numFaixa, primeiro + (fim - i)));
                         const uint32_t ajustar = tela->Triar(d.data(), primeiro, ultimo, locais.Corte());
                         int quantos = 0;
                         for (int dd = primeiro; dd < ultimo; ++dd) {
                             if (!(ajustar >> dd & 1u)) continue;
                             int* l = &lote[static_cast<size_t>(quantos) * k];
                             std::copy(d.begin(), d.end(), l);
-                            l[k - 1] = dd;
+                            l[faixa] = dd;
                             ordens[quantos++] = i + static_cast<uint64_t>(dd - primeiro);
                         }
                         if (quantos > 0) ajustarLote(quantos);
                         i += static_cast<uint64_t>(ultimo - primeiro);
-                        if (ultimo < numDependente) {
-                            d[k - 1] = ultimo;
+                        if (ultimo < numFaixa) {
+                            d[faixa] = ultimo;
                         } else {
-                            d[k - 1] = 0;
-                            for (int v = k - 2; v >= 0; --v) {
+                            d[faixa] = 0;
+                            for (int v = faixa - 1; v >= 0; --v) {
                                 if (static_cast<uint64_t>(++d[v]) < base[v]) break;
                                 d[v] = 0;
                             }

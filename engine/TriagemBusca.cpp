@@ -107,10 +107,14 @@ TabelaTriagem::TabelaTriagem(const TabelaAjusteRapido& t) : tabela(t), k(t.k), n
         }
     }
     comDependente.assign(nc * 8, 0.0);
-    const int dep = t.base[k - 1];
+    comUltima.assign(nc * 8, 0.0);
+    const int dep = t.base[k - 1], ultima = t.base[k - 2];
     const int numDep = static_cast<int>(t.codigos[k - 1].size());
-    for (size_t a = 0; a < nc; ++a)
+    const int numUltima = static_cast<int>(t.codigos[k - 2].size());
+    for (size_t a = 0; a < nc; ++a) {
         for (int d = 0; d < numDep && d < 8; ++d) comDependente[a * 8 + d] = correlacoes[a * nc + dep + d];
+        for (int d = 0; d < numUltima && d < 8; ++d) comUltima[a * 8 + d] = correlacoes[a * nc + ultima + d];
+    }
 
     const int m = k - 1;
     const double epsTab = 1.01 * (2.0 * Gama(n) + 7.0 * U);
@@ -128,6 +132,9 @@ TriagemBusca::TriagemBusca(const TabelaTriagem& tabela) : t_(tabela), m_(tabela.
     s_.assign(static_cast<size_t>(m_ + 1) * 8, 0.0);
     digitos_.assign(m_, -1);
     colunas_.assign(m_, 0);
+    rUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
+    numUltima_ = static_cast<int>(tabela.tabela.codigos[m_ - 1].size());
+    faixaUltima_ = tabela.tabela.codigos[m_].size() == 1 && numUltima_ > 1;
 }
 
 // Column j of the factor for variable j's digit, and the dependent's entries of that column
@@ -165,9 +172,9 @@ bool TriagemBusca::Coluna(int j, int digito) {
     return true;
 }
 
-// The threshold θ of ŝ above which the literal value is certainly below the cut, for the
-// factor as it stands; infinity when no combination may be passed over.
-double TriagemBusca::Limiar(double corte) {
+// The threshold θ of ŝ above which the literal value is certainly below the cut, for a factor
+// whose bound is n; infinity when no combination may be passed over.
+double TriagemBusca::Limiar(double nFator, double corte) {
     if (!(corte > 0.0) || !std::isfinite(corte)) return Infinito;
     if (!temP_ || corte != corte_) {
         const double tt = corte * corte * (1.0 - 16.0 * U);
@@ -176,7 +183,7 @@ double TriagemBusca::Limiar(double corte) {
         corte_ = corte;
         temP_ = true;
     }
-    const double n = n_[m_] * Folga;
+    const double n = nFator * Folga;
     const double men = m_ * t_.epsilon * n;
     if (!(men <= 0.25)) return Infinito;
     const double nEstrela = n / (1.0 - men);
@@ -189,35 +196,128 @@ double TriagemBusca::Limiar(double corte) {
     return theta * Folga;
 }
 
+// The last independent variable's column of the factor for every one of its digits at once
+// (one lane each), and from it 1 − R² of every pair of its digit and the dependent's: the
+// same operations as Coluna, lane by lane.
+void TriagemBusca::Ultima() {
+    const TabelaAjusteRapido& t = t_.tabela;
+    const int j = m_ - 1;
+    v8d soma = {};
+    for (int l = 0; l < j; ++l) {
+        const double* rl = &r_[static_cast<size_t>(l) * m_];
+        v8d s = Carregar(&t_.comUltima[static_cast<size_t>(colunas_[l]) * 8]);
+        for (int i = 0; i < l; ++i) s -= rl[i] * Carregar(&rUltima_[static_cast<size_t>(i) * 8]);
+        const v8d r = s * inv_[l];
+        Guardar(&rUltima_[static_cast<size_t>(l) * 8], r);
+        soma += r * r;
+    }
+    const v8d sPrefixo = Carregar(&s_[static_cast<size_t>(j) * 8]);
+    if (faixaUltima_) {
+        // One code of the dependent: its entry of the factor for every digit at once.
+        const int dep = t.base[t_.k - 1];
+        v8d acc = Carregar(&t_.comUltima[static_cast<size_t>(dep) * 8]);
+        for (int l = 0; l < j; ++l) acc -= h_[static_cast<size_t>(l) * 8] * Carregar(&rUltima_[static_cast<size_t>(l) * 8]);
+        v8d inv = {};
+        for (int c = 0; c < numUltima_; ++c) {
+            const int cc = t.base[j] + c;
+            const double pivo = 1.0 - soma[c];
+            ultimaOk_[c] = t_.triavel[cc] && pivo > 0.0;
+            inv[c] = ultimaOk_[c] ? 1.0 / std::sqrt(pivo) : 0.0;
+            if (!std::isfinite(inv[c])) ultimaOk_[c] = 0, inv[c] = 0.0;
+        }
+        const v8d inv2 = inv * inv;
+        const v8d n = n_[j] * (1.0 + soma * inv2) + inv2;
+        const v8d h = acc * inv;
+        const v8d sc = 1.0 - (sPrefixo[0] + h * h);
+        for (int c = 0; c < numUltima_; ++c) {
+            ultimaN_[c] = n[c];
+            ultimaS_[c * 8] = sc[c];
+        }
+        ultimaPronta_ = true;
+        thetaPronto_ = 0;
+        return;
+    }
+    for (int c = 0; c < numUltima_; ++c) {
+        const int cc = t.base[j] + c;
+        ultimaOk_[c] = 0;
+        if (!t_.triavel[cc]) continue;
+        const double pivo = 1.0 - soma[c];
+        if (!(pivo > 0.0)) continue;
+        const double inv = 1.0 / std::sqrt(pivo);
+        if (!std::isfinite(inv)) continue;
+        const double inv2 = inv * inv;
+        ultimaN_[c] = n_[j] * (1.0 + soma[c] * inv2) + inv2;
+        v8d acc = Carregar(&t_.comDependente[static_cast<size_t>(cc) * 8]);
+        for (int l = 0; l < j; ++l) acc -= rUltima_[static_cast<size_t>(l) * 8 + c] * Carregar(&h_[static_cast<size_t>(l) * 8]);
+        const v8d h = acc * inv;
+        Guardar(&ultimaS_[c * 8], 1.0 - (sPrefixo + h * h));
+        ultimaOk_[c] = 1;
+    }
+    ultimaPronta_ = true;
+    thetaPronto_ = 0;
+}
+
+// One threshold for every digit of the last variable: that of the largest bound N among them
+// (θ grows with N), so that it is computed once per prefix and cut.
+double TriagemBusca::LimiarUltima(double corte) {
+    if (corte != corteTheta_ || !thetaPronto_) {
+        double nMaior = 0.0;
+        for (int u = 0; u < numUltima_; ++u)
+            if (ultimaOk_[u] && !(ultimaN_[u] <= nMaior)) nMaior = ultimaN_[u];
+        theta_[0] = Limiar(nMaior, corte);
+        corteTheta_ = corte;
+        thetaPronto_ = 1;
+    }
+    return theta_[0];
+}
+
 uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
     const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
-    // The first column whose digit changed; columns before it stand.
+    const int numPrefixo = m_ - 1;
+    // The first prefix column whose digit changed; columns before it stand.
     int j = 0;
-    while (j < m_ && digitos_[j] == digitos[j]) ++j;
+    while (j < numPrefixo && digitos_[j] == digitos[j]) ++j;
     if (falhou_ && j > validas_) {
         ajustados += ultimo - primeiro;
         return todos;
     }
-    if (j < validas_) validas_ = j;
+    if (j < validas_) {
+        validas_ = j;
+        ultimaPronta_ = false;
+    }
     falhou_ = false;
-    while (validas_ < m_) {
+    while (validas_ < numPrefixo) {
+        ultimaPronta_ = false;
         if (!Coluna(validas_, digitos[validas_])) {
             // The later columns' digits are no longer those they were built for.
-            for (int l = validas_ + 1; l < m_; ++l) digitos_[l] = -1;
+            for (int l = validas_ + 1; l < numPrefixo; ++l) digitos_[l] = -1;
             falhou_ = true;
             ajustados += ultimo - primeiro;
             return todos;
         }
         ++validas_;
     }
-    const double theta = Limiar(corte);
-    if (theta == Infinito) {
+    if (!ultimaPronta_) Ultima();
+    const TabelaAjusteRapido& t = t_.tabela;
+    const int dep = t.base[t_.k - 1];
+    if (faixaUltima_) {
+        // One code of the dependent; the lanes are the last independent variable's digits.
+        uint32_t ajustar = 0;
+        const double theta = t_.triavel[dep] && corte > 0.0 ? LimiarUltima(corte) : Infinito;
+        for (int u = primeiro; u < ultimo; ++u)
+            if (!ultimaOk_[u] || !(ultimaS_[u * 8] > theta)) ajustar |= 1u << u;
+        const int numAjustar = __builtin_popcount(ajustar);
+        ajustados += numAjustar;
+        passados += (ultimo - primeiro) - numAjustar;
+        return ajustar;
+    }
+    const int c = digitos[m_ - 1];
+    if (!ultimaOk_[c] || !(corte > 0.0)) {
         ajustados += ultimo - primeiro;
         return todos;
     }
-    const v8d s = 1.0 - Carregar(&s_[static_cast<size_t>(m_) * 8]);
-    const TabelaAjusteRapido& t = t_.tabela;
-    const int dep = t.base[t_.k - 1];
+    const double theta = LimiarUltima(corte);
+    const double* s = &ultimaS_[c * 8];
     uint32_t ajustar = 0;
     for (int d = primeiro; d < ultimo; ++d) {
         if (!t_.triavel[dep + d] || !(s[d] > theta)) ajustar |= 1u << d;
