@@ -8,7 +8,7 @@
 //       PASTA/estrutura.txt   "k n", then per variable: its first column (from 0), its number
 //                             of codes and the codes; the dependent last
 //       PASTA/dependente.csv  the observed dependent (for the original-scale criterion)
-//   comparacao_r medir MODELO CRITERIO [TRIAGEM [LIMITE]]
+//   [KV_TAREFAS=t] comparacao_r medir MODELO CRITERIO [TRIAGEM [LIMITE]]
 //       one general search on one thread (100 equations kept, as the calculation dialog's
 //       default), stopped after LIMITE combinations when given; prints the combinations done,
 //       the process CPU time per combination with and without the evaluation of the kept
@@ -19,6 +19,7 @@
 // price, all free).
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,12 +120,15 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     };
     InstalarServicosCalculo(servicos);
     TModuloCalculo motor(m.get(), false, false);
-    motor.tarefasBusca = 1;
+    // One thread unless KV_TAREFAS says otherwise (0: every core); the wall time is printed too.
+    motor.tarefasBusca = std::getenv("KV_TAREFAS") ? std::atoi(std::getenv("KV_TAREFAS")) : 1;
     motor.triagemBusca = triagem;
     ListaEquacoes lista;
     const double inicio = TempoCpu();
+    const auto inicioRelogio = std::chrono::steady_clock::now();
     motor.CalcularEquacoes(1, 100, criterio, false, lista, modelos_busca::Todos, false, true);
     const double segundos = TempoCpu() - inicio;
+    const double relogio = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogio).count();
     // What the evaluation of the kept equations took within it: the same evaluation again.
     const double inicioAvaliacao = TempoCpu();
     motor.RecalcularEquacoes(lista, criterio, false, false);
@@ -134,10 +138,10 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     // counts are exact.
     const long long combinacoes = motor.combinacoesPassadas + motor.combinacoesAjustadas;
     std::printf("combinacoes %lld cpu_s %.6f avaliacao_s %.6f ns_por_ajuste %.4f ns_por_ajuste_sem_avaliacao %.4f "
-                "passadas %lld ajustadas %lld melhor %.17g\n",
+                "passadas %lld ajustadas %lld melhor %.17g relogio_s %.6f\n",
                 combinacoes, segundos, avaliacao, 1e9 * segundos / static_cast<double>(combinacoes),
                 1e9 * (segundos - avaliacao) / static_cast<double>(combinacoes), motor.combinacoesPassadas,
-                motor.combinacoesAjustadas, lista.empty() ? 0.0 : lista[0]->valorCriterio);
+                motor.combinacoesAjustadas, lista.empty() ? 0.0 : lista[0]->valorCriterio, relogio);
     return 0;
 }
 

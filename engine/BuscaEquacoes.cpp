@@ -279,6 +279,10 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
         std::atomic<uint64_t> proximo{1};
         std::atomic<uint64_t> feitos{1};
         std::atomic<bool> parar{false};
+        // The highest cut any worker's full list has reached. The merged list keeps only values
+        // at or above it (that worker alone holds `maximo` of them), so any worker may pass over
+        // what falls strictly below it.
+        std::atomic<double> corteComum{-std::numeric_limits<double>::infinity()};
         std::mutex mutex;
         std::condition_variable terminou;
         unsigned ativas = 0;
@@ -333,7 +337,16 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                     while (tela && i < fim && !parar.load(std::memory_order_relaxed)) {
                         const int primeiro = d[faixa];
                         const int ultimo = static_cast<int>(std::min<uint64_t>(numFaixa, primeiro + (fim - i)));
-                        const uint32_t ajustar = tela->Triar(d.data(), primeiro, ultimo, locais.Corte());
+                        double corte = locais.Corte();
+                        const double comum = corteComum.load(std::memory_order_relaxed);
+                        if (corte > comum) {
+                            double atual = comum;
+                            while (corte > atual && !corteComum.compare_exchange_weak(atual, corte, std::memory_order_relaxed)) {
+                            }
+                        } else {
+                            corte = comum;
+                        }
+                        const uint32_t ajustar = tela->Triar(d.data(), primeiro, ultimo, corte);
                         int quantos = 0;
                         for (int dd = primeiro; dd < ultimo; ++dd) {
                             if (!(ajustar >> dd & 1u)) continue;

@@ -81,6 +81,13 @@ inline v8d Carregar(const double* p) {
 }
 inline void Guardar(double* p, v8d v) { __builtin_memcpy(p, &v, sizeof v); }
 
+// Bits set in a lane mask (at most 8 lanes), without the library call the base instruction
+// set would make of __builtin_popcount.
+inline int Contar(uint32_t mascara) {
+    static constexpr unsigned char Bits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return Bits[mascara & 15u] + Bits[(mascara >> 4) & 15u];
+}
+
 }  // namespace
 
 TabelaTriagem::TabelaTriagem(const TabelaAjusteRapido& t) : tabela(t), k(t.k), numColunas(t.numColunas) {
@@ -306,7 +313,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
         const double theta = t_.triavel[dep] && corte > 0.0 ? LimiarUltima(corte) : Infinito;
         for (int u = primeiro; u < ultimo; ++u)
             if (!ultimaOk_[u] || !(ultimaS_[u * 8] > theta)) ajustar |= 1u << u;
-        const int numAjustar = __builtin_popcount(ajustar);
+        const int numAjustar = Contar(ajustar);
         ajustados += numAjustar;
         passados += (ultimo - primeiro) - numAjustar;
         return ajustar;
@@ -322,7 +329,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
     for (int d = primeiro; d < ultimo; ++d) {
         if (!t_.triavel[dep + d] || !(s[d] > theta)) ajustar |= 1u << d;
     }
-    const int numAjustar = __builtin_popcount(ajustar);
+    const int numAjustar = Contar(ajustar);
     ajustados += numAjustar;
     passados += (ultimo - primeiro) - numAjustar;
     return ajustar;
