@@ -108,6 +108,27 @@ inline std::unique_ptr<TModelo> CasasSintetico(int n = 546, unsigned semente = 5
     return ModeloDeColunas(nomes, c);
 }
 
+// `livres` − 1 positive continuous regressors (every code allowed) and a price from some of
+// them with noise: `livres` free variables of 7 codes each, 7^livres combinations.
+inline std::unique_ptr<TModelo> Continuo(int livres, int n = 211, unsigned semente = 11) {
+    std::mt19937 g(semente);
+    std::normal_distribution<double> z(0.0, 1.0);
+    std::vector<std::string> nomes;
+    std::vector<std::vector<double>> c(livres, std::vector<double>(n));
+    for (int j = 0; j < livres; ++j) nomes.push_back(j + 1 == livres ? "price" : "x" + std::to_string(j + 1));
+    for (int r = 0; r < n; ++r) {
+        const double comum = z(g);
+        double ln = 11.0;
+        for (int j = 0; j + 1 < livres; ++j) {
+            const double x = std::exp(1.0 + 0.3 * (j % 2) + 0.4 * (0.5 * comum + z(g)));
+            c[j][r] = std::round(x * 100.0) / 100.0 + 0.01;
+            ln += (j % 3 == 0 ? 0.3 : j % 3 == 1 ? -0.1 : 0.05) * std::log(c[j][r]);
+        }
+        c[livres - 1][r] = std::round(std::exp(ln + 0.2 * z(g)));
+    }
+    return ModeloDeColunas(nomes, c);
+}
+
 inline const TestesTransformacao Todos{true, true, true, true, true, true, true};
 
 }  // namespace modelos_busca

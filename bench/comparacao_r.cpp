@@ -8,7 +8,7 @@
 //       PASTA/estrutura.txt   "k n", then per variable: its first column (from 0), its number
 //                             of codes and the codes; the dependent last
 //       PASTA/dependente.csv  the observed dependent (for the original-scale criterion)
-//   [KV_TAREFAS=t] comparacao_r medir MODELO CRITERIO [TRIAGEM [LIMITE]]
+//   [KV_TAREFAS=t] [KV_DW=1] comparacao_r medir MODELO CRITERIO [TRIAGEM [LIMITE]]
 //       one general search on one thread (100 equations kept, as the calculation dialog's
 //       default), stopped after LIMITE combinations when given; prints the combinations done,
 //       the process CPU time per combination with and without the evaluation of the kept
@@ -16,7 +16,8 @@
 //
 // MODELO: b5, b8, b10 (baltimore, PRICE free, 5, 8 or 10 free variables), b8ln (8 free
 // independent variables, ln PRICE fixed), casas (546 synthetic sales, 11 regressors and the
-// price, all free).
+// price, all free), casas50k (the same at 50 000 sales), continuoF (F free variables of 7
+// codes each: F − 1 positive regressors and a price, 211 rows).
 #include <time.h>
 
 #include <chrono>
@@ -40,6 +41,8 @@ std::unique_ptr<TModelo> Modelo(const std::string& nome) {
     if (nome == "b8ln")
         return Baltimore(KV_BALTIMORE_CSV, {"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR", "X"}, true);
     if (nome == "casas") return CasasSintetico();
+    if (nome == "casas50k") return CasasSintetico(50000);
+    if (nome.rfind("continuo", 0) == 0) return Continuo(std::stoi(nome.substr(8)));
     throw std::invalid_argument("modelo desconhecido: " + nome);
 }
 
@@ -126,12 +129,14 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     ListaEquacoes lista;
     const double inicio = TempoCpu();
     const auto inicioRelogio = std::chrono::steady_clock::now();
-    motor.CalcularEquacoes(1, 100, criterio, false, lista, modelos_busca::Todos, false, true);
+    // KV_DW=1: with the Durbin-Watson figures, as the calculation dialog asks.
+    const bool durbinWatson = std::getenv("KV_DW") && std::string(std::getenv("KV_DW")) == "1";
+    motor.CalcularEquacoes(1, 100, criterio, durbinWatson, lista, modelos_busca::Todos, false, true);
     const double segundos = TempoCpu() - inicio;
     const double relogio = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogio).count();
     // What the evaluation of the kept equations took within it: the same evaluation again.
     const double inicioAvaliacao = TempoCpu();
-    motor.RecalcularEquacoes(lista, criterio, false, false);
+    motor.RecalcularEquacoes(lista, criterio, durbinWatson, false);
     const double avaliacao = TempoCpu() - inicioAvaliacao;
     InstalarServicosCalculo({});
     // The bar counts whole combinations until it saturates the int range; the search's own

@@ -13,8 +13,10 @@
 //    S_aa = d_a²(1 + θ), |θ| ≤ γ_n. The correlation c_ab = fl(fl(S_ab·i_a)·i_b), i_a =
 //    fl(1 / fl(√S_aa)), then differs from c*_ab = S*_ab / (d_a d_b) (|c*_ab| ≤ 1) by at most
 //    ε_tab = 1.01·(2γ_n + 7u); the diagonal is 1, exact. Columns with S_aa outside [2⁻⁴⁰⁰,
-//    2⁴⁰⁰] or a correlation that is not finite are not screened, so that underflow in any
-//    product below adds less than 2⁻⁶⁰⁰ in these units, which the threshold adds in full.
+//    2⁴⁰⁰] or a correlation that is not finite are not screened: then d ≥ 2⁻²⁰⁰, so for n
+//    below 2¹⁹ the absolute errors of underflowing products (2⁻¹⁰⁷⁴ each, in the table, the
+//    factor and the literal residuals), carried through the steps below, move the final
+//    comparison by far less than 2⁻⁶⁰⁰, which the threshold adds in full.
 //
 // 2. The factor. Cholesky of the independent block, column by column (any order of sums,
 //    fused multiply-adds allowed, division by the diagonal as a product with its rounded
@@ -53,12 +55,15 @@
 //       ŝ > θ = (P + cσ)²(1 + 2c²N*) + ε(1 + √(mH)σ)²·N*/N + 2⁻⁶⁰⁰,   σ = √N*.
 //    θ is formed from positive quantities by fewer than 40 operations (the one subtraction,
 //    1 − mεN, keeps at least half of its operand), so its computed value times 1 + 2⁻³⁰
-//    exceeds the exact one.
+//    exceeds the exact one. θ grows with N, so the θ of the largest N among several factors
+//    serves them all.
 //
 // So a combination with ŝ > θ has a literal value strictly below the cut, or no literal value
 // at all (a failed fit: an overflow, a zero sum): either way the literal search would not keep
-// it. Everything else is fitted literally. The cut is a worker's own list's smallest value,
-// never above the merged list's, so every worker keeps exactly what it would have kept.
+// it. Everything else is fitted literally. The cut is the smallest value of some worker's full
+// list: that worker alone holds `maximo` values at or above it, so the merged list (the best
+// `maximo` of all) keeps nothing strictly below it, and passing over such a combination
+// changes no worker's contribution to it.
 #include "engine/TriagemBusca.h"
 
 #include <cmath>
