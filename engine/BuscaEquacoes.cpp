@@ -332,8 +332,8 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                         resto /= base[v];
                     }
                     uint64_t i = inicio;
-                    // Screened: the dependent's codes of one combination of the independent
-                    // variables at a time; only those the screen cannot rule out are fitted.
+                    // Screened: every code of the screen's lane variable for one combination of
+                    // the others at a time; only what the screen cannot rule out is fitted.
                     while (tela && i < fim && !parar.load(std::memory_order_relaxed)) {
                         const int primeiro = d[faixa];
                         const int ultimo = static_cast<int>(std::min<uint64_t>(numFaixa, primeiro + (fim - i)));
