@@ -25,6 +25,7 @@
 #include "engine/AjusteRapido.h"
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
+#include "engine/TriagemBusca.h"
 #include "model/Transformacoes.h"
 
 namespace {
@@ -62,6 +63,12 @@ public:
         }
     }
     const std::vector<Candidato>& Lista() const { return heap_; }  // in no particular order
+    // The smallest value kept when the list is full (a value below it cannot enter); minus
+    // infinity before.
+    double Corte() const {
+        if (static_cast<int>(heap_.size()) < maximo_ || heap_.empty()) return -std::numeric_limits<double>::infinity();
+        return heap_.front().valor;
+    }
 
 private:
     int maximo_;
@@ -106,6 +113,8 @@ struct ResultadoTarefa {
     TipoErroMatematico tipoPrimeiraFalha = TipoErroMatematico::Singularidade;
     long errosRepassados = 0;
     TipoErroMatematico primeiroRepassado = TipoErroMatematico::Singularidade;
+    long long passadas = 0;   // combinations the screen passed over
+    long long ajustadas = 0;  // combinations fitted
     std::exception_ptr excecao;
 };
 
@@ -230,8 +239,8 @@ namespace {
 // is fitted here, so that a cancel right after the first step keeps exactly it; the others
 // are shared out in blocks among the workers, and the calling thread keeps the progress
 // window moving and passes a cancel on to them.
-void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_t total, int maximo,
-                AndamentoBusca& andamento, std::vector<Candidato>& melhores, TipoErroMatematico& falha,
+void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const TabelaTriagem* triagem, uint64_t total,
+                int maximo, AndamentoBusca& andamento, std::vector<Candidato>& melhores, TipoErroMatematico& falha,
                 GuardaErroMatematico& guarda) {
     const int k = tabela.k;
     std::vector<uint64_t> base(k);
@@ -270,6 +279,10 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
         std::atomic<uint64_t> proximo{1};
         std::atomic<uint64_t> feitos{1};
         std::atomic<bool> parar{false};
+        // The highest cut any worker's full list has reached. The merged list keeps only values
+        // at or above it (that worker alone holds `maximo` of them), so any worker may pass over
+        // what falls strictly below it.
+        std::atomic<double> corteComum{-std::numeric_limits<double>::infinity()};
         std::mutex mutex;
         std::condition_variable terminou;
         unsigned ativas = 0;
@@ -283,6 +296,32 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
                 std::vector<int> d(k), lote(static_cast<size_t>(Lote) * k);
                 double valores[Lote];
                 bool ok[Lote];
+                uint64_t ordens[Lote];
+                // Fits the first `quantos` combinations of `lote` (place ordens[q]) and keeps
+                // what they give.
+                auto ajustarLote = [&](int quantos) {
+                    ajustador.AjustarLote(lote.data(), quantos, valores, ok);
+                    bool falhou = false;
+                    for (int q = 0; q < quantos; ++q) {
+                        if (ok[q]) {
+                            locais.Inserir(valores[q], ordens[q]);
+                        } else {
+                            falhou = true;
+                            if (ordens[q] < res.ordemPrimeiraFalha) {
+                                res.ordemPrimeiraFalha = ordens[q];
+                                res.tipoPrimeiraFalha = ajustador.falhas[q];
+                            }
+                        }
+                    }
+                    if (falhou) LimparErroMatematico();
+                    res.ajustadas += quantos;
+                };
+                std::unique_ptr<TriagemBusca> tela;
+                if (triagem) tela = std::make_unique<TriagemBusca>(*triagem);
+                // The variable whose codes the screen takes side by side; the ones after it
+                // have a single code.
+                const int faixa = tela ? tela->VariavelFaixas() : k - 1;
+                const int numFaixa = static_cast<int>(base[faixa]);
                 while (!parar.load(std::memory_order_relaxed)) {
                     const uint64_t inicio = proximo.fetch_add(bloco, std::memory_order_relaxed);
                     if (inicio >= total) break;
@@ -293,7 +332,42 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
                         resto /= base[v];
                     }
                     uint64_t i = inicio;
-                    while (i < fim && !parar.load(std::memory_order_relaxed)) {
+                    // Screened: every code of the screen's lane variable for one combination of
+                    // the others at a time; only what the screen cannot rule out is fitted.
+                    while (tela && i < fim && !parar.load(std::memory_order_relaxed)) {
+                        const int primeiro = d[faixa];
+                        const int ultimo = static_cast<int>(std::min<uint64_t>(numFaixa, primeiro + (fim - i)));
+                        double corte = locais.Corte();
+                        const double comum = corteComum.load(std::memory_order_relaxed);
+                        if (corte > comum) {
+                            double atual = comum;
+                            while (corte > atual && !corteComum.compare_exchange_weak(atual, corte, std::memory_order_relaxed)) {
+                            }
+                        } else {
+                            corte = comum;
+                        }
+                        const uint32_t ajustar = tela->Triar(d.data(), primeiro, ultimo, corte);
+                        int quantos = 0;
+                        for (int dd = primeiro; dd < ultimo; ++dd) {
+                            if (!(ajustar >> dd & 1u)) continue;
+                            int* l = &lote[static_cast<size_t>(quantos) * k];
+                            std::copy(d.begin(), d.end(), l);
+                            l[faixa] = dd;
+                            ordens[quantos++] = i + static_cast<uint64_t>(dd - primeiro);
+                        }
+                        if (quantos > 0) ajustarLote(quantos);
+                        i += static_cast<uint64_t>(ultimo - primeiro);
+                        if (ultimo < numFaixa) {
+                            d[faixa] = ultimo;
+                        } else {
+                            d[faixa] = 0;
+                            for (int v = faixa - 1; v >= 0; --v) {
+                                if (static_cast<uint64_t>(++d[v]) < base[v]) break;
+                                d[v] = 0;
+                            }
+                        }
+                    }
+                    while (!tela && i < fim && !parar.load(std::memory_order_relaxed)) {
                         // A batch stays within one run of the fastest variable's codes, so
                         // that its fits share every other column.
                         uint64_t quantosMax = std::min<uint64_t>(Lote, fim - i);
@@ -301,25 +375,13 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
                         const int quantos = static_cast<int>(quantosMax);
                         for (int q = 0; q < quantos; ++q) {
                             std::copy(d.begin(), d.end(), lote.begin() + static_cast<ptrdiff_t>(q) * k);
+                            ordens[q] = i + static_cast<uint64_t>(q);
                             for (int v = k - 1; v >= 0; --v) {
                                 if (static_cast<uint64_t>(++d[v]) < base[v]) break;
                                 d[v] = 0;
                             }
                         }
-                        ajustador.AjustarLote(lote.data(), quantos, valores, ok);
-                        bool falhou = false;
-                        for (int q = 0; q < quantos; ++q) {
-                            if (ok[q]) {
-                                locais.Inserir(valores[q], i + q);
-                            } else {
-                                falhou = true;
-                                if (i + q < res.ordemPrimeiraFalha) {
-                                    res.ordemPrimeiraFalha = i + q;
-                                    res.tipoPrimeiraFalha = ajustador.falhas[q];
-                                }
-                            }
-                        }
-                        if (falhou) LimparErroMatematico();
+                        ajustarLote(quantos);
                         i += quantos;
                     }
                     feitos.fetch_add(i - inicio, std::memory_order_relaxed);
@@ -330,6 +392,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
                 res.errosRepassados = ContagemErrosMatematicos();
                 if (res.errosRepassados > 0) res.primeiroRepassado = PrimeiroErroMatematico();
                 res.melhores = locais.Lista();
+                if (tela) res.passadas = tela->passados;
             } catch (...) {
                 res.excecao = std::current_exception();
                 parar = true;
@@ -381,7 +444,11 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, uint64_
 
     std::vector<Candidato> todos;
     uint64_t ordemFalha = Saturado;
+    motor.combinacoesPassadas = 0;
+    motor.combinacoesAjustadas = 1;
     for (const ResultadoTarefa& r : resultados) {
+        motor.combinacoesPassadas += r.passadas;
+        motor.combinacoesAjustadas += r.ajustadas;
         todos.insert(todos.end(), r.melhores.begin(), r.melhores.end());
         if (r.ordemPrimeiraFalha < ordemFalha) {
             ordemFalha = r.ordemPrimeiraFalha;
@@ -511,11 +578,16 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
         GuardaErroMatematico guarda;
         try {
             TabelaAjusteRapido tabela(*this, codigosPorVariavel, criterio);
+            combinacoesPassadas = combinacoesAjustadas = 0;
             if (simplificado) {
                 BuscaSimplificada(*this, tabela, maximo, testes, andamento, mantidas, falha);
             } else {
                 std::vector<Candidato> melhores;
-                BuscaGeral(*this, tabela, total, maximo, andamento, melhores, falha, guarda);
+                // The screen ranks by the transformed scale's R², and needs two variables.
+                std::unique_ptr<TabelaTriagem> triagem;
+                if (triagemBusca && criterio == 0 && k >= 2 && codigosPorVariavel[k - 1].size() <= 8)
+                    triagem = std::make_unique<TabelaTriagem>(tabela);
+                BuscaGeral(*this, tabela, triagem.get(), total, maximo, andamento, melhores, falha, guarda);
                 std::vector<int> cod(k);
                 for (const Candidato& c : melhores) {
                     uint64_t resto = c.ordem;

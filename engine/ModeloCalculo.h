@@ -277,6 +277,13 @@ public:
     ServicosCalculo servicos;
     // Threads of the general search: 0 uses every core.
     int tarefasBusca = 0;
+    // Whether the general search under the linear criterion screens its combinations
+    // (TriagemBusca.h) and fits only those that could enter the list; the kept list is the
+    // same either way. The counts of the last search: combinations passed over by the screen,
+    // and fitted.
+    bool triagemBusca = true;
+    long long combinacoesPassadas = 0;
+    long long combinacoesAjustadas = 0;
 
 private:
     // An engine of k variables and n rows with nothing in them, for the fits without one

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "Apoio.h"
@@ -437,4 +438,238 @@ TEST(Busca, RapidaIgualALiteral) {
                 EXPECT_EQ(Bits(r->valorCriterio), Bits(criterio == 0 ? r->r : r->rOriginal));
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The screened search against the search that fits every combination
+
+namespace {
+
+// Every figure of two kept lists, in order, compared bit for bit.
+void CompararRegistros(const ListaEquacoes& a, const ListaEquacoes& b, const std::string& caso) {
+    ASSERT_EQ(a.size(), b.size()) << caso;
+    auto iguais = [](const std::vector<double>& x, const std::vector<double>& y) {
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
+    };
+    for (size_t i = 0; i < a.size(); ++i) {
+        const ResultadoEquacao& x = *a[i];
+        const ResultadoEquacao& y = *b[i];
+        const std::string onde = caso + " record " + std::to_string(i);
+        ASSERT_EQ(x.transformacoes, y.transformacoes) << onde;
+        const double ex[] = {x.valorCriterio, x.r, x.rOriginal, x.r2, x.r2Ajustado, x.r2Original, x.f, x.s,
+                             x.sOriginal, x.logVerossimilhanca, x.aic, x.bic, x.nivelConfiancaF};
+        const double ey[] = {y.valorCriterio, y.r, y.rOriginal, y.r2, y.r2Ajustado, y.r2Original, y.f, y.s,
+                             y.sOriginal, y.logVerossimilhanca, y.aic, y.bic, y.nivelConfiancaF};
+        EXPECT_EQ(std::memcmp(ex, ey, sizeof ex), 0) << onde;
+        EXPECT_TRUE(iguais(x.coeficientes, y.coeficientes)) << onde;
+        EXPECT_TRUE(iguais(x.valoresT, y.valoresT)) << onde;
+        EXPECT_TRUE(iguais(x.parametros, y.parametros)) << onde;
+        EXPECT_TRUE(iguais(x.r2AjustadoSem, y.r2AjustadoSem)) << onde;
+        EXPECT_TRUE(iguais(x.durbinWatson, y.durbinWatson)) << onde;
+        EXPECT_EQ(x.ajusteFino, y.ajusteFino) << onde;
+        EXPECT_EQ(x.veredictosDurbinWatson, y.veredictosDurbinWatson) << onde;
+        EXPECT_EQ(std::memcmp(x.faixasResiduos, y.faixasResiduos, sizeof x.faixasResiduos), 0) << onde;
+        EXPECT_EQ(x.numAcima2S, y.numAcima2S) << onde;
+        EXPECT_EQ(x.numAcima2SOriginal, y.numAcima2SOriginal) << onde;
+        EXPECT_EQ(x.numero, y.numero) << onde;
+    }
+}
+
+// A model for the screen: n rows, `livres` free independent variables of every kind the
+// rules and the arithmetic tell apart, some fixed ones (a power, x², an unnamed code read
+// as a power), a dependent built from a few of them with noise.
+std::unique_ptr<TModelo> ModeloTriagem(unsigned semente, int n, int livres, bool variado = true) {
+    std::mt19937 g(semente);
+    std::uniform_real_distribution<double> u(0.5, 20.0);
+    std::normal_distribution<double> ruido(0.0, 1.0);
+    std::vector<std::vector<double>> colunas;
+    std::vector<int> codigos;
+    const int fixas = variado ? static_cast<int>(g() % 3) : 0;
+    for (int j = 0; j < livres + fixas; ++j) {
+        // Fixed variables avoid the kinds whose codes overflow, which would leave no fit.
+        const int sorteio = static_cast<int>(g() % 12);
+        const int tipo = !variado ? (sorteio % 3 == 0 ? 7 : 0)
+                         : j >= livres && (sorteio == 8 || sorteio == 9) ? 0
+                                                                          : sorteio;
+        std::vector<double> x(n);
+        for (int r = 0; r < n; ++r) {
+            double v = u(g);
+            switch (tipo) {
+            case 1: v = r % 4 == 0 ? 0.0 : std::round(v); break;       // zeros
+            case 2: v -= 8.0; break;                                    // negatives
+            case 3: v = g() % 3 == 0 ? 1.0 : 0.0; break;                // dummy: x, x², x½ tie
+            case 4: v = g() % 4 == 0 ? 5.0 : 2.0; break;                // two-valued
+            case 5: v = g() % 2 == 0 ? -1.0 : 1.0; break;               // x², 1/x² constant
+            case 6: v = std::round(v / 4); break;                       // small integers
+            case 7: v = 1.0 + 1e-7 * v; break;                          // near 1: codes nearly tie
+            case 8: v = r == 1 ? 1e160 : v; break;                      // x² overflows
+            case 9: v = r == 2 ? 1e-170 : v; break;                     // 1/x² overflows
+            case 10:                                                     // near-collinear with the last
+                v = colunas.empty() ? v : colunas.back()[r] * (1.0 + 1e-6 * ruido(g));
+                break;
+            default: break;
+            }
+            x[r] = v;
+        }
+        colunas.push_back(x);
+        int codigo = 0;
+        if (j >= livres) {
+            const int escolha = static_cast<int>(g() % 3);
+            codigo = escolha == 0 ? TransfQuadrado : (tipo == 0 || tipo == 6 || tipo == 4) ? (escolha == 1 ? TransfPotencia : 8)
+                                                                                            : TransfX;
+        }
+        codigos.push_back(codigo);
+    }
+    std::vector<double> y(n);
+    for (int r = 0; r < n; ++r) {
+        double v = 50.0 + 5.0 * ruido(g);
+        for (size_t j = 0; j < std::min<size_t>(colunas.size(), 4); ++j) {
+            const double x = colunas[j][r];
+            if (std::fabs(x) < 1e6) v += (j % 2 ? 2.0 : -1.5) * x;
+        }
+        y[r] = variado && g() % 5 == 0 && semente % 2 ? 0.0 : std::fabs(v) + 1.0;
+    }
+    colunas.push_back(y);
+    codigos.push_back(variado && semente % 4 == 3 ? TransfLn : 0);
+    if (codigos.back() == TransfLn)
+        for (double& v : colunas.back()) v = std::max(v, 0.5);
+    auto m = ModeloDeColunas(colunas);
+    for (size_t j = 0; j < codigos.size(); ++j) {
+        m->variaveis[j].transformacao = codigos[j];
+        m->variaveis[j].parametro = codigos[j] == TransfPotencia || codigos[j] == 8 ? 0.7 : 0.0;
+    }
+    return m;
+}
+
+// The same search with and without the screen, on every thread count given; the reference
+// is the search without the screen on one thread.
+void CompararTriagem(TModelo& modelo, int maximo, int criterio, const TestesTransformacao& testes,
+                     std::initializer_list<int> tarefas, const std::string& caso, long long* passadas = nullptr) {
+    // The Durbin-Watson figures too, where the list is short enough to evaluate them quickly.
+    const bool durbinWatson = maximo <= 1000;
+    ServicosTeste s;
+    TModuloCalculo motor(&modelo, false, false);
+    motor.triagemBusca = false;
+    motor.tarefasBusca = 1;
+    ListaEquacoes referencia;
+    motor.CalcularEquacoes(1, maximo, criterio, durbinWatson, referencia, testes, false, false);
+    LimparErroMatematico();
+    for (int t : tarefas) {
+        motor.triagemBusca = true;
+        motor.tarefasBusca = t;
+        ListaEquacoes triada;
+        motor.CalcularEquacoes(1, maximo, criterio, durbinWatson, triada, testes, false, false);
+        LimparErroMatematico();
+        CompararRegistros(triada, referencia, caso + " threads " + std::to_string(t));
+        if (criterio == 1) {
+            EXPECT_EQ(motor.combinacoesPassadas, 0) << caso;
+        }
+        if (passadas) *passadas += motor.combinacoesPassadas;
+    }
+}
+
+}  // namespace
+
+TEST(BuscaTriada, IgualABuscaSemTriagem) {
+    // Rows from 12 to 5 000 and 2 to 12 free variables; the combination counts stay small
+    // by allowing fewer codes as the variables grow.
+    const TestesTransformacao doisCodigos{true, true, false, false, false, false, false};
+    const TestesTransformacao tresCodigos{true, false, true, false, true, false, false};
+    struct Caso {
+        int n, livres;
+        TestesTransformacao testes;
+        int maximo;
+        bool variado;  // every kind of column, or positive ones only (every code allowed)
+        int sementes;
+    };
+    const Caso casos[] = {
+        {12, 2, TodosTestes(), 10, true, 3},     {30, 3, TodosTestes(), 10, true, 3},
+        {60, 4, TodosTestes(), 10, true, 2},     {20, 4, TodosTestes(), 10000, false, 1},
+        {200, 5, tresCodigos, 10, true, 2},      {5000, 2, TodosTestes(), 10, false, 1},
+        {300, 8, doisCodigos, 10, true, 2},      {80, 11, doisCodigos, 10, false, 1},
+        {25, 12, doisCodigos, 10, true, 2},      {1000, 6, tresCodigos, 10, false, 1},
+    };
+    long long passadas = 0;
+    unsigned semente = 1;
+    for (const Caso& c : casos) {
+        for (int repeticao = 0; repeticao < c.sementes; ++repeticao, ++semente) {
+            auto m = ModeloTriagem(semente, c.n, c.livres, c.variado);
+            // The other criterion does not screen; once per case shows it unchanged.
+            for (int criterio : {0, 1}) {
+                if (criterio == 1 && repeticao > 0) continue;
+                const std::string caso = "n " + std::to_string(c.n) + " free " + std::to_string(c.livres) + " seed " +
+                                         std::to_string(semente) + " criterion " + std::to_string(criterio) +
+                                         " kept " + std::to_string(c.maximo);
+                if (c.maximo > 1000 || criterio == 1)
+                    CompararTriagem(*m, c.maximo, criterio, c.testes, {1, 8}, caso, &passadas);
+                else
+                    CompararTriagem(*m, c.maximo, criterio, c.testes, {1, 3, 8}, caso, &passadas);
+            }
+        }
+    }
+    // The screen did pass over combinations: the comparison is not vacuous.
+    EXPECT_GT(passadas, 0);
+}
+
+TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
+    // Against the kernel's own fit of every combination, on small models.
+    for (unsigned semente = 100; semente < 108; ++semente) {
+        auto m = ModeloTriagem(semente, 15 + static_cast<int>(semente % 20), 3);
+        ServicosTeste s;
+        TModuloCalculo motor(m.get(), false, false);
+        long ajustes = 0;
+        const ListaEquacoes literal = BuscaGeralLiteral(motor, 10, 0, TodosTestes(), ajustes);
+        motor.tarefasBusca = 2;
+        ListaEquacoes triada;
+        motor.CalcularEquacoes(1, 10, 0, false, triada, TodosTestes(), false, false);
+        LimparErroMatematico();
+        CompararListas(triada, literal, "seed " + std::to_string(semente));
+    }
+}
+
+TEST(BuscaTriada, FaixaDeGuardaSobCondicionamentoRuim) {
+    // Two columns whose correlation leaves a condition number near 1e10, a third whose
+    // codes give values equal to many digits (all near 1), and a dummy whose x, x² and x½ tie
+    // exactly: the cut falls among near-ties, which only the band keeps from being cut.
+    std::mt19937 g(42);
+    std::normal_distribution<double> z(0.0, 1.0);
+    const int n = 120;
+    std::vector<double> a(n), b(n), c(n), d(n), y(n);
+    for (int r = 0; r < n; ++r) {
+        a[r] = 10.0 + 3.0 * z(g);
+        if (a[r] < 1.0) a[r] = 1.0 + r * 0.01;
+        b[r] = a[r] * (1.0 + 1e-5 * z(g));
+        c[r] = 1.0 + 1e-6 * (5.0 + z(g));
+        d[r] = (r * 7) % 3 == 0 ? 1.0 : 0.0;
+        y[r] = 20.0 + 2.0 * a[r] - 1.0 * b[r] + 1e6 * (c[r] - 1.0) + 3.0 * d[r] + 0.5 * z(g);
+    }
+    auto m = ModeloDeColunas({a, b, c, d, y});
+    {
+        TModuloCalculo motor(m.get(), false, false);
+        const double sab = [&] {
+            double ma = 0, mb = 0, saa = 0, sbb = 0, sab = 0;
+            for (int r = 0; r < n; ++r) ma += a[r] / n, mb += b[r] / n;
+            for (int r = 0; r < n; ++r) {
+                saa += (a[r] - ma) * (a[r] - ma), sbb += (b[r] - mb) * (b[r] - mb), sab += (a[r] - ma) * (b[r] - mb);
+            }
+            const double rho = sab / std::sqrt(saa * sbb);
+            return (1 + rho) / (1 - rho);  // the condition number of their correlation matrix
+        }();
+        EXPECT_GT(sab, 1e9);
+    }
+    {
+        // Near-ties indeed: neighbours in the kept list whose values agree to 12 digits.
+        ServicosTeste s;
+        TModuloCalculo motor(m.get(), false, false);
+        ListaEquacoes lista;
+        motor.CalcularEquacoes(1, 500, 0, false, lista, TodosTestes(), false, false);
+        int quaseEmpates = 0;
+        for (size_t i = 1; i < lista.size(); ++i)
+            if (lista[i - 1]->valorCriterio - lista[i]->valorCriterio < 1e-12 * lista[i]->valorCriterio) ++quaseEmpates;
+        EXPECT_GT(quaseEmpates, 10);
+    }
+    long long passadas = 0;
+    for (int maximo : {1, 10, 37, 500})
+        CompararTriagem(*m, maximo, 0, TodosTestes(), {1, 2, 5, 8}, "kept " + std::to_string(maximo), &passadas);
+    EXPECT_GT(passadas, 0);
 }

@@ -1,0 +1,167 @@
+// The search against a statistician's loop: this program writes a model's transformed
+// columns for R (exportar) and times our own search on it (medir); bench/comparar_r.sh runs
+// both sides and prints the ratio.
+//
+//   comparacao_r exportar MODELO PASTA
+//       PASTA/colunas.csv     every transformed column the search uses, n rows, one column
+//                             per (variable, code) in the search's order
+//       PASTA/estrutura.txt   "k n", then per variable: its first column (from 0), its number
+//                             of codes and the codes; the dependent last
+//       PASTA/dependente.csv  the observed dependent (for the original-scale criterion)
+//   [KV_TAREFAS=t] [KV_DW=1] comparacao_r medir MODELO CRITERIO [TRIAGEM [LIMITE]]
+//       one general search on one thread (100 equations kept, as the calculation dialog's
+//       default), stopped after LIMITE combinations when given; prints the combinations done,
+//       the process CPU time per combination with and without the evaluation of the kept
+//       equations (timed again on its own), and the screen's counts.
+//
+// MODELO: b5, b8, b10 (baltimore, PRICE free, 5, 8 or 10 free variables), b8ln (8 free
+// independent variables, ln PRICE fixed), casas (546 synthetic sales, 11 regressors and the
+// price, all free), casas50k (the same at 50 000 sales), continuoF (F free variables of 7
+// codes each: F − 1 positive regressors and a price, 211 rows).
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ModelosBusca.h"
+#include "engine/GuardaErroMatematico.h"
+
+namespace {
+
+std::unique_ptr<TModelo> Modelo(const std::string& nome) {
+    using namespace modelos_busca;
+    if (nome == "b5") return Baltimore(KV_BALTIMORE_CSV, Livres5);
+    if (nome == "b8") return Baltimore(KV_BALTIMORE_CSV, Livres8);
+    if (nome == "b10") return Baltimore(KV_BALTIMORE_CSV, Livres10);
+    if (nome == "b8ln")
+        return Baltimore(KV_BALTIMORE_CSV, {"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR", "X"}, true);
+    if (nome == "casas") return CasasSintetico();
+    if (nome == "casas50k") return CasasSintetico(50000);
+    if (nome.rfind("continuo", 0) == 0) return Continuo(std::stoi(nome.substr(8)));
+    throw std::invalid_argument("modelo desconhecido: " + nome);
+}
+
+// The codes each variable takes in the search, as the search lists them.
+std::vector<std::vector<int>> CodigosDaBusca(TModuloCalculo& motor) {
+    const int k = motor.numVariaveis;
+    std::vector<std::vector<int>> codigos(k);
+    for (int v = 0; v < k; ++v) {
+        if (motor.codigosModelo[v] != 0) {
+            codigos[v] = {motor.codigosModelo[v]};
+            continue;
+        }
+        int c = 1;
+        codigos[v].push_back(c);
+        while (motor.ProximaTransformacao(&c, v, modelos_busca::Todos)) codigos[v].push_back(c);
+    }
+    return codigos;
+}
+
+int Exportar(const std::string& nome, const std::string& pasta) {
+    auto m = Modelo(nome);
+    TModuloCalculo motor(m.get(), false, false);
+    const int k = motor.numVariaveis, n = motor.numDados;
+    const auto codigos = CodigosDaBusca(motor);
+    std::ofstream est(pasta + "/estrutura.txt");
+    est << k << ' ' << n << '\n';
+    int base = 0;
+    for (int v = 0; v < k; ++v) {
+        est << base << ' ' << codigos[v].size();
+        for (int c : codigos[v]) est << ' ' << c;
+        est << '\n';
+        base += static_cast<int>(codigos[v].size());
+    }
+    std::ofstream col(pasta + "/colunas.csv");
+    std::ofstream dep(pasta + "/dependente.csv");
+    char texto[40];
+    GuardaErroMatematico guarda;
+    for (int r = 0; r < n; ++r) {
+        bool primeiro = true;
+        for (int v = 0; v < k; ++v) {
+            for (int c : codigos[v]) {
+                std::snprintf(texto, sizeof texto, "%.17g",
+                              Transformar(c, motor.linhasOriginais[r].valores[v], motor.parametros[v]));
+                col << (primeiro ? "" : ",") << texto;
+                primeiro = false;
+            }
+        }
+        col << '\n';
+        std::snprintf(texto, sizeof texto, "%.17g", motor.linhasOriginais[r].valores[k - 1]);
+        dep << texto << '\n';
+    }
+    return 0;
+}
+
+class ProgressoContado : public ProgressoCalculo {
+public:
+    ProgressoContado(long long limite, long long& feitos) : limite_(limite), feitos_(feitos) {}
+    void Avancar(int delta) override { feitos_ += delta; }
+    bool Cancelado() const override { return limite_ > 0 && feitos_ >= limite_; }
+
+private:
+    long long limite_;
+    long long& feitos_;
+};
+
+double TempoCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+int Medir(const std::string& nome, int criterio, bool triagem, long long limite) {
+    auto m = Modelo(nome);
+    long long feitos = 0;
+    ServicosCalculo servicos;
+    servicos.criarProgresso = [&](const std::string&, int, int, bool) {
+        return std::make_unique<ProgressoContado>(limite, feitos);
+    };
+    InstalarServicosCalculo(servicos);
+    TModuloCalculo motor(m.get(), false, false);
+    // One thread unless KV_TAREFAS says otherwise (0: every core); the wall time is printed too.
+    motor.tarefasBusca = std::getenv("KV_TAREFAS") ? std::atoi(std::getenv("KV_TAREFAS")) : 1;
+    motor.triagemBusca = triagem;
+    ListaEquacoes lista;
+    const double inicio = TempoCpu();
+    const auto inicioRelogio = std::chrono::steady_clock::now();
+    // KV_DW=1: with the Durbin-Watson figures, as the calculation dialog asks.
+    const bool durbinWatson = std::getenv("KV_DW") && std::string(std::getenv("KV_DW")) == "1";
+    motor.CalcularEquacoes(1, 100, criterio, durbinWatson, lista, modelos_busca::Todos, false, true);
+    const double segundos = TempoCpu() - inicio;
+    const double relogio = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogio).count();
+    // What the evaluation of the kept equations took within it: the same evaluation again.
+    const double inicioAvaliacao = TempoCpu();
+    motor.RecalcularEquacoes(lista, criterio, durbinWatson, false);
+    const double avaliacao = TempoCpu() - inicioAvaliacao;
+    InstalarServicosCalculo({});
+    // The bar counts whole combinations until it saturates the int range; the search's own
+    // counts are exact.
+    const long long combinacoes = motor.combinacoesPassadas + motor.combinacoesAjustadas;
+    std::printf("combinacoes %lld cpu_s %.6f avaliacao_s %.6f ns_por_ajuste %.4f ns_por_ajuste_sem_avaliacao %.4f "
+                "passadas %lld ajustadas %lld melhor %.17g relogio_s %.6f\n",
+                combinacoes, segundos, avaliacao, 1e9 * segundos / static_cast<double>(combinacoes),
+                1e9 * (segundos - avaliacao) / static_cast<double>(combinacoes), motor.combinacoesPassadas,
+                motor.combinacoesAjustadas, lista.empty() ? 0.0 : lista[0]->valorCriterio, relogio);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> a(argv + 1, argv + argc);
+        if (a.size() == 3 && a[0] == "exportar") return Exportar(a[1], a[2]);
+        if (a.size() >= 3 && a[0] == "medir")
+            return Medir(a[1], std::stoi(a[2]), a.size() < 4 || a[3] != "0", a.size() >= 5 ? std::stoll(a[4]) : 0);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    std::cerr << "uso: comparacao_r exportar MODELO PASTA | medir MODELO CRITERIO [TRIAGEM [LIMITE]]\n";
+    return 2;
+}
