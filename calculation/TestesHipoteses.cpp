@@ -32,8 +32,8 @@
 #include "projection/EquacaoProjetada.h"
 #include "projection/Projetar.h"
 #include "projection/RegrasProjecao.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);  // 16641256

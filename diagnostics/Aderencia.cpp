@@ -27,8 +27,8 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);  // 16641256

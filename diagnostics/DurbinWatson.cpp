@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ExecucaoModal.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 TfrmDWatson* frmDWatson() {
     return JanelaUnica<TfrmDWatson>();

@@ -6,8 +6,8 @@
 #include "editing/JanelaDados.h"
 #include "editing/JanelasOperacoes.h"
 #include "editing/import/ImportarExcel.h"
-#include "shell/JanelaUnica.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
 
 void InstalarJanelasEdicao() {
     ServicosVizinhos& s = Servicos();

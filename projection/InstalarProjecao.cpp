@@ -5,7 +5,7 @@
 #include "model/Modelo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/Projetar.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 void InstalarJanelasProjecao() {
     Servicos().projetar = [](TModelo* modelo) {

@@ -48,7 +48,7 @@
 #include "projection/BuscaMenorIntervalo.h"
 #include "projection/ProjetorLinhas.h"
 #include "projection/VerificacaoExtrapolacao.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 TfmProjetar* fmProjetar = nullptr;
 

@@ -20,7 +20,7 @@
 #include "projection/ProjetorLinhas.h"
 #include "projection/Projetar.h"
 #include "projection/VerificacaoExtrapolacao.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 

@@ -53,7 +53,7 @@
 #include "reports/other/RelatorioAntigo.h"
 #include "shell/JanelaSenha.h"
 #include "shell/Propriedades.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 #include "shell/Sobre.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/appraisal/InstalarAvaliacao.h"
+#include "app/InstalarAvaliacao.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,7 +14,7 @@
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/ImagensRtf.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 
