@@ -40,6 +40,17 @@ TfmPreRelatorioAvaliacao* fmPreRelatorioAvaliacao() {
     return Instancia();
 }
 
+LeitorProjecao LeitorDaJanela(TfmProjetar* projetar) {
+    if (!projetar) return {};
+    return [projetar] {
+        ProjecaoLida p;
+        p.valorArbitrado = projetar->valorArbitrado;
+        for (int r = 0; r < projetar->sgVariaveis->rowCount(); ++r) p.variaveis.push_back(Celula(projetar->sgVariaveis, r, 0));
+        p.modelo = projetar->modelo;
+        return p;
+    };
+}
+
 ValoresProjecao LerProjecao(const TfmProjetar& p) {
     ValoresProjecao v;
     v.yMinPredicao = p.yMinPredicao;
@@ -89,7 +100,7 @@ void GerarRelatorioAvaliacao(TfmEscolherRelatorio& escolha, TModelo* modelo) {
     if (!ExigirProjecao(modelo)) return;
     TfmPreRelatorioAvaliacao* dialogo = fmPreRelatorioAvaliacao();
     dialogo->Limpar();
-    dialogo->SetProjetar(projetar);
+    dialogo->SetProjetar(LeitorDaJanela(projetar));
     dialogo->SetModelo(modelo);
     if (!dialogo->Executar()) return;
     KVRelatorioAvaliacao relatorio;

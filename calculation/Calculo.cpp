@@ -18,7 +18,6 @@
 
 #include <mutex>
 
-#include "editing/AnalisarDados.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
@@ -495,7 +494,10 @@ void TfmCalc::edEquacoesExit() {
 void TfmCalc::calcButtonClick() {
     if (!modelo) return;
     ServicosJanelaPrincipal& principal = Principal();
-    if (chkAnalizarConsistencia->isChecked()) JanelaAnalisarDados()->Analisar(modelo, true);
+    if (chkAnalizarConsistencia->isChecked()) {
+        if (Servicos().analisarDados) Servicos().analisarDados(modelo);
+        else AvisarIndisponivel("Analisar consistência");
+    }
     modelo->LimparResultados();
 
     const int criterio = rbLinear->isChecked() ? 0 : 1;

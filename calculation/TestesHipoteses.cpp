@@ -30,7 +30,6 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/EquacaoProjetada.h"
-#include "projection/Projetar.h"
 #include "projection/RegrasProjecao.h"
 #include "services/ServicosVizinhos.h"
 #include "services/JanelaUnica.h"
@@ -297,7 +296,7 @@ void TfmEquacao::EscreverEquacao() {
     linear.equacao->setPlainText(Q(modelo->TextoEquacao()));
     // The equation in the variables' own units, for the statistic the projection window
     // shows (the median until it is opened).
-    const int estatistica = fmProjetar ? fmProjetar->Estatistica() : 1;
+    const int estatistica = Servicos().estatisticaProjecao ? Servicos().estatisticaProjecao() : 1;
     naoLinear.equacao->clear();
     QTextCursor cursor(naoLinear.equacao->document());
     QTextCharFormat destaque;

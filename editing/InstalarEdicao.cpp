@@ -2,6 +2,7 @@
 
 #include "editing/AnalisarDados.h"
 #include "editing/BancoVariaveis.h"
+#include "editing/DialogosSimulacao.h"
 #include "editing/IncluirVariavel.h"
 #include "editing/JanelaDados.h"
 #include "editing/JanelasOperacoes.h"
@@ -12,6 +13,9 @@
 void InstalarJanelasEdicao() {
     ServicosVizinhos& s = Servicos();
     s.limparAnaliseDados = [] { JanelaAnalisarDados()->Limpar(); };
+    s.analisarDados = [](TModelo* modelo) { JanelaAnalisarDados()->Analisar(modelo, true); };
+    s.excluirSimulacao = [](TModelo& modelo, int indice) { return ExcluirSimulacaoPerguntando(modelo, indice); };
+    s.importarSimulacao = [](TModelo& modelo, int indice) { return ImportarSimulacaoPerguntando(modelo, indice); };
     s.importarExcel = [] { JanelaUnica<TfmImportarExcel>()->Executar(); };
     s.incluirVariaveis = [](TModelo* modelo) { return modelo && JanelaUnica<TfmIncluirVariavel>()->Executar(modelo); };
     s.bancoVariaveis = [] { JanelaUnica<TfmConfigurar>()->Executar(); };

@@ -19,4 +19,6 @@ void InstalarJanelasProjecao() {
         }
         if (Principal().atualizarSumario) Principal().atualizarSumario(modelo);
     };
+    // The median until the window is opened.
+    Servicos().estatisticaProjecao = [] { return fmProjetar ? fmProjetar->Estatistica() : 1; };
 }

@@ -55,7 +55,7 @@ struct Baltimore : ::testing::Test {
         projetar = std::make_unique<TfmProjetar>();
         projetar->CarregarModelo(modelo.get(), false);
         dialogo = std::make_unique<TfmPreRelatorioAvaliacao>();
-        dialogo->SetProjetar(projetar.get());
+        dialogo->SetProjetar(LeitorDaJanela(projetar.get()));
         dialogo->SetModelo(modelo.get());
     }
     static void Projetar(TModelo& m) {

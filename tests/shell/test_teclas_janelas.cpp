@@ -47,6 +47,7 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "projection/Projetar.h"
+#include "app/InstalarAvaliacao.h"
 #include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
@@ -275,7 +276,7 @@ const Caso kCasos[] = {
          TfmProjetar projetar;
          projetar.CarregarModelo(&m, false);
          TfmPreRelatorioAvaliacao d;
-         d.SetProjetar(&projetar);
+         d.SetProjetar(LeitorDaJanela(&projetar));
          d.SetModelo(&m);
          d.Executar();
      }},
