@@ -157,14 +157,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     p.grafico->setObjectName(ehLinear ? "cGrafico" : "cGraficoN");
     p.grafico->setMinimumHeight(260);
     QChart* g = p.grafico->chart();
-    g->setBackgroundBrush(kFundoGrafico);
-    g->setPlotAreaBackgroundBrush(Qt::white);
-    g->setPlotAreaBackgroundVisible(true);
-    g->legend()->hide();
-    g->setLocale(QLocale());
-    g->setLocalizeNumbers(true);
-    g->addAxis(new QValueAxis(g), Qt::AlignBottom);
-    g->addAxis(new QValueAxis(g), Qt::AlignLeft);
+    PrepararGrafico(g, {.fundo = kFundoGrafico, .fundoPlotagem = Qt::white, .numerosLocais = true});
     p.sValores = new QLineSeries(g);
     QPen preta(Qt::black);
     preta.setWidth(2);
@@ -185,12 +178,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     AnexarSerie(g, p.sMedio);
     p.rotulosValores = new RotulosPontos(g, p.sValores);
     p.rotulosMedio = new RotulosPontos(g, p.sMedio);
-    p.grafico->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(p.grafico, &QWidget::customContextMenuRequested, this, [v = p.grafico](const QPoint& ponto) {
-        QMenu menu;
-        menu.addAction("&Copiar Gráfico", [v] { CopiarGraficoAreaTransferencia(v); });
-        menu.exec(v->mapToGlobal(ponto));
-    });
+    MenuCopiarGrafico(p.grafico);
     vp->addWidget(p.grafico, 1);
     p.equacao = new QTextEdit(divisor);
     p.equacao->setObjectName(ehLinear ? "reEquacao" : "reEquacaoN");
