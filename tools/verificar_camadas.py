@@ -15,11 +15,7 @@ Folders on the same floor may include each other (rule 2 aside). tests/, bench/,
 resources/ are not checked: a test includes what it tests. A folder with sources that has no
 floor in the table fails too, so that a new folder is given its place.
 
-    python3 tools/verificar_camadas.py [source folder] [--excecoes FILE]
-
-FILE lists known exceptions, one "file: include" a line (# starts a remark): they are
-reported but do not fail the check; an exception that no longer occurs fails it, so that
-the list only shrinks.
+    python3 tools/verificar_camadas.py [source folder]
 """
 import os
 import re
@@ -119,25 +115,8 @@ def resolver(raiz, caminho, incluido):
     return os.path.normpath(incluido)
 
 
-def ler_excecoes(caminho):
-    excecoes = set()
-    if caminho:
-        with open(caminho, encoding="utf-8") as f:
-            for linha in f:
-                linha = linha.split("#", 1)[0].strip()
-                if linha:
-                    excecoes.add(linha)
-    return excecoes
-
-
 def main():
     args = sys.argv[1:]
-    arquivo_excecoes = None
-    if "--excecoes" in args:
-        i = args.index("--excecoes")
-        arquivo_excecoes = args[i + 1]
-        del args[i:i + 2]
-    excecoes = ler_excecoes(arquivo_excecoes)
     raiz = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), ".."))
     fontes = []
     for pasta, subpastas, arquivos in os.walk(raiz):
@@ -170,16 +149,6 @@ def main():
                 mudou = True
 
     falhas = []
-    toleradas = []
-    vistas = set()
-
-    def falha(f, inc, texto):
-        chave = f"{f}: {inc}"
-        if chave in excecoes:
-            vistas.add(chave)
-            toleradas.append(texto)
-        else:
-            falhas.append(texto)
 
     for f in fontes:
         a = andar(f)
@@ -191,28 +160,23 @@ def main():
             b = andar(alvo)
             if b is None:
                 if os.path.isfile(os.path.join(raiz, alvo)):
-                    falha(f, inc, f'{f}:{numero}: includes "{inc}", in a folder with no floor')
+                    falhas.append(f'{f}:{numero}: includes "{inc}", in a folder with no floor')
                 continue
             if b[1] > a[1]:
-                falha(f, inc, f'{f}:{numero}: includes "{inc}": {NOMES_ANDARES[a[1]]} ({a[0]}) '
+                falhas.append(f'{f}:{numero}: includes "{inc}": {NOMES_ANDARES[a[1]]} ({a[0]}) '
                               f'under {NOMES_ANDARES[b[1]]} ({b[0]})')
             elif (a[1] == ANDAR_SUBSISTEMAS and b[1] == ANDAR_SUBSISTEMAS
                   and subsistema(f) != subsistema(alvo) and alvo in janela):
-                falha(f, inc, f'{f}:{numero}: includes "{inc}": a window header of another subsystem '
+                falhas.append(f'{f}:{numero}: includes "{inc}": a window header of another subsystem '
                               f'({subsistema(alvo)}); reach it through services/ServicosVizinhos.h or '
                               f'take its Qt-free units')
 
-    for chave in sorted(excecoes - vistas):
-        falhas.append(f"{chave}: listed as a known exception in {arquivo_excecoes}, but no longer occurs")
-    for linha in toleradas:
-        print("known exception:", linha)
     for linha in falhas:
         print(linha)
     if falhas:
         print(f"{len(falhas)} include(s) against the floors, in {len({l.split(':')[0] for l in falhas})} file(s)")
         return 1
-    resto = f" but for {len(toleradas)} known exception(s)" if toleradas else ""
-    print(f"{len(fontes)} source files: every include runs down the floors{resto}")
+    print(f"{len(fontes)} source files: every include runs down the floors")
     return 0
 
 
