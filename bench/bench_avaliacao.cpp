@@ -27,7 +27,7 @@
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
 #include "projection/Projetar.h"
-#include "reports/appraisal/InstalarAvaliacao.h"
+#include "app/InstalarAvaliacao.h"
 #include "reports/appraisal/RelatorioAvaliacao.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
-#include "reports/other/FontesJanelas.h"
+#include "app/FontesJanelas.h"
 #include "reports/other/RelatorioCompleto.h"
 #include "reports/other/RelatorioExcel.h"
 

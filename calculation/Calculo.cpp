@@ -18,7 +18,6 @@
 
 #include <mutex>
 
-#include "editing/AnalisarDados.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
@@ -26,8 +25,8 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -495,7 +494,10 @@ void TfmCalc::edEquacoesExit() {
 void TfmCalc::calcButtonClick() {
     if (!modelo) return;
     ServicosJanelaPrincipal& principal = Principal();
-    if (chkAnalizarConsistencia->isChecked()) JanelaAnalisarDados()->Analisar(modelo, true);
+    if (chkAnalizarConsistencia->isChecked()) {
+        if (Servicos().analisarDados) Servicos().analisarDados(modelo);
+        else AvisarIndisponivel("Analisar consistência");
+    }
     modelo->LimparResultados();
 
     const int criterio = rbLinear->isChecked() ? 0 : 1;

@@ -8,7 +8,7 @@
 #include "calculation/TestesHipoteses.h"
 #include "engine/ServicosCalculo.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 void InstalarJanelasCalculo() {
     ServicosVizinhos& s = Servicos();

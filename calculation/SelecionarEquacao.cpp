@@ -25,7 +25,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -31,10 +31,9 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/EquacaoProjetada.h"
-#include "projection/Projetar.h"
 #include "projection/RegrasProjecao.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);  // 16641256
@@ -159,14 +158,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     p.grafico->setObjectName(ehLinear ? "cGrafico" : "cGraficoN");
     p.grafico->setMinimumHeight(260);
     QChart* g = p.grafico->chart();
-    g->setBackgroundBrush(kFundoGrafico);
-    g->setPlotAreaBackgroundBrush(Qt::white);
-    g->setPlotAreaBackgroundVisible(true);
-    g->legend()->hide();
-    g->setLocale(QLocale());
-    g->setLocalizeNumbers(true);
-    g->addAxis(new QValueAxis(g), Qt::AlignBottom);
-    g->addAxis(new QValueAxis(g), Qt::AlignLeft);
+    PrepararGrafico(g, {.fundo = kFundoGrafico, .fundoPlotagem = Qt::white, .numerosLocais = true});
     EixosRedondos(g);
     p.sValores = new QLineSeries(g);
     QPen preta(Qt::black);
@@ -188,12 +180,7 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     AnexarSerie(g, p.sMedio);
     p.rotulosValores = new RotulosPontos(g, p.sValores);
     p.rotulosMedio = new RotulosPontos(g, p.sMedio);
-    p.grafico->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(p.grafico, &QWidget::customContextMenuRequested, this, [v = p.grafico](const QPoint& ponto) {
-        QMenu menu;
-        menu.addAction("&Copiar Gráfico", [v] { CopiarGraficoAreaTransferencia(v); });
-        menu.exec(v->mapToGlobal(ponto));
-    });
+    MenuCopiarGrafico(p.grafico);
     vp->addWidget(p.grafico, 1);
     p.equacao = new QTextEdit(divisor);
     p.equacao->setObjectName(ehLinear ? "reEquacao" : "reEquacaoN");
@@ -300,7 +287,7 @@ void TfmEquacao::EscreverEquacao() {
     linear.equacao->setPlainText(Q(modelo->TextoEquacao()));
     // The equation in the variables' own units, for the statistic the projection window
     // shows (the median until it is opened).
-    const int estatistica = fmProjetar ? fmProjetar->Estatistica() : 1;
+    const int estatistica = Servicos().estatisticaProjecao ? Servicos().estatisticaProjecao() : 1;
     naoLinear.equacao->clear();
     QTextCursor cursor(naoLinear.equacao->document());
     QTextCharFormat destaque;

@@ -27,8 +27,8 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);  // 16641256
@@ -38,17 +38,7 @@ KVGraficoView* NovoGrafico(QWidget* pai, const char* nome, const QString& titulo
     auto* v = new KVGraficoView(pai);
     v->setObjectName(nome);
     QChart* g = v->chart();
-    g->setBackgroundBrush(kFundoGrafico);
-    g->setPlotAreaBackgroundBrush(kFundoGrafico);
-    g->setPlotAreaBackgroundVisible(true);
-    g->legend()->hide();
-    g->setLocale(QLocale());
-    g->setLocalizeNumbers(true);
-    g->setTitle(titulo);
-    auto* x = new QValueAxis(g);
-    auto* y = new QValueAxis(g);
-    g->addAxis(x, Qt::AlignBottom);
-    g->addAxis(y, Qt::AlignLeft);
+    PrepararGrafico(g, {.fundo = kFundoGrafico, .numerosLocais = true, .titulo = titulo});
     EixosRedondos(g);
     return v;
 }
@@ -133,13 +123,8 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
     btDados->setFixedSize(22, 22);
     ManterSobreGrafico(btDados, cValores, Qt::AlignLeft | Qt::AlignTop);
     connect(btDados, &QPushButton::clicked, this, [this] { btDadosClick(); });
-    cValores->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cValores, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu menu;
-        menu.addAction("Visualizar &Relatório...", [this] { ExecutarProtegido([&] { miRelatorioClick(); }); });
-        menu.addAction("&Copiar Gráfico", [this] { CopiarGraficoAreaTransferencia(cValores); });
-        menu.exec(cValores->mapToGlobal(p));
-    });
+    MenuCopiarGrafico(cValores, "&Copiar Gráfico",
+                      {{"Visualizar &Relatório...", [this] { ExecutarProtegido([&] { miRelatorioClick(); }); }}});
 
     cFrequencia = NovoGrafico(pnGraficos, "cFrequencia", "Distribuição de Freqüência");
     cFrequencia->setMinimumHeight(220);
@@ -169,12 +154,7 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
     ManterSobreGrafico(chkMarcas, cFrequencia, Qt::AlignLeft | Qt::AlignTop);
     connect(edIntervalos, &QSpinBox::valueChanged, this, [this] { ExecutarProtegido([&] { PreencherHistograma(); }); });
     connect(chkMarcas, &QCheckBox::clicked, this, [this] { chkMarcasClick(); });
-    cFrequencia->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cFrequencia, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu menu;
-        menu.addAction("&Copiar Gráfico", [this] { CopiarGraficoAreaTransferencia(cFrequencia); });
-        menu.exec(cFrequencia->mapToGlobal(p));
-    });
+    MenuCopiarGrafico(cFrequencia);
     pnGraficos->addWidget(cValores);
     pnGraficos->addWidget(cFrequencia);
     pnGraficos->setSizes({300, 300});

@@ -30,8 +30,8 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);      // 16641256

@@ -6,8 +6,8 @@
 
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Grades.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 TfrmDWatson* frmDWatson() {
     return JanelaUnica<TfrmDWatson>();

@@ -35,8 +35,8 @@
 #include "platform/ui/Grades.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);  // 16641256
@@ -208,16 +208,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     cGrafico = new KVGraficoView(gbGrafico);
     cGrafico->setObjectName("cGrafico");
     QChart* c = cGrafico->chart();
-    c->setBackgroundBrush(kFundo);
-    c->setPlotAreaBackgroundBrush(kFundo);
-    c->setPlotAreaBackgroundVisible(true);
-    c->legend()->hide();
-    auto* ex = new QValueAxis(c);
-    auto* ey = new QValueAxis(c);
-    ex->setTitleText("Eixo X");
-    ey->setTitleText("Eixo Y");
-    c->addAxis(ex, Qt::AlignBottom);
-    c->addAxis(ey, Qt::AlignLeft);
+    PrepararGrafico(c, {.fundo = kFundo, .tituloX = "Eixo X", .tituloY = "Eixo Y"});
     EixosRedondos(c);
     sProjecao = NovaLinha(c, Qt::green, "sProjecao");
     sDados = new PontosNumerados(c, "sDados", 6);
@@ -225,12 +216,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     sProjecaoDicotomicaMaior = NovaLinha(c, Qt::blue, "sProjecaoDicotomicaMaior");
     sDados->aoClicar = [this](int n) { ExecutarProtegido([&] { sDadosClick(n); }); };
     sDados->LigarCliques(cGrafico);
-    cGrafico->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cGrafico, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu menu;
-        menu.addAction("&Copiar Gráfico", [this] { CopiarGraficoAreaTransferencia(cGrafico); });
-        menu.exec(cGrafico->mapToGlobal(p));
-    });
+    MenuCopiarGrafico(cGrafico);
     vg->addWidget(cGrafico);
     divisor->addWidget(gbDados);
     divisor->addWidget(gbGrafico);

@@ -9,8 +9,8 @@
 #include "diagnostics/Outliers.h"
 #include "diagnostics/Residuos.h"
 #include "model/Modelo.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/SumarioConteudo.h"
+#include "services/ServicosVizinhos.h"
+#include "services/SumarioConteudo.h"
 
 void InstalarJanelasDiagnosticos() {
     ServicosVizinhos& s = Servicos();

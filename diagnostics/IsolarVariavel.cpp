@@ -38,8 +38,8 @@
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);    // 16641256
@@ -296,16 +296,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     cGrafico = new KVGraficoView(hg);
     cGrafico->setObjectName("cGrafico");
     QChart* c = cGrafico->chart();
-    c->setBackgroundBrush(kFundo);
-    c->setPlotAreaBackgroundBrush(kFundo);
-    c->setPlotAreaBackgroundVisible(true);
-    c->legend()->hide();
-    auto* ex = new QValueAxis(c);
-    auto* ey = new QValueAxis(c);
-    ex->setTitleText("Eixo X");
-    ey->setTitleText("Eixo Y");
-    c->addAxis(ex, Qt::AlignBottom);
-    c->addAxis(ey, Qt::AlignLeft);
+    PrepararGrafico(c, {.fundo = kFundo, .tituloX = "Eixo X", .tituloY = "Eixo Y"});
     EixosRedondos(c);
     sDados = new PontosNumerados(c, "sDados", 6);
     sDadosNaoLinear = new PontosNumerados(c, "sDadosNaoLinear", 6);
@@ -317,12 +308,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
         p->aoClicar = [this](int n) { ExecutarProtegido([&] { AlternarRotulo(n); }); };
         p->LigarCliques(cGrafico);
     }
-    cGrafico->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cGrafico, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu menu;
-        menu.addAction("&Copiar...", [this] { CopiarGraficoAreaTransferencia(cGrafico); });
-        menu.exec(cGrafico->mapToGlobal(p));
-    });
+    MenuCopiarGrafico(cGrafico, "&Copiar...");
     auto* gbVariaveis = new QGroupBox("Variável", hg);
     auto* vv = new QVBoxLayout(gbVariaveis);
     vv->setContentsMargins(2, 2, 2, 2);

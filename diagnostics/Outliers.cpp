@@ -19,8 +19,8 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/TeclasDialogos.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -38,8 +38,8 @@
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundoGrafico(232, 236, 253);   // 16641256

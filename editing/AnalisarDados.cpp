@@ -12,8 +12,8 @@
 
 #include "model/Modelo.h"
 #include "platform/ui/ExecucaoModal.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -2,16 +2,20 @@
 
 #include "editing/AnalisarDados.h"
 #include "editing/BancoVariaveis.h"
+#include "editing/DialogosSimulacao.h"
 #include "editing/IncluirVariavel.h"
 #include "editing/JanelaDados.h"
 #include "editing/JanelasOperacoes.h"
 #include "editing/import/ImportarExcel.h"
-#include "shell/JanelaUnica.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/JanelaUnica.h"
+#include "services/ServicosVizinhos.h"
 
 void InstalarJanelasEdicao() {
     ServicosVizinhos& s = Servicos();
     s.limparAnaliseDados = [] { JanelaAnalisarDados()->Limpar(); };
+    s.analisarDados = [](TModelo* modelo) { JanelaAnalisarDados()->Analisar(modelo, true); };
+    s.excluirSimulacao = [](TModelo& modelo, int indice) { return ExcluirSimulacaoPerguntando(modelo, indice); };
+    s.importarSimulacao = [](TModelo& modelo, int indice) { return ImportarSimulacaoPerguntando(modelo, indice); };
     s.importarExcel = [] { JanelaUnica<TfmImportarExcel>()->Executar(); };
     s.incluirVariaveis = [](TModelo* modelo) { return modelo && JanelaUnica<TfmIncluirVariavel>()->Executar(modelo); };
     s.bancoVariaveis = [] { JanelaUnica<TfmConfigurar>()->Executar(); };

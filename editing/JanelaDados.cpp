@@ -25,7 +25,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 QString Q(const std::string& t) { return QString::fromStdString(t); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/Dado.h"
-#include "shell/PropriedadesModelo.h"  // Aparar
+#include "model/TextoNumeros.h"  // Aparar
 
 class TModelo;
 

@@ -147,3 +147,10 @@ std::string RealParaStdString(unsigned int valor) {
     if (texto.size() < 6) texto.insert(0, 6 - texto.size(), '0');
     return texto;
 }
+
+std::string Aparar(const std::string& texto) {
+    const auto ini = texto.find_first_not_of(" \t\r\n");
+    if (ini == std::string::npos) return std::string();
+    const auto fim = texto.find_last_not_of(" \t\r\n");
+    return texto.substr(ini, fim - ini + 1);
+}

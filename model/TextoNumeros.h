@@ -54,3 +54,5 @@ std::string ParaStdString(const std::wstring& texto);
 std::string InteiroParaStdString(int valor);
 // At least six digits with leading zeros ("000042").
 std::string RealParaStdString(unsigned int valor);
+// The text without the blanks, tabs and line ends at either end.
+std::string Aparar(const std::string& texto);

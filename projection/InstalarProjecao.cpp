@@ -5,7 +5,7 @@
 #include "model/Modelo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/Projetar.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 void InstalarJanelasProjecao() {
     Servicos().projetar = [](TModelo* modelo) {
@@ -19,4 +19,6 @@ void InstalarJanelasProjecao() {
         }
         if (Principal().atualizarSumario) Principal().atualizarSumario(modelo);
     };
+    // The median until the window is opened.
+    Servicos().estatisticaProjecao = [] { return fmProjetar ? fmProjetar->Estatistica() : 1; };
 }

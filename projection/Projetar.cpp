@@ -43,13 +43,13 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
-#include "editing/DialogosSimulacao.h"
 #include "engine/GuardaErroMatematico.h"
 #include "projection/EquacaoProjetada.h"
 #include "projection/BuscaMenorIntervalo.h"
+#include "projection/CalculosProjetar.h"
 #include "projection/ProjetorLinhas.h"
 #include "projection/VerificacaoExtrapolacao.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 TfmProjetar* fmProjetar = nullptr;
 
@@ -79,20 +79,6 @@ void CorDoTexto(QLabel* l, const QColor& cor) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, cor);
     l->setPalette(p);
-}
-
-// A value written with the model's formatter so that it reads back the same double: the
-// fewest decimals that do.
-std::string TextoExato(const TModelo& m, double v) {
-    std::string t;
-    for (int casas = 0; casas <= 17; ++casas) {
-        t = FormatarNumeroCom(m.formatadores, v, casas);
-        try {
-            if (LerNumeroCom(m.formatadores, t) == v) return t;
-        } catch (const std::exception&) {
-        }
-    }
-    return t;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -664,17 +650,10 @@ double TfmProjetar::Maximo(int indice) {
 }
 
 void TfmProjetar::Limites() {
-    const size_t n = static_cast<size_t>(modelo->NumVariaveis());
-    if (minimos_.size() == n) return;
-    minimos_.assign(n, std::numeric_limits<double>::max());
-    maximos_.assign(n, -std::numeric_limits<double>::max());
-    for (const Dado& d : modelo->dados) {
-        if (!d.considerado) continue;
-        for (size_t j = 0; j < n && j < d.valores.size(); ++j) {
-            minimos_[j] = std::min(minimos_[j], d.valores[j]);
-            maximos_[j] = std::max(maximos_[j], d.valores[j]);
-        }
-    }
+    if (minimos_.size() == static_cast<size_t>(modelo->NumVariaveis())) return;
+    LimitesAmostra l = CalcularLimitesAmostra(*modelo);
+    minimos_ = std::move(l.minimos);
+    maximos_ = std::move(l.maximos);
 }
 
 void TfmProjetar::SetModelo(TModelo* m) {
@@ -880,17 +859,13 @@ bool TfmProjetar::ForaDaAmostra(int linha) {
 bool TfmProjetar::NoDominio(int linha, int equacao) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
     if (i < 0 || !modelo->variaveis[i].habilitada || equacao < 1 || equacao > modelo->NumEquacoes()) return false;
-    const ResultadoEquacao& e = *modelo->equacoes[static_cast<size_t>(equacao - 1)];
-    const int posicao = modelo->PosicaoVariavel(i);
-    if (posicao < 0 || posicao >= static_cast<int>(e.transformacoes.size())) return false;
     double v;
     try {
         v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
     } catch (const std::exception&) {
         return false;
     }
-    const double p = posicao < static_cast<int>(e.parametros.size()) ? e.parametros[static_cast<size_t>(posicao)] : 0.0;
-    return ValorNoDominio(e.transformacoes[static_cast<size_t>(posicao)], p, v);
+    return ValorNoDominioEquacao(*modelo, i, equacao, v);
 }
 
 bool TfmProjetar::VerificarDominio(int linha) {
@@ -909,17 +884,14 @@ bool TfmProjetar::InterpolacaoDicotomica(int linha) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
     if (i < 0 || !TipoDicotomico(modelo->variaveis[i].tipo)) return false;
     const double v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
-    return v != Minimo(i) && v != Maximo(i);
+    return InterpolaDicotomica(*modelo, i, v, Minimo(i), Maximo(i));
 }
 
 bool TfmProjetar::InterpolacaoCodigoAjustado(int linha) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
     if (i < 0 || modelo->variaveis[i].tipo != 10) return false;
     const double v = modelo->ConverterValor(i, TextoCelula(sgVariaveis, linha, 2));
-    if (!(v > Minimo(i) && v < Maximo(i))) return false;
-    for (const Dado& d : modelo->dados)
-        if (d.considerado && d.valores[static_cast<size_t>(i)] == v) return false;
-    return true;
+    return InterpolaCodigoAjustado(*modelo, i, v, Minimo(i), Maximo(i));
 }
 
 bool TfmProjetar::ValidarValor(int linha) {
@@ -1223,10 +1195,7 @@ void TfmProjetar::ProjecaoRedeNeural() {
     const Dado linha = DadoProjetado(false);
     const std::string dependente = NomeVariavelLinha(LinhaDependente());
     if (linha.valores.empty()) return;
-    std::vector<double> valores(static_cast<size_t>(modelo->NumVariaveis()), 0.0);
-    int q = 0;
-    for (int i = 0; i < modelo->NumVariaveis(); ++i)
-        if (modelo->variaveis[i].habilitada) valores[static_cast<size_t>(i)] = linha.valores[static_cast<size_t>(q++)];
+    const std::vector<double> valores = ValoresRedeNeural(*modelo, linha.valores);
     // Checks the selection and runs the network under its mutex; 0 when it is not trained.
     const double y = modelo->EstimativaRedeNeural(valores);
     edRedeNeural->setText(Q(modelo->FormatarValorPorNome(dependente, y)));
@@ -1797,7 +1766,8 @@ void TfmProjetar::btExcluirClick() {
     // The loaded simulation, or else the row last clicked; with neither there is nothing to ask.
     const int linha = simulacaoAtual > 0 ? simulacaoAtual : simulacaoSelecionada;
     if (linha <= 0 || linha > modelo->NumSimulacoes()) return;
-    if (ExcluirSimulacaoPerguntando(*modelo, IndiceSimulacao(linha))) {
+    if (!Servicos().excluirSimulacao) return AvisarIndisponivel("Excluir");
+    if (Servicos().excluirSimulacao(*modelo, IndiceSimulacao(linha))) {
         // No simulation is loaded any more; what the window shows stays as typed.
         simulacaoAtual = simulacaoSelecionada = 0;
         modelo->modificado = true;
@@ -1807,7 +1777,8 @@ void TfmProjetar::btExcluirClick() {
 
 void TfmProjetar::btImportarClick() {
     if (!modelo || simulacaoAtual <= 0) return;
-    if (ImportarSimulacaoPerguntando(*modelo, IndiceSimulacao(simulacaoAtual))) modelo->modificado = true;
+    if (!Servicos().importarSimulacao) return AvisarIndisponivel("Adicionar ao Modelo");
+    if (Servicos().importarSimulacao(*modelo, IndiceSimulacao(simulacaoAtual))) modelo->modificado = true;
 }
 
 void TfmProjetar::sgSimulacoesSelectCell(int linha) {

@@ -9,7 +9,7 @@
 
 #include "platform/core/Pastas.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/JanelaUnica.h"
+#include "services/JanelaUnica.h"
 
 std::string CaminhoManual() { return PastaExecutavel() + "/" + ArquivoManual; }
 

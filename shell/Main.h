@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/EstadoCalculo.h"
+#include "services/EstadoCalculo.h"
 
 class QAction;
 class QMdiArea;

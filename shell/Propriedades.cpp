@@ -23,11 +23,12 @@
 
 #include "model/Modelo.h"
 #include "model/Senha.h"
+#include "model/TextoNumeros.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "shell/PropriedadesModelo.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -20,13 +20,6 @@ std::string Minusculas(const std::string& s) {
 }
 }  // namespace
 
-std::string Aparar(const std::string& texto) {
-    const auto ini = texto.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos) return std::string();
-    const auto fim = texto.find_last_not_of(" \t\r\n");
-    return texto.substr(ini, fim - ini + 1);
-}
-
 int ItemDoTipo(int tipo) {
     switch (tipo) {
     case 0: return -1;

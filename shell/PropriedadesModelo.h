@@ -35,5 +35,3 @@ std::string RenomearVariavel(TModelo& modelo, int indice, const std::string& nom
 
 // Decimals typed by the user, kept within what the formatting accepts.
 int LimitarCasasDecimais(int casas);
-
-std::string Aparar(const std::string& texto);

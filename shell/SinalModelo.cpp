@@ -1,6 +1,6 @@
 #include "shell/SinalModelo.h"
 
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 void CSinalSlot::Emitir() {
     if (Servicos().limparPreRelatorio) Servicos().limparPreRelatorio();

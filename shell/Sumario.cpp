@@ -25,8 +25,8 @@
 #include "shell/Main.h"
 #include "shell/Propriedades.h"
 #include "shell/PropriedadesModelo.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/SumarioConteudo.h"
+#include "services/ServicosVizinhos.h"
+#include "services/SumarioConteudo.h"
 #include "shell/SinalModelo.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the spatial regression window, the homogenisation and the listing import into the
-// neighbour services (shell/ServicosVizinhos.h). Called once at the program's start-up.
+// neighbour services (services/ServicosVizinhos.h). Called once at the program's start-up.
 void InstalarJanelasEspaciais();
 
 // The one spatial regression window, created on first use.

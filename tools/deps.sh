@@ -4,6 +4,7 @@ set -eu
 
 # The last line: the workbook writers whose files the workbook reader's tests read back.
 # libqt6svg6 brings the icon engine that draws the tool bar's SVG pictures.
+# python3 runs the include-floor check and writes the workbook corpus.
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
 qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libqt6svg6
 libboost-dev libboost-filesystem-dev libjsoncpp-dev libtinyxml-dev libopenblas-dev
@@ -11,7 +12,7 @@ zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
 qt6-translations-l10n locales
 liblapacke-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
-python3-xlwt python3-odf
+python3 python3-xlwt python3-odf
 python3-openpyxl python3-pandas gnumeric libreoffice-calc-nogui
 libreoffice-writer-nogui poppler-utils fonts-dejavu-core"
 

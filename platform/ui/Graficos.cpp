@@ -7,7 +7,9 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QLogValueAxis>
+#include <QMenu>
 #include <QPainter>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -445,4 +447,34 @@ void EixosRedondos(QChart* grafico) {
         if (auto* xy = qobject_cast<QXYSeries*>(s)) xy->setPointLabelsClipping(false);
         else if (auto* area = qobject_cast<QAreaSeries*>(s)) area->setPointLabelsClipping(false);
     }
+}
+
+std::pair<QValueAxis*, QValueAxis*> PrepararGrafico(QChart* grafico, const AparenciaGrafico& aparencia) {
+    grafico->setBackgroundBrush(aparencia.fundo);
+    grafico->setPlotAreaBackgroundBrush(aparencia.fundoPlotagem.isValid() ? aparencia.fundoPlotagem : aparencia.fundo);
+    grafico->setPlotAreaBackgroundVisible(true);
+    grafico->legend()->hide();
+    if (aparencia.numerosLocais) {
+        grafico->setLocale(QLocale());
+        grafico->setLocalizeNumbers(true);
+    }
+    if (!aparencia.titulo.isEmpty()) grafico->setTitle(aparencia.titulo);
+    auto* x = new QValueAxis(grafico);
+    auto* y = new QValueAxis(grafico);
+    if (!aparencia.tituloX.isEmpty()) x->setTitleText(aparencia.tituloX);
+    if (!aparencia.tituloY.isEmpty()) y->setTitleText(aparencia.tituloY);
+    grafico->addAxis(x, Qt::AlignBottom);
+    grafico->addAxis(y, Qt::AlignLeft);
+    return {x, y};
+}
+
+void MenuCopiarGrafico(QChartView* vista, const QString& copiar, std::vector<EntradaMenuGrafico> antes) {
+    vista->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(vista, &QWidget::customContextMenuRequested, vista,
+                     [vista, copiar, antes = std::move(antes)](const QPoint& p) {
+                         QMenu menu;
+                         for (const EntradaMenuGrafico& e : antes) menu.addAction(e.first, e.second);
+                         menu.addAction(copiar, [vista] { CopiarGraficoAreaTransferencia(vista); });
+                         menu.exec(vista->mapToGlobal(p));
+                     });
 }

@@ -163,3 +163,30 @@ void SemMarcasRedondas(QValueAxis* eixo);
 // points drawn whole where they pass the plot's edge: the one call a window makes where it
 // sets its chart's axes.
 void EixosRedondos(QChart* grafico);
+
+// --- the set-up of the analysis windows' charts --------------------------------------------
+
+#include <utility>
+
+class QValueAxis;
+
+// How an analysis window's chart looks: its background and its plot area's (the plot area is
+// drawn), the legend hidden, a title, the axes' numbers in the application's locale where
+// asked, and the titles of its two value axes (an empty text leaves a title unset).
+struct AparenciaGrafico {
+    QColor fundo;
+    QColor fundoPlotagem;          // invalid: the same as fundo
+    bool numerosLocais = false;    // the axes' numbers written as the application's locale writes them
+    QString titulo;
+    QString tituloX, tituloY;
+};
+// Sets the chart up as described, with a value axis at the bottom (x) and one at the left (y),
+// which it gives back.
+std::pair<QValueAxis*, QValueAxis*> PrepararGrafico(QChart* grafico, const AparenciaGrafico& aparencia);
+
+// An entry of a chart view's context menu: its text and what it does.
+using EntradaMenuGrafico = std::pair<QString, std::function<void()>>;
+// The view's context menu: the given entries, then `copiar`, which puts the chart on the
+// clipboard as a picture.
+void MenuCopiarGrafico(QChartView* vista, const QString& copiar = QStringLiteral("&Copiar Gráfico"),
+                       std::vector<EntradaMenuGrafico> antes = {});

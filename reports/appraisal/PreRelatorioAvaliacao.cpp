@@ -24,7 +24,6 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
-#include "projection/Projetar.h"
 
 namespace {
 
@@ -216,9 +215,10 @@ int TfmPreRelatorioAvaliacao::GetIndiceVariavelArea() const { return cbVariavelA
 
 double TfmPreRelatorioAvaliacao::GetValorCalculado() const {
     if (!projetar) return 0;
-    if (IndiceDependente() == 1) return projetar->valorArbitrado;
-    if (area > 0) return area * projetar->valorArbitrado;
-    return projetar->valorArbitrado;
+    const double valorArbitrado = projetar().valorArbitrado;
+    if (IndiceDependente() == 1) return valorArbitrado;
+    if (area > 0) return area * valorArbitrado;
+    return valorArbitrado;
 }
 
 double TfmPreRelatorioAvaliacao::GetValorAvaliacao() const {
@@ -266,11 +266,11 @@ void TfmPreRelatorioAvaliacao::CarregarDados() {
         valorAvaliacao = d.valorAvaliacao;
     }
     cbVariavelArea->clear();
-    const int n = projetar ? projetar->sgVariaveis->rowCount() : 0;
+    const std::vector<std::string> variaveis = projetar ? projetar().variaveis : std::vector<std::string>();
+    const int n = static_cast<int>(variaveis.size());
     sgJustificativas->setRowCount(n);
     for (int r = 0; r < n; ++r) {
-        const QTableWidgetItem* origem = projetar->sgVariaveis->item(r, 0);
-        const QString nome = origem ? origem->text() : QString();
+        const QString nome = QString::fromStdString(variaveis[static_cast<size_t>(r)]);
         auto* celulaNome = new QTableWidgetItem(nome);
         celulaNome->setFlags(Qt::ItemIsEnabled);
         sgJustificativas->setItem(r, 0, celulaNome);
@@ -319,7 +319,7 @@ void TfmPreRelatorioAvaliacao::AtualizarArea() {
         }
     } else if (k >= 0 && k < n) {
         // The number typed for the variable, as the model holds it (not its display text).
-        const TModelo* m = modelo ? modelo : (projetar ? projetar->modelo : nullptr);
+        const TModelo* m = modelo ? modelo : (projetar ? projetar().modelo : nullptr);
         if (m && k < m->NumVariaveisHabilitadas())
             area = m->variaveis[static_cast<size_t>(m->IndiceVariavel(k))].valorProjetar;
     }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTableWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class TModelo;
-class TfmProjetar;
+
+// What the dialog reads of the projection window, as it stands when asked: the arbitrated
+// value, the names of the window's variable rows (the independents, then the dependent) and
+// the model the window is bound to.
+struct ProjecaoLida {
+    double valorArbitrado = 0;
+    std::vector<std::string> variaveis;
+    TModelo* modelo = nullptr;
+};
+using LeitorProjecao = std::function<ProjecaoLida()>;
 
 // The justification grid: only column 1 can be entered; Enter goes down a row (staying on
 // the last one), and outside column 1 it acts as Tab.
@@ -45,7 +55,7 @@ public:
     bool Executar();
     // Empties the dialog's controls and copies; the model's data are not touched.
     void Limpar();
-    void SetProjetar(TfmProjetar* p) { projetar = p; }
+    void SetProjetar(LeitorProjecao leitor) { projetar = std::move(leitor); }
     void SetModelo(TModelo* m) { modelo = m; }
     TModelo* Modelo() const { return modelo; }
 
@@ -108,6 +118,6 @@ private:
     bool confirmado = false;
     bool carregando = false;
     bool coletado = false;
-    TfmProjetar* projetar = nullptr;
+    LeitorProjecao projetar;
     TModelo* modelo = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 class KVRelatorioRtf;
 class QButtonGroup;

@@ -39,7 +39,7 @@
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ApoioShell.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 #include "shell/Sumario.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "shell/ApoioShell.h"
 #include "shell/Main.h"
 #include "shell/Sumario.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "editing/DialogosSimulacao.h"
 #include "editing/InstalarEdicao.h"
 #include "shell/ApoioShell.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 #include "editing/JanelaDados.h"
 #include "editing/JanelasOperacoes.h"
 #include "platform/ui/AreaTransferencia.h"

@@ -28,7 +28,7 @@
 #include "platform_planilha/PlanilhasHostis.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 #include "platform/core/NumeroTexto.h"
 
 namespace fs = std::filesystem;

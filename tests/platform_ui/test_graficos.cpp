@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QLegend>
 #include <QLocale>
 #include <QLineSeries>
+#include <QMenu>
 #include <QScatterSeries>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <memory>
@@ -205,4 +210,61 @@ TEST(Graficos, RotuloDoPontoNaoPassaDaBorda) {
         EXPECT_EQ(base.x() < c.ponto.x(), c.esquerda);
         EXPECT_EQ(base.y() > c.ponto.y(), c.abaixo);
     }
+
+// The set-up the analysis windows share: the look, the two value axes and the context menu.
+TEST(Graficos, PreparaAparenciaEixosEMenuDosGraficos) {
+    AplicacaoTeste();
+    struct Caso {
+        AparenciaGrafico aparencia;
+        QColor plotagem;
+    };
+    const Caso casos[] = {
+        {{.fundo = QColor(232, 236, 253), .tituloX = "Eixo X", .tituloY = "Eixo Y"}, QColor(232, 236, 253)},
+        {{.fundo = QColor(232, 236, 253), .fundoPlotagem = Qt::white, .numerosLocais = true, .titulo = "Dados"}, Qt::white},
+    };
+    for (const Caso& c : casos) {
+        KVGraficoView vista;
+        QChart* g = vista.chart();
+        const auto [x, y] = PrepararGrafico(g, c.aparencia);
+        EXPECT_EQ(g->backgroundBrush().color(), c.aparencia.fundo);
+        EXPECT_EQ(g->plotAreaBackgroundBrush().color(), c.plotagem);
+        EXPECT_TRUE(g->isPlotAreaBackgroundVisible());
+        EXPECT_FALSE(g->legend()->isVisible());
+        EXPECT_EQ(g->localizeNumbers(), c.aparencia.numerosLocais);
+        EXPECT_EQ(g->title(), c.aparencia.titulo);
+        ASSERT_EQ(g->axes(Qt::Horizontal), QList<QAbstractAxis*>{x});
+        ASSERT_EQ(g->axes(Qt::Vertical), QList<QAbstractAxis*>{y});
+        EXPECT_EQ(x->alignment(), Qt::AlignBottom);
+        EXPECT_EQ(y->alignment(), Qt::AlignLeft);
+        EXPECT_EQ(x->titleText(), c.aparencia.tituloX);
+        EXPECT_EQ(y->titleText(), c.aparencia.tituloY);
+        // A series made afterwards lands on these axes.
+        QLineSeries* s = NovaLinha(g, Qt::red, "s");
+        EXPECT_EQ(s->attachedAxes(), (QList<QAbstractAxis*>{x, y}));
+    }
+
+    // The context menu: the window's entries first, then the copy, which puts the picture on
+    // the clipboard.
+    KVGraficoView vista;
+    PrepararGrafico(vista.chart(), {.fundo = Qt::white});
+    vista.resize(300, 200);
+    vista.show();
+    bool relatorio = false;
+    MenuCopiarGrafico(&vista, "&Copiar Gráfico", {{"Visualizar &Relatório...", [&] { relatorio = true; }}});
+    EXPECT_EQ(vista.contextMenuPolicy(), Qt::CustomContextMenu);
+    CopiarTextoAreaTransferencia("antes");
+    QStringList textos;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) textos << a->text();
+        menu->actions().last()->trigger();
+        menu->close();
+    });
+    emit vista.customContextMenuRequested(QPoint(10, 10));
+    EXPECT_EQ(textos, (QStringList{"Visualizar &Relatório...", "&Copiar Gráfico"}));
+    EXPECT_FALSE(relatorio);
+    QImage copiada;
+    ASSERT_TRUE(ImagemAreaTransferencia(copiada));
+    EXPECT_EQ(copiada.size(), QSize(300, 200));
 }

@@ -46,7 +46,7 @@
 #include "projection/Projetar.h"
 #include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "platform/ui/AbrirExterno.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
 

@@ -33,7 +33,7 @@
 #include "platform/ui/Mensagens.h"
 #include "projection/InstalarProjecao.h"
 #include "projection/Projetar.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 

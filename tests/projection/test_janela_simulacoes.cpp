@@ -13,6 +13,7 @@
 #include "AmbienteQt.h"
 #include "ApoioProjecao.h"
 #include "editing/DialogosSimulacao.h"
+#include "editing/InstalarEdicao.h"
 #include "model/TextoNumeros.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/ExecucaoModal.h"
@@ -20,7 +21,7 @@
 #include "projection/ProjetorLinhas.h"
 #include "projection/Projetar.h"
 #include "projection/VerificacaoExtrapolacao.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 
@@ -66,7 +67,11 @@ std::unique_ptr<TModelo> BaltimoreQuatroEquacoes() {
 QColor Cor(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
 struct Janela : ::testing::Test {
-    Janela() { AplicacaoTeste(); }
+    // The simulation dialogs come through the services seam, as the program installs them.
+    Janela() {
+        AplicacaoTeste();
+        InstalarJanelasEdicao();
+    }
     apoio::ServicosProjecao servicos;
     RespostasRoteirizadas respostas;
 };

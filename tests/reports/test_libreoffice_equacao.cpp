@@ -13,7 +13,7 @@
 #include "ApoioRelatorios.h"
 #include "ApoioRelatoriosEquacao.h"
 #include "reports/engine/TextoRtf.h"
-#include "reports/other/FontesJanelas.h"
+#include "app/FontesJanelas.h"
 #include "reports/other/RelatorioAderencia.h"
 #include "reports/other/RelatorioAntigo.h"
 #include "reports/other/RelatorioCompleto.h"

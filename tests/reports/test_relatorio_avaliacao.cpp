@@ -26,14 +26,14 @@
 #include "platform/ui/Mensagens.h"
 #include "projection/ApoioProjecao.h"
 #include "projection/Projetar.h"
-#include "reports/appraisal/InstalarAvaliacao.h"
+#include "app/InstalarAvaliacao.h"
 #include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "reports/appraisal/RelatorioAvaliacao.h"
 #include "reports/engine/EscolherRelatorio.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "shell/ApoioShell.h"
 #include "reports/engine/TextoRtf.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +55,7 @@ struct Baltimore : ::testing::Test {
         projetar = std::make_unique<TfmProjetar>();
         projetar->CarregarModelo(modelo.get(), false);
         dialogo = std::make_unique<TfmPreRelatorioAvaliacao>();
-        dialogo->SetProjetar(projetar.get());
+        dialogo->SetProjetar(LeitorDaJanela(projetar.get()));
         dialogo->SetModelo(modelo.get());
     }
     static void Projetar(TModelo& m) {

@@ -29,12 +29,12 @@
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/ImagensRtf.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "reports/engine/TextoRtf.h"
-#include "reports/other/FontesJanelas.h"
+#include "app/FontesJanelas.h"
 #include "reports/other/RelatorioAderencia.h"
 #include "reports/other/RelatorioCompleto.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace fs = std::filesystem;
 

@@ -16,10 +16,10 @@
 #include "platform/ui/Mensagens.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "reports/engine/TextoRtf.h"
 #include "reports/other/RelatorioDados.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace fs = std::filesystem;
 

@@ -25,10 +25,10 @@
 #include "projection/ProjetorLinhas.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "reports/other/RelatorioExcel.h"
 #include "reports/other/RelatorioDados.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace fs = std::filesystem;
 

@@ -25,14 +25,14 @@
 #include "projection/RegrasProjecao.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "reports/engine/TextoRtf.h"
-#include "reports/other/FontesJanelas.h"
+#include "app/FontesJanelas.h"
 #include "reports/other/DocumentoRtf.h"
 #include "reports/other/RelatorioAntigo.h"
 #include "reports/engine/GrauPrecisao.h"
 #include "reports/other/RelatoriosTexto.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "platform/core/Pastas.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Ajuda.h"
-#include "shell/JanelaUnica.h"
+#include "services/JanelaUnica.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Sumario.h"
-#include "shell/SumarioConteudo.h"
+#include "services/SumarioConteudo.h"
 
 namespace {
 // The small model with a hand-made current equation, as a search would leave it.

@@ -47,13 +47,14 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "projection/Projetar.h"
+#include "app/InstalarAvaliacao.h"
 #include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/other/RelatorioAntigo.h"
 #include "shell/JanelaSenha.h"
 #include "shell/Propriedades.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 #include "shell/Sobre.h"
 
 namespace {
@@ -275,7 +276,7 @@ const Caso kCasos[] = {
          TfmProjetar projetar;
          projetar.CarregarModelo(&m, false);
          TfmPreRelatorioAvaliacao d;
-         d.SetProjetar(&projetar);
+         d.SetProjetar(LeitorDaJanela(&projetar));
          d.SetModelo(&m);
          d.Executar();
      }},

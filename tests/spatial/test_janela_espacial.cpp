@@ -22,7 +22,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Main.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 #include "spatial/ApoioEspacial.h"
 #include "spatial/InstalarEspacial.h"
 #include "spatial/JanelaRegressaoEspacial.h"

@@ -26,6 +26,11 @@ struct ServicosVizinhos {
     std::function<void()> bancoVariaveis;
     std::function<void()> importarExcel;
     std::function<void()> limparAnaliseDados;
+    std::function<void(TModelo*)> analisarDados;               // the consistency analysis, shown
+    // The projection window's simulation dialogs: deleting the simulation at the index (or all
+    // of them) and adding it to the sample; true when the model changed.
+    std::function<bool(TModelo&, int)> excluirSimulacao;
+    std::function<bool(TModelo&, int)> importarSimulacao;
     // Diagnostic windows.
     std::function<void(TModelo*)> residuos;
     std::function<void()> recalcularCookResiduos;
@@ -37,6 +42,7 @@ struct ServicosVizinhos {
     std::function<void(TModelo*)> mostrarDurbinWatson;         // the table of that model
     // Projection.
     std::function<void(TModelo*)> projetar;
+    std::function<int()> estatisticaProjecao;                  // the statistic chosen there (0 "Moda", 1 "Mediana", 2 "Média")
     // Reports.
     std::function<void()> configurarRelatorios;
     std::function<void()> escolherRelatorio;

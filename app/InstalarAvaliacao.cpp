@@ -1,4 +1,4 @@
-#include "reports/appraisal/InstalarAvaliacao.h"
+#include "app/InstalarAvaliacao.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,7 +14,7 @@
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/ImagensRtf.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 
@@ -38,6 +38,17 @@ std::string Celula(const QTableWidget* grade, int linha, int coluna) {
 TfmPreRelatorioAvaliacao* fmPreRelatorioAvaliacao() {
     if (!Instancia()) Instancia() = new TfmPreRelatorioAvaliacao(Principal().janela ? Principal().janela() : nullptr);
     return Instancia();
+}
+
+LeitorProjecao LeitorDaJanela(TfmProjetar* projetar) {
+    if (!projetar) return {};
+    return [projetar] {
+        ProjecaoLida p;
+        p.valorArbitrado = projetar->valorArbitrado;
+        for (int r = 0; r < projetar->sgVariaveis->rowCount(); ++r) p.variaveis.push_back(Celula(projetar->sgVariaveis, r, 0));
+        p.modelo = projetar->modelo;
+        return p;
+    };
 }
 
 ValoresProjecao LerProjecao(const TfmProjetar& p) {
@@ -89,7 +100,7 @@ void GerarRelatorioAvaliacao(TfmEscolherRelatorio& escolha, TModelo* modelo) {
     if (!ExigirProjecao(modelo)) return;
     TfmPreRelatorioAvaliacao* dialogo = fmPreRelatorioAvaliacao();
     dialogo->Limpar();
-    dialogo->SetProjetar(projetar);
+    dialogo->SetProjetar(LeitorDaJanela(projetar));
     dialogo->SetModelo(modelo);
     if (!dialogo->Executar()) return;
     KVRelatorioAvaliacao relatorio;

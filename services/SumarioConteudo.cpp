@@ -1,4 +1,4 @@
-#include "shell/SumarioConteudo.h"
+#include "services/SumarioConteudo.h"
 
 #include <algorithm>
 #include <cmath>

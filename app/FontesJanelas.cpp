@@ -1,4 +1,4 @@
-#include "reports/other/FontesJanelas.h"
+#include "app/FontesJanelas.h"
 
 #include <QChart>
 #include <QComboBox>
@@ -24,12 +24,12 @@
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/engine/ImagensRtf.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "reports/other/RelatorioAderencia.h"
 #include "reports/other/RelatorioAntigo.h"
 #include "reports/other/RelatorioExcel.h"
-#include "shell/ServicosVizinhos.h"
-#include "shell/SumarioConteudo.h"
+#include "services/ServicosVizinhos.h"
+#include "services/SumarioConteudo.h"
 
 namespace {
 

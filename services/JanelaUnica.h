@@ -3,7 +3,7 @@
 // window (and made again should it have gone with its parent).
 #include <QPointer>
 
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 template <typename Janela>
 Janela* JanelaUnica() {

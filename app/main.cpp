@@ -13,12 +13,11 @@
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "platform/ui/Traducao.h"
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 #include "projection/InstalarProjecao.h"
 #include "diagnostics/InstalarDiagnosticos.h"
 #include "shell/Main.h"
 #include "spatial/InstalarEspacial.h"
-#include "editing/InstalarEdicao.h"
 #include "calculation/InstalarCalculo.h"
 
 int main(int argc, char* argv[]) {

@@ -1,8 +1,8 @@
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 #include "model/Modelo.h"
 #include "platform/ui/Mensagens.h"
-#include "shell/EstadoCalculo.h"
+#include "services/EstadoCalculo.h"
 
 ServicosVizinhos& Servicos() {
     static ServicosVizinhos servicos;

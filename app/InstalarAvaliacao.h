@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "reports/appraisal/DadosRelatorioAvaliacao.h"
+#include "reports/appraisal/PreRelatorioAvaliacao.h"
 
 class TModelo;
 class TfmConfigurarRelatorio;
@@ -13,6 +14,8 @@ class TfmProjetar;
 class TfmResiduos;
 
 TfmPreRelatorioAvaliacao* fmPreRelatorioAvaliacao();
+// What the appraisal-data dialog reads of the projection window, read when it asks.
+LeitorProjecao LeitorDaJanela(TfmProjetar* projetar);
 // The projection window's results, texts and extrapolation lists as they stand.
 ValoresProjecao LerProjecao(const TfmProjetar& projetar);
 // The pictures drawn by the projection window and by the residual window bound to modelo.

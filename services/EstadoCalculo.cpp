@@ -1,4 +1,4 @@
-#include "shell/EstadoCalculo.h"
+#include "services/EstadoCalculo.h"
 
 void EstadoCalculo::Iniciar() {
     LimparErroMatematico();

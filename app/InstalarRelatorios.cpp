@@ -1,15 +1,15 @@
-#include "reports/engine/InstalarRelatorios.h"
+#include "app/InstalarRelatorios.h"
 
 #include <QPointer>
 
 #include "platform/ui/ExecucaoModal.h"
-#include "reports/appraisal/InstalarAvaliacao.h"
+#include "app/InstalarAvaliacao.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/other/RelatorioAntigo.h"
-#include "reports/other/FontesJanelas.h"
+#include "app/FontesJanelas.h"
 #include "reports/other/RelatorioDados.h"
-#include "shell/ServicosVizinhos.h"
+#include "services/ServicosVizinhos.h"
 
 namespace {
 

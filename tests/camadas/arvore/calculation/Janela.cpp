@@ -1,0 +1,2 @@
+#include "Janela.h"
+#include "MaisJanela.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include <QDialog>
+class TfmConta : public QDialog {};

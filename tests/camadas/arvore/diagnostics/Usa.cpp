@@ -1,0 +1,3 @@
+#include "calculation/Conta.h"
+#include "calculation/MaisJanela.h"
+#include "shell/Main.h"
