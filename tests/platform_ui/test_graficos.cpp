@@ -210,6 +210,7 @@ TEST(Graficos, RotuloDoPontoNaoPassaDaBorda) {
         EXPECT_EQ(base.x() < c.ponto.x(), c.esquerda);
         EXPECT_EQ(base.y() > c.ponto.y(), c.abaixo);
     }
+}
 
 // The set-up the analysis windows share: the look, the two value axes and the context menu.
 TEST(Graficos, PreparaAparenciaEixosEMenuDosGraficos) {
