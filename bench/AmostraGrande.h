@@ -16,35 +16,16 @@
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
-#include "platform/core/NumeroTexto.h"
+#include "ColunasBaltimore.h"
 
 namespace amostra_grande {
-
-// The CSV is written with "." as the decimal point, whatever the locale.
-inline double LerCsv(const std::string& texto) {
-    double v = 0.0;
-    if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
-    return v;
-}
 
 inline const std::vector<std::string> Independentes{"NROOM", "DWELL", "NBATH", "PATIO", "FIREPL", "AC",   "BMENT", "NSTOR",
                                              "GAR",   "AGE",   "CITCOU", "LOTSZ", "SQFT",  "X",  "Y"};
 inline const std::vector<std::string> ComRuido{"AGE", "LOTSZ", "SQFT", "X", "Y", "PRICE"};
 
 inline std::unique_ptr<TModelo> ModeloGrande(int linhas) {
-    std::ifstream arq(KV_BALTIMORE_CSV);
-    if (!arq) throw std::runtime_error("baltimore.csv not found");
-    std::string linha;
-    std::getline(arq, linha);
-    std::vector<std::string> cabecalho;
-    std::stringstream cab(linha);
-    for (std::string c; std::getline(cab, c, ',');) cabecalho.push_back(c.substr(1, c.size() - 2));
-    std::map<std::string, std::vector<double>> colunas;
-    while (std::getline(arq, linha)) {
-        std::stringstream ss(linha);
-        std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(LerCsv(c));
-    }
+    auto colunas = colunas_baltimore::Ler(KV_BALTIMORE_CSV);
     auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});
     std::vector<std::string> nomes = Independentes;
     nomes.push_back("PRICE");

@@ -17,16 +17,9 @@
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
-#include "platform/core/NumeroTexto.h"
+#include "ColunasBaltimore.h"
 
 namespace modelos_busca {
-
-// The CSV is written with "." as the decimal point, whatever the locale.
-inline double LerCsv(const std::string& texto) {
-    double v = 0.0;
-    if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
-    return v;
-}
 
 inline const std::vector<std::string> Livres5{"SQFT", "LOTSZ", "NROOM", "NBATH"};
 inline const std::vector<std::string> Livres8{"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR"};
@@ -58,19 +51,7 @@ inline std::unique_ptr<TModelo> ModeloDeColunas(const std::vector<std::string>& 
 // free; PRICE free too, or fixed at ln(PRICE).
 inline std::unique_ptr<TModelo> Baltimore(const std::string& csv, const std::vector<std::string>& independentes,
                                           bool lnPrice = false) {
-    std::ifstream arq(csv);
-    if (!arq) throw std::runtime_error("baltimore.csv not found");
-    std::string linha;
-    std::getline(arq, linha);
-    std::vector<std::string> cabecalho;
-    std::stringstream cab(linha);
-    for (std::string c; std::getline(cab, c, ',');) cabecalho.push_back(c.substr(1, c.size() - 2));
-    std::map<std::string, std::vector<double>> colunas;
-    while (std::getline(arq, linha)) {
-        std::stringstream ss(linha);
-        std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(LerCsv(c));
-    }
+    auto colunas = colunas_baltimore::Ler(csv);
     std::vector<std::string> nomes = independentes;
     nomes.push_back("PRICE");
     std::vector<std::vector<double>> cols;

@@ -14,10 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,55 +24,15 @@
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
-#include "platform/core/NumeroTexto.h"
+
+#include "ModelosBusca.h"
 
 namespace {
 
-// The CSV is written with "." as the decimal point, whatever the locale.
-inline double LerCsv(const std::string& texto) {
-    double v = 0.0;
-    if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
-    return v;
-}
+using modelos_busca::Independentes;
 
-const std::vector<std::string> Livres5{"SQFT", "LOTSZ", "NROOM", "NBATH"};
-const std::vector<std::string> Livres8{"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR"};
-const std::vector<std::string> Livres10{"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR", "X", "Y"};
-
-const std::vector<std::string>& Independentes(int livres) {
-    return livres == 5 ? Livres5 : livres == 8 ? Livres8 : Livres10;
-}
-
-// The sample with the named independent variables and PRICE last, every code free.
 std::unique_ptr<TModelo> Baltimore(const std::vector<std::string>& independentes) {
-    std::ifstream arq(KV_BALTIMORE_CSV);
-    if (!arq) throw std::runtime_error("baltimore.csv not found");
-    std::string linha;
-    std::getline(arq, linha);
-    std::vector<std::string> cabecalho;
-    std::stringstream cab(linha);
-    for (std::string c; std::getline(cab, c, ',');) cabecalho.push_back(c.substr(1, c.size() - 2));
-    std::map<std::string, std::vector<double>> colunas;
-    while (std::getline(arq, linha)) {
-        std::stringstream ss(linha);
-        std::string c;
-        for (size_t j = 0; std::getline(ss, c, ','); ++j) colunas[cabecalho[j]].push_back(LerCsv(c));
-    }
-    auto m = std::make_unique<TModelo>();
-    std::vector<std::string> nomes = independentes;
-    nomes.push_back("PRICE");
-    for (const auto& nome : nomes) {
-        Variavel v;
-        v.nome = nome;
-        v.dependente = nome == "PRICE" ? "S" : "N";
-        m->variaveis.push_back(v);
-    }
-    for (size_t r = 0; r < colunas["PRICE"].size(); ++r) {
-        Dado d;
-        for (const auto& nome : nomes) d.valores.push_back(colunas.at(nome)[r]);
-        m->dados.push_back(d);
-    }
-    return m;
+    return modelos_busca::Baltimore(KV_BALTIMORE_CSV, independentes);
 }
 
 const TestesTransformacao Todos{true, true, true, true, true, true, true};

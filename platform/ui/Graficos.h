@@ -174,11 +174,11 @@ class QValueAxis;
 // drawn), the legend hidden, a title, the axes' numbers in the application's locale where
 // asked, and the titles of its two value axes (an empty text leaves a title unset).
 struct AparenciaGrafico {
-    QColor fundo;
-    QColor fundoPlotagem;          // invalid: the same as fundo
+    QColor fundo{};
+    QColor fundoPlotagem{};        // invalid: the same as fundo
     bool numerosLocais = false;    // the axes' numbers written as the application's locale writes them
-    QString titulo;
-    QString tituloX, tituloY;
+    QString titulo{};
+    QString tituloX{}, tituloY{};
 };
 // Sets the chart up as described, with a value axis at the bottom (x) and one at the left (y),
 // which it gives back.
