@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "editing/InstalarEdicao.h"
+#include "app/InstalarPrograma.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "platform/ui/Traducao.h"
-#include "app/InstalarRelatorios.h"
-#include "projection/InstalarProjecao.h"
-#include "diagnostics/InstalarDiagnosticos.h"
 #include "shell/Main.h"
-#include "spatial/InstalarEspacial.h"
-#include "calculation/InstalarCalculo.h"
 
 int main(int argc, char* argv[]) {
     try {
@@ -35,15 +30,7 @@ int main(int argc, char* argv[]) {
         const QLocale local = QLocale::system();
         DefinirSeparadoresSistema({local.decimalPoint().toStdString(), local.groupSeparator().toStdString()});
 
-        // Each subsystem's windows put their entries into the neighbour services.
-        InstalarJanelasEspaciais();
-        InstalarJanelasEdicao();
-        InstalarJanelasCalculo();
-        InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
-        InstalarJanelasProjecao();
-        InstalarJanelasDiagnosticos();
-
-        CriarJanelasAplicacao();
+        InstalarPrograma();
         for (int i = 0; i < argc; ++i) MainForm->argumentos.emplace_back(argv[i]);
         // Maximised; a desktop without a window manager gets the screen's size as well.
         if (const QScreen* tela = QGuiApplication::primaryScreen()) MainForm->setGeometry(tela->availableGeometry());

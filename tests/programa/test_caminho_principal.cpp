@@ -35,20 +35,15 @@
 
 #include "AmbienteQt.h"
 #include "calculation/Calculo.h"
-#include "calculation/InstalarCalculo.h"
 #include "calculation/SelecionarEquacao.h"
-#include "diagnostics/InstalarDiagnosticos.h"
-#include "editing/InstalarEdicao.h"
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
-#include "projection/InstalarProjecao.h"
 #include "projection/Projetar.h"
 #include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "platform/ui/AbrirExterno.h"
-#include "app/InstalarRelatorios.h"
+#include "app/InstalarPrograma.h"
 #include "shell/Main.h"
-#include "spatial/InstalarEspacial.h"
 
 namespace fs = std::filesystem;
 
@@ -145,13 +140,7 @@ int LinhaDaVariavel(const TfmCalc& c, const std::string& nome) {
 struct Programa {
     Programa() {
         AplicacaoTeste();
-        InstalarJanelasEspaciais();
-        InstalarJanelasEdicao();
-        InstalarJanelasCalculo();
-        InstalarJanelasRelatorios([] { return MainForm ? MainForm->modeloAtual : nullptr; });
-        InstalarJanelasProjecao();
-        InstalarJanelasDiagnosticos();
-        CriarJanelasAplicacao();
+        InstalarPrograma();
         MainForm->primeiroResize = false;
         MainForm->resize(1200, 760);
         MainForm->show();
