@@ -46,7 +46,7 @@ private:
         // How a value axis placed its ticks before the print's round ones.
         int tipoMarcas = 0;
         double ancora = 0.0, intervalo = 0.0;
-        QString formato;
+        QString formato{};
         int maximoRedondas = 0;
     };
     QChart* grafico;
