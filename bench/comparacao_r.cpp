@@ -21,17 +21,29 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ModelosBusca.h"
 #include "engine/GuardaErroMatematico.h"
+#include "platform/core/NumeroTexto.h"
 
 namespace {
+
+// A whole number given on the command line or in the environment.
+long long Inteiro(std::string_view texto) {
+    long long valor = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (erro != std::errc() || fim != texto.data() + texto.size())
+        throw std::invalid_argument("número inteiro inválido: " + std::string(texto));
+    return valor;
+}
 
 std::unique_ptr<TModelo> Modelo(const std::string& nome) {
     using namespace modelos_busca;
@@ -42,7 +54,7 @@ std::unique_ptr<TModelo> Modelo(const std::string& nome) {
         return Baltimore(KV_BALTIMORE_CSV, {"SQFT", "LOTSZ", "NROOM", "NBATH", "NSTOR", "AGE", "GAR", "X"}, true);
     if (nome == "casas") return CasasSintetico();
     if (nome == "casas50k") return CasasSintetico(50000);
-    if (nome.rfind("continuo", 0) == 0) return Continuo(std::stoi(nome.substr(8)));
+    if (nome.rfind("continuo", 0) == 0) return Continuo(static_cast<int>(Inteiro(nome.substr(8))));
     throw std::invalid_argument("modelo desconhecido: " + nome);
 }
 
@@ -78,21 +90,18 @@ int Exportar(const std::string& nome, const std::string& pasta) {
     }
     std::ofstream col(pasta + "/colunas.csv");
     std::ofstream dep(pasta + "/dependente.csv");
-    char texto[40];
     GuardaErroMatematico guarda;
     for (int r = 0; r < n; ++r) {
         bool primeiro = true;
         for (int v = 0; v < k; ++v) {
             for (int c : codigos[v]) {
-                std::snprintf(texto, sizeof texto, "%.17g",
-                              Transformar(c, motor.linhasOriginais[r].valores[v], motor.parametros[v]));
-                col << (primeiro ? "" : ",") << texto;
+                col << (primeiro ? "" : ",")
+                    << TextoGeral(Transformar(c, motor.linhasOriginais[r].valores[v], motor.parametros[v]), 17);
                 primeiro = false;
             }
         }
         col << '\n';
-        std::snprintf(texto, sizeof texto, "%.17g", motor.linhasOriginais[r].valores[k - 1]);
-        dep << texto << '\n';
+        dep << TextoGeral(motor.linhasOriginais[r].valores[k - 1], 17) << '\n';
     }
     return 0;
 }
@@ -124,7 +133,7 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     InstalarServicosCalculo(servicos);
     TModuloCalculo motor(m.get(), false, false);
     // One thread unless KV_TAREFAS says otherwise (0: every core); the wall time is printed too.
-    motor.tarefasBusca = std::getenv("KV_TAREFAS") ? std::atoi(std::getenv("KV_TAREFAS")) : 1;
+    motor.tarefasBusca = std::getenv("KV_TAREFAS") ? static_cast<int>(Inteiro(std::getenv("KV_TAREFAS"))) : 1;
     motor.triagemBusca = triagem;
     ListaEquacoes lista;
     const double inicio = TempoCpu();
@@ -142,11 +151,14 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     // The bar counts whole combinations until it saturates the int range; the search's own
     // counts are exact.
     const long long combinacoes = motor.combinacoesPassadas + motor.combinacoesAjustadas;
-    std::printf("combinacoes %lld cpu_s %.6f avaliacao_s %.6f ns_por_ajuste %.4f ns_por_ajuste_sem_avaliacao %.4f "
-                "passadas %lld ajustadas %lld melhor %.17g relogio_s %.6f\n",
-                combinacoes, segundos, avaliacao, 1e9 * segundos / static_cast<double>(combinacoes),
-                1e9 * (segundos - avaliacao) / static_cast<double>(combinacoes), motor.combinacoesPassadas,
-                motor.combinacoesAjustadas, lista.empty() ? 0.0 : lista[0]->valorCriterio, relogio);
+    // Read back by bench/comparar_r.sh: "." as the decimal point whatever the locale.
+    std::cout << "combinacoes " << combinacoes << " cpu_s " << TextoFixo(segundos, 6) << " avaliacao_s "
+              << TextoFixo(avaliacao, 6) << " ns_por_ajuste "
+              << TextoFixo(1e9 * segundos / static_cast<double>(combinacoes), 4) << " ns_por_ajuste_sem_avaliacao "
+              << TextoFixo(1e9 * (segundos - avaliacao) / static_cast<double>(combinacoes), 4) << " passadas "
+              << motor.combinacoesPassadas << " ajustadas " << motor.combinacoesAjustadas << " melhor "
+              << TextoGeral(lista.empty() ? 0.0 : lista[0]->valorCriterio, 17) << " relogio_s "
+              << TextoFixo(relogio, 6) << '\n';
     return 0;
 }
 
@@ -157,7 +169,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> a(argv + 1, argv + argc);
         if (a.size() == 3 && a[0] == "exportar") return Exportar(a[1], a[2]);
         if (a.size() >= 3 && a[0] == "medir")
-            return Medir(a[1], std::stoi(a[2]), a.size() < 4 || a[3] != "0", a.size() >= 5 ? std::stoll(a[4]) : 0);
+            return Medir(a[1], static_cast<int>(Inteiro(a[2])), a.size() < 4 || a[3] != "0", a.size() >= 5 ? Inteiro(a[4]) : 0);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;
