@@ -138,6 +138,22 @@ bool NomearAnonimo(int fd, int pasta, const std::string& nome) {
     return linkat(fd, "", pasta, nome.c_str(), AT_EMPTY_PATH) == 0;  // without /proc
 }
 
+// Locks the new file, gives it the old one's permissions and writes it whole. When the writer
+// throws, the file is closed, and removed when it has a name (`nome` in the folder), before the
+// exception goes on.
+bool TrancarEEscrever(const std::function<bool(int)>& escrever, int fd, const struct stat* antigo, int pasta,
+                      const char* nome) {
+    flock(fd, LOCK_EX);
+    if (antigo) fchmod(fd, antigo->st_mode & 07777);
+    try {
+        return EscreverESincronizar(escrever, fd);
+    } catch (...) {
+        if (nome) unlinkat(pasta, nome, 0);
+        close(fd);
+        throw;
+    }
+}
+
 // Writes the new file complete under the name `temporario` in the folder. `fd` stays open,
 // holding the file's lock, for the caller to close once the file is renamed.
 ResultadoGravacao EscreverTemporario(const std::function<bool(int)>& escrever, int pasta, const std::string& raiz, const struct stat* antigo,
@@ -145,15 +161,7 @@ ResultadoGravacao EscreverTemporario(const std::function<bool(int)>& escrever, i
     if (temporarioAnonimoPermitido) {
         fd = openat(pasta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            flock(fd, LOCK_EX);
-            if (antigo) fchmod(fd, antigo->st_mode & 07777);
-            bool ok;
-            try {
-                ok = EscreverESincronizar(escrever, fd);
-            } catch (...) {
-                close(fd);
-                throw;
-            }
+            const bool ok = TrancarEEscrever(escrever, fd, antigo, pasta, nullptr);
             temporario = NomeTemporario(raiz);
             if (ok && NomearAnonimo(fd, pasta, temporario)) return ResultadoGravacao::Gravado;
             close(fd);
@@ -168,16 +176,7 @@ ResultadoGravacao EscreverTemporario(const std::function<bool(int)>& escrever, i
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return ResultadoGravacao::NaoCriado;
-    flock(fd, LOCK_EX);
-    if (antigo) fchmod(fd, antigo->st_mode & 07777);
-    bool ok;
-    try {
-        ok = EscreverESincronizar(escrever, fd);
-    } catch (...) {
-        unlinkat(pasta, temporario.c_str(), 0);
-        close(fd);
-        throw;
-    }
+    const bool ok = TrancarEEscrever(escrever, fd, antigo, pasta, temporario.c_str());
     if (ok) return ResultadoGravacao::Gravado;
     unlinkat(pasta, temporario.c_str(), 0);
     close(fd);

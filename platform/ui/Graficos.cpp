@@ -33,11 +33,7 @@ void KVGraficoView::DesfazerZoom() {
 
 void KVGraficoView::wheelEvent(QWheelEvent* evento) { evento->accept(); }
 
-QImage RenderizarGrafico(QChart* grafico, int largura, int altura) {
-    if (!grafico || largura <= 0 || altura <= 0) return {};
-    QImage imagem(largura, altura, QImage::Format_ARGB32_Premultiplied);
-    imagem.fill(Qt::white);
-
+void DesenharGraficoNoTamanho(QChart* grafico, QPainter& pintor, int largura, int altura) {
     // A chart without a view gets a scene of its own for the drawing only.
     QGraphicsScene* cena = grafico->scene();
     QGraphicsScene cenaPropria;
@@ -51,16 +47,21 @@ QImage RenderizarGrafico(QChart* grafico, int largura, int altura) {
     grafico->setAnimationOptions(QChart::NoAnimation);
     grafico->setGeometry(QRectF(antes.topLeft(), QSizeF(largura, altura)));
     if (grafico->layout()) grafico->layout()->activate();
-    {
-        QPainter pintor(&imagem);
-        pintor.setRenderHint(QPainter::Antialiasing);
-        pintor.setRenderHint(QPainter::TextAntialiasing);
-        cena->render(&pintor, QRectF(0, 0, largura, altura), grafico->sceneBoundingRect());
-    }
+    cena->render(&pintor, QRectF(0, 0, largura, altura), grafico->sceneBoundingRect());
     grafico->setGeometry(antes);
     if (grafico->layout()) grafico->layout()->activate();
     grafico->setAnimationOptions(animacoes);
     if (emprestada) cena->removeItem(grafico);
+}
+
+QImage RenderizarGrafico(QChart* grafico, int largura, int altura) {
+    if (!grafico || largura <= 0 || altura <= 0) return {};
+    QImage imagem(largura, altura, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::white);
+    QPainter pintor(&imagem);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    DesenharGraficoNoTamanho(grafico, pintor, largura, altura);
     return imagem;
 }
 

@@ -13,6 +13,7 @@
 class QChart;
 class QLabel;
 class QLineSeries;
+class QPainter;
 class QXYSeries;
 
 // A chart view of the program's windows: antialiased, zoom by dragging a rectangle with the
@@ -29,6 +30,9 @@ protected:
     void wheelEvent(QWheelEvent* evento) override;
 };
 
+// Draws the chart laid out at largura × altura into the painter's rectangle (0, 0, largura,
+// altura), in a scene of its own when it has none; its geometry and animations are put back.
+void DesenharGraficoNoTamanho(QChart* grafico, QPainter& pintor, int largura, int altura);
 // The chart drawn at largura × altura pixels on white, whether its window is shown, hidden
 // or never had a view. The chart's own size is left as it was.
 QImage RenderizarGrafico(QChart* grafico, int largura, int altura);

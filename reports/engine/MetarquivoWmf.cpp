@@ -2,8 +2,6 @@
 
 #include <QChart>
 #include <QFontInfo>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -15,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "platform/ui/Graficos.h"
 
 namespace {
 
@@ -221,32 +221,15 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
     motor.Registro(kSetPolyFillMode, {1});    // alternate
     motor.Registro(kSetTextAlign, {24});      // baseline, left
 
-    // Laid out at the size asked, in a scene of its own when it has none.
-    QGraphicsScene* cena = grafico->scene();
-    QGraphicsScene cenaPropria;
-    const bool emprestada = cena == nullptr;
-    if (emprestada) {
-        cena = &cenaPropria;
-        cena->addItem(grafico);
-    }
-    const QRectF antes = grafico->geometry();
-    const auto animacoes = grafico->animationOptions();
-    grafico->setAnimationOptions(QChart::NoAnimation);
-    grafico->setGeometry(QRectF(antes.topLeft(), QSizeF(largura, altura)));
-    if (grafico->layout()) grafico->layout()->activate();
     bool desenhado = false;
     {
         QPainter pintor;
         if (pintor.begin(&dispositivo)) {
-            cena->render(&pintor, QRectF(0, 0, largura, altura), grafico->sceneBoundingRect());
+            DesenharGraficoNoTamanho(grafico, pintor, largura, altura);
             pintor.end();
             desenhado = true;
         }
     }
-    grafico->setGeometry(antes);
-    if (grafico->layout()) grafico->layout()->activate();
-    grafico->setAnimationOptions(animacoes);
-    if (emprestada) cena->removeItem(grafico);
     if (!desenhado) return {};
 
     motor.Registro(kEof, {});
