@@ -33,13 +33,6 @@
 
 namespace fs = std::filesystem;
 
-// Each case within 10 s; the sanitizer build, slower several times over, gets 30.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double SegundosPorCaso = 30;
-#else
-constexpr double SegundosPorCaso = 10;
-#endif
-
 namespace {
 fs::path Pasta(const std::string& nome) {
     const fs::path p = PastaTemporariaTeste() / nome;

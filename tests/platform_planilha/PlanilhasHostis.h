@@ -24,3 +24,11 @@ struct CasoHostil {
 
 // Writes every case into the folder.
 std::vector<CasoHostil> CasosHostis(const std::filesystem::path& pasta);
+
+// The time a reader may take over one case: 10 s; the sanitizer build, slower several times
+// over, gets 30.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double SegundosPorCaso = 30;
+#else
+inline constexpr double SegundosPorCaso = 10;
+#endif

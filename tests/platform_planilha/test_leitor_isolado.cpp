@@ -10,13 +10,6 @@
 
 namespace fs = std::filesystem;
 
-// Each case within 10 s; the sanitizer build, slower several times over, gets 30.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double SegundosPorCaso = 30;
-#else
-constexpr double SegundosPorCaso = 10;
-#endif
-
 namespace {
 const std::vector<CasoHostil>& Casos() {
     static const std::vector<CasoHostil> casos =
