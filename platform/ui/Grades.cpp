@@ -171,6 +171,18 @@ private:
     QTableView* grade_;
 };
 
+// The width the window gave the column before it was first sized to its values: a column
+// widens to show its numbers whole and never falls below the width it was laid out with.
+int LarguraProjetada(QTableView* g, int c) {
+    QVariantList larguras = g->property("kvLargurasProjetadas").toList();
+    while (larguras.size() <= c) larguras.append(-1);
+    if (larguras[c].toInt() < 0) {
+        larguras[c] = g->columnWidth(c);
+        g->setProperty("kvLargurasProjetadas", larguras);
+    }
+    return larguras[c].toInt();
+}
+
 void AjustarColunaNumerica(QTableView* g, int c) {
     QAbstractItemModel* m = g->model();
     if (!m || c < 0 || c >= m->columnCount() || g->isColumnHidden(c)) return;
@@ -200,7 +212,7 @@ void AjustarColunaNumerica(QTableView* g, int c) {
     if (!algum) return;
     // The grid line is part of the column.
     const int linhaGrade = g->showGrid() ? 1 : 0;
-    int largura = g->horizontalHeader()->sectionSizeHint(c);
+    int largura = std::max(LarguraProjetada(g, c), g->horizontalHeader()->sectionSizeHint(c));
     for (const auto& [forma, linha] : formas)
         largura = std::max(largura, DicaTextoCortado::LarguraCelula(g, m->index(linha, c)) + linhaGrade);
     g->setColumnWidth(c, largura);

@@ -38,7 +38,8 @@ bool TextoNumerico(const QString& texto);
 
 // Sizes the grid's columns from primeiraColuna on for its current texts: a column whose
 // non-empty cells are all numbers gets the width of its widest value as drawn (with its
-// cell's font) and of its title, so that no number is cut; a column of texts keeps its width
+// cell's font) and of its title, so that no number is cut, and never less than the width the
+// window laid it out with (short numbers leave the designed layout alone); a column of texts keeps its width
 // and elides. Wherever a cell's text does not fit, pausing on it shows the whole text as a
 // tooltip. Hidden and empty columns are left alone. A window calls it after each fill.
 void AjustarColunasNumericas(QTableView* grade, int primeiraColuna = 0);

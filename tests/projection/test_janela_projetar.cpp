@@ -698,6 +698,9 @@ TEST(JanelaProjetar, NumerosInteirosEEnderecoNaDica) {
             }
         EXPECT_GE(t->columnWidth(c), maior + margens) << "coluna " << c;
     }
+    // Short numbers keep the table as the window lays it out (the last column stretches).
+    const int projetadas[] = {77, 97, 97, 97, 80, 80};
+    for (int c = 0; c < 6; ++c) EXPECT_GE(t->columnWidth(c), projetadas[c]) << "coluna " << c;
 
     QTableWidget* s = fm.sgSimulacoes;
     ASSERT_EQ(Celula(s, 0, 1), endereco);
