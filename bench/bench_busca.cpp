@@ -4,9 +4,8 @@
 //                  cross product, eliminate, residual pass;
 //   RapidoUmaTarefa fits of the fast path (tables built once per search), a batch of
 //                  AjustadorRapido::Lote combinations per iteration;
-//   Busca/t        the whole general search (fits, ranked list, evaluation of the kept
-//                  equations) on t threads, 0 meaning every core; the 10-variable search is
-//                  stopped through the progress window after its first few million fits.
+//   Busca/t        the whole general search (tables, screened fits, ranked list, evaluation
+//                  of the kept equations) on t threads, 0 meaning every core.
 // The counter "ajustes/s" is fits per second of wall-clock time. The lane fits use the best
 // instructions the processor has (AVX-512, AVX2 or SSE2); with KV_BENCH_AVX2 set in the
 // environment the searches use AVX2, to measure what a processor without AVX-512 does.
@@ -111,7 +110,7 @@ void BM_Busca(benchmark::State& state) {
     const int tarefas = static_cast<int>(state.range(1));
     auto m = Baltimore(Independentes(livres));
     long long feitos = 0, total = 0;
-    const long long limite = livres == 10 ? 6'000'000 : 0;
+    const long long limite = 0;
     ServicosCalculo servicos;
     servicos.criarProgresso = [&](const std::string&, int, int, bool) {
         return std::make_unique<ProgressoLimitado>(limite, feitos);
