@@ -1,0 +1,312 @@
+// The screen of the general search under the original-scale criterion, and why it never
+// passes over a combination the literal kernel would have kept.
+//
+// The literal fit (AjustadorRapido::AjustarLote, criterion 1) of a combination whose columns
+// are all usable and whose block has non-zero pivots:
+//   b      = the slopes from EliminarBloco and ResolverColuna on the tabled centred cross
+//            products;
+//   est_r  = ((0 + b_0·x_0r) + b_1·x_1r) + … over the independent variables in order;
+//   g_r    = Destransformar(code, mean + est_r, p), the dependent's back-transform;
+//   S_m    = fl(S_{m−1} + fl(e_r·e_r)), e_r = fl(g_r − y_r), S_0 = 0, over r = 0 .. n − 1;
+//   value  = RaizComSinal(fl(fl(SST − S_n) / SST)), SST the observed dependent's total sum
+//            of squares; the fit fails when a back-transform records a math error, when SST
+//            or S_n is 0, or when R² is not finite.
+//
+// 1. The same bits. The screen takes b from the same elimination of the same matrix: the
+//    independent block is eliminated once for every code of the dependent, and the
+//    dependents' right-hand sides go through ResolverColuna together, lane by lane, which
+//    performs on each lane exactly the scalar solve's operations (no contraction anywhere in
+//    the engine). It forms est_r (from copies of the same columns, rows reordered), mean + est_r and e_r with the same operations in the same
+//    order, and g_r with the same functions: correctly rounded division, square root and
+//    product, and the C library's exp and pow called on the same arguments (the library's
+//    accuracy does not enter: a function returns the same double for the same argument every
+//    time). Where Destransformar records a math error (a division by zero, an overflow, a
+//    power out of its domain), the literal fit fails whatever its sum; the screen forms the
+//    same value without recording anything, so that a combination it passes over leaves no
+//    trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
+//    bit for bit.
+//
+// 2. Another order of the rows. The screen visits the rows in its own order (the observed
+//    dependent's farthest from its mean first) and sums the same products p_r = fl(e_r·e_r)
+//    in that order. For sums of N non-negative terms, recursive summation in any order gives
+//    a result within γ_{N−1} of the exact sum, relatively (Higham, Accuracy and Stability,
+//    2nd ed., §4.2; the bound holds with subnormal terms too, as a sum of subnormals is
+//    exact), γ_N = N·u / (1 − N·u), u = 2⁻⁵³. So with E_sub the exact sum of the products of
+//    the first m rows the screen visited and E the exact sum of all n, E_sub ≤ E, the
+//    screen's running sum S'_m ≤ (1 + γ_n)·E_sub and the literal sum S_n ≥ (1 − γ_n)·E:
+//       S_n ≥ S'_m·(1 − γ_n)/(1 + γ_n) ≥ S'_m/(1 + 3n·u)        (n·u ≤ 2⁻²⁰).
+//    The screen therefore compares S'_m with τ' = fl(τ·F), F = fl(1 + 4(n + 1)·u) ≥ 1 + 4n·u
+//    + 3u, so τ' ≥ τ·F·(1 − u) ≥ τ·(1 + 3n·u) and S'_m ≥ τ' gives S_n ≥ τ. Below 2⁻¹⁰⁰⁰ (where
+//    the product might lose relative accuracy) τ' is 2⁻⁹⁹⁹ instead; above 2¹⁰⁰⁰ the screen
+//    passes over nothing, so that a running sum that overflows (to +∞, which reaches any
+//    τ') means an exact sum far above τ: the literal sum then reaches τ or overflows too, and
+//    an infinite sum fails the fit. A NaN product makes the literal sum NaN (the fit fails)
+//    and the running sum NaN, which reaches nothing.
+//
+// 3. The value only falls. V(s) = RaizComSinal(fl(fl(SST − s) / SST)) is non-increasing in s
+//    ≥ 0 for SST > 0: each step is a correctly rounded, monotone operation (subtraction of
+//    s, division by a positive number, the square root and its negation below 0), and at +∞
+//    it is −∞. So {s : V(s) < cut} is an interval [τ, +∞], and τ is found exactly by
+//    bisection over the doubles' bit patterns (which, for doubles ≥ 0, are ordered as the
+//    doubles are).
+//
+// So when a running sum S'_m (m a multiple of the block, or n) reaches τ', the literal fit
+// either fails or has S_n ≥ τ and a value strictly below the cut: the literal search
+// would not keep it. The screen passes over nothing else. It sends to the literal kernel every
+// combination it cannot speak for: a list not yet full, an unusable column, a zero pivot, a
+// zero SST, a running sum that turns NaN. The cut is the smallest value of some worker's full
+// list, which the merged list never goes below (BuscaGeral).
+#include "engine/TriagemOriginal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/NucleoAjuste.h"
+#include "model/Transformacoes.h"
+
+namespace {
+
+constexpr double Infinito = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Rows between two looks at the running sums.
+constexpr int Bloco = 16;
+
+using v8d = double __attribute__((vector_size(64)));
+
+// The back-transforms of Destransformar, value for value, without recording math errors
+// (a combination whose back-transform would record one fails literally anyway).
+enum class Volta { Identidade, Inverso, Exponencial, RaizAbs, Quadrado, RaizInversoAbs, InversoQuadrado, Potencia };
+
+Volta TipoVolta(int codigo) {
+    switch (codigo) {
+    case TransfX: return Volta::Identidade;
+    case TransfInverso: return Volta::Inverso;
+    case TransfLn: return Volta::Exponencial;
+    case TransfQuadrado: return Volta::RaizAbs;
+    case TransfRaiz: return Volta::Quadrado;
+    case TransfInversoQuadrado: return Volta::RaizInversoAbs;
+    case TransfInversoRaiz: return Volta::InversoQuadrado;
+    default: return Volta::Potencia;
+    }
+}
+
+template <Volta V>
+inline double Voltar(double z, double p, double inversoP) {
+    if constexpr (V == Volta::Identidade) return z;
+    if constexpr (V == Volta::Inverso) return 1.0 / z;
+    if constexpr (V == Volta::Exponencial) return std::exp(z);
+    if constexpr (V == Volta::RaizAbs) return std::sqrt(std::fabs(z));
+    if constexpr (V == Volta::Quadrado) return z * z;
+    if constexpr (V == Volta::RaizInversoAbs) return std::sqrt(1.0 / std::fabs(z));
+    if constexpr (V == Volta::InversoQuadrado) {
+        const double inv = 1.0 / z;
+        return inv * inv;
+    }
+    if constexpr (V == Volta::Potencia) {
+        const double s = (z < 0.0 && p != 1.0) ? -1.0 : 1.0;
+        const double base = s * z;
+        double r;
+        if (base < 0.0 && std::isfinite(inversoP) && std::trunc(inversoP) != inversoP)
+            r = NaN;
+        else if (base == 0.0 && inversoP < 0.0)
+            r = Infinito;
+        else
+            r = std::pow(base, inversoP);
+        return s * r;
+    }
+}
+
+// The running sum of one combination's squared residuals, block by block; true as soon as it
+// reaches `limite`.
+template <Volta V>
+bool Passar(const double* const* x, int m, const double* b, double media, double p, const double* y, int n,
+            double limite, double* est) {
+    const double inversoP = 1.0 / p;
+    double soma = 0.0;
+    for (int inicio = 0; inicio < n; inicio += Bloco) {
+        const int quantos = std::min(Bloco, n - inicio);
+        for (int r = 0; r < quantos; ++r) est[r] = 0.0;
+        for (int j = 0; j < m; ++j) {
+            const double bj = b[j];
+            const double* xj = x[j] + inicio;
+            for (int r = 0; r < quantos; ++r) est[r] = est[r] + bj * xj[r];
+        }
+        const double* yb = y + inicio;
+        for (int r = 0; r < quantos; ++r) {
+            const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
+            soma += e * e;
+        }
+        if (soma >= limite) return true;
+    }
+    return false;
+}
+
+using FuncaoPassar = bool (*)(const double* const*, int, const double*, double, double, const double*, int, double,
+                              double*);
+
+FuncaoPassar FuncaoDaVolta(Volta v) {
+    switch (v) {
+    case Volta::Identidade: return &Passar<Volta::Identidade>;
+    case Volta::Inverso: return &Passar<Volta::Inverso>;
+    case Volta::Exponencial: return &Passar<Volta::Exponencial>;
+    case Volta::RaizAbs: return &Passar<Volta::RaizAbs>;
+    case Volta::Quadrado: return &Passar<Volta::Quadrado>;
+    case Volta::RaizInversoAbs: return &Passar<Volta::RaizInversoAbs>;
+    case Volta::InversoQuadrado: return &Passar<Volta::InversoQuadrado>;
+    default: return &Passar<Volta::Potencia>;
+    }
+}
+
+uint64_t Bits(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+double DeBits(uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabela(t) {
+    const int n = t.n;
+    ordem.resize(n);
+    for (int r = 0; r < n; ++r) ordem[r] = r;
+    // The residuals of the observed dependent on the first code of every independent
+    // variable: the rows that fit worst there first. (Only the speed of the screen depends
+    // on this order.)
+    const int k = t.k, m = k - 1;
+    double total = 0.0;
+    for (int r = 0; r < n; ++r) total += t.dependente[r];
+    const double media = n > 0 ? total / n : 0.0;
+    std::vector<double> residuo(n);
+    for (int r = 0; r < n; ++r) residuo[r] = t.dependente[r] - media;
+    bool usavel = m >= 1;
+    for (int v = 0; v < m; ++v) usavel = usavel && t.valida[t.base[v]];
+    if (usavel) {
+        std::vector<double> w(static_cast<size_t>(k) * k, 0.0), b(k, 0.0);
+        const size_t nc = t.numColunas;
+        for (int i = 0; i < m; ++i) {
+            const int ci = t.base[i];
+            for (int j = 0; j < m; ++j) w[static_cast<size_t>(i) * k + j] = t.centrados[ci * nc + t.base[j]];
+            double s = 0.0;
+            for (int r = 0; r < n; ++r) s += t.x[static_cast<size_t>(ci) * n + r] * residuo[r];
+            w[static_cast<size_t>(i) * k + m] = s;
+        }
+        nucleo::MatrizPlana matriz{w.data(), k};
+        if (nucleo::EliminarESubstituir(matriz, k, b.data())) {
+            for (int r = 0; r < n; ++r) {
+                double e = residuo[r];
+                for (int j = 0; j < m; ++j) e -= b[j] * t.x[static_cast<size_t>(t.base[j]) * n + r];
+                if (std::isfinite(e)) residuo[r] = e;
+            }
+        }
+    }
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](int a, int b) { return std::fabs(residuo[a]) > std::fabs(residuo[b]); });
+    x.resize(static_cast<size_t>(t.numColunas) * n);
+    for (int c = 0; c < t.numColunas; ++c)
+        for (int r = 0; r < n; ++r) x[static_cast<size_t>(c) * n + r] = t.x[static_cast<size_t>(c) * n + ordem[r]];
+    dependente.resize(n);
+    for (int r = 0; r < n; ++r) dependente[r] = t.dependente[ordem[r]];
+    folga = 1.0 + 4.0 * (n + 1.0) * 0x1p-53;
+}
+
+TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
+    : o_(tabela), t_(tabela.tabela), w_(static_cast<size_t>(t_.k) * t_.k), multiplicadores_(static_cast<size_t>(t_.k) * t_.k),
+      trocas_(t_.k), estimados_(Bloco) {}
+
+// τ': the running sum in the screen's order from which the literal sum certainly reaches τ,
+// the smallest sum of squared residuals whose value falls strictly below the cut; NaN (which
+// no sum reaches) when there is none.
+double TriagemOriginal::Limite(double corte) {
+    if (temLimite_ && corte == corte_) return limiteOrdem_;
+    const double sst = t_.somaQuadradosDependente;
+    auto abaixo = [&](double s) { return nucleo::RaizComSinal((sst - s) / sst) < corte; };
+    uint64_t baixo = 0, alto = Bits(Infinito);
+    if (!abaixo(DeBits(alto))) {
+        limite_ = NaN;
+    } else if (abaixo(0.0)) {
+        limite_ = 0.0;
+    } else {
+        // abaixo(baixo) false, abaixo(alto) true.
+        while (alto - baixo > 1) {
+            const uint64_t meio = baixo + (alto - baixo) / 2;
+            (abaixo(DeBits(meio)) ? alto : baixo) = meio;
+        }
+        limite_ = DeBits(alto);
+    }
+    if (std::isnan(limite_) || limite_ > 0x1p1000)
+        limiteOrdem_ = NaN;
+    else if (limite_ < 0x1p-1000)
+        limiteOrdem_ = 0x1p-999;
+    else
+        limiteOrdem_ = limite_ * o_.folga;
+    corte_ = corte;
+    temLimite_ = true;
+    return limiteOrdem_;
+}
+
+uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
+    const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
+    const int k = t_.k, n = t_.n, m = k - 1;
+    const size_t nc = t_.numColunas;
+    const double sst = t_.somaQuadradosDependente;
+    auto todosAoKernel = [&] {
+        ajustados += ultimo - primeiro;
+        return todos;
+    };
+    if (!(corte > -Infinito) || !(sst > 0.0) || !std::isfinite(sst)) return todosAoKernel();
+    const double limite = Limite(corte);
+    if (std::isnan(limite)) return todosAoKernel();
+
+    int coluna[64];
+    const double* x[64];
+    if (m > 64) return todosAoKernel();
+    for (int v = 0; v < m; ++v) {
+        coluna[v] = t_.base[v] + digitos[v];
+        if (!t_.valida[coluna[v]]) return todosAoKernel();
+        x[v] = &o_.x[static_cast<size_t>(coluna[v]) * n];
+    }
+    for (int i = 0; i < m; ++i) {
+        const double* s = &t_.centrados[coluna[i] * nc];
+        double* w = &w_[static_cast<size_t>(i) * k];
+        for (int j = 0; j < m; ++j) w[j] = s[coluna[j]];
+    }
+    nucleo::MatrizPlana matriz{w_.data(), k};
+    if (!nucleo::EliminarBloco(matriz, k, multiplicadores_.data(), trocas_.data())) return todosAoKernel();
+
+    // Every code of the dependent through the same elimination, one lane each.
+    thread_local std::vector<v8d> rhs, b;
+    rhs.assign(k, v8d{});
+    b.assign(k, v8d{});
+    const int dep = t_.base[k - 1];
+    for (int d = primeiro; d < ultimo; ++d)
+        for (int i = 0; i < m; ++i) rhs[i][d] = t_.centrados[coluna[i] * nc + dep + d];
+    nucleo::ResolverColuna(matriz, k, multiplicadores_.data(), trocas_.data(), rhs.data(), b.data());
+
+    uint32_t ajustar = 0;
+    double bLane[64];
+    for (int d = primeiro; d < ultimo; ++d) {
+        const int c = dep + d;
+        if (!t_.valida[c]) {
+            ajustar |= 1u << d;
+            continue;
+        }
+        for (int j = 0; j < m; ++j) bLane[j] = b[j][d];
+        const FuncaoPassar passar = FuncaoDaVolta(TipoVolta(t_.codigoColuna[c]));
+        if (!passar(x, m, bLane, t_.medias[c], t_.parametroDependente, o_.dependente.data(), n, limite,
+                    estimados_.data()))
+            ajustar |= 1u << d;
+    }
+    int numAjustar = 0;
+    for (int d = primeiro; d < ultimo; ++d) numAjustar += (ajustar >> d) & 1u;
+    ajustados += numAjustar;
+    passados += (ultimo - primeiro) - numAjustar;
+    return ajustar;
+}
