@@ -16,32 +16,36 @@
 //    independent block is eliminated once for every code of the dependent, and the
 //    dependents' right-hand sides go through ResolverColuna together, lane by lane, which
 //    performs on each lane exactly the scalar solve's operations (no contraction anywhere in
-//    the engine). It forms est_r (from copies of the same columns, rows reordered), mean + est_r and e_r with the same operations in the same
-//    order, and g_r with the same functions: correctly rounded division, square root and
-//    product, and the C library's exp and pow called on the same arguments (the library's
-//    accuracy does not enter: a function returns the same double for the same argument every
-//    time). Where Destransformar records a math error (a division by zero, an overflow, a
+//    the engine). It forms est_r (from copies of the same columns, rows reordered), mean +
+//    est_r and e_r with the same operations in the same order, and g_r with the same
+//    functions: correctly rounded division, square root and product, and the C library's exp
+//    and pow called on the same arguments (their accuracy does not enter: in one process a
+//    function returns the same double for the same argument every time; the engine is built
+//    without fast-math, so no vector variant of them is substituted). Where Destransformar records a math error (a division by zero, an overflow, a
 //    power out of its domain), the literal fit fails whatever its sum; the screen forms the
 //    same value without recording anything, so that a combination it passes over leaves no
 //    trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
 //    bit for bit.
 //
-// 2. Another order of the rows. The screen visits the rows in its own order (the observed
-//    dependent's farthest from its mean first) and sums the same products p_r = fl(e_r·e_r)
-//    in that order. For sums of N non-negative terms, recursive summation in any order gives
-//    a result within γ_{N−1} of the exact sum, relatively (Higham, Accuracy and Stability,
-//    2nd ed., §4.2; the bound holds with subnormal terms too, as a sum of subnormals is
-//    exact), γ_N = N·u / (1 − N·u), u = 2⁻⁵³. So with E_sub the exact sum of the products of
-//    the first m rows the screen visited and E the exact sum of all n, E_sub ≤ E, the
-//    screen's running sum S'_m ≤ (1 + γ_n)·E_sub and the literal sum S_n ≥ (1 − γ_n)·E:
-//       S_n ≥ S'_m·(1 − γ_n)/(1 + γ_n) ≥ S'_m/(1 + 3n·u)        (n·u ≤ 2⁻²⁰).
-//    The screen therefore compares S'_m with τ' = fl(τ·F), F = fl(1 + 4(n + 1)·u) ≥ 1 + 4n·u
-//    + 3u, so τ' ≥ τ·F·(1 − u) ≥ τ·(1 + 3n·u) and S'_m ≥ τ' gives S_n ≥ τ. Below 2⁻¹⁰⁰⁰ (where
-//    the product might lose relative accuracy) τ' is 2⁻⁹⁹⁹ instead; above 2¹⁰⁰⁰ the screen
-//    passes over nothing, so that a running sum that overflows (to +∞, which reaches any
-//    τ') means an exact sum far above τ: the literal sum then reaches τ or overflows too, and
-//    an infinite sum fails the fit. A NaN product makes the literal sum NaN (the fit fails)
-//    and the running sum NaN, which reaches nothing.
+// 2. Another order of the rows, another grouping of the sum. The screen visits the rows in
+//    its own order (those the first codes fit worst first) and adds the same products p_r =
+//    fl(e_r·e_r) ≥ 0 (or NaN) into eight partial sums, whose tree sum it compares. Any
+//    grouping of a sum of non-negative terms in which each term goes through at most d
+//    rounded additions gives a result within γ_d of the exact sum, relatively (Higham,
+//    Accuracy and Stability, 2nd ed., §4.1–4.2; additions never lose relative accuracy to
+//    underflow, a sum of subnormals being exact), γ_d = d·u / (1 − d·u), u = 2⁻⁵³. Here d ≤
+//    n + 3 for the screen (a lane's sum, then the tree of eight) and d ≤ n for the literal
+//    sum. So with E_sub the exact sum of the products of the rows the screen has visited and
+//    E that of all n, E_sub ≤ E, the screen's S' ≤ (1 + γ_{n+8})·E_sub and the literal S_n ≥
+//    (1 − γ_n)·E:
+//       S_n ≥ S'·(1 − γ_n)/(1 + γ_{n+8}) ≥ S'/(1 + 3(n + 8)·u)        ((n + 8)·u ≤ 2⁻²⁰).
+//    The screen therefore compares S' with τ' = fl(τ·F), F = fl(1 + 4(n + 9)·u) ≥ 1 + 4(n +
+//    9)·u − u, so τ' ≥ τ·F·(1 − u) ≥ τ·(1 + 3(n + 8)·u), and S' ≥ τ' gives S_n ≥ τ. Below
+//    2⁻¹⁰⁰⁰ (where the product might lose relative accuracy) τ' is 2⁻⁹⁹⁹ instead; above 2¹⁰⁰⁰
+//    the screen passes over nothing, so that a running sum that overflows (to +∞, which
+//    reaches any τ') means an exact sum far above τ: the literal sum then reaches τ or
+//    overflows too, and an infinite sum fails the fit. A NaN product makes the literal sum
+//    NaN (the fit fails) and the running sum NaN, which reaches nothing.
 //
 // 3. The value only falls. V(s) = RaizComSinal(fl(fl(SST − s) / SST)) is non-increasing in s
 //    ≥ 0 for SST > 0: each step is a correctly rounded, monotone operation (subtraction of
@@ -118,44 +122,87 @@ inline double Voltar(double z, double p, double inversoP) {
     }
 }
 
-// The running sum of one combination's squared residuals, block by block; true as soon as it
-// reaches `limite`.
+// The running sum of one combination's squared residuals, a block of rows at a time, added
+// up in eight partial sums; true as soon as it reaches `limite`. Every per-row step is the
+// literal one, so the compiler may take the rows of a block side by side.
 template <Volta V>
-bool Passar(const double* const* x, int m, const double* b, double media, double p, const double* y, int n,
-            double limite, double* est) {
+__attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, int m, const double* b, double media,
+                                                       double p, const double* y, int n, double limite) {
     const double inversoP = 1.0 / p;
-    double soma = 0.0;
-    for (int inicio = 0; inicio < n; inicio += Bloco) {
-        const int quantos = std::min(Bloco, n - inicio);
-        for (int r = 0; r < quantos; ++r) est[r] = 0.0;
+    double acc[8] = {};
+    double est[Bloco], e2[Bloco];
+    auto soma = [&] { return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7])); };
+    int inicio = 0;
+    for (; inicio + Bloco <= n; inicio += Bloco) {
+        for (int r = 0; r < Bloco; ++r) est[r] = 0.0;
         for (int j = 0; j < m; ++j) {
             const double bj = b[j];
             const double* xj = x[j] + inicio;
-            for (int r = 0; r < quantos; ++r) est[r] = est[r] + bj * xj[r];
+            for (int r = 0; r < Bloco; ++r) est[r] = est[r] + bj * xj[r];
         }
         const double* yb = y + inicio;
-        for (int r = 0; r < quantos; ++r) {
+        for (int r = 0; r < Bloco; ++r) {
             const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
-            soma += e * e;
+            e2[r] = e * e;
         }
-        if (soma >= limite) return true;
+        for (int r = 0; r < Bloco; r += 8)
+            for (int l = 0; l < 8; ++l) acc[l] += e2[r + l];
+        if (soma() >= limite) return true;
     }
-    return false;
+    const int resto = n - inicio;
+    if (resto == 0) return false;
+    for (int r = 0; r < resto; ++r) est[r] = 0.0;
+    for (int j = 0; j < m; ++j) {
+        const double bj = b[j];
+        const double* xj = x[j] + inicio;
+        for (int r = 0; r < resto; ++r) est[r] = est[r] + bj * xj[r];
+    }
+    for (int r = 0; r < resto; ++r) {
+        const double e = Voltar<V>(media + est[r], p, inversoP) - y[inicio + r];
+        acc[r % 8] += e * e;
+    }
+    return soma() >= limite;
 }
 
-using FuncaoPassar = bool (*)(const double* const*, int, const double*, double, double, const double*, int, double,
-                              double*);
+template <Volta V>
+__attribute__((target("avx512f"))) bool PassarAvx512(const double* const* x, int m, const double* b, double media,
+                                                     double p, const double* y, int n, double limite) {
+    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
+}
 
-FuncaoPassar FuncaoDaVolta(Volta v) {
+template <Volta V>
+__attribute__((target("avx2"))) bool PassarAvx2(const double* const* x, int m, const double* b, double media,
+                                                double p, const double* y, int n, double limite) {
+    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
+}
+
+template <Volta V>
+bool PassarBase(const double* const* x, int m, const double* b, double media, double p, const double* y, int n,
+                double limite) {
+    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
+}
+
+using FuncaoPassar = bool (*)(const double* const*, int, const double*, double, double, const double*, int, double);
+
+template <Volta V>
+FuncaoPassar FuncaoPassarCom(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &PassarAvx512<V>;
+    case InstrucoesFaixas::Avx2: return &PassarAvx2<V>;
+    default: return &PassarBase<V>;
+    }
+}
+
+FuncaoPassar FuncaoDaVolta(Volta v, InstrucoesFaixas i) {
     switch (v) {
-    case Volta::Identidade: return &Passar<Volta::Identidade>;
-    case Volta::Inverso: return &Passar<Volta::Inverso>;
-    case Volta::Exponencial: return &Passar<Volta::Exponencial>;
-    case Volta::RaizAbs: return &Passar<Volta::RaizAbs>;
-    case Volta::Quadrado: return &Passar<Volta::Quadrado>;
-    case Volta::RaizInversoAbs: return &Passar<Volta::RaizInversoAbs>;
-    case Volta::InversoQuadrado: return &Passar<Volta::InversoQuadrado>;
-    default: return &Passar<Volta::Potencia>;
+    case Volta::Identidade: return FuncaoPassarCom<Volta::Identidade>(i);
+    case Volta::Inverso: return FuncaoPassarCom<Volta::Inverso>(i);
+    case Volta::Exponencial: return FuncaoPassarCom<Volta::Exponencial>(i);
+    case Volta::RaizAbs: return FuncaoPassarCom<Volta::RaizAbs>(i);
+    case Volta::Quadrado: return FuncaoPassarCom<Volta::Quadrado>(i);
+    case Volta::RaizInversoAbs: return FuncaoPassarCom<Volta::RaizInversoAbs>(i);
+    case Volta::InversoQuadrado: return FuncaoPassarCom<Volta::InversoQuadrado>(i);
+    default: return FuncaoPassarCom<Volta::Potencia>(i);
     }
 }
 
@@ -214,12 +261,12 @@ TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabe
         for (int r = 0; r < n; ++r) x[static_cast<size_t>(c) * n + r] = t.x[static_cast<size_t>(c) * n + ordem[r]];
     dependente.resize(n);
     for (int r = 0; r < n; ++r) dependente[r] = t.dependente[ordem[r]];
-    folga = 1.0 + 4.0 * (n + 1.0) * 0x1p-53;
+    folga = 1.0 + 4.0 * (n + 9.0) * 0x1p-53;
 }
 
 TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
     : o_(tabela), t_(tabela.tabela), w_(static_cast<size_t>(t_.k) * t_.k), multiplicadores_(static_cast<size_t>(t_.k) * t_.k),
-      trocas_(t_.k), estimados_(Bloco) {}
+      trocas_(t_.k) {}
 
 // τ': the running sum in the screen's order from which the literal sum certainly reaches τ,
 // the smallest sum of squared residuals whose value falls strictly below the cut; NaN (which
@@ -292,6 +339,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
 
     uint32_t ajustar = 0;
     double bLane[64];
+    const InstrucoesFaixas instrucoes = InstrucoesFaixasEmUso();
     for (int d = primeiro; d < ultimo; ++d) {
         const int c = dep + d;
         if (!t_.valida[c]) {
@@ -299,9 +347,8 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
             continue;
         }
         for (int j = 0; j < m; ++j) bLane[j] = b[j][d];
-        const FuncaoPassar passar = FuncaoDaVolta(TipoVolta(t_.codigoColuna[c]));
-        if (!passar(x, m, bLane, t_.medias[c], t_.parametroDependente, o_.dependente.data(), n, limite,
-                    estimados_.data()))
+        const FuncaoPassar passar = FuncaoDaVolta(TipoVolta(t_.codigoColuna[c]), instrucoes);
+        if (!passar(x, m, bLane, t_.medias[c], t_.parametroDependente, o_.dependente.data(), n, limite))
             ajustar |= 1u << d;
     }
     int numAjustar = 0;

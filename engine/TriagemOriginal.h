@@ -53,7 +53,6 @@ private:
     std::vector<double> w_;
     std::vector<double> multiplicadores_;
     std::vector<char> trocas_;
-    std::vector<double> estimados_;
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;
