@@ -265,8 +265,7 @@ TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabe
 }
 
 TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
-    : o_(tabela), t_(tabela.tabela), w_(static_cast<size_t>(t_.k) * t_.k), multiplicadores_(static_cast<size_t>(t_.k) * t_.k),
-      trocas_(t_.k) {}
+    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k) {}
 
 // τ': the running sum in the screen's order from which the literal sum certainly reaches τ,
 // the smallest sum of squared residuals whose value falls strictly below the cut; NaN (which
@@ -299,6 +298,19 @@ double TriagemOriginal::Limite(double corte) {
     return limiteOrdem_;
 }
 
+// EliminarBloco on the independent block of these columns, its leading block's part kept
+// while the variables before the last keep their codes.
+bool TriagemOriginal::Eliminar(const int* coluna) {
+    const int ultima = t_.k - 2;
+    const size_t nc = t_.numColunas;
+    const bool novo = !prefixoPronto_ || !std::equal(coluna, coluna + ultima, prefixo_.begin());
+    if (novo) {
+        std::copy(coluna, coluna + ultima, prefixo_.begin());
+        prefixoPronto_ = true;
+    }
+    return eliminacao_.Eliminar([&](int i, int j) { return t_.centrados[coluna[i] * nc + coluna[j]]; }, novo);
+}
+
 uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
     const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
     const int k = t_.k, n = t_.n, m = k - 1;
@@ -320,13 +332,8 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         if (!t_.valida[coluna[v]]) return todosAoKernel();
         x[v] = &o_.x[static_cast<size_t>(coluna[v]) * n];
     }
-    for (int i = 0; i < m; ++i) {
-        const double* s = &t_.centrados[coluna[i] * nc];
-        double* w = &w_[static_cast<size_t>(i) * k];
-        for (int j = 0; j < m; ++j) w[j] = s[coluna[j]];
-    }
-    nucleo::MatrizPlana matriz{w_.data(), k};
-    if (!nucleo::EliminarBloco(matriz, k, multiplicadores_.data(), trocas_.data())) return todosAoKernel();
+    if (!Eliminar(coluna)) return todosAoKernel();
+    nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
 
     // Every code of the dependent through the same elimination, one lane each.
     thread_local std::vector<v8d> rhs, b;
@@ -335,7 +342,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
     const int dep = t_.base[k - 1];
     for (int d = primeiro; d < ultimo; ++d)
         for (int i = 0; i < m; ++i) rhs[i][d] = t_.centrados[coluna[i] * nc + dep + d];
-    nucleo::ResolverColuna(matriz, k, multiplicadores_.data(), trocas_.data(), rhs.data(), b.data());
+    nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs.data(), b.data());
 
     uint32_t ajustar = 0;
     double bLane[64];

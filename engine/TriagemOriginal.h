@@ -8,10 +8,12 @@
 // block of rows at a time, and passes over a combination as soon as that happens; every
 // other combination, and every one it cannot speak for, is fitted by the literal kernel
 // (AjustadorRapido), whose values alone enter the list (TriagemOriginal.cpp).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/AjusteRapido.h"
+#include "engine/NucleoAjuste.h"
 
 // What the screen reads, shared by the threads: the rows in the order the screen visits
 // them, the observed dependent's farthest from its mean first (where a poor fit in the
@@ -27,6 +29,85 @@ public:
     std::vector<double> dependente;  // the observed dependent in that order
     double folga = 1.0;              // bound on (1 + γ_n) / (1 − γ_n), see the .cpp
 };
+
+// nucleo::EliminarBloco of a k × k matrix whose leading block (rows and columns 0 .. k − 3:
+// every independent variable but the last) repeats from call to call. Its steps update the
+// leading block's entries from entries of that block only, unless a pivot of exactly 0 at
+// the last step exchanges the last row into it: so the leading block is eliminated once, and
+// each call takes only the last variable's row and column through the same steps, entry by
+// entry the same operations in the same order. (At that one exchange, every call eliminates
+// the whole block.) Leaves in w, f and troca what EliminarBloco leaves there for
+// ResolverColuna (the upper triangle with the diagonal, the multipliers, the exchanges), and
+// returns what it returns.
+class EliminacaoPorUltima {
+public:
+    explicit EliminacaoPorUltima(int k)
+        : w(static_cast<size_t>(k) * k), f(static_cast<size_t>(k) * k), troca(k), k_(k) {}
+
+    // a(i, j): the block's entry; novoPrefixo: whether the leading block may differ from the
+    // last call's (always on the first call).
+    template <class A>
+    bool Eliminar(A&& a, bool novoPrefixo);
+
+    std::vector<double> w, f;
+    std::vector<char> troca;
+
+private:
+    double& E(int i, int j) { return w[static_cast<size_t>(i) * k_ + j]; }
+
+    int k_;
+    bool valido_ = false;   // the leading block has no zero pivot
+    bool inteira_ = false;  // the whole block is eliminated at every call
+};
+
+template <class A>
+bool EliminacaoPorUltima::Eliminar(A&& a, bool novoPrefixo) {
+    const int k = k_, ultima = k - 2;
+    if (novoPrefixo || inteira_) {
+        valido_ = true;
+        inteira_ = false;
+        for (int i = 0; i < ultima; ++i)
+            for (int j = 0; j < ultima; ++j) E(i, j) = a(i, j);
+        for (int i = 0; i + 1 < ultima; ++i) {
+            troca[i] = E(i, i) == 0.0;
+            if (troca[i]) std::swap_ranges(&E(i, 0), &E(i, 0) + k, &E(i + 1, 0));
+            const double pivo = E(i, i);
+            if (pivo == 0.0) {
+                valido_ = false;
+                break;
+            }
+            for (int j = i + 1; j < ultima; ++j) {
+                const double fj = -E(j, i) / pivo;
+                f[i * k + j] = fj;
+                for (int c = i + 1; c < ultima; ++c) E(j, c) = fj * E(i, c) + E(j, c);
+            }
+        }
+        inteira_ = valido_ && ultima >= 1 && E(ultima - 1, ultima - 1) == 0.0;
+    }
+    if (!valido_) return false;
+    if (inteira_) {
+        for (int i = 0; i <= ultima; ++i)
+            for (int j = 0; j <= ultima; ++j) E(i, j) = a(i, j);
+        nucleo::MatrizPlana matriz{w.data(), k};
+        return nucleo::EliminarBloco(matriz, k, f.data(), troca.data());
+    }
+    // The last variable's column (the rows above it) and row, through the leading block's steps.
+    for (int j = 0; j < ultima; ++j) E(j, ultima) = a(j, ultima);
+    for (int c = 0; c <= ultima; ++c) E(ultima, c) = a(ultima, c);
+    for (int i = 0; i < ultima; ++i) {
+        if (i + 1 < ultima) {
+            if (troca[i]) std::swap(E(i, ultima), E(i + 1, ultima));
+        } else {
+            troca[i] = 0;
+        }
+        const double pivo = E(i, i);
+        for (int j = i + 1; j < ultima; ++j) E(j, ultima) = f[i * k + j] * E(i, ultima) + E(j, ultima);
+        const double fl = -E(ultima, i) / pivo;
+        f[i * k + ultima] = fl;
+        for (int c = i + 1; c <= ultima; ++c) E(ultima, c) = fl * E(i, c) + E(ultima, c);
+    }
+    return E(ultima, ultima) != 0.0;
+}
 
 // One thread's screen. The combinations a call screens side by side differ only in the
 // dependent's digit.
@@ -47,12 +128,13 @@ public:
 
 private:
     double Limite(double corte);
+    bool Eliminar(const int* coluna);
 
     const TabelaTriagemOriginal& o_;
     const TabelaAjusteRapido& t_;
-    std::vector<double> w_;
-    std::vector<double> multiplicadores_;
-    std::vector<char> trocas_;
+    EliminacaoPorUltima eliminacao_;
+    std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
+    bool prefixoPronto_ = false;
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;

@@ -13,6 +13,8 @@
 
 #include "Apoio.h"
 #include "engine/AjusteRapido.h"
+#include "engine/NucleoAjuste.h"
+#include "engine/TriagemOriginal.h"
 #include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
@@ -665,6 +667,60 @@ TEST(BuscaTriada, CriterioOriginalComErrosNaVolta) {
         }
     }
     EXPECT_GT(passadas, 0);
+}
+
+TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
+    // Sequences of blocks that share every row and column but the last, against the whole
+    // elimination: the slopes of two right-hand sides, bit for bit, and the verdict. Small
+    // integers give exact zero pivots (exchanges, and failures) at every step, the last one
+    // included; real entries the usual case.
+    std::mt19937 g(11);
+    std::uniform_int_distribution<int> pequeno(-2, 2);
+    std::normal_distribution<double> real(0.0, 1.0);
+    int exchanges = 0, falhas = 0, sucessos = 0;
+    for (int k = 2; k <= 9; ++k) {
+        for (int sequencia = 0; sequencia < 60; ++sequencia) {
+            const bool inteiros = sequencia % 2 == 0;
+            auto valor = [&] { return inteiros ? static_cast<double>(pequeno(g)) : real(g); };
+            std::vector<double> a(static_cast<size_t>(k) * k);
+            for (double& v : a) v = valor();
+            EliminacaoPorUltima eliminacao(k);
+            for (int chamada = 0; chamada < 6; ++chamada) {
+                if (chamada > 0) {
+                    // A new last variable: its row and column.
+                    for (int i = 0; i < k - 1; ++i) a[static_cast<size_t>(i) * k + k - 2] = valor();
+                    for (int j = 0; j < k - 1; ++j) a[static_cast<size_t>(k - 2) * k + j] = valor();
+                }
+                std::vector<double> w = a, f(static_cast<size_t>(k) * k);
+                std::vector<char> troca(k);
+                nucleo::MatrizPlana inteira{w.data(), k};
+                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data());
+                const bool obtido = eliminacao.Eliminar([&](int i, int j) { return a[static_cast<size_t>(i) * k + j]; },
+                                                        chamada == 0);
+                const std::string caso = "k " + std::to_string(k) + " sequence " + std::to_string(sequencia) +
+                                         " call " + std::to_string(chamada);
+                ASSERT_EQ(obtido, esperado) << caso;
+                for (int i = 0; i + 2 < k; ++i) exchanges += troca[i];
+                if (!esperado) {
+                    ++falhas;
+                    continue;
+                }
+                ++sucessos;
+                for (int lado = 0; lado < 2; ++lado) {
+                    std::vector<double> rhs1(k), rhs2(k), b1(k), b2(k);
+                    for (int i = 0; i < k; ++i) rhs1[i] = rhs2[i] = real(g);
+                    nucleo::ResolverColuna(inteira, k, f.data(), troca.data(), rhs1.data(), b1.data());
+                    nucleo::MatrizPlana parcial{eliminacao.w.data(), k};
+                    nucleo::ResolverColuna(parcial, k, eliminacao.f.data(), eliminacao.troca.data(), rhs2.data(),
+                                           b2.data());
+                    for (int j = 0; j < k - 1; ++j) EXPECT_EQ(Bits(b1[j]), Bits(b2[j])) << caso << " slope " << j;
+                }
+            }
+        }
+    }
+    EXPECT_GT(exchanges, 0);
+    EXPECT_GT(falhas, 0);
+    EXPECT_GT(sucessos, 100);
 }
 
 TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
