@@ -75,7 +75,7 @@ namespace {
 constexpr double Infinito = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Rows between two looks at the running sums.
-constexpr int Bloco = 16;
+constexpr int Bloco = 8;
 
 using v8d = double __attribute__((vector_size(64)));
 
