@@ -38,14 +38,40 @@
 //    sum. So with E_sub the exact sum of the products of the rows the screen has visited and
 //    E that of all n, E_sub ≤ E, the screen's S' ≤ (1 + γ_{n+8})·E_sub and the literal S_n ≥
 //    (1 − γ_n)·E:
-//       S_n ≥ S'·(1 − γ_n)/(1 + γ_{n+8}) ≥ S'/(1 + 3(n + 8)·u)        ((n + 8)·u ≤ 2⁻²⁰).
-//    The screen therefore compares S' with τ' = fl(τ·F), F = fl(1 + 4(n + 9)·u) ≥ 1 + 4(n +
-//    9)·u − u, so τ' ≥ τ·F·(1 − u) ≥ τ·(1 + 3(n + 8)·u), and S' ≥ τ' gives S_n ≥ τ. Below
-//    2⁻¹⁰⁰⁰ (where the product might lose relative accuracy) τ' is 2⁻⁹⁹⁹ instead; above 2¹⁰⁰⁰
+//       S_n ≥ S'·(1 − γ_n)/(1 + γ_{n+8}) ≥ S'/(1 + 3(n + 8)·u)        ((n + 8)·u ≤ 2⁻²⁰),
+//    and with the exp lanes' products (2a) S_n ≥ S'(1 − 2⁻¹³⁹)/((1 + 3(n + 8)·u)(1 + 8.1u))
+//    ≥ S'/(1 + 3(n + 11)·u). The screen therefore compares S' with τ' = fl(τ·F), F = fl(1 +
+//    4(n + 13)·u) ≥ 1 + 4(n + 13)·u − u, so τ' ≥ τ·F·(1 − u) ≥ τ·(1 + 3(n + 11)·u), and S' ≥
+//    τ' gives S_n ≥ τ. Below 2⁻⁹⁰⁰ (where the product might lose relative accuracy, and where
+//    2a needs room) τ' is 2⁻⁸⁹⁹ instead; above 2¹⁰⁰⁰
 //    the screen passes over nothing, so that a running sum that overflows (to +∞, which
 //    reaches any τ') means an exact sum far above τ: the literal sum then reaches τ or
 //    overflows too, and an infinite sum fails the fit. A NaN product makes the literal sum
 //    NaN (the fit fails) and the running sum NaN, which reaches nothing.
+//
+// 2a. The dependent under ln. Its back-transform, exp, costs the literal kernel a library
+//    call per row; the screen forms instead, for z in [−700, 700], a lower bound of each
+//    product p_r from its own A ≈ e^z, and takes the exact path above for any other z.
+//    - A: k = round(fl(z·log₂e)) (|k| ≤ 1011), r = fl(fl(z − k·L_hi) − fl(k·L_lo)) with
+//      L_hi = 0x1.62e42feep-1 (21 trailing zero bits, so k·L_hi is exact) and L_lo = ln 2 −
+//      L_hi within 2⁻⁸⁶; |r| ≤ ln 2·(½ + 2⁻⁴²) < 0.35 and r differs from z − k·ln 2 by at
+//      most u·0.35 + u·0.35 + 1011·(2⁻¹⁰⁸ + 2⁻⁸⁶) < 10⁻¹⁶. P(r) = Σ_{i≤10} r^i / i! by Horner:
+//      truncation ≤ e^0.35·0.35¹¹/11! < 3.5·10⁻¹³, the rounded coefficients ≤ u·e^0.35, the
+//      twenty rounded operations ≤ γ₂₀·e^0.35 (Higham, §5.1), together < 3.6·10⁻¹³, which
+//      relative to e^r ≥ e^−0.35 is < 5.1·10⁻¹³; and A = P·2^k exactly (the scale and the
+//      result are normal for |z| ≤ 700). So |A − e^z| ≤ ε·e^z, ε = 5.2·10⁻¹³ (with the
+//      10⁻¹⁶ of r).
+//    - The library: glibc's exp is documented to err by less than 1 ulp, so the literal E =
+//      exp(z) has |E − e^z| ≤ 2u·e^z·(1 + 2u). Hence |E − A| ≤ (ε + 2.01u)/(1 − ε)·A <
+//      5.3·10⁻¹³·A ≤ δ̂/(1 + u)², δ̂ = fl(10⁻¹²·A).
+//    - The product: h = fl(|fl(A − y)| − δ̂) when positive (else the screen takes 0, below
+//      any product). fl(A − y) ≤ (1 + u)|A − y| in magnitude, so h ≤ (1 + u)²·(|A − y| −
+//      |E − A|) ≤ (1 + u)²·|E − y|, while the literal |e| = |fl(E − y)| ≥ (1 − u)|E − y| and
+//      p = fl(e·e) ≥ (1 − u)e² − 2⁻¹⁰⁷⁵. So the screen's q = fl(h·h) ≤ (1 + 8.1u)·p +
+//      2⁻¹⁰⁷⁰. (An overflowing q means e² above the largest double: the literal p overflows
+//      too and the fit fails.)
+//    In the sum below, this costs the factor 1 + 8.1u and, over n < 2³¹ rows, an absolute
+//    2⁻¹⁰³⁹, less than 2⁻¹³⁹ of any τ' ≥ 2⁻⁸⁹⁹ the screen compares with.
 //
 // 3. The value only falls. V(s) = RaizComSinal(fl(fl(SST − s) / SST)) is non-increasing in s
 //    ≥ 0 for SST > 0: each step is a correctly rounded, monotone operation (subtraction of
@@ -63,6 +89,7 @@
 #include "engine/TriagemOriginal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -74,14 +101,26 @@ namespace {
 
 constexpr double Infinito = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// The margin of the screen's exp against the C library's (see the top comment).
+constexpr double MargemExp = 1e-12;
 // Rows between two looks at the running sums.
-constexpr int Bloco = 8;
+constexpr int Bloco = 16;
 
 using v8d = double __attribute__((vector_size(64)));
 
 // The back-transforms of Destransformar, value for value, without recording math errors
 // (a combination whose back-transform would record one fails literally anyway).
-enum class Volta { Identidade, Inverso, Exponencial, RaizAbs, Quadrado, RaizInversoAbs, InversoQuadrado, Potencia };
+enum class Volta {
+    Identidade,
+    Inverso,
+    Exponencial,
+    RaizAbs,
+    Quadrado,
+    RaizInversoAbs,
+    InversoQuadrado,
+    Potencia,
+    ExpCota  // exp, screened through a lower bound of each product (see the top comment)
+};
 
 Volta TipoVolta(int codigo) {
     switch (codigo) {
@@ -100,7 +139,7 @@ template <Volta V>
 inline double Voltar(double z, double p, double inversoP) {
     if constexpr (V == Volta::Identidade) return z;
     if constexpr (V == Volta::Inverso) return 1.0 / z;
-    if constexpr (V == Volta::Exponencial) return std::exp(z);
+    if constexpr (V == Volta::Exponencial || V == Volta::ExpCota) return std::exp(z);
     if constexpr (V == Volta::RaizAbs) return std::sqrt(std::fabs(z));
     if constexpr (V == Volta::Quadrado) return z * z;
     if constexpr (V == Volta::RaizInversoAbs) return std::sqrt(1.0 / std::fabs(z));
@@ -122,6 +161,31 @@ inline double Voltar(double z, double p, double inversoP) {
     }
 }
 
+// e^z within a relative 5.2·10⁻¹³ for z in [−700, 700] (the derivation is at the top); any
+// value elsewhere.
+inline double ExpAproximada(double z) {
+    constexpr double Log2e = 0x1.71547652b82fep0;
+    constexpr double Ln2Alto = 0x1.62e42feep-1;         // 21 trailing zero bits
+    constexpr double Ln2Baixo = 0x1.a39ef35793c76p-33;  // ln 2 − Ln2Alto within 2⁻⁸⁶
+    constexpr double Magico = 0x1.8p52;
+    const double s = z * Log2e + Magico;
+    const double kd = s - Magico;
+    const double r = (z - kd * Ln2Alto) - kd * Ln2Baixo;
+    double p = 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const uint64_t k = std::bit_cast<uint64_t>(s) - std::bit_cast<uint64_t>(Magico);
+    return p * std::bit_cast<double>((k + 1023u) << 52);
+}
+
 // The running sum of one combination's squared residuals, a block of rows at a time, added
 // up in eight partial sums; true as soon as it reaches `limite`. Every per-row step is the
 // literal one, so the compiler may take the rows of a block side by side.
@@ -141,9 +205,24 @@ __attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, i
             for (int r = 0; r < Bloco; ++r) est[r] = est[r] + bj * xj[r];
         }
         const double* yb = y + inicio;
-        for (int r = 0; r < Bloco; ++r) {
-            const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
-            e2[r] = e * e;
+        if constexpr (V == Volta::ExpCota) {
+            for (int r = 0; r < Bloco; ++r) {
+                const double a = ExpAproximada(media + est[r]);
+                const double d = std::fabs(a - yb[r]) - MargemExp * a;
+                e2[r] = d > 0.0 ? d * d : 0.0;
+            }
+            for (int r = 0; r < Bloco; ++r) {
+                const double z = media + est[r];
+                if (!(z >= -700.0 && z <= 700.0)) {
+                    const double e = std::exp(z) - yb[r];
+                    e2[r] = e * e;
+                }
+            }
+        } else {
+            for (int r = 0; r < Bloco; ++r) {
+                const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
+                e2[r] = e * e;
+            }
         }
         for (int r = 0; r < Bloco; r += 8)
             for (int l = 0; l < 8; ++l) acc[l] += e2[r + l];
@@ -158,7 +237,16 @@ __attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, i
         for (int r = 0; r < resto; ++r) est[r] = est[r] + bj * xj[r];
     }
     for (int r = 0; r < resto; ++r) {
-        const double e = Voltar<V>(media + est[r], p, inversoP) - y[inicio + r];
+        const double z = media + est[r];
+        if constexpr (V == Volta::ExpCota) {
+            if (z >= -700.0 && z <= 700.0) {
+                const double a = ExpAproximada(z);
+                const double d = std::fabs(a - y[inicio + r]) - MargemExp * a;
+                acc[r % 8] += d > 0.0 ? d * d : 0.0;
+                continue;
+            }
+        }
+        const double e = Voltar<V>(z, p, inversoP) - y[inicio + r];
         acc[r % 8] += e * e;
     }
     return soma() >= limite;
@@ -197,7 +285,7 @@ FuncaoPassar FuncaoDaVolta(Volta v, InstrucoesFaixas i) {
     switch (v) {
     case Volta::Identidade: return FuncaoPassarCom<Volta::Identidade>(i);
     case Volta::Inverso: return FuncaoPassarCom<Volta::Inverso>(i);
-    case Volta::Exponencial: return FuncaoPassarCom<Volta::Exponencial>(i);
+    case Volta::Exponencial: return FuncaoPassarCom<Volta::ExpCota>(i);
     case Volta::RaizAbs: return FuncaoPassarCom<Volta::RaizAbs>(i);
     case Volta::Quadrado: return FuncaoPassarCom<Volta::Quadrado>(i);
     case Volta::RaizInversoAbs: return FuncaoPassarCom<Volta::RaizInversoAbs>(i);
@@ -219,6 +307,8 @@ double DeBits(uint64_t b) {
 }
 
 }  // namespace
+
+double ExpTriagem(double z) { return ExpAproximada(z); }
 
 TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabela(t) {
     const int n = t.n;
@@ -261,11 +351,11 @@ TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabe
         for (int r = 0; r < n; ++r) x[static_cast<size_t>(c) * n + r] = t.x[static_cast<size_t>(c) * n + ordem[r]];
     dependente.resize(n);
     for (int r = 0; r < n; ++r) dependente[r] = t.dependente[ordem[r]];
-    folga = 1.0 + 4.0 * (n + 9.0) * 0x1p-53;
+    folga = 1.0 + 4.0 * (n + 13.0) * 0x1p-53;
 }
 
 TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
-    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k) {}
+    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k), rhs_(t_.k), b_(t_.k) {}
 
 // τ': the running sum in the screen's order from which the literal sum certainly reaches τ,
 // the smallest sum of squared residuals whose value falls strictly below the cut; NaN (which
@@ -289,8 +379,8 @@ double TriagemOriginal::Limite(double corte) {
     }
     if (std::isnan(limite_) || limite_ > 0x1p1000)
         limiteOrdem_ = NaN;
-    else if (limite_ < 0x1p-1000)
-        limiteOrdem_ = 0x1p-999;
+    else if (limite_ < 0x1p-900)
+        limiteOrdem_ = 0x1p-899;
     else
         limiteOrdem_ = limite_ * o_.folga;
     corte_ = corte;
@@ -336,13 +426,19 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
     nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
 
     // Every code of the dependent through the same elimination, one lane each.
-    thread_local std::vector<v8d> rhs, b;
-    rhs.assign(k, v8d{});
-    b.assign(k, v8d{});
+    // (One code alone goes through the scalar solve: the same operations.)
     const int dep = t_.base[k - 1];
-    for (int d = primeiro; d < ultimo; ++d)
-        for (int i = 0; i < m; ++i) rhs[i][d] = t_.centrados[coluna[i] * nc + dep + d];
-    nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs.data(), b.data());
+    if (ultimo - primeiro == 1) {
+        double rhs1[64] = {}, b1[64] = {};
+        for (int i = 0; i < m; ++i) rhs1[i] = t_.centrados[coluna[i] * nc + dep + primeiro];
+        nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs1, b1);
+        for (int j = 0; j < m; ++j) b_[j][primeiro] = b1[j];
+    } else {
+        for (int i = 0; i < m; ++i) rhs_[i] = v8d{};
+        for (int d = primeiro; d < ultimo; ++d)
+            for (int i = 0; i < m; ++i) rhs_[i][d] = t_.centrados[coluna[i] * nc + dep + d];
+        nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs_.data(), b_.data());
+    }
 
     uint32_t ajustar = 0;
     double bLane[64];
@@ -353,7 +449,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
             ajustar |= 1u << d;
             continue;
         }
-        for (int j = 0; j < m; ++j) bLane[j] = b[j][d];
+        for (int j = 0; j < m; ++j) bLane[j] = b_[j][d];
         const FuncaoPassar passar = FuncaoDaVolta(TipoVolta(t_.codigoColuna[c]), instrucoes);
         if (!passar(x, m, bLane, t_.medias[c], t_.parametroDependente, o_.dependente.data(), n, limite))
             ajustar |= 1u << d;

@@ -15,6 +15,9 @@
 #include "engine/AjusteRapido.h"
 #include "engine/NucleoAjuste.h"
 
+// The screen's own e^z, for z in [−700, 700], within a relative 5.2·10⁻¹³ (TriagemOriginal.cpp).
+double ExpTriagem(double z);
+
 // What the screen reads, shared by the threads: the rows in the order the screen visits
 // them, the observed dependent's farthest from its mean first (where a poor fit in the
 // original scale tends to miss most, so that its running sum reaches the cut soonest), and
@@ -135,6 +138,8 @@ private:
     EliminacaoPorUltima eliminacao_;
     std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
     bool prefixoPronto_ = false;
+    using v8d = double __attribute__((vector_size(64)));
+    std::vector<v8d> rhs_, b_;  // the dependent's codes side by side, one lane each
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;

@@ -669,6 +669,25 @@ TEST(BuscaTriada, CriterioOriginalComErrosNaVolta) {
     EXPECT_GT(passadas, 0);
 }
 
+TEST(BuscaTriada, ExpDaTriagemDentroDaMargem) {
+    // The screen's exp against the library's over [−700, 700]: random points, and where
+    // the reduction changes its multiple of ln 2 (the largest |r|) and the ends.
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> u(-700.0, 700.0);
+    std::vector<double> pontos = {-700.0, 700.0, 0.0, -0.0, 1e-300, -1e-300, 0.5, -0.5};
+    for (int j = -1010; j <= 1010; ++j)
+        for (double d : {-1e-9, 0.0, 1e-9}) pontos.push_back((j + 0.5) * 0.6931471805599453 + d);
+    for (int i = 0; i < 200000; ++i) pontos.push_back(u(g));
+    double pior = 0.0;
+    for (double z : pontos) {
+        if (!(z >= -700.0 && z <= 700.0)) continue;
+        const double exato = std::exp(z);
+        pior = std::max(pior, std::fabs(ExpTriagem(z) - exato) / exato);
+    }
+    // 5.2e-13 from the screen's own error, and the library's ulp.
+    EXPECT_LT(pior, 5.3e-13);
+}
+
 TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
     // Sequences of blocks that share every row and column but the last, against the whole
     // elimination: the slopes of two right-hand sides, bit for bit, and the verdict. Small
@@ -787,5 +806,9 @@ TEST(BuscaTriada, FaixaDeGuardaSobCondicionamentoRuim) {
         for (int maximo : {1, 10, 37, 500})
             CompararTriagem(*m, maximo, criterio, TodosTestes(), {1, 2, 5, 8},
                             "criterion " + std::to_string(criterio) + " kept " + std::to_string(maximo), &passadas);
+    // The original scale under ln, whose screen bounds the library's exp by its own.
+    m->variaveis.back().transformacao = TransfLn;
+    for (int maximo : {1, 10, 37, 500})
+        CompararTriagem(*m, maximo, 1, TodosTestes(), {1, 3, 8}, "ln kept " + std::to_string(maximo), &passadas);
     EXPECT_GT(passadas, 0);
 }
