@@ -25,7 +25,7 @@
 //    power out of its domain), the literal fit fails whatever its sum; the screen forms the
 //    same value without recording anything, so that a combination it passes over leaves no
 //    trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
-//    bit for bit.
+//    bit for bit (under ln, where the screen uses a bound instead, see 2a).
 //
 // 2. Another order of the rows, another grouping of the sum. The screen visits the rows in
 //    its own order (those the first codes fit worst first) and adds the same products p_r =

@@ -1,13 +1,14 @@
 #pragma once
 // The screen of the general search under the original-scale criterion (R² of the
 // back-transformed estimates against the observed dependent). The literal fit of such a
-// combination sums the squared residuals row by row, in row order, and a rounded running sum
-// of non-negative terms never decreases: once the running sum of the first rows alone puts
-// the value below the kept list's cut, the whole sum can only keep it there. The screen
-// repeats the literal kernel's own operations on the literal kernel's own coefficients, a
-// block of rows at a time, and passes over a combination as soon as that happens; every
-// other combination, and every one it cannot speak for, is fitted by the literal kernel
-// (AjustadorRapido), whose values alone enter the list (TriagemOriginal.cpp).
+// combination sums its squared residuals over every row, and the sum over some of the rows
+// cannot exceed it by more than its rounding: once the rows seen so far put the value below
+// the kept list's cut, the whole sum keeps it there. The screen repeats the literal kernel's
+// own operations on the literal kernel's own coefficients (under ln, its own exp with a
+// proven margin for the library's), the rows the first codes fit worst first, sixteen at a
+// time, and passes over a combination as soon as that happens; every other combination, and
+// every one it cannot speak for, is fitted by the literal kernel (AjustadorRapido), whose
+// values alone enter the list. The bound and its derivation: TriagemOriginal.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -19,9 +20,9 @@
 double ExpTriagem(double z);
 
 // What the screen reads, shared by the threads: the rows in the order the screen visits
-// them, the observed dependent's farthest from its mean first (where a poor fit in the
-// original scale tends to miss most, so that its running sum reaches the cut soonest), and
-// every column of the table in that order.
+// them, those the first codes of every variable fit worst first (where a poor fit tends to
+// miss most, so that its running sum reaches the cut soonest), and every column of the
+// table in that order.
 class TabelaTriagemOriginal {
 public:
     explicit TabelaTriagemOriginal(const TabelaAjusteRapido& tabela);
@@ -30,7 +31,7 @@ public:
     std::vector<int> ordem;          // visiting order → row
     std::vector<double> x;           // column c, centred, in that order at x[c·n .. c·n + n)
     std::vector<double> dependente;  // the observed dependent in that order
-    double folga = 1.0;              // bound on (1 + γ_n) / (1 − γ_n), see the .cpp
+    double folga = 1.0;              // the cut's sum times this, in the screen's order (see the .cpp)
 };
 
 // nucleo::EliminarBloco of a k × k matrix whose leading block (rows and columns 0 .. k − 3:
