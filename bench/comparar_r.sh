@@ -41,8 +41,8 @@ for modelo in b5 b8 b10 b8ln casas; do
     mkdir -p "$pasta/$modelo"
     "$prog" exportar "$modelo" "$pasta/$modelo"
     for criterio in 0 1; do
-        # The original-scale criterion fits every combination literally: its rate is taken
-        # from the first 5 million combinations of the larger searches.
+        # The original-scale criterion costs more per combination (its screen walks the rows):
+        # its rate is taken from the first 5 million combinations of the larger searches.
         limite=0
         [ "$criterio" = 1 ] && limite=5000000
         : >"$pasta/razoes"

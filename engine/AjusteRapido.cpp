@@ -265,6 +265,8 @@ FuncaoFaixas KernelFaixas(int k) {
 
 }  // namespace
 
+InstrucoesFaixas InstrucoesFaixasEmUso() { return instrucoesEmUso.load(std::memory_order_relaxed); }
+
 bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes) {
     if (static_cast<int>(instrucoes) > static_cast<int>(MelhoresInstrucoesFaixas())) return false;
     instrucoesEmUso = instrucoes;

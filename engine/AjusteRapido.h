@@ -17,6 +17,8 @@ InstrucoesFaixas MelhoresInstrucoesFaixas();
 // Chooses other (lesser) instructions, as the tests do to check every form; false when the
 // processor lacks them.
 bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes);
+// The instructions in use.
+InstrucoesFaixas InstrucoesFaixasEmUso();
 
 class TabelaAjusteRapido {
 public:

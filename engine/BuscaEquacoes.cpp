@@ -26,6 +26,7 @@
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
 #include "engine/TriagemBusca.h"
+#include "engine/TriagemOriginal.h"
 #include "model/Transformacoes.h"
 
 namespace {
@@ -239,8 +240,8 @@ namespace {
 // is fitted here, so that a cancel right after the first step keeps exactly it; the others
 // are shared out in blocks among the workers, and the calling thread keeps the progress
 // window moving and passes a cancel on to them.
-void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const TabelaTriagem* triagem, uint64_t total,
-                int maximo, AndamentoBusca& andamento, std::vector<Candidato>& melhores, TipoErroMatematico& falha,
+void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const TabelaTriagem* triagem,
+                const TabelaTriagemOriginal* triagemOriginal, uint64_t total, int maximo, AndamentoBusca& andamento, std::vector<Candidato>& melhores, TipoErroMatematico& falha,
                 GuardaErroMatematico& guarda) {
     const int k = tabela.k;
     std::vector<uint64_t> base(k);
@@ -316,8 +317,12 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                     if (falhou) LimparErroMatematico();
                     res.ajustadas += quantos;
                 };
+                // The screen of the criterion in use, if any.
                 std::unique_ptr<TriagemBusca> tela;
+                std::unique_ptr<TriagemOriginal> telaOriginal;
                 if (triagem) tela = std::make_unique<TriagemBusca>(*triagem);
+                else if (triagemOriginal) telaOriginal = std::make_unique<TriagemOriginal>(*triagemOriginal);
+                const bool triando = tela || telaOriginal;
                 // The variable whose codes the screen takes side by side; the ones after it
                 // have a single code.
                 const int faixa = tela ? tela->VariavelFaixas() : k - 1;
@@ -334,7 +339,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                     uint64_t i = inicio;
                     // Screened: every code of the screen's lane variable for one combination of
                     // the others at a time; only what the screen cannot rule out is fitted.
-                    while (tela && i < fim && !parar.load(std::memory_order_relaxed)) {
+                    while (triando && i < fim && !parar.load(std::memory_order_relaxed)) {
                         const int primeiro = d[faixa];
                         const int ultimo = static_cast<int>(std::min<uint64_t>(numFaixa, primeiro + (fim - i)));
                         double corte = locais.Corte();
@@ -346,7 +351,8 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                         } else {
                             corte = comum;
                         }
-                        const uint32_t ajustar = tela->Triar(d.data(), primeiro, ultimo, corte);
+                        const uint32_t ajustar = tela ? tela->Triar(d.data(), primeiro, ultimo, corte)
+                                                      : telaOriginal->Triar(d.data(), primeiro, ultimo, corte);
                         int quantos = 0;
                         for (int dd = primeiro; dd < ultimo; ++dd) {
                             if (!(ajustar >> dd & 1u)) continue;
@@ -367,7 +373,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                             }
                         }
                     }
-                    while (!tela && i < fim && !parar.load(std::memory_order_relaxed)) {
+                    while (!triando && i < fim && !parar.load(std::memory_order_relaxed)) {
                         // A batch stays within one run of the fastest variable's codes, so
                         // that its fits share every other column.
                         uint64_t quantosMax = std::min<uint64_t>(Lote, fim - i);
@@ -393,6 +399,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                 if (res.errosRepassados > 0) res.primeiroRepassado = PrimeiroErroMatematico();
                 res.melhores = locais.Lista();
                 if (tela) res.passadas = tela->passados;
+                if (telaOriginal) res.passadas = telaOriginal->passados;
             } catch (...) {
                 res.excecao = std::current_exception();
                 parar = true;
@@ -583,11 +590,15 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
                 BuscaSimplificada(*this, tabela, maximo, testes, andamento, mantidas, falha);
             } else {
                 std::vector<Candidato> melhores;
-                // The screen ranks by the transformed scale's R², and needs two variables.
+                // Each criterion has its screen; both take the dependent's codes side by side,
+                // eight at most, and the linear one needs two variables.
                 std::unique_ptr<TabelaTriagem> triagem;
-                if (triagemBusca && criterio == 0 && k >= 2 && codigosPorVariavel[k - 1].size() <= 8)
-                    triagem = std::make_unique<TabelaTriagem>(tabela);
-                BuscaGeral(*this, tabela, triagem.get(), total, maximo, andamento, melhores, falha, guarda);
+                const bool triavel = triagemBusca && k >= 2 && codigosPorVariavel[k - 1].size() <= 8;
+                std::unique_ptr<TabelaTriagemOriginal> triagemOriginal;
+                if (triavel && criterio == 0) triagem = std::make_unique<TabelaTriagem>(tabela);
+                if (triavel && criterio == 1) triagemOriginal = std::make_unique<TabelaTriagemOriginal>(tabela);
+                BuscaGeral(*this, tabela, triagem.get(), triagemOriginal.get(), total, maximo, andamento, melhores,
+                           falha, guarda);
                 std::vector<int> cod(k);
                 for (const Candidato& c : melhores) {
                     uint64_t resto = c.ordem;

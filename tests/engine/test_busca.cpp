@@ -13,6 +13,8 @@
 
 #include "Apoio.h"
 #include "engine/AjusteRapido.h"
+#include "engine/NucleoAjuste.h"
+#include "engine/TriagemOriginal.h"
 #include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
@@ -561,9 +563,6 @@ void CompararTriagem(TModelo& modelo, int maximo, int criterio, const TestesTran
         motor.CalcularEquacoes(1, maximo, criterio, durbinWatson, triada, testes, false, false);
         LimparErroMatematico();
         CompararRegistros(triada, referencia, caso + " threads " + std::to_string(t));
-        if (criterio == 1) {
-            EXPECT_EQ(motor.combinacoesPassadas, 0) << caso;
-        }
         if (passadas) *passadas += motor.combinacoesPassadas;
     }
 }
@@ -594,13 +593,13 @@ TEST(BuscaTriada, IgualABuscaSemTriagem) {
     for (const Caso& c : casos) {
         for (int repeticao = 0; repeticao < c.sementes; ++repeticao, ++semente) {
             auto m = ModeloTriagem(semente, c.n, c.livres, c.variado);
-            // The other criterion does not screen; once per case shows it unchanged.
+            // The original-scale criterion, whose fits cost more, once per case.
             for (int criterio : {0, 1}) {
                 if (criterio == 1 && repeticao > 0) continue;
                 const std::string caso = "n " + std::to_string(c.n) + " free " + std::to_string(c.livres) + " seed " +
                                          std::to_string(semente) + " criterion " + std::to_string(criterio) +
                                          " kept " + std::to_string(c.maximo);
-                if (c.maximo > 1000 || criterio == 1)
+                if (c.maximo > 1000)
                     CompararTriagem(*m, c.maximo, criterio, c.testes, {1, 8}, caso, &passadas);
                 else
                     CompararTriagem(*m, c.maximo, criterio, c.testes, {1, 3, 8}, caso, &passadas);
@@ -611,19 +610,153 @@ TEST(BuscaTriada, IgualABuscaSemTriagem) {
     EXPECT_GT(passadas, 0);
 }
 
+TEST(BuscaTriada, CriterioOriginalEmCadaCodigoDaDependente) {
+    // The dependent fixed at each code in turn (the back-transforms: 1/z, exp, √|z|, z², √(1/|z|),
+    // (1/z)² and powers with and without an integer inverse), and free, on the screen's
+    // random models; the search ranks by the back-transformed R².
+    struct Caso {
+        int codigo;
+        double parametro;
+    };
+    const Caso casos[] = {{TransfX, 0.0},        {TransfInverso, 0.0},          {TransfLn, 0.0},
+                          {TransfQuadrado, 0.0}, {TransfRaiz, 0.0},             {TransfInversoQuadrado, 0.0},
+                          {TransfInversoRaiz, 0.0}, {TransfPotencia, 0.7},      {8, -0.5},
+                          {TransfPotencia, 1.0}, {TransfPotencia, 0.0},          {0, 0.0}};
+    long long passadas = 0;
+    unsigned semente = 300;
+    for (const Caso& c : casos) {
+        for (int maximo : {10, 10000}) {
+            auto m = ModeloTriagem(++semente, maximo > 1000 ? 14 : 40, maximo > 1000 ? 3 : 4);
+            m->variaveis.back().transformacao = c.codigo;
+            m->variaveis.back().parametro = c.parametro;
+            const std::string caso = "code " + std::to_string(c.codigo) + " p " + std::to_string(c.parametro) +
+                                     " seed " + std::to_string(semente) + " kept " + std::to_string(maximo);
+            CompararTriagem(*m, maximo, 1, TodosTestes(), {1, 3, 8}, caso, &passadas);
+        }
+    }
+    EXPECT_GT(passadas, 0);
+}
+
+TEST(BuscaTriada, CriterioOriginalComErrosNaVolta) {
+    // ln of the dependent at ±300 by the sign of a small swing of `a`, whose one outlying row
+    // (where ln y is 0) draws the fitted ln y there past 709: its exp overflows, which fails
+    // the fit whichever row the screen visits first. y² overflows (that code cannot be
+    // fitted) and one dependent of 0 leaves 1/y and ln out of the free search.
+    std::mt19937 g(7);
+    std::normal_distribution<double> z(0.0, 1.0);
+    const int n = 60, fora = 7;
+    std::vector<double> a(n), b(n), c(n), y(n);
+    for (int r = 0; r < n; ++r) {
+        const double sinal = g() % 2 ? 1.0 : -1.0;
+        a[r] = 2.0 + (r == fora ? 1.0 : 0.1 * sinal);
+        b[r] = 2.0 + std::fabs(z(g));
+        c[r] = 5.0 + z(g);
+        y[r] = std::exp(r == fora ? 0.0 : 300.0 * sinal + 20.0 * z(g));
+    }
+    long long passadas = 0;
+    for (bool zero : {false, true}) {
+        auto m = ModeloDeColunas({a, b, c, y});
+        if (zero) m->dados[5].valores[3] = 0.0;
+        for (int codigo : {0, static_cast<int>(TransfLn)}) {
+            m->variaveis[3].transformacao = codigo;
+            for (int maximo : {1, 10, 100})
+                CompararTriagem(*m, maximo, 1, TodosTestes(), {1, 3, 8},
+                                "zero " + std::to_string(zero) + " code " + std::to_string(codigo) + " kept " +
+                                    std::to_string(maximo),
+                                &passadas);
+        }
+    }
+    EXPECT_GT(passadas, 0);
+}
+
+TEST(BuscaTriada, ExpDaTriagemDentroDaMargem) {
+    // The screen's exp against the library's over [−700, 700]: random points, and where
+    // the reduction changes its multiple of ln 2 (the largest |r|) and the ends.
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> u(-700.0, 700.0);
+    std::vector<double> pontos = {-700.0, 700.0, 0.0, -0.0, 1e-300, -1e-300, 0.5, -0.5};
+    for (int j = -1010; j <= 1010; ++j)
+        for (double d : {-1e-9, 0.0, 1e-9}) pontos.push_back((j + 0.5) * 0.6931471805599453 + d);
+    for (int i = 0; i < 200000; ++i) pontos.push_back(u(g));
+    double pior = 0.0;
+    for (double z : pontos) {
+        if (!(z >= -700.0 && z <= 700.0)) continue;
+        const double exato = std::exp(z);
+        pior = std::max(pior, std::fabs(ExpTriagem(z) - exato) / exato);
+    }
+    // 5.2e-13 from the screen's own error, and the library's ulp.
+    EXPECT_LT(pior, 5.3e-13);
+}
+
+TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
+    // Sequences of blocks that share every row and column but the last, against the whole
+    // elimination: the slopes of two right-hand sides, bit for bit, and the verdict. Small
+    // integers give exact zero pivots (exchanges, and failures) at every step, the last one
+    // included; real entries the usual case.
+    std::mt19937 g(11);
+    std::uniform_int_distribution<int> pequeno(-2, 2);
+    std::normal_distribution<double> real(0.0, 1.0);
+    int exchanges = 0, falhas = 0, sucessos = 0;
+    for (int k = 2; k <= 9; ++k) {
+        for (int sequencia = 0; sequencia < 60; ++sequencia) {
+            const bool inteiros = sequencia % 2 == 0;
+            auto valor = [&] { return inteiros ? static_cast<double>(pequeno(g)) : real(g); };
+            std::vector<double> a(static_cast<size_t>(k) * k);
+            for (double& v : a) v = valor();
+            EliminacaoPorUltima eliminacao(k);
+            for (int chamada = 0; chamada < 6; ++chamada) {
+                if (chamada > 0) {
+                    // A new last variable: its row and column.
+                    for (int i = 0; i < k - 1; ++i) a[static_cast<size_t>(i) * k + k - 2] = valor();
+                    for (int j = 0; j < k - 1; ++j) a[static_cast<size_t>(k - 2) * k + j] = valor();
+                }
+                std::vector<double> w = a, f(static_cast<size_t>(k) * k);
+                std::vector<char> troca(k);
+                nucleo::MatrizPlana inteira{w.data(), k};
+                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data());
+                const bool obtido = eliminacao.Eliminar([&](int i, int j) { return a[static_cast<size_t>(i) * k + j]; },
+                                                        chamada == 0);
+                const std::string caso = "k " + std::to_string(k) + " sequence " + std::to_string(sequencia) +
+                                         " call " + std::to_string(chamada);
+                ASSERT_EQ(obtido, esperado) << caso;
+                for (int i = 0; i + 2 < k; ++i) exchanges += troca[i];
+                if (!esperado) {
+                    ++falhas;
+                    continue;
+                }
+                ++sucessos;
+                for (int lado = 0; lado < 2; ++lado) {
+                    std::vector<double> rhs1(k), rhs2(k), b1(k), b2(k);
+                    for (int i = 0; i < k; ++i) rhs1[i] = rhs2[i] = real(g);
+                    nucleo::ResolverColuna(inteira, k, f.data(), troca.data(), rhs1.data(), b1.data());
+                    nucleo::MatrizPlana parcial{eliminacao.w.data(), k};
+                    nucleo::ResolverColuna(parcial, k, eliminacao.f.data(), eliminacao.troca.data(), rhs2.data(),
+                                           b2.data());
+                    for (int j = 0; j < k - 1; ++j) EXPECT_EQ(Bits(b1[j]), Bits(b2[j])) << caso << " slope " << j;
+                }
+            }
+        }
+    }
+    EXPECT_GT(exchanges, 0);
+    EXPECT_GT(falhas, 0);
+    EXPECT_GT(sucessos, 100);
+}
+
 TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
     // Against the kernel's own fit of every combination, on small models.
     for (unsigned semente = 100; semente < 108; ++semente) {
         auto m = ModeloTriagem(semente, 15 + static_cast<int>(semente % 20), 3);
-        ServicosTeste s;
-        TModuloCalculo motor(m.get(), false, false);
-        long ajustes = 0;
-        const ListaEquacoes literal = BuscaGeralLiteral(motor, 10, 0, TodosTestes(), ajustes);
-        motor.tarefasBusca = 2;
-        ListaEquacoes triada;
-        motor.CalcularEquacoes(1, 10, 0, false, triada, TodosTestes(), false, false);
-        LimparErroMatematico();
-        CompararListas(triada, literal, "seed " + std::to_string(semente));
+        for (int criterio : {0, 1}) {
+            ServicosTeste s;
+            TModuloCalculo motor(m.get(), false, false);
+            long ajustes = 0;
+            const ListaEquacoes literal = BuscaGeralLiteral(motor, 10, criterio, TodosTestes(), ajustes);
+            motor.tarefasBusca = 2;
+            ListaEquacoes triada;
+            motor.CalcularEquacoes(1, 10, criterio, false, triada, TodosTestes(), false, false);
+            LimparErroMatematico();
+            CompararListas(triada, literal, "seed " + std::to_string(semente) + " criterion " + std::to_string(criterio));
+        }
     }
 }
 
@@ -669,7 +802,13 @@ TEST(BuscaTriada, FaixaDeGuardaSobCondicionamentoRuim) {
         EXPECT_GT(quaseEmpates, 10);
     }
     long long passadas = 0;
+    for (int criterio : {0, 1})
+        for (int maximo : {1, 10, 37, 500})
+            CompararTriagem(*m, maximo, criterio, TodosTestes(), {1, 2, 5, 8},
+                            "criterion " + std::to_string(criterio) + " kept " + std::to_string(maximo), &passadas);
+    // The original scale under ln, whose screen bounds the library's exp by its own.
+    m->variaveis.back().transformacao = TransfLn;
     for (int maximo : {1, 10, 37, 500})
-        CompararTriagem(*m, maximo, 0, TodosTestes(), {1, 2, 5, 8}, "kept " + std::to_string(maximo), &passadas);
+        CompararTriagem(*m, maximo, 1, TodosTestes(), {1, 3, 8}, "ln kept " + std::to_string(maximo), &passadas);
     EXPECT_GT(passadas, 0);
 }

@@ -1,0 +1,462 @@
+// The screen of the general search under the original-scale criterion, and why it never
+// passes over a combination the literal kernel would have kept.
+//
+// The literal fit (AjustadorRapido::AjustarLote, criterion 1) of a combination whose columns
+// are all usable and whose block has non-zero pivots:
+//   b      = the slopes from EliminarBloco and ResolverColuna on the tabled centred cross
+//            products;
+//   est_r  = ((0 + b_0·x_0r) + b_1·x_1r) + … over the independent variables in order;
+//   g_r    = Destransformar(code, mean + est_r, p), the dependent's back-transform;
+//   S_m    = fl(S_{m−1} + fl(e_r·e_r)), e_r = fl(g_r − y_r), S_0 = 0, over r = 0 .. n − 1;
+//   value  = RaizComSinal(fl(fl(SST − S_n) / SST)), SST the observed dependent's total sum
+//            of squares; the fit fails when a back-transform records a math error, when SST
+//            or S_n is 0, or when R² is not finite.
+//
+// 1. The same bits. The screen takes b from the same elimination of the same matrix: the
+//    independent block is eliminated once for every code of the dependent, and the
+//    dependents' right-hand sides go through ResolverColuna together, lane by lane, which
+//    performs on each lane exactly the scalar solve's operations (no contraction anywhere in
+//    the engine). It forms est_r (from copies of the same columns, rows reordered), mean +
+//    est_r and e_r with the same operations in the same order, and g_r with the same
+//    functions: correctly rounded division, square root and product, and the C library's exp
+//    and pow called on the same arguments (their accuracy does not enter: in one process a
+//    function returns the same double for the same argument every time; the engine is built
+//    without fast-math, so no vector variant of them is substituted). Where Destransformar records a math error (a division by zero, an overflow, a
+//    power out of its domain), the literal fit fails whatever its sum; the screen forms the
+//    same value without recording anything, so that a combination it passes over leaves no
+//    trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
+//    bit for bit (under ln, where the screen uses a bound instead, see 2a).
+//
+// 2. Another order of the rows, another grouping of the sum. The screen visits the rows in
+//    its own order (those the first codes fit worst first) and adds the same products p_r =
+//    fl(e_r·e_r) ≥ 0 (or NaN) into eight partial sums, whose tree sum it compares. Any
+//    grouping of a sum of non-negative terms in which each term goes through at most d
+//    rounded additions gives a result within γ_d of the exact sum, relatively (Higham,
+//    Accuracy and Stability, 2nd ed., §4.1–4.2; additions never lose relative accuracy to
+//    underflow, a sum of subnormals being exact), γ_d = d·u / (1 − d·u), u = 2⁻⁵³. Here d ≤
+//    n + 3 for the screen (a lane's sum, then the tree of eight) and d ≤ n for the literal
+//    sum. So with E_sub the exact sum of the products of the rows the screen has visited and
+//    E that of all n, E_sub ≤ E, the screen's S' ≤ (1 + γ_{n+8})·E_sub and the literal S_n ≥
+//    (1 − γ_n)·E:
+//       S_n ≥ S'·(1 − γ_n)/(1 + γ_{n+8}) ≥ S'/(1 + 3(n + 8)·u)        ((n + 8)·u ≤ 2⁻²⁰),
+//    and with the exp lanes' products (2a) S_n ≥ S'(1 − 2⁻¹³⁹)/((1 + 3(n + 8)·u)(1 + 8.1u))
+//    ≥ S'/(1 + 3(n + 11)·u). The screen therefore compares S' with τ' = fl(τ·F), F = fl(1 +
+//    4(n + 13)·u) ≥ 1 + 4(n + 13)·u − u, so τ' ≥ τ·F·(1 − u) ≥ τ·(1 + 3(n + 11)·u), and S' ≥
+//    τ' gives S_n ≥ τ. Below 2⁻⁹⁰⁰ (where the product might lose relative accuracy, and where
+//    2a needs room) τ' is 2⁻⁸⁹⁹ instead; above 2¹⁰⁰⁰
+//    the screen passes over nothing, so that a running sum that overflows (to +∞, which
+//    reaches any τ') means an exact sum far above τ: the literal sum then reaches τ or
+//    overflows too, and an infinite sum fails the fit. A NaN product makes the literal sum
+//    NaN (the fit fails) and the running sum NaN, which reaches nothing.
+//
+// 2a. The dependent under ln. Its back-transform, exp, costs the literal kernel a library
+//    call per row; the screen forms instead, for z in [−700, 700], a lower bound of each
+//    product p_r from its own A ≈ e^z, and takes the exact path above for any other z.
+//    - A: k = round(fl(z·log₂e)) (|k| ≤ 1011), r = fl(fl(z − k·L_hi) − fl(k·L_lo)) with
+//      L_hi = 0x1.62e42feep-1 (21 trailing zero bits, so k·L_hi is exact) and L_lo = ln 2 −
+//      L_hi within 2⁻⁸⁶; |r| ≤ ln 2·(½ + 2⁻⁴²) < 0.35 and r differs from z − k·ln 2 by at
+//      most u·0.35 + u·0.35 + 1011·(2⁻¹⁰⁸ + 2⁻⁸⁶) < 10⁻¹⁶. P(r) = Σ_{i≤10} r^i / i! by Horner:
+//      truncation ≤ e^0.35·0.35¹¹/11! < 3.5·10⁻¹³, the rounded coefficients ≤ u·e^0.35, the
+//      twenty rounded operations ≤ γ₂₀·e^0.35 (Higham, §5.1), together < 3.6·10⁻¹³, which
+//      relative to e^r ≥ e^−0.35 is < 5.1·10⁻¹³; and A = P·2^k exactly (the scale and the
+//      result are normal for |z| ≤ 700). So |A − e^z| ≤ ε·e^z, ε = 5.2·10⁻¹³ (with the
+//      10⁻¹⁶ of r).
+//    - The library: glibc's exp is documented to err by less than 1 ulp, so the literal E =
+//      exp(z) has |E − e^z| ≤ 2u·e^z·(1 + 2u). Hence |E − A| ≤ (ε + 2.01u)/(1 − ε)·A <
+//      5.3·10⁻¹³·A ≤ δ̂/(1 + u)², δ̂ = fl(10⁻¹²·A).
+//    - The product: h = fl(|fl(A − y)| − δ̂) when positive (else the screen takes 0, below
+//      any product). fl(A − y) ≤ (1 + u)|A − y| in magnitude, so h ≤ (1 + u)²·(|A − y| −
+//      |E − A|) ≤ (1 + u)²·|E − y|, while the literal |e| = |fl(E − y)| ≥ (1 − u)|E − y| and
+//      p = fl(e·e) ≥ (1 − u)e² − 2⁻¹⁰⁷⁵. So the screen's q = fl(h·h) ≤ (1 + 8.1u)·p +
+//      2⁻¹⁰⁷⁰. (An overflowing q means e² above the largest double: the literal p overflows
+//      too and the fit fails.)
+//    In the sum below, this costs the factor 1 + 8.1u and, over n < 2³¹ rows, an absolute
+//    2⁻¹⁰³⁹, less than 2⁻¹³⁹ of any τ' ≥ 2⁻⁸⁹⁹ the screen compares with.
+//
+// 3. The value only falls. V(s) = RaizComSinal(fl(fl(SST − s) / SST)) is non-increasing in s
+//    ≥ 0 for SST > 0: each step is a correctly rounded, monotone operation (subtraction of
+//    s, division by a positive number, the square root and its negation below 0), and at +∞
+//    it is −∞. So {s : V(s) < cut} is an interval [τ, +∞], and τ is found exactly by
+//    bisection over the doubles' bit patterns (which, for doubles ≥ 0, are ordered as the
+//    doubles are).
+//
+// So when a running sum S'_m (m a multiple of the block, or n) reaches τ', the literal fit
+// either fails or has S_n ≥ τ and a value strictly below the cut: the literal search
+// would not keep it. The screen passes over nothing else. It sends to the literal kernel every
+// combination it cannot speak for: a list not yet full, an unusable column, a zero pivot, a
+// zero SST, a running sum that turns NaN. The cut is the smallest value of some worker's full
+// list, which the merged list never goes below (BuscaGeral).
+#include "engine/TriagemOriginal.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/NucleoAjuste.h"
+#include "model/Transformacoes.h"
+
+namespace {
+
+constexpr double Infinito = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// The margin of the screen's exp against the C library's (see the top comment).
+constexpr double MargemExp = 1e-12;
+// Rows between two looks at the running sums.
+constexpr int Bloco = 16;
+
+using v8d = double __attribute__((vector_size(64)));
+
+// The back-transforms of Destransformar, value for value, without recording math errors
+// (a combination whose back-transform would record one fails literally anyway).
+enum class Volta {
+    Identidade,
+    Inverso,
+    Exponencial,
+    RaizAbs,
+    Quadrado,
+    RaizInversoAbs,
+    InversoQuadrado,
+    Potencia,
+    ExpCota  // exp, screened through a lower bound of each product (see the top comment)
+};
+
+Volta TipoVolta(int codigo) {
+    switch (codigo) {
+    case TransfX: return Volta::Identidade;
+    case TransfInverso: return Volta::Inverso;
+    case TransfLn: return Volta::Exponencial;
+    case TransfQuadrado: return Volta::RaizAbs;
+    case TransfRaiz: return Volta::Quadrado;
+    case TransfInversoQuadrado: return Volta::RaizInversoAbs;
+    case TransfInversoRaiz: return Volta::InversoQuadrado;
+    default: return Volta::Potencia;
+    }
+}
+
+template <Volta V>
+inline double Voltar(double z, double p, double inversoP) {
+    if constexpr (V == Volta::Identidade) return z;
+    if constexpr (V == Volta::Inverso) return 1.0 / z;
+    if constexpr (V == Volta::Exponencial || V == Volta::ExpCota) return std::exp(z);
+    if constexpr (V == Volta::RaizAbs) return std::sqrt(std::fabs(z));
+    if constexpr (V == Volta::Quadrado) return z * z;
+    if constexpr (V == Volta::RaizInversoAbs) return std::sqrt(1.0 / std::fabs(z));
+    if constexpr (V == Volta::InversoQuadrado) {
+        const double inv = 1.0 / z;
+        return inv * inv;
+    }
+    if constexpr (V == Volta::Potencia) {
+        const double s = (z < 0.0 && p != 1.0) ? -1.0 : 1.0;
+        const double base = s * z;
+        double r;
+        if (base < 0.0 && std::isfinite(inversoP) && std::trunc(inversoP) != inversoP)
+            r = NaN;
+        else if (base == 0.0 && inversoP < 0.0)
+            r = Infinito;
+        else
+            r = std::pow(base, inversoP);
+        return s * r;
+    }
+}
+
+// e^z within a relative 5.2·10⁻¹³ for z in [−700, 700] (the derivation is at the top); any
+// value elsewhere.
+inline double ExpAproximada(double z) {
+    constexpr double Log2e = 0x1.71547652b82fep0;
+    constexpr double Ln2Alto = 0x1.62e42feep-1;         // 21 trailing zero bits
+    constexpr double Ln2Baixo = 0x1.a39ef35793c76p-33;  // ln 2 − Ln2Alto within 2⁻⁸⁶
+    constexpr double Magico = 0x1.8p52;
+    const double s = z * Log2e + Magico;
+    const double kd = s - Magico;
+    const double r = (z - kd * Ln2Alto) - kd * Ln2Baixo;
+    double p = 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const uint64_t k = std::bit_cast<uint64_t>(s) - std::bit_cast<uint64_t>(Magico);
+    return p * std::bit_cast<double>((k + 1023u) << 52);
+}
+
+// The running sum of one combination's squared residuals, a block of rows at a time, added
+// up in eight partial sums; true as soon as it reaches `limite`. Every per-row step is the
+// literal one, so the compiler may take the rows of a block side by side.
+template <Volta V>
+__attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, int m, const double* b, double media,
+                                                       double p, const double* y, int n, double limite) {
+    const double inversoP = 1.0 / p;
+    double acc[8] = {};
+    double est[Bloco], e2[Bloco];
+    auto soma = [&] { return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7])); };
+    int inicio = 0;
+    for (; inicio + Bloco <= n; inicio += Bloco) {
+        for (int r = 0; r < Bloco; ++r) est[r] = 0.0;
+        for (int j = 0; j < m; ++j) {
+            const double bj = b[j];
+            const double* xj = x[j] + inicio;
+            for (int r = 0; r < Bloco; ++r) est[r] = est[r] + bj * xj[r];
+        }
+        const double* yb = y + inicio;
+        if constexpr (V == Volta::ExpCota) {
+            for (int r = 0; r < Bloco; ++r) {
+                const double a = ExpAproximada(media + est[r]);
+                const double d = std::fabs(a - yb[r]) - MargemExp * a;
+                e2[r] = d > 0.0 ? d * d : 0.0;
+            }
+            for (int r = 0; r < Bloco; ++r) {
+                const double z = media + est[r];
+                if (!(z >= -700.0 && z <= 700.0)) {
+                    const double e = std::exp(z) - yb[r];
+                    e2[r] = e * e;
+                }
+            }
+        } else {
+            for (int r = 0; r < Bloco; ++r) {
+                const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
+                e2[r] = e * e;
+            }
+        }
+        for (int r = 0; r < Bloco; r += 8)
+            for (int l = 0; l < 8; ++l) acc[l] += e2[r + l];
+        if (soma() >= limite) return true;
+    }
+    const int resto = n - inicio;
+    if (resto == 0) return false;
+    for (int r = 0; r < resto; ++r) est[r] = 0.0;
+    for (int j = 0; j < m; ++j) {
+        const double bj = b[j];
+        const double* xj = x[j] + inicio;
+        for (int r = 0; r < resto; ++r) est[r] = est[r] + bj * xj[r];
+    }
+    for (int r = 0; r < resto; ++r) {
+        const double z = media + est[r];
+        if constexpr (V == Volta::ExpCota) {
+            if (z >= -700.0 && z <= 700.0) {
+                const double a = ExpAproximada(z);
+                const double d = std::fabs(a - y[inicio + r]) - MargemExp * a;
+                acc[r % 8] += d > 0.0 ? d * d : 0.0;
+                continue;
+            }
+        }
+        const double e = Voltar<V>(z, p, inversoP) - y[inicio + r];
+        acc[r % 8] += e * e;
+    }
+    return soma() >= limite;
+}
+
+template <Volta V>
+__attribute__((target("avx512f"))) bool PassarAvx512(const double* const* x, int m, const double* b, double media,
+                                                     double p, const double* y, int n, double limite) {
+    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
+}
+
+template <Volta V>
+__attribute__((target("avx2"))) bool PassarAvx2(const double* const* x, int m, const double* b, double media,
+                                                double p, const double* y, int n, double limite) {
+    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
+}
+
+template <Volta V>
+bool PassarBase(const double* const* x, int m, const double* b, double media, double p, const double* y, int n,
+                double limite) {
+    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
+}
+
+using FuncaoPassar = bool (*)(const double* const*, int, const double*, double, double, const double*, int, double);
+
+template <Volta V>
+FuncaoPassar FuncaoPassarCom(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &PassarAvx512<V>;
+    case InstrucoesFaixas::Avx2: return &PassarAvx2<V>;
+    default: return &PassarBase<V>;
+    }
+}
+
+FuncaoPassar FuncaoDaVolta(Volta v, InstrucoesFaixas i) {
+    switch (v) {
+    case Volta::Identidade: return FuncaoPassarCom<Volta::Identidade>(i);
+    case Volta::Inverso: return FuncaoPassarCom<Volta::Inverso>(i);
+    case Volta::Exponencial: return FuncaoPassarCom<Volta::ExpCota>(i);
+    case Volta::RaizAbs: return FuncaoPassarCom<Volta::RaizAbs>(i);
+    case Volta::Quadrado: return FuncaoPassarCom<Volta::Quadrado>(i);
+    case Volta::RaizInversoAbs: return FuncaoPassarCom<Volta::RaizInversoAbs>(i);
+    case Volta::InversoQuadrado: return FuncaoPassarCom<Volta::InversoQuadrado>(i);
+    default: return FuncaoPassarCom<Volta::Potencia>(i);
+    }
+}
+
+uint64_t Bits(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+double DeBits(uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+double ExpTriagem(double z) { return ExpAproximada(z); }
+
+TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabela(t) {
+    const int n = t.n;
+    ordem.resize(n);
+    for (int r = 0; r < n; ++r) ordem[r] = r;
+    // The residuals of the observed dependent on the first code of every independent
+    // variable: the rows that fit worst there first. (Only the speed of the screen depends
+    // on this order.)
+    const int k = t.k, m = k - 1;
+    double total = 0.0;
+    for (int r = 0; r < n; ++r) total += t.dependente[r];
+    const double media = n > 0 ? total / n : 0.0;
+    std::vector<double> residuo(n);
+    for (int r = 0; r < n; ++r) residuo[r] = t.dependente[r] - media;
+    bool usavel = m >= 1;
+    for (int v = 0; v < m; ++v) usavel = usavel && t.valida[t.base[v]];
+    if (usavel) {
+        std::vector<double> w(static_cast<size_t>(k) * k, 0.0), b(k, 0.0);
+        const size_t nc = t.numColunas;
+        for (int i = 0; i < m; ++i) {
+            const int ci = t.base[i];
+            for (int j = 0; j < m; ++j) w[static_cast<size_t>(i) * k + j] = t.centrados[ci * nc + t.base[j]];
+            double s = 0.0;
+            for (int r = 0; r < n; ++r) s += t.x[static_cast<size_t>(ci) * n + r] * residuo[r];
+            w[static_cast<size_t>(i) * k + m] = s;
+        }
+        nucleo::MatrizPlana matriz{w.data(), k};
+        if (nucleo::EliminarESubstituir(matriz, k, b.data())) {
+            for (int r = 0; r < n; ++r) {
+                double e = residuo[r];
+                for (int j = 0; j < m; ++j) e -= b[j] * t.x[static_cast<size_t>(t.base[j]) * n + r];
+                if (std::isfinite(e)) residuo[r] = e;
+            }
+        }
+    }
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](int a, int b) { return std::fabs(residuo[a]) > std::fabs(residuo[b]); });
+    x.resize(static_cast<size_t>(t.numColunas) * n);
+    for (int c = 0; c < t.numColunas; ++c)
+        for (int r = 0; r < n; ++r) x[static_cast<size_t>(c) * n + r] = t.x[static_cast<size_t>(c) * n + ordem[r]];
+    dependente.resize(n);
+    for (int r = 0; r < n; ++r) dependente[r] = t.dependente[ordem[r]];
+    folga = 1.0 + 4.0 * (n + 13.0) * 0x1p-53;
+}
+
+TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
+    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k), rhs_(t_.k), b_(t_.k) {}
+
+// τ': the running sum in the screen's order from which the literal sum certainly reaches τ,
+// the smallest sum of squared residuals whose value falls strictly below the cut; NaN (which
+// no sum reaches) when there is none.
+double TriagemOriginal::Limite(double corte) {
+    if (temLimite_ && corte == corte_) return limiteOrdem_;
+    const double sst = t_.somaQuadradosDependente;
+    auto abaixo = [&](double s) { return nucleo::RaizComSinal((sst - s) / sst) < corte; };
+    uint64_t baixo = 0, alto = Bits(Infinito);
+    if (!abaixo(DeBits(alto))) {
+        limite_ = NaN;
+    } else if (abaixo(0.0)) {
+        limite_ = 0.0;
+    } else {
+        // abaixo(baixo) false, abaixo(alto) true.
+        while (alto - baixo > 1) {
+            const uint64_t meio = baixo + (alto - baixo) / 2;
+            (abaixo(DeBits(meio)) ? alto : baixo) = meio;
+        }
+        limite_ = DeBits(alto);
+    }
+    if (std::isnan(limite_) || limite_ > 0x1p1000)
+        limiteOrdem_ = NaN;
+    else if (limite_ < 0x1p-900)
+        limiteOrdem_ = 0x1p-899;
+    else
+        limiteOrdem_ = limite_ * o_.folga;
+    corte_ = corte;
+    temLimite_ = true;
+    return limiteOrdem_;
+}
+
+// EliminarBloco on the independent block of these columns, its leading block's part kept
+// while the variables before the last keep their codes.
+bool TriagemOriginal::Eliminar(const int* coluna) {
+    const int ultima = t_.k - 2;
+    const size_t nc = t_.numColunas;
+    const bool novo = !prefixoPronto_ || !std::equal(coluna, coluna + ultima, prefixo_.begin());
+    if (novo) {
+        std::copy(coluna, coluna + ultima, prefixo_.begin());
+        prefixoPronto_ = true;
+    }
+    return eliminacao_.Eliminar([&](int i, int j) { return t_.centrados[coluna[i] * nc + coluna[j]]; }, novo);
+}
+
+uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
+    const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
+    const int k = t_.k, n = t_.n, m = k - 1;
+    const size_t nc = t_.numColunas;
+    const double sst = t_.somaQuadradosDependente;
+    auto todosAoKernel = [&] {
+        ajustados += ultimo - primeiro;
+        return todos;
+    };
+    if (!(corte > -Infinito) || !(sst > 0.0) || !std::isfinite(sst)) return todosAoKernel();
+    const double limite = Limite(corte);
+    if (std::isnan(limite)) return todosAoKernel();
+
+    int coluna[64];
+    const double* x[64];
+    if (m > 64) return todosAoKernel();
+    for (int v = 0; v < m; ++v) {
+        coluna[v] = t_.base[v] + digitos[v];
+        if (!t_.valida[coluna[v]]) return todosAoKernel();
+        x[v] = &o_.x[static_cast<size_t>(coluna[v]) * n];
+    }
+    if (!Eliminar(coluna)) return todosAoKernel();
+    nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
+
+    // Every code of the dependent through the same elimination, one lane each.
+    // (One code alone goes through the scalar solve: the same operations.)
+    const int dep = t_.base[k - 1];
+    if (ultimo - primeiro == 1) {
+        double rhs1[64] = {}, b1[64] = {};
+        for (int i = 0; i < m; ++i) rhs1[i] = t_.centrados[coluna[i] * nc + dep + primeiro];
+        nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs1, b1);
+        for (int j = 0; j < m; ++j) b_[j][primeiro] = b1[j];
+    } else {
+        for (int i = 0; i < m; ++i) rhs_[i] = v8d{};
+        for (int d = primeiro; d < ultimo; ++d)
+            for (int i = 0; i < m; ++i) rhs_[i][d] = t_.centrados[coluna[i] * nc + dep + d];
+        nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs_.data(), b_.data());
+    }
+
+    uint32_t ajustar = 0;
+    double bLane[64];
+    const InstrucoesFaixas instrucoes = InstrucoesFaixasEmUso();
+    for (int d = primeiro; d < ultimo; ++d) {
+        const int c = dep + d;
+        if (!t_.valida[c]) {
+            ajustar |= 1u << d;
+            continue;
+        }
+        for (int j = 0; j < m; ++j) bLane[j] = b_[j][d];
+        const FuncaoPassar passar = FuncaoDaVolta(TipoVolta(t_.codigoColuna[c]), instrucoes);
+        if (!passar(x, m, bLane, t_.medias[c], t_.parametroDependente, o_.dependente.data(), n, limite))
+            ajustar |= 1u << d;
+    }
+    int numAjustar = 0;
+    for (int d = primeiro; d < ultimo; ++d) numAjustar += (ajustar >> d) & 1u;
+    ajustados += numAjustar;
+    passados += (ultimo - primeiro) - numAjustar;
+    return ajustar;
+}
