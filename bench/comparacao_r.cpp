@@ -12,7 +12,9 @@
 //       one general search on one thread (100 equations kept, as the calculation dialog's
 //       default), stopped after LIMITE combinations when given; prints the combinations done,
 //       the process CPU time per combination with and without the evaluation of the kept
-//       equations (timed again on its own), and the screen's counts.
+//       equations (timed again on its own, CPU and wall), and the screen's counts.
+//       KV_REGISTROS=FILE writes every figure of every kept equation to FILE, doubles as their
+//       bits in hexadecimal, so that two builds' lists can be compared with diff.
 //
 // MODELO: b5, b8, b10 (baltimore, PRICE free, 5, 8 or 10 free variables), b8ln (8 free
 // independent variables, ln PRICE fixed), casas (546 synthetic sales, 11 regressors and the
@@ -20,9 +22,12 @@
 // codes each: F − 1 positive regressors and a price, 211 rows).
 #include <time.h>
 
+#include <bit>
 #include <chrono>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -117,6 +122,39 @@ private:
     long long& feitos_;
 };
 
+// Every figure of every record, one line each, doubles as their bits.
+void EscreverRegistros(const ListaEquacoes& lista, const std::string& arquivo) {
+    std::ofstream saida(arquivo);
+    auto bits = [](double x) {
+        char texto[20];
+        std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(x)));
+        return std::string(texto);
+    };
+    auto doubles = [&](const char* nome, const std::vector<double>& v) {
+        saida << ' ' << nome;
+        for (double x : v) saida << ' ' << bits(x);
+    };
+    for (const auto& r : lista) {
+        saida << r->numero << " valor " << bits(r->valorCriterio) << " r " << bits(r->r) << " rOriginal "
+              << bits(r->rOriginal) << " r2 " << bits(r->r2) << " r2Ajustado " << bits(r->r2Ajustado) << " r2Original "
+              << bits(r->r2Original) << " f " << bits(r->f) << " s " << bits(r->s) << " sOriginal " << bits(r->sOriginal)
+              << " faixas " << r->faixasResiduos[0] << ' ' << r->faixasResiduos[1] << ' ' << r->faixasResiduos[2]
+              << " acima2 " << r->numAcima2S << ' ' << r->numAcima2SOriginal << " logL " << bits(r->logVerossimilhanca)
+              << " aic " << bits(r->aic) << " bic " << bits(r->bic) << " nivelF " << bits(r->nivelConfiancaF);
+        saida << " codigos";
+        for (int c : r->transformacoes) saida << ' ' << c;
+        saida << " ajusteFino";
+        for (unsigned char c : r->ajusteFino) saida << ' ' << int{c};
+        doubles("parametros", r->parametros);
+        doubles("dw", r->durbinWatson);
+        doubles("t", r->valoresT);
+        doubles("b", r->coeficientes);
+        doubles("r2Sem", r->r2AjustadoSem);
+        for (const std::string& v : r->veredictosDurbinWatson) saida << " [" << v << ']';
+        saida << '\n';
+    }
+}
+
 double TempoCpu() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -144,9 +182,13 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     const double segundos = TempoCpu() - inicio;
     const double relogio = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogio).count();
     // What the evaluation of the kept equations took within it: the same evaluation again.
+    if (const char* arquivo = std::getenv("KV_REGISTROS")) EscreverRegistros(lista, arquivo);
     const double inicioAvaliacao = TempoCpu();
+    const auto inicioRelogioAvaliacao = std::chrono::steady_clock::now();
     motor.RecalcularEquacoes(lista, criterio, durbinWatson, false);
     const double avaliacao = TempoCpu() - inicioAvaliacao;
+    const double relogioAvaliacao =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogioAvaliacao).count();
     InstalarServicosCalculo({});
     // The bar counts whole combinations until it saturates the int range; the search's own
     // counts are exact.
@@ -158,7 +200,7 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
               << TextoFixo(1e9 * (segundos - avaliacao) / static_cast<double>(combinacoes), 4) << " passadas "
               << motor.combinacoesPassadas << " ajustadas " << motor.combinacoesAjustadas << " melhor "
               << TextoGeral(lista.empty() ? 0.0 : lista[0]->valorCriterio, 17) << " relogio_s "
-              << TextoFixo(relogio, 6) << '\n';
+              << TextoFixo(relogio, 6) << " avaliacao_relogio_s " << TextoFixo(relogioAvaliacao, 6) << '\n';
     return 0;
 }
 

@@ -4,8 +4,11 @@
 #include "engine/ModeloCalculo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -325,6 +328,63 @@ void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const doubl
     t[k - 1] = 0.0;  // no t value for the dependent's position
 }
 
+namespace {
+
+// The order of the rows by the keys in `chaves` (value, place): ascending value, values
+// that are not numbers last, equal (or incomparable) values by place. A total order, so the
+// result does not depend on how the sort goes about it.
+void OrdenarChaves(std::vector<std::pair<double, int>>& chaves) {
+    std::sort(chaves.begin(), chaves.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        const bool na = std::isnan(a.first), nb = std::isnan(b.first);
+        if (na != nb) return nb;
+        if (!na && a.first != b.first) return a.first < b.first;
+        return a.second < b.second;
+    });
+}
+
+}  // namespace
+
+// The row orders one run of evaluations has met, by (variable, code, exponent). The engine's
+// rows are the same throughout a run, so a transformed column, and its order, depends on
+// those three alone; the engines of a run share what any of them has sorted.
+class TModuloCalculo::OrdensColunas {
+public:
+    // The order of the rows by variable v under the code and exponent, sorted by `ordenar`
+    // (which fills the vector it is given) the first time it is asked for.
+    template <class Ordenar>
+    const std::vector<int>& Ordem(int v, int codigo, double parametro, Ordenar&& ordenar) {
+        const uint64_t bits = std::bit_cast<uint64_t>(parametro);
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            for (const auto& e : ordens_)
+                if (e->variavel == v && e->codigo == codigo && e->parametro == bits) return e->ordem;
+        }
+        auto nova = std::make_unique<Entrada>();
+        nova->variavel = v;
+        nova->codigo = codigo;
+        nova->parametro = bits;
+        ordenar(nova->ordem);
+        std::lock_guard<std::mutex> trava(mutex_);
+        // Another engine may have sorted the same column meanwhile: the same order.
+        for (const auto& e : ordens_)
+            if (e->variavel == v && e->codigo == codigo && e->parametro == bits) return e->ordem;
+        ordens_.push_back(std::move(nova));
+        return ordens_.back()->ordem;
+    }
+
+private:
+    struct Entrada {
+        int variavel = 0;
+        int codigo = 0;
+        uint64_t parametro = 0;
+        std::vector<int> ordem;
+    };
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Entrada>> ordens_;
+};
+
+std::shared_ptr<TModuloCalculo::OrdensColunas> TModuloCalculo::NovasOrdens() { return std::make_shared<OrdensColunas>(); }
+
 double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int> cod, std::span<const double> res) {
     const int v = variavelOrdem;
     colunas_.resize(n);
@@ -333,29 +393,32 @@ double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int
 }
 
 double TModuloCalculo::DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res) {
-    // Each row's value of v (for the dependent, the estimate Y − e) with its place; sorted
-    // ascending, equal values by place, as CompararValores orders them.
+    // Each row's value of v (for the dependent, the estimate Y − e) with its place.
     chaves_.resize(n);
     for (int r = 0; r < n; ++r) chaves_[r] = {v == k - 1 ? coluna[r] - res[r] : coluna[r], r};
-    std::sort(chaves_.begin(), chaves_.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-        const bool na = std::isnan(a.first), nb = std::isnan(b.first);
-        if (na != nb) return nb;
-        if (!na && a.first != b.first) return a.first < b.first;
-        return a.second < b.second;
-    });
-    // The transformed rows take that order, each carrying its residual and place.
-    std::vector<LinhaCalculo> ordenadas(n);
-    for (int i = 0; i < n; ++i) {
-        const int r = chaves_[i].second;
-        LinhaCalculo& linha = linhasTransformadas[r];
-        linha.residuo = res[r];
-        linha.indice = r;
-        linha.variavelOrdem = v;
-        linha.valores[v] = chaves_[i].first;
-        ordenadas[i] = std::move(linha);
-        residuosOrdenados[i] = res[r];
+    OrdenarChaves(chaves_);
+    for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[chaves_[i].second];
+    return SomaDurbinWatson(n);
+}
+
+double TModuloCalculo::DurbinWatsonVariavel(int k, int n, int v, std::span<const double> res) {
+    if (v == k - 1 || !ordens_) {
+        colunas_.resize(n);
+        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
+        return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
     }
-    for (int i = 0; i < n; ++i) linhasTransformadas[i] = std::move(ordenadas[i]);
+    const std::vector<int>& ordem = ordens_->Ordem(v, codigos[v], parametros[v], [&](std::vector<int>& o) {
+        chaves_.resize(n);
+        for (int r = 0; r < n; ++r) chaves_[r] = {linhasTransformadas[r].valores[v], r};
+        OrdenarChaves(chaves_);
+        o.resize(n);
+        for (int i = 0; i < n; ++i) o[i] = chaves_[i].second;
+    });
+    for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[ordem[i]];
+    return SomaDurbinWatson(n);
+}
+
+double TModuloCalculo::SomaDurbinWatson(int n) const {
     double numerador = 0.0, denominador = 0.0;
     for (int r = 1; r < n; ++r) {
         const double d = residuosOrdenados[r] - residuosOrdenados[r - 1];
