@@ -137,7 +137,11 @@ void TModuloCalculo::AvaliarNumeros(ResultadoEquacao& reg, int criterioV, bool d
     reg.r2Original = r2Original;
     reg.rOriginal = nucleo::RaizComSinal(r2Original);
 
-    const double sseOriginal = CalcularResiduos(residuos, coeficientes, k - 1, n, k, 1);
+    // The original-scale residuals and their sum of squares are the ones R² has just left:
+    // the same intercept and slopes over the same rows. Their math errors are recorded once
+    // more, as a second pass over the rows would record them.
+    const double sseOriginal = somaQuadradosResiduos;
+    for (long e = errosResiduos_; e > 0; --e) SinalizarErroMatematico(PrimeiroErroMatematico());
     reg.sOriginal = RaizSinalizando(sseOriginal / (n - k));
     int faixasOriginais[3];
     FaixasResiduos(residuos, reg.sOriginal, faixasOriginais, &reg.numAcima2SOriginal, n);
@@ -237,8 +241,7 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
         LimparErroMatematico();
         std::unique_ptr<TModuloCalculo> motor;
         try {
-            motor.reset(new TModuloCalculo(k, n));
-            for (int r = 0; r < n; ++r) motor->linhasOriginais[r].valores = linhasOriginais[r].valores;
+            motor.reset(new TModuloCalculo(k, n, true, this));
             motor->ordens_ = ordens;
         } catch (...) {
             std::lock_guard<std::mutex> trava(mutex);
@@ -512,22 +515,19 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
     // explain some independent variable instead). Left out of the data, a variable leaves
     // every other transformed column and every other cross product as they were, each
     // summed over the same rows in the same order: each fit without a variable takes the
-    // full fit's less that variable's.
-    //
-    // The sub-engine's transformed rows are all its fits read of the data (the transformed
-    // scale needs no original values): the first fit takes every column but the first; each
-    // next one, leaving out a, differs from the one before (which left out a − 1) only in
-    // column a − 1, which now holds variable a − 1 instead of a.
-    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
+    // full fit's less that variable's, and reads the full fit's rows passing over its
+    // column (CoeficienteDeterminacaoSem).
+    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n, false));
     TModuloCalculo& sub = *subMotor_;
+    // The dependent's column is the same in every one of them.
+    const double sst = nucleo::SomaQuadradosTotal([&](int r) { return fonte.linhasTransformadas[r].valores[k - 1]; },
+                                                  fonte.somasColunas[k - 1], n);
     for (int a = 0; a < k - 1; ++a) {
         int p = 0;
         for (int v = 0; v < k; ++v) {
             if (v == a) continue;
             sub.codigos[p] = registro->transformacoes[v];
             sub.parametros[p] = registro->parametros[v];
-            if (a == 0 || p == a - 1)
-                for (int r = 0; r < n; ++r) sub.linhasTransformadas[r].valores[p] = fonte.linhasTransformadas[r].valores[v];
             int pj = 0;
             for (int u = 0; u < k; ++u) {
                 if (u == a) continue;
@@ -535,14 +535,12 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
                 sub.matrizProdutos[p][pj] = fonte.matrizProdutos[v][u];
                 ++pj;
             }
-            sub.somasColunas[p] = fonte.somasColunas[v];
+            // Each column's total, summed over the same rows in the same order.
+            sub.somasColunas[p] = sub.somas[p] = fonte.somasColunas[v];
             ++p;
         }
         sub.ResolverSistema(k - 1, sub.coeficientes);
-        sub.SomarColunas(sub.somas, k - 1, n);
-        double f = 0.0;
-        const double r2 =
-            sub.CoeficienteDeterminacao(sub.somas, sub.coeficientes, sub.residuos, k - 2, 0, &f, n, k - 1);
+        const double r2 = sub.CoeficienteDeterminacaoSem(fonte, a, sst);
         registro->r2AjustadoSem[a] = r2 - static_cast<double>(k - 2) / (n - (k - 1)) * (1.0 - r2);
     }
 }

@@ -127,18 +127,21 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
     }
 }
 
-TModuloCalculo::TModuloCalculo(int k, int n) : numVariaveis(k), numDados(n) {
+TModuloCalculo::TModuloCalculo(int k, int n, bool linhas, const TModuloCalculo* origem)
+    : numVariaveis(k), numDados(n), origem_(origem) {
     try {
-        AlocarAreasTrabalho();
+        AlocarAreasTrabalho(linhas);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error(MsgMemoriaInsuficiente);
     }
 }
 
-void TModuloCalculo::AlocarAreasTrabalho() {
+void TModuloCalculo::AlocarAreasTrabalho(bool linhas) {
     const int k = numVariaveis, n = numDados;
-    AlocarLinhas(linhasOriginais);
-    AlocarLinhas(linhasTransformadas);
+    if (linhas) {
+        if (!origem_) AlocarLinhas(linhasOriginais);
+        AlocarLinhas(linhasTransformadas);
+    }
     AlocarMatriz(matrizTrabalho);
     AlocarMatriz(matrizCentrada);
     AlocarMatriz(matrizProdutos);
@@ -190,8 +193,9 @@ bool TModuloCalculo::MinimosQuadrados(int n, int k, std::span<const int> cod, st
 }
 
 void TModuloCalculo::PrepararAjuste(int n, int k, std::span<const int> cod) {
+    const std::vector<LinhaCalculo>& originais = Originais();
     for (int r = 0; r < n; ++r) {
-        const double* x = linhasOriginais[r].valores.data();
+        const double* x = originais[r].valores.data();
         double* t = linhasTransformadas[r].valores.data();
         for (int j = 0; j < k; ++j) t[j] = Transformar(cod[j], x[j], parametros[j]);
     }
@@ -248,9 +252,10 @@ double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, s
     double sst;
     if (escala == 1) {
         double total = 0.0;
-        for (int r = 0; r < n; ++r) total += linhasOriginais[r].valores[k - 1];
+        const std::vector<LinhaCalculo>& originais = Originais();
+        for (int r = 0; r < n; ++r) total += originais[r].valores[k - 1];
         sst = nucleo::SomaQuadradosTotal(
-            [&](int r) { return linhasOriginais[r].valores[k - 1]; }, total, n);
+            [&](int r) { return originais[r].valores[k - 1]; }, total, n);
     } else {
         sst = nucleo::SomaQuadradosTotal(
             [&](int r) { return linhasTransformadas[r].valores[k - 1]; },
@@ -266,6 +271,8 @@ double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, s
 double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const double> coef, int, int n, int k,
                                         int escala) {
     // Around the means of the totals in `somas`: estimate = mean of Y + Σ b·(x − mean).
+    const long errosAntes = ContagemErrosMatematicos();
+    const std::vector<LinhaCalculo>& originais = Originais();
     medias_.resize(k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somas[j], n);
     const double* m = medias_.data();
@@ -275,12 +282,40 @@ double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const d
         const double c = nucleo::EstimativaCentrada(coef.data(), [&](int j) { return x[j] - m[j]; }, k);
         const double e = escala == 0 ? (x[k - 1] - m[k - 1]) - c
                                      : Destransformar(codigos[k - 1], m[k - 1] + c, parametros[k - 1]) -
-                                           linhasOriginais[r].valores[k - 1];
+                                           originais[r].valores[k - 1];
         res[r] = e;
         sse += e * e;
     }
     somaQuadradosResiduos = sse;
+    errosResiduos_ = ContagemErrosMatematicos() - errosAntes;
     return sse;
+}
+
+double TModuloCalculo::CoeficienteDeterminacaoSem(const TModuloCalculo& fonte, int a, double sst) {
+    // CoeficienteDeterminacao in the transformed scale, step for step, over rows that would
+    // hold fonte's columns less a: column j is fonte's mapa[j].
+    const int k = numVariaveis, n = numDados;
+    mapa_.resize(k);
+    for (int j = 0; j < k; ++j) mapa_[j] = j < a ? j : j + 1;
+    coeficientes[k - 1] = nucleo::Intercepto(coeficientes.data(), somas.data(), k, n);
+    medias_.resize(k);
+    for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somas[j], n);
+    const double* m = medias_.data();
+    const int* c = mapa_.data();
+    const int dependente = c[k - 1];
+    double sse = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const double* x = fonte.linhasTransformadas[r].valores.data();
+        const double estimativa =
+            nucleo::EstimativaCentrada(coeficientes.data(), [&](int j) { return x[c[j]] - m[j]; }, k);
+        const double e = (x[dependente] - m[k - 1]) - estimativa;
+        residuos[r] = e;
+        sse += e * e;
+    }
+    somaQuadradosResiduos = sse;
+    const double ssr = sst - sse;
+    DividirSinalizando(ssr / (k - 1), sse / (n - k));  // F, whose division by zero is recorded
+    return DividirSinalizando(ssr, sst);
 }
 
 void TModuloCalculo::FaixasResiduos(std::span<const double> res, double s, int faixas[3], int* acima2, int n) {
@@ -300,8 +335,11 @@ void TModuloCalculo::FaixasResiduos(std::span<const double> res, double s, int f
     *acima2 = a2;
 }
 
-void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const double> coef, double s, int k, int n) {
-    ProdutosCruzados(matrizAuxiliar, matrizInversa, k, n);
+void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const double> coef, double s, int k, int) {
+    for (int i = 0; i < k; ++i) {
+        matrizAuxiliar[i] = matrizCentrada[i];
+        matrizInversa[i] = matrizProdutos[i];
+    }
     for (int i = 0; i < k; ++i) matrizTrabalho[i] = matrizAuxiliar[i];
     std::vector<double> coluna(k, 0.0);
     for (int i = 0; i < k; ++i) {
@@ -330,19 +368,50 @@ void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const doubl
 
 namespace {
 
-// The order of the rows by the keys in `chaves` (value, place): ascending value, values
-// that are not numbers last, equal (or incomparable) values by place. A total order, so the
-// result does not depend on how the sort goes about it.
-void OrdenarChaves(std::vector<std::pair<double, int>>& chaves) {
-    std::sort(chaves.begin(), chaves.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-        const bool na = std::isnan(a.first), nb = std::isnan(b.first);
-        if (na != nb) return nb;
-        if (!na && a.first != b.first) return a.first < b.first;
-        return a.second < b.second;
-    });
+// The place of a value in the Durbin-Watson order, as an unsigned key: numbers ascending
+// (−0 and +0 alike), then every value that is not a number.
+uint64_t ChaveOrdem(double x) {
+    if (std::isnan(x)) return UINT64_MAX;
+    if (x == 0.0) x = 0.0;
+    const uint64_t b = std::bit_cast<uint64_t>(x);
+    return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
 }
 
 }  // namespace
+
+void TModuloCalculo::OrdemDosValores(const double* valores, int n, std::vector<int>& ordem) {
+    // Ascending value (ChaveOrdem), equal values in ascending place: a total order, which a
+    // stable radix sort of the places, taken in ascending order, gives byte by byte from
+    // the lowest; a byte all keys share changes nothing and is passed over.
+    chavesOrdem_.resize(n);
+    chavesAuxiliares_.resize(n);
+    ordem.resize(n);
+    lugaresAuxiliares_.resize(n);
+    uint64_t iguais = ~uint64_t{0}, primeira = n > 0 ? ChaveOrdem(valores[0]) : 0;
+    for (int r = 0; r < n; ++r) {
+        chavesOrdem_[r] = ChaveOrdem(valores[r]);
+        iguais &= ~(chavesOrdem_[r] ^ primeira);
+        ordem[r] = r;
+    }
+    uint64_t* chaves = chavesOrdem_.data();
+    uint64_t* outrasChaves = chavesAuxiliares_.data();
+    int* lugares = ordem.data();
+    int* outrosLugares = lugaresAuxiliares_.data();
+    for (int deslocamento = 0; deslocamento < 64; deslocamento += 8) {
+        if (((iguais >> deslocamento) & 0xFF) == 0xFF) continue;
+        int contagem[257] = {};
+        for (int r = 0; r < n; ++r) ++contagem[((chaves[r] >> deslocamento) & 0xFF) + 1];
+        for (int d = 0; d < 256; ++d) contagem[d + 1] += contagem[d];
+        for (int r = 0; r < n; ++r) {
+            const int destino = contagem[(chaves[r] >> deslocamento) & 0xFF]++;
+            outrasChaves[destino] = chaves[r];
+            outrosLugares[destino] = lugares[r];
+        }
+        std::swap(chaves, outrasChaves);
+        std::swap(lugares, outrosLugares);
+    }
+    if (lugares != ordem.data()) std::copy(lugares, lugares + n, ordem.data());
+}
 
 // The row orders one run of evaluations has met, by (variable, code, exponent). The engine's
 // rows are the same throughout a run, so a transformed column, and its order, depends on
@@ -393,11 +462,15 @@ double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int
 }
 
 double TModuloCalculo::DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res) {
-    // Each row's value of v (for the dependent, the estimate Y − e) with its place.
-    chaves_.resize(n);
-    for (int r = 0; r < n; ++r) chaves_[r] = {v == k - 1 ? coluna[r] - res[r] : coluna[r], r};
-    OrdenarChaves(chaves_);
-    for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[chaves_[i].second];
+    // Each row's value of v (for the dependent, the estimate Y − e).
+    const double* valores = coluna;
+    if (v == k - 1) {
+        estimativas_.resize(n);
+        for (int r = 0; r < n; ++r) estimativas_[r] = coluna[r] - res[r];
+        valores = estimativas_.data();
+    }
+    OrdemDosValores(valores, n, lugares_);
+    for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[lugares_[i]];
     return SomaDurbinWatson(n);
 }
 
@@ -408,11 +481,9 @@ double TModuloCalculo::DurbinWatsonVariavel(int k, int n, int v, std::span<const
         return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
     }
     const std::vector<int>& ordem = ordens_->Ordem(v, codigos[v], parametros[v], [&](std::vector<int>& o) {
-        chaves_.resize(n);
-        for (int r = 0; r < n; ++r) chaves_[r] = {linhasTransformadas[r].valores[v], r};
-        OrdenarChaves(chaves_);
-        o.resize(n);
-        for (int i = 0; i < n; ++i) o[i] = chaves_[i].second;
+        colunas_.resize(n);
+        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
+        OrdemDosValores(colunas_.data(), n, o);
     });
     for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[ordem[i]];
     return SomaDurbinWatson(n);

@@ -136,6 +136,7 @@ public:
     double CalcularResiduos(std::span<double> residuos, std::span<const double> coeficientes,
                             int dependente, int n, int k, int escala);
     void FaixasResiduos(std::span<const double> residuos, double s, int faixas[3], int* acima2, int n);
+    // The t value of each slope, from the cross products of the last fit (PrepararAjuste).
     void CalcularValoresT(std::span<double> t, std::span<const double> coeficientes, double s, int k, int n);
     // The statistic of the residuals ordered by variable `variavelOrdem`, whose values
     // (transformed with the codes) come from the original rows; the ordered residuals are
@@ -295,10 +296,16 @@ public:
 
 private:
     // An engine of k variables and n rows with nothing in them, for the fits without one
-    // variable.
-    TModuloCalculo(int k, int n);
-    // The working rows, matrices and per-variable arrays for numVariaveis × numDados.
-    void AlocarAreasTrabalho();
+    // variable and the evaluation's workers. Without `linhas` it has no rows of its own
+    // (CoeficienteDeterminacaoSem reads another engine's); with an `origem` it has no
+    // original rows and reads that engine's, which must outlive it and stay as they are.
+    TModuloCalculo(int k, int n, bool linhas = true, const TModuloCalculo* origem = nullptr);
+    // The working rows (original ones without an origin), matrices and per-variable arrays
+    // for numVariaveis × numDados.
+    void AlocarAreasTrabalho(bool linhas = true);
+    // The original rows the kernel reads: this engine's, or its origin's.
+    const std::vector<LinhaCalculo>& Originais() const { return origem_ ? origem_->linhasOriginais : linhasOriginais; }
+    const TModuloCalculo* origem_ = nullptr;
     // Adjusted R² (transformed scale) of the fit with the codes and parameters in `codigos`
     // and `parametros`.
     double R2AjustadoCodigos();
@@ -319,11 +326,23 @@ private:
     // The adjusted R² without each variable from the fit whose transformed rows and cross
     // products `fonte` holds (this engine, right after a fit, or the twin).
     void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
+    // On an engine of one variable less, right after ResolverSistema with the column totals in
+    // `somas`: R² in the transformed scale (with the intercept and the residuals) of the
+    // fit without fonte's variable a, read from fonte's transformed rows, as
+    // CoeficienteDeterminacao gives it over rows holding the other columns; sst is the
+    // dependent's total sum of squares.
+    double CoeficienteDeterminacaoSem(const TModuloCalculo& fonte, int a, double sst);
+    std::vector<int> mapa_;  // column of fonte of each of this engine's (CoeficienteDeterminacaoSem)
 
     std::vector<double> colunas_;               // the transformed columns of a record being evaluated
     std::vector<double> medias_;                // the transformed columns' means
     std::vector<double> centrados_;             // one row less the means
-    std::vector<std::pair<double, int>> chaves_;  // the Durbin-Watson order
+    // The places 0 .. n − 1 in the Durbin-Watson order of the values: ascending, values that
+    // are not numbers last, equal values (−0 and +0 among them) by place.
+    void OrdemDosValores(const double* valores, int n, std::vector<int>& ordem);
+    std::vector<uint64_t> chavesOrdem_, chavesAuxiliares_;  // OrdemDosValores' work
+    std::vector<int> lugares_, lugaresAuxiliares_;           // the last order; OrdemDosValores' work
+    std::vector<double> estimativas_;                        // the dependent's estimates, Y − e
     std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
     std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one
     std::unique_ptr<ResultadoEquacao> NovoRegistro(const std::vector<int>& codigosV, double valor) const;
@@ -342,4 +361,5 @@ private:
     bool OferecerEscolha(ListaEquacoes& lista, bool preselecionarAtual);
 
     std::vector<double> colunaNormalizada_;  // a column as it was before NormalizarColuna
+    long errosResiduos_ = 0;                 // math errors the last CalcularResiduos recorded
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -130,6 +131,14 @@ TEST(AvaliacaoLista, BuscaComVariasThreadsIgualAUmaThread) {
         // The model makes the evaluation meet math errors.
         ASSERT_GT(errosEsperados.contagem, 0);
 
+        // Each record evaluated alone, sorting every order afresh, gives the same figures.
+        {
+            TModuloCalculo sozinho(m.get(), false, false);
+            ListaEquacoes umaAUma = copiar(esperada);
+            for (auto& r : umaAUma) sozinho.RecalcularEquacao(r.get(), 0, durbinWatson);
+            ExpectListasIguais(umaAUma, esperada);
+        }
+
         // A new evaluation of the list, as the calculation makes when its figures are out of
         // date, under the other criterion.
         TModuloCalculo referenciaRecalculo(m.get(), false, false);
@@ -244,5 +253,22 @@ TEST(AvaliacaoLista, ErroDeUmRegistroChegaAoChamadorComOsAnterioresAvaliados) {
         }
         ExpectListasIguais(l, esperada);
     }
+    LimparErroMatematico();
+}
+
+TEST(AvaliacaoLista, OrdemDurbinWatsonComValoresExtremos) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    // Ascending, −0 and +0 alike (by place), the smallest subnormals on their sides of zero,
+    // values that are not numbers last, by place.
+    const std::vector<double> x{3, -0.0, nan, 0.0, -inf, 2, inf, nan, 3, -4.9e-324, 4.9e-324, -2, -nan};
+    auto m = ModeloDeColunas({x, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}});
+    TModuloCalculo motor(m.get(), false, false);
+    motor.codigos = {TransfX, TransfX};
+    motor.variavelOrdem = 0;
+    std::vector<double> e(x.size());
+    for (size_t r = 0; r < e.size(); ++r) e[r] = static_cast<double>(r);
+    motor.EstatisticaDurbinWatson(2, static_cast<int>(x.size()), motor.codigos, e);
+    EXPECT_EQ(motor.residuosOrdenados, (std::vector<double>{4, 11, 9, 1, 3, 10, 5, 0, 8, 6, 2, 7, 12}));
     LimparErroMatematico();
 }
