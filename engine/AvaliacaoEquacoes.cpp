@@ -213,12 +213,12 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
     }
 
     // On several threads: each worker evaluates the figures of the records it takes, in
-    // order of number, on an engine of its own with a copy of the rows; this thread
-    // evaluates the last record on this engine, so that the engine ends as one run after
-    // another leaves it, and then takes the records in order: it records each one's math
-    // errors and floating-point flags as if they had arisen here, reads its verdicts from the
-    // tables (which are this thread's to read) and puts it in the list, or passes its error
-    // on.
+    // order of number, on an engine of its own that reads this one's original rows; this
+    // thread evaluates the last record on this engine, so that the engine ends as one run
+    // after another leaves it, and then takes the records in order: it records each one's
+    // math errors and floating-point flags as if they had arisen here, reads its verdicts
+    // from the tables (which are this thread's to read) and puts it in the list, or passes
+    // its error on.
     struct Avaliacao {
         ResultadoEquacao copia;
         long erros = 0;
@@ -516,12 +516,11 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
     // every other transformed column and every other cross product as they were, each
     // summed over the same rows in the same order: each fit without a variable takes the
     // full fit's less that variable's, and reads the full fit's rows passing over its
-    // column (CoeficienteDeterminacaoSem).
+    // column (CoeficientesDeterminacaoSem, all the fits in one pass).
     if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n, false));
     TModuloCalculo& sub = *subMotor_;
-    // The dependent's column is the same in every one of them.
-    const double sst = nucleo::SomaQuadradosTotal([&](int r) { return fonte.linhasTransformadas[r].valores[k - 1]; },
-                                                  fonte.somasColunas[k - 1], n);
+    // The slopes of each fit (k − 2 per fit, in the order of the variables it keeps).
+    inclinacoesSem_.resize(static_cast<size_t>(k - 1) * (k - 2));
     for (int a = 0; a < k - 1; ++a) {
         int p = 0;
         for (int v = 0; v < k; ++v) {
@@ -540,7 +539,13 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
             ++p;
         }
         sub.ResolverSistema(k - 1, sub.coeficientes);
-        const double r2 = sub.CoeficienteDeterminacaoSem(fonte, a, sst);
+        sub.coeficientes[k - 2] = nucleo::Intercepto(sub.coeficientes.data(), sub.somas.data(), k - 1, n);
+        std::copy(sub.coeficientes.begin(), sub.coeficientes.begin() + (k - 2),
+                  inclinacoesSem_.begin() + static_cast<ptrdiff_t>(a) * (k - 2));
+    }
+    fonte.CoeficientesDeterminacaoSem(inclinacoesSem_.data(), registro->r2AjustadoSem.data());
+    for (int a = 0; a < k - 1; ++a) {
+        const double r2 = registro->r2AjustadoSem[a];
         registro->r2AjustadoSem[a] = r2 - static_cast<double>(k - 2) / (n - (k - 1)) * (1.0 - r2);
     }
 }

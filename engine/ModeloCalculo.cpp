@@ -291,31 +291,45 @@ double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const d
     return sse;
 }
 
-double TModuloCalculo::CoeficienteDeterminacaoSem(const TModuloCalculo& fonte, int a, double sst) {
-    // CoeficienteDeterminacao in the transformed scale, step for step, over rows that would
-    // hold fonte's columns less a: column j is fonte's mapa[j].
-    const int k = numVariaveis, n = numDados;
-    mapa_.resize(k);
-    for (int j = 0; j < k; ++j) mapa_[j] = j < a ? j : j + 1;
-    coeficientes[k - 1] = nucleo::Intercepto(coeficientes.data(), somas.data(), k, n);
+void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, double* r2) {
+    // For each fit without variable a, what CoeficienteDeterminacao in the transformed scale
+    // gives on an engine of one variable less whose rows hold the other columns, with the
+    // same operations in the same order: the dependent's total sum of squares, then per row
+    // the centred estimate Σ b·(x − x̄) over the kept variables in their order and the
+    // residual's square added to its sum; then the F ratio (only its division by zero is
+    // recorded) and R². A value less its mean is the same in every fit, and the rows are
+    // read once for all of them.
+    const int k = numVariaveis, n = numDados, ka = k - 1, ajustes = k - 1;
+    const double sst = nucleo::SomaQuadradosTotal([&](int r) { return linhasTransformadas[r].valores[k - 1]; },
+                                                  somasColunas[k - 1], n);
     medias_.resize(k);
-    for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somas[j], n);
+    centrados_.resize(k);
+    for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
+    // This engine's column of each variable each fit keeps.
+    mapa_.resize(static_cast<size_t>(ajustes) * (ka - 1));
+    for (int a = 0; a < ajustes; ++a)
+        for (int j = 0; j < ka - 1; ++j) mapa_[static_cast<size_t>(a) * (ka - 1) + j] = j < a ? j : j + 1;
+    somasSem_.assign(ajustes, 0.0);
     const double* m = medias_.data();
-    const int* c = mapa_.data();
-    const int dependente = c[k - 1];
-    double sse = 0.0;
+    double* xc = centrados_.data();
+    double* sse = somasSem_.data();
+    const int* mapa = mapa_.data();
     for (int r = 0; r < n; ++r) {
-        const double* x = fonte.linhasTransformadas[r].valores.data();
-        const double estimativa =
-            nucleo::EstimativaCentrada(coeficientes.data(), [&](int j) { return x[c[j]] - m[j]; }, k);
-        const double e = (x[dependente] - m[k - 1]) - estimativa;
-        residuos[r] = e;
-        sse += e * e;
+        const double* x = linhasTransformadas[r].valores.data();
+        for (int j = 0; j < k; ++j) xc[j] = x[j] - m[j];
+        const double y = xc[k - 1];
+        for (int a = 0; a < ajustes; ++a) {
+            const double* b = inclinacoes + static_cast<size_t>(a) * (ka - 1);
+            const int* c = mapa + static_cast<size_t>(a) * (ka - 1);
+            const double e = y - nucleo::EstimativaCentrada(b, [&](int j) { return xc[c[j]]; }, ka);
+            sse[a] += e * e;
+        }
     }
-    somaQuadradosResiduos = sse;
-    const double ssr = sst - sse;
-    DividirSinalizando(ssr / (k - 1), sse / (n - k));  // F, whose division by zero is recorded
-    return DividirSinalizando(ssr, sst);
+    for (int a = 0; a < ajustes; ++a) {
+        const double ssr = sst - sse[a];
+        DividirSinalizando(ssr / (ka - 1), sse[a] / (n - ka));
+        r2[a] = DividirSinalizando(ssr, sst);
+    }
 }
 
 void TModuloCalculo::FaixasResiduos(std::span<const double> res, double s, int faixas[3], int* acima2, int n) {

@@ -297,7 +297,7 @@ public:
 private:
     // An engine of k variables and n rows with nothing in them, for the fits without one
     // variable and the evaluation's workers. Without `linhas` it has no rows of its own
-    // (CoeficienteDeterminacaoSem reads another engine's); with an `origem` it has no
+    // (R2AjustadoSemDe's reads another engine's); with an `origem` it has no
     // original rows and reads that engine's, which must outlive it and stay as they are.
     TModuloCalculo(int k, int n, bool linhas = true, const TModuloCalculo* origem = nullptr);
     // The working rows (original ones without an origin), matrices and per-variable arrays
@@ -326,13 +326,13 @@ private:
     // The adjusted R² without each variable from the fit whose transformed rows and cross
     // products `fonte` holds (this engine, right after a fit, or the twin).
     void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
-    // On an engine of one variable less, right after ResolverSistema with the column totals in
-    // `somas`: R² in the transformed scale (with the intercept and the residuals) of the
-    // fit without fonte's variable a, read from fonte's transformed rows, as
-    // CoeficienteDeterminacao gives it over rows holding the other columns; sst is the
-    // dependent's total sum of squares.
-    double CoeficienteDeterminacaoSem(const TModuloCalculo& fonte, int a, double sst);
-    std::vector<int> mapa_;  // column of fonte of each of this engine's (CoeficienteDeterminacaoSem)
+    // R² in the transformed scale of each fit without one independent variable a (from
+    // a = 0), from this engine's transformed rows and column totals and the fits' slopes,
+    // inclinacoes[a·(k − 2) + j] for the variables each keeps in their order: what
+    // CoeficienteDeterminacao gives over rows holding those columns, in one pass.
+    void CoeficientesDeterminacaoSem(const double* inclinacoes, double* r2);
+    std::vector<double> inclinacoesSem_, somasSem_;  // the fits' slopes and sums of squares
+    std::vector<int> mapa_;  // the columns each fit keeps (CoeficientesDeterminacaoSem)
 
     std::vector<double> colunas_;               // the transformed columns of a record being evaluated
     std::vector<double> medias_;                // the transformed columns' means
