@@ -297,7 +297,7 @@ public:
 private:
     // An engine of k variables and n rows with nothing in them, for the fits without one
     // variable and the evaluation's workers. Without `linhas` it has no rows of its own
-    // (R2AjustadoSemDe's reads another engine's); with an `origem` it has no
+    // (the fits without one variable read the full fit's); with an `origem` it has no
     // original rows and reads that engine's, which must outlive it and stay as they are.
     TModuloCalculo(int k, int n, bool linhas = true, const TModuloCalculo* origem = nullptr);
     // The working rows (original ones without an origin), matrices and per-variable arrays
@@ -334,7 +334,7 @@ private:
     std::vector<double> inclinacoesSem_, somasSem_;  // the fits' slopes and sums of squares
     std::vector<int> mapa_;  // the columns each fit keeps (CoeficientesDeterminacaoSem)
 
-    std::vector<double> colunas_;               // the transformed columns of a record being evaluated
+    std::vector<double> colunas_;               // one transformed column (Durbin-Watson)
     std::vector<double> medias_;                // the transformed columns' means
     std::vector<double> centrados_;             // one row less the means
     // The places 0 .. n − 1 in the Durbin-Watson order of the values: ascending, values that
