@@ -12,26 +12,39 @@
 //       one general search on one thread (100 equations kept, as the calculation dialog's
 //       default), stopped after LIMITE combinations when given; prints the combinations done,
 //       the process CPU time per combination with and without the evaluation of the kept
-//       equations (timed again on its own), and the screen's counts.
+//       equations (timed again on its own, CPU and wall), the wall time of the search's tables
+//       (built once more on their own), and the screen's counts.
+//       KV_REGISTROS=FILE writes the search's math-error record and every figure of every kept
+//       equation to FILE, doubles as their bits in hexadecimal, so that two builds' lists can
+//       be compared with diff.
 //
 // MODELO: b5, b8, b10 (baltimore, PRICE free, 5, 8 or 10 free variables), b8ln (8 free
 // independent variables, ln PRICE fixed), casas (546 synthetic sales, 11 regressors and the
 // price, all free), casas50k (the same at 50 000 sales), continuoF (F free variables of 7
-// codes each: F − 1 positive regressors and a price, 211 rows).
+// codes each: F − 1 positive regressors and a price, 211 rows), estouro (240 sales whose
+// evaluation meets math errors).
 #include <time.h>
 
+#include <bit>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ModelosBusca.h"
+#include "engine/AjusteRapido.h"
 #include "engine/GuardaErroMatematico.h"
+#include "engine/TriagemBusca.h"
 #include "platform/core/NumeroTexto.h"
 
 namespace {
@@ -45,8 +58,29 @@ long long Inteiro(std::string_view texto) {
     return valor;
 }
 
+// 240 sales whose price follows a lot size of up to 1e200 up to 8e307: the search passes
+// over the fits of the plain price, and the evaluation of the kept ones (its logarithm or
+// inverse) meets overflow when it brings their figures back to the price's own scale.
+std::unique_ptr<TModelo> Estouro() {
+    std::mt19937 g(2024);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::normal_distribution<double> ruido(0.0, 12.0);
+    const int n = 240;
+    std::vector<std::vector<double>> c(5, std::vector<double>(n));
+    for (int r = 0; r < n; ++r) {
+        c[0][r] = 50.0 + 400.0 * u(g);
+        c[1][r] = 1.0 + std::floor(6.0 * u(g));
+        c[2][r] = 0.5 + 30.0 * u(g);
+        c[3][r] = std::pow(10.0, 200.0 * u(g));
+        const double lnPreco = 1.5 * std::log(c[3][r]) + 0.004 * c[0][r] + 0.2 * c[1][r] + ruido(g) + 10.0;
+        c[4][r] = std::exp(std::min(lnPreco, 709.0));
+    }
+    return modelos_busca::ModeloDeColunas({"AREA", "QUARTOS", "IDADE", "LOTE", "PRECO"}, c);
+}
+
 std::unique_ptr<TModelo> Modelo(const std::string& nome) {
     using namespace modelos_busca;
+    if (nome == "estouro") return Estouro();
     if (nome == "b5") return Baltimore(KV_BALTIMORE_CSV, Livres5);
     if (nome == "b8") return Baltimore(KV_BALTIMORE_CSV, Livres8);
     if (nome == "b10") return Baltimore(KV_BALTIMORE_CSV, Livres10);
@@ -117,6 +151,40 @@ private:
     long long& feitos_;
 };
 
+// Every figure of every record, one line each, doubles as their bits.
+void EscreverRegistros(const ListaEquacoes& lista, long erros, int primeiroErro, const std::string& arquivo) {
+    std::ofstream saida(arquivo);
+    saida << "erros " << erros << " primeiro " << primeiroErro << '\n';
+    auto bits = [](double x) {
+        char texto[20];
+        std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(x)));
+        return std::string(texto);
+    };
+    auto doubles = [&](const char* nome, const std::vector<double>& v) {
+        saida << ' ' << nome;
+        for (double x : v) saida << ' ' << bits(x);
+    };
+    for (const auto& r : lista) {
+        saida << r->numero << " valor " << bits(r->valorCriterio) << " r " << bits(r->r) << " rOriginal "
+              << bits(r->rOriginal) << " r2 " << bits(r->r2) << " r2Ajustado " << bits(r->r2Ajustado) << " r2Original "
+              << bits(r->r2Original) << " f " << bits(r->f) << " s " << bits(r->s) << " sOriginal " << bits(r->sOriginal)
+              << " faixas " << r->faixasResiduos[0] << ' ' << r->faixasResiduos[1] << ' ' << r->faixasResiduos[2]
+              << " acima2 " << r->numAcima2S << ' ' << r->numAcima2SOriginal << " logL " << bits(r->logVerossimilhanca)
+              << " aic " << bits(r->aic) << " bic " << bits(r->bic) << " nivelF " << bits(r->nivelConfiancaF);
+        saida << " codigos";
+        for (int c : r->transformacoes) saida << ' ' << c;
+        saida << " ajusteFino";
+        for (unsigned char c : r->ajusteFino) saida << ' ' << int{c};
+        doubles("parametros", r->parametros);
+        doubles("dw", r->durbinWatson);
+        doubles("t", r->valoresT);
+        doubles("b", r->coeficientes);
+        doubles("r2Sem", r->r2AjustadoSem);
+        for (const std::string& v : r->veredictosDurbinWatson) saida << " [" << v << ']';
+        saida << '\n';
+    }
+}
+
 double TempoCpu() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -136,17 +204,33 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     motor.tarefasBusca = std::getenv("KV_TAREFAS") ? static_cast<int>(Inteiro(std::getenv("KV_TAREFAS"))) : 1;
     motor.triagemBusca = triagem;
     ListaEquacoes lista;
+    // The tables' pass over the data, built here once on their own, as the search builds them.
+    double tabelas = 0.0;
+    {
+        GuardaErroMatematico guarda;
+        const auto inicioTabelas = std::chrono::steady_clock::now();
+        TabelaAjusteRapido tabela(motor, CodigosDaBusca(motor), criterio);
+        if (triagem && criterio == 0) TabelaTriagem triada(tabela);
+        tabelas = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioTabelas).count();
+    }
     const double inicio = TempoCpu();
     const auto inicioRelogio = std::chrono::steady_clock::now();
     // KV_DW=1: with the Durbin-Watson figures, as the calculation dialog asks.
     const bool durbinWatson = std::getenv("KV_DW") && std::string(std::getenv("KV_DW")) == "1";
+    LimparErroMatematico();
     motor.CalcularEquacoes(1, 100, criterio, durbinWatson, lista, modelos_busca::Todos, false, true);
+    const long erros = ContagemErrosMatematicos();
+    const int primeiroErro = erros > 0 ? static_cast<int>(PrimeiroErroMatematico()) : -1;
     const double segundos = TempoCpu() - inicio;
     const double relogio = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogio).count();
     // What the evaluation of the kept equations took within it: the same evaluation again.
+    if (const char* arquivo = std::getenv("KV_REGISTROS")) EscreverRegistros(lista, erros, primeiroErro, arquivo);
     const double inicioAvaliacao = TempoCpu();
+    const auto inicioRelogioAvaliacao = std::chrono::steady_clock::now();
     motor.RecalcularEquacoes(lista, criterio, durbinWatson, false);
     const double avaliacao = TempoCpu() - inicioAvaliacao;
+    const double relogioAvaliacao =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioRelogioAvaliacao).count();
     InstalarServicosCalculo({});
     // The bar counts whole combinations until it saturates the int range; the search's own
     // counts are exact.
@@ -158,7 +242,8 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
               << TextoFixo(1e9 * (segundos - avaliacao) / static_cast<double>(combinacoes), 4) << " passadas "
               << motor.combinacoesPassadas << " ajustadas " << motor.combinacoesAjustadas << " melhor "
               << TextoGeral(lista.empty() ? 0.0 : lista[0]->valorCriterio, 17) << " relogio_s "
-              << TextoFixo(relogio, 6) << '\n';
+              << TextoFixo(relogio, 6) << " avaliacao_relogio_s " << TextoFixo(relogioAvaliacao, 6) << " tabelas_relogio_s "
+              << TextoFixo(tabelas, 6) << '\n';
     return 0;
 }
 

@@ -2,10 +2,17 @@
 // the table tests, the chooser, the fine adjustment of one exponent, and writing the chosen
 // equation into the model.
 #include <algorithm>
+#include <atomic>
+#include <cfenv>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
@@ -99,6 +106,11 @@ double TModuloCalculo::ValorStudent() {
 // Evaluation
 
 void TModuloCalculo::AvaliarRegistro(ResultadoEquacao& reg, int criterioV, bool durbinWatson) {
+    AvaliarNumeros(reg, criterioV, durbinWatson);
+    AvaliarTabelas(reg, durbinWatson);
+}
+
+void TModuloCalculo::AvaliarNumeros(ResultadoEquacao& reg, int criterioV, bool durbinWatson) {
     const int n = numDados, k = numVariaveis;
     if (static_cast<int>(reg.transformacoes.size()) != k || static_cast<int>(reg.parametros.size()) != k)
         throw std::runtime_error("A equação não corresponde às variáveis do modelo");
@@ -125,7 +137,11 @@ void TModuloCalculo::AvaliarRegistro(ResultadoEquacao& reg, int criterioV, bool 
     reg.r2Original = r2Original;
     reg.rOriginal = nucleo::RaizComSinal(r2Original);
 
-    const double sseOriginal = CalcularResiduos(residuos, coeficientes, k - 1, n, k, 1);
+    // The original-scale residuals and their sum of squares are the ones R² has just left:
+    // the same intercept and slopes over the same rows. Their math errors are recorded once
+    // more, as a second pass over the rows would record them.
+    const double sseOriginal = somaQuadradosResiduos;
+    for (long e = errosResiduos_; e > 0; --e) SinalizarErroMatematico(PrimeiroErroMatematico());
     reg.sOriginal = RaizSinalizando(sseOriginal / (n - k));
     int faixasOriginais[3];
     FaixasResiduos(residuos, reg.sOriginal, faixasOriginais, &reg.numAcima2SOriginal, n);
@@ -138,8 +154,7 @@ void TModuloCalculo::AvaliarRegistro(ResultadoEquacao& reg, int criterioV, bool 
     reg.valoresT = valoresT;
     reg.coeficientes = coeficientes;
 
-    // The fits without each variable, from this fit's transformed rows and cross products,
-    // while the rows are still in their own order.
+    // The fits without each variable, from this fit's transformed rows and cross products.
     ResultadoEquacao semVariaveis;
     semVariaveis.transformacoes = reg.transformacoes;
     semVariaveis.parametros = reg.parametros;
@@ -147,19 +162,18 @@ void TModuloCalculo::AvaliarRegistro(ResultadoEquacao& reg, int criterioV, bool 
 
     if (durbinWatson) {
         // The rows ordered by each variable in turn, by its transformed values of this fit.
-        colunas_.resize(static_cast<size_t>(k) * n);
-        for (int r = 0; r < n; ++r)
-            for (int v = 0; v < k; ++v) colunas_[static_cast<size_t>(v) * n + r] = linhasTransformadas[r].valores[v];
-        const std::vector<double> colunas = colunas_;
         for (int i = 0; i < k; ++i) {
             variavelOrdem = i;
-            reg.durbinWatson[i] = DurbinWatsonOrdenado(k, n, i, &colunas[static_cast<size_t>(i) * n], residuos);
+            reg.durbinWatson[i] = DurbinWatsonVariavel(k, n, i, residuos);
         }
-        DurbinWatson(&reg);
     }
-    TesteF(&reg);
     reg.r2AjustadoSem = std::move(semVariaveis.r2AjustadoSem);
     CriteriosInformacao(&reg);
+}
+
+void TModuloCalculo::AvaliarTabelas(ResultadoEquacao& reg, bool durbinWatson) {
+    if (durbinWatson) DurbinWatson(&reg);
+    TesteF(&reg);
 }
 
 void TModuloCalculo::RecalcularEquacao(ResultadoEquacao* registro, int criterioV, bool durbinWatson) {
@@ -171,8 +185,157 @@ void TModuloCalculo::RecalcularEquacao(ResultadoEquacao* registro, int criterioV
 
 void TModuloCalculo::RecalcularEquacoes(ListaEquacoes& lista, int criterioV, bool durbinWatson, bool oferecerEscolha) {
     calcularDurbinWatson = durbinWatson;
-    for (auto& r : lista) RecalcularEquacao(r.get(), criterioV, durbinWatson);
+    AvaliarLista(lista, criterioV, durbinWatson);
     if (oferecerEscolha) SelecionarEquacao(lista, durbinWatson);
+}
+
+void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durbinWatson) {
+    const size_t m = lista.size();
+    if (m == 0) return;
+    const int k = numVariaveis, n = numDados;
+    // The rows do not change during the run: the independent variables' orders are sorted
+    // once for every engine of it.
+    const std::shared_ptr<OrdensColunas> ordens = NovasOrdens();
+    struct Esquecer {
+        std::shared_ptr<OrdensColunas>& ordens;
+        ~Esquecer() { ordens.reset(); }
+    } esquecer{ordens_};
+    ordens_ = ordens;
+
+    const unsigned nucleos = tarefasBusca > 0 ? static_cast<unsigned>(tarefasBusca)
+                                              : std::max(1u, std::thread::hardware_concurrency());
+    auto umaAposOutra = [&] {
+        for (auto& r : lista) RecalcularEquacao(r.get(), criterioV, durbinWatson);
+    };
+    if (nucleos <= 1 || m == 1) {
+        umaAposOutra();
+        return;
+    }
+
+    // On several threads: each worker evaluates the figures of the records it takes, in
+    // order of number, on an engine of its own that reads this one's original rows; this
+    // thread evaluates the last record on this engine, so that the engine ends as one run
+    // after another leaves it, and then takes the records in order: it records each one's
+    // math errors and floating-point flags as if they had arisen here, reads its verdicts
+    // from the tables (which are this thread's to read) and puts it in the list, or passes
+    // its error on.
+    struct Avaliacao {
+        ResultadoEquacao copia;
+        long erros = 0;
+        TipoErroMatematico primeiroErro = TipoErroMatematico::Dominio;
+        int sinais = 0;
+        std::exception_ptr excecao;
+        bool pronta = false;  // under the mutex
+    };
+    std::vector<Avaliacao> avaliacoes(m);
+    for (size_t i = 0; i < m; ++i) avaliacoes[i].copia = *lista[i];
+
+    std::atomic<size_t> proximo{0};
+    std::atomic<bool> parar{false};
+    std::mutex mutex;
+    std::condition_variable mudou;
+    unsigned ativas = 0;
+    std::exception_ptr falhaTrabalhador;  // under the mutex
+
+    auto trabalhar = [&] {
+        LimparErroMatematico();
+        std::unique_ptr<TModuloCalculo> motor;
+        try {
+            motor.reset(new TModuloCalculo(k, n, true, this));
+            motor->ordens_ = ordens;
+        } catch (...) {
+            std::lock_guard<std::mutex> trava(mutex);
+            if (!falhaTrabalhador) falhaTrabalhador = std::current_exception();
+            motor.reset();
+        }
+        while (motor && !parar.load()) {
+            const size_t i = proximo.fetch_add(1);
+            if (i >= m - 1) break;
+            Avaliacao& a = avaliacoes[i];
+            LimparErroMatematico();
+            try {
+                motor->AvaliarNumeros(a.copia, criterioV, durbinWatson);
+            } catch (...) {
+                a.excecao = std::current_exception();
+                parar = true;
+            }
+            a.erros = ContagemErrosMatematicos();
+            if (a.erros > 0) a.primeiroErro = PrimeiroErroMatematico();
+            a.sinais = std::fetestexcept(FE_ALL_EXCEPT);
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                a.pronta = true;
+            }
+            mudou.notify_all();
+        }
+        LimparErroMatematico();
+        {
+            std::lock_guard<std::mutex> trava(mutex);
+            --ativas;
+        }
+        mudou.notify_all();
+    };
+
+    // Whatever way this function is left, the workers stop after the record in hand.
+    std::vector<std::thread> threads;
+    struct Juntar {
+        std::atomic<bool>& parar;
+        std::vector<std::thread>& threads;
+        ~Juntar() {
+            parar = true;
+            for (std::thread& t : threads) t.join();
+        }
+    } juntar{parar, threads};
+    const size_t tarefas = std::min<size_t>(nucleos, m - 1);
+    for (size_t t = 0; t < tarefas; ++t) {
+        {
+            std::lock_guard<std::mutex> trava(mutex);
+            ++ativas;
+        }
+        try {
+            threads.emplace_back(trabalhar);
+        } catch (const std::system_error&) {
+            // The threads that did start share out the records.
+            std::lock_guard<std::mutex> trava(mutex);
+            --ativas;
+            break;
+        }
+    }
+    if (threads.empty()) {
+        umaAposOutra();
+        return;
+    }
+
+    {
+        Avaliacao& ultima = avaliacoes[m - 1];
+        GuardaErroMatematico guarda;
+        try {
+            AvaliarNumeros(ultima.copia, criterioV, durbinWatson);
+        } catch (...) {
+            ultima.excecao = std::current_exception();
+        }
+        ultima.erros = ContagemErrosMatematicos();
+        if (ultima.erros > 0) ultima.primeiroErro = PrimeiroErroMatematico();
+        ultima.sinais = std::fetestexcept(FE_ALL_EXCEPT);
+    }
+
+    for (size_t i = 0; i < m; ++i) {
+        Avaliacao& a = avaliacoes[i];
+        if (i + 1 < m) {
+            std::unique_lock<std::mutex> trava(mutex);
+            mudou.wait(trava, [&] { return a.pronta || ativas == 0; });
+            // Every worker has gone without taking it: none could be set up.
+            if (!a.pronta) {
+                if (falhaTrabalhador) std::rethrow_exception(falhaTrabalhador);
+                throw std::runtime_error("Memória insuficiente");
+            }
+        }
+        for (long e = 0; e < a.erros; ++e) SinalizarErroMatematico(a.primeiroErro);
+        if (a.sinais != 0) std::feraiseexcept(a.sinais);
+        if (a.excecao) std::rethrow_exception(a.excecao);
+        AvaliarTabelas(a.copia, durbinWatson);
+        *lista[i] = std::move(a.copia);
+    }
 }
 
 void TModuloCalculo::RecalcularEquacoesEscolher(ListaEquacoes& lista, int criterioV, bool durbinWatson) {
@@ -352,19 +515,18 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
     // explain some independent variable instead). Left out of the data, a variable leaves
     // every other transformed column and every other cross product as they were, each
     // summed over the same rows in the same order: each fit without a variable takes the
-    // full fit's less that variable's.
-    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n));
+    // full fit's less that variable's, and reads the full fit's rows passing over its
+    // column (CoeficientesDeterminacaoSem, all the fits in one pass).
+    if (!subMotor_) subMotor_.reset(new TModuloCalculo(k - 1, n, false));
     TModuloCalculo& sub = *subMotor_;
+    // The slopes of each fit (k − 2 per fit, in the order of the variables it keeps).
+    inclinacoesSem_.resize(static_cast<size_t>(k - 1) * (k - 2));
     for (int a = 0; a < k - 1; ++a) {
         int p = 0;
         for (int v = 0; v < k; ++v) {
             if (v == a) continue;
             sub.codigos[p] = registro->transformacoes[v];
             sub.parametros[p] = registro->parametros[v];
-            for (int r = 0; r < n; ++r) {
-                sub.linhasOriginais[r].valores[p] = linhasOriginais[r].valores[v];
-                sub.linhasTransformadas[r].valores[p] = fonte.linhasTransformadas[r].valores[v];
-            }
             int pj = 0;
             for (int u = 0; u < k; ++u) {
                 if (u == a) continue;
@@ -372,14 +534,18 @@ void TModuloCalculo::R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* re
                 sub.matrizProdutos[p][pj] = fonte.matrizProdutos[v][u];
                 ++pj;
             }
-            sub.somasColunas[p] = fonte.somasColunas[v];
+            // Each column's total, summed over the same rows in the same order.
+            sub.somasColunas[p] = sub.somas[p] = fonte.somasColunas[v];
             ++p;
         }
         sub.ResolverSistema(k - 1, sub.coeficientes);
-        sub.SomarColunas(sub.somas, k - 1, n);
-        double f = 0.0;
-        const double r2 =
-            sub.CoeficienteDeterminacao(sub.somas, sub.coeficientes, sub.residuos, k - 2, 0, &f, n, k - 1);
+        sub.coeficientes[k - 2] = nucleo::Intercepto(sub.coeficientes.data(), sub.somas.data(), k - 1, n);
+        std::copy(sub.coeficientes.begin(), sub.coeficientes.begin() + (k - 2),
+                  inclinacoesSem_.begin() + static_cast<ptrdiff_t>(a) * (k - 2));
+    }
+    fonte.CoeficientesDeterminacaoSem(inclinacoesSem_.data(), registro->r2AjustadoSem.data());
+    for (int a = 0; a < k - 1; ++a) {
+        const double r2 = registro->r2AjustadoSem[a];
         registro->r2AjustadoSem[a] = r2 - static_cast<double>(k - 2) / (n - (k - 1)) * (1.0 - r2);
     }
 }

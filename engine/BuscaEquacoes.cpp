@@ -619,21 +619,21 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
     }
     if (!ajustouAlgum) return;
 
-    // Evaluation of the kept equations; an error leaves the caller's list empty. Its
-    // arithmetic is collected here, where nothing but the evaluation runs.
+    // Evaluation of the kept equations, on the search's threads; an error leaves the
+    // caller's list empty. Its arithmetic is collected here, where nothing but the
+    // evaluation runs.
     {
         ColetaPontoFlutuante coleta;
-        for (size_t i = 0; i < mantidas.size(); ++i) {
-            ResultadoEquacao& r = *mantidas[i];
+        for (auto& r : mantidas) {
             for (int v = 0; v < k; ++v) {
-                if (r.transformacoes[v] == TransfPotencia) {
-                    r.ajusteFino[v] = 1;
-                    r.parametros[v] = parametros[v];
+                if (r->transformacoes[v] == TransfPotencia) {
+                    r->ajusteFino[v] = 1;
+                    r->parametros[v] = parametros[v];
                 }
             }
-            AvaliarRegistro(r, criterio, calcularDurbinWatson);
-            r.numero = static_cast<int>(i) + 1;
         }
+        AvaliarLista(mantidas, criterio, calcularDurbinWatson);
+        for (size_t i = 0; i < mantidas.size(); ++i) mantidas[i]->numero = static_cast<int>(i) + 1;
     }
     lista = std::move(mantidas);
     janela.reset();

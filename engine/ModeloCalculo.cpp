@@ -4,8 +4,11 @@
 #include "engine/ModeloCalculo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -124,18 +127,21 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
     }
 }
 
-TModuloCalculo::TModuloCalculo(int k, int n) : numVariaveis(k), numDados(n) {
+TModuloCalculo::TModuloCalculo(int k, int n, bool linhas, const TModuloCalculo* origem)
+    : numVariaveis(k), numDados(n), origem_(origem) {
     try {
-        AlocarAreasTrabalho();
+        AlocarAreasTrabalho(linhas);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error(MsgMemoriaInsuficiente);
     }
 }
 
-void TModuloCalculo::AlocarAreasTrabalho() {
+void TModuloCalculo::AlocarAreasTrabalho(bool linhas) {
     const int k = numVariaveis, n = numDados;
-    AlocarLinhas(linhasOriginais);
-    AlocarLinhas(linhasTransformadas);
+    if (linhas) {
+        if (!origem_) AlocarLinhas(linhasOriginais);
+        AlocarLinhas(linhasTransformadas);
+    }
     AlocarMatriz(matrizTrabalho);
     AlocarMatriz(matrizCentrada);
     AlocarMatriz(matrizProdutos);
@@ -187,8 +193,9 @@ bool TModuloCalculo::MinimosQuadrados(int n, int k, std::span<const int> cod, st
 }
 
 void TModuloCalculo::PrepararAjuste(int n, int k, std::span<const int> cod) {
+    const std::vector<LinhaCalculo>& originais = Originais();
     for (int r = 0; r < n; ++r) {
-        const double* x = linhasOriginais[r].valores.data();
+        const double* x = originais[r].valores.data();
         double* t = linhasTransformadas[r].valores.data();
         for (int j = 0; j < k; ++j) t[j] = Transformar(cod[j], x[j], parametros[j]);
     }
@@ -245,9 +252,10 @@ double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, s
     double sst;
     if (escala == 1) {
         double total = 0.0;
-        for (int r = 0; r < n; ++r) total += linhasOriginais[r].valores[k - 1];
+        const std::vector<LinhaCalculo>& originais = Originais();
+        for (int r = 0; r < n; ++r) total += originais[r].valores[k - 1];
         sst = nucleo::SomaQuadradosTotal(
-            [&](int r) { return linhasOriginais[r].valores[k - 1]; }, total, n);
+            [&](int r) { return originais[r].valores[k - 1]; }, total, n);
     } else {
         sst = nucleo::SomaQuadradosTotal(
             [&](int r) { return linhasTransformadas[r].valores[k - 1]; },
@@ -263,6 +271,8 @@ double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, s
 double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const double> coef, int, int n, int k,
                                         int escala) {
     // Around the means of the totals in `somas`: estimate = mean of Y + Σ b·(x − mean).
+    const long errosAntes = ContagemErrosMatematicos();
+    const std::vector<LinhaCalculo>& originais = Originais();
     medias_.resize(k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somas[j], n);
     const double* m = medias_.data();
@@ -272,12 +282,54 @@ double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const d
         const double c = nucleo::EstimativaCentrada(coef.data(), [&](int j) { return x[j] - m[j]; }, k);
         const double e = escala == 0 ? (x[k - 1] - m[k - 1]) - c
                                      : Destransformar(codigos[k - 1], m[k - 1] + c, parametros[k - 1]) -
-                                           linhasOriginais[r].valores[k - 1];
+                                           originais[r].valores[k - 1];
         res[r] = e;
         sse += e * e;
     }
     somaQuadradosResiduos = sse;
+    errosResiduos_ = ContagemErrosMatematicos() - errosAntes;
     return sse;
+}
+
+void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, double* r2) {
+    // For each fit without variable a, what CoeficienteDeterminacao in the transformed scale
+    // gives on an engine of one variable less whose rows hold the other columns, with the
+    // same operations in the same order: the dependent's total sum of squares, then per row
+    // the centred estimate Σ b·(x − x̄) over the kept variables in their order and the
+    // residual's square added to its sum; then the F ratio (only its division by zero is
+    // recorded) and R². A value less its mean is the same in every fit, and the rows are
+    // read once for all of them.
+    const int k = numVariaveis, n = numDados, ka = k - 1, ajustes = k - 1;
+    const double sst = nucleo::SomaQuadradosTotal([&](int r) { return linhasTransformadas[r].valores[k - 1]; },
+                                                  somasColunas[k - 1], n);
+    medias_.resize(k);
+    centrados_.resize(k);
+    for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
+    // This engine's column of each variable each fit keeps.
+    mapa_.resize(static_cast<size_t>(ajustes) * (ka - 1));
+    for (int a = 0; a < ajustes; ++a)
+        for (int j = 0; j < ka - 1; ++j) mapa_[static_cast<size_t>(a) * (ka - 1) + j] = j < a ? j : j + 1;
+    somasSem_.assign(ajustes, 0.0);
+    const double* m = medias_.data();
+    double* xc = centrados_.data();
+    double* sse = somasSem_.data();
+    const int* mapa = mapa_.data();
+    for (int r = 0; r < n; ++r) {
+        const double* x = linhasTransformadas[r].valores.data();
+        for (int j = 0; j < k; ++j) xc[j] = x[j] - m[j];
+        const double y = xc[k - 1];
+        for (int a = 0; a < ajustes; ++a) {
+            const double* b = inclinacoes + static_cast<size_t>(a) * (ka - 1);
+            const int* c = mapa + static_cast<size_t>(a) * (ka - 1);
+            const double e = y - nucleo::EstimativaCentrada(b, [&](int j) { return xc[c[j]]; }, ka);
+            sse[a] += e * e;
+        }
+    }
+    for (int a = 0; a < ajustes; ++a) {
+        const double ssr = sst - sse[a];
+        DividirSinalizando(ssr / (ka - 1), sse[a] / (n - ka));
+        r2[a] = DividirSinalizando(ssr, sst);
+    }
 }
 
 void TModuloCalculo::FaixasResiduos(std::span<const double> res, double s, int faixas[3], int* acima2, int n) {
@@ -297,8 +349,11 @@ void TModuloCalculo::FaixasResiduos(std::span<const double> res, double s, int f
     *acima2 = a2;
 }
 
-void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const double> coef, double s, int k, int n) {
-    ProdutosCruzados(matrizAuxiliar, matrizInversa, k, n);
+void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const double> coef, double s, int k, int) {
+    for (int i = 0; i < k; ++i) {
+        matrizAuxiliar[i] = matrizCentrada[i];
+        matrizInversa[i] = matrizProdutos[i];
+    }
     for (int i = 0; i < k; ++i) matrizTrabalho[i] = matrizAuxiliar[i];
     std::vector<double> coluna(k, 0.0);
     for (int i = 0; i < k; ++i) {
@@ -325,6 +380,94 @@ void TModuloCalculo::CalcularValoresT(std::span<double> t, std::span<const doubl
     t[k - 1] = 0.0;  // no t value for the dependent's position
 }
 
+namespace {
+
+// The place of a value in the Durbin-Watson order, as an unsigned key: numbers ascending
+// (−0 and +0 alike), then every value that is not a number.
+uint64_t ChaveOrdem(double x) {
+    if (std::isnan(x)) return UINT64_MAX;
+    if (x == 0.0) x = 0.0;
+    const uint64_t b = std::bit_cast<uint64_t>(x);
+    return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
+}
+
+}  // namespace
+
+void TModuloCalculo::OrdemDosValores(const double* valores, int n, std::vector<int>& ordem) {
+    // Ascending value (ChaveOrdem), equal values in ascending place: a total order, which a
+    // stable radix sort of the places, taken in ascending order, gives byte by byte from
+    // the lowest; a byte all keys share changes nothing and is passed over.
+    chavesOrdem_.resize(n);
+    chavesAuxiliares_.resize(n);
+    ordem.resize(n);
+    lugaresAuxiliares_.resize(n);
+    uint64_t iguais = ~uint64_t{0}, primeira = n > 0 ? ChaveOrdem(valores[0]) : 0;
+    for (int r = 0; r < n; ++r) {
+        chavesOrdem_[r] = ChaveOrdem(valores[r]);
+        iguais &= ~(chavesOrdem_[r] ^ primeira);
+        ordem[r] = r;
+    }
+    uint64_t* chaves = chavesOrdem_.data();
+    uint64_t* outrasChaves = chavesAuxiliares_.data();
+    int* lugares = ordem.data();
+    int* outrosLugares = lugaresAuxiliares_.data();
+    for (int deslocamento = 0; deslocamento < 64; deslocamento += 8) {
+        if (((iguais >> deslocamento) & 0xFF) == 0xFF) continue;
+        int contagem[257] = {};
+        for (int r = 0; r < n; ++r) ++contagem[((chaves[r] >> deslocamento) & 0xFF) + 1];
+        for (int d = 0; d < 256; ++d) contagem[d + 1] += contagem[d];
+        for (int r = 0; r < n; ++r) {
+            const int destino = contagem[(chaves[r] >> deslocamento) & 0xFF]++;
+            outrasChaves[destino] = chaves[r];
+            outrosLugares[destino] = lugares[r];
+        }
+        std::swap(chaves, outrasChaves);
+        std::swap(lugares, outrosLugares);
+    }
+    if (lugares != ordem.data()) std::copy(lugares, lugares + n, ordem.data());
+}
+
+// The row orders one run of evaluations has met, by (variable, code, exponent). The engine's
+// rows are the same throughout a run, so a transformed column, and its order, depends on
+// those three alone; the engines of a run share what any of them has sorted.
+class TModuloCalculo::OrdensColunas {
+public:
+    // The order of the rows by variable v under the code and exponent, sorted by `ordenar`
+    // (which fills the vector it is given) the first time it is asked for.
+    template <class Ordenar>
+    const std::vector<int>& Ordem(int v, int codigo, double parametro, Ordenar&& ordenar) {
+        const uint64_t bits = std::bit_cast<uint64_t>(parametro);
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            for (const auto& e : ordens_)
+                if (e->variavel == v && e->codigo == codigo && e->parametro == bits) return e->ordem;
+        }
+        auto nova = std::make_unique<Entrada>();
+        nova->variavel = v;
+        nova->codigo = codigo;
+        nova->parametro = bits;
+        ordenar(nova->ordem);
+        std::lock_guard<std::mutex> trava(mutex_);
+        // Another engine may have sorted the same column meanwhile: the same order.
+        for (const auto& e : ordens_)
+            if (e->variavel == v && e->codigo == codigo && e->parametro == bits) return e->ordem;
+        ordens_.push_back(std::move(nova));
+        return ordens_.back()->ordem;
+    }
+
+private:
+    struct Entrada {
+        int variavel = 0;
+        int codigo = 0;
+        uint64_t parametro = 0;
+        std::vector<int> ordem;
+    };
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Entrada>> ordens_;
+};
+
+std::shared_ptr<TModuloCalculo::OrdensColunas> TModuloCalculo::NovasOrdens() { return std::make_shared<OrdensColunas>(); }
+
 double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int> cod, std::span<const double> res) {
     const int v = variavelOrdem;
     colunas_.resize(n);
@@ -333,29 +476,34 @@ double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int
 }
 
 double TModuloCalculo::DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res) {
-    // Each row's value of v (for the dependent, the estimate Y − e) with its place; sorted
-    // ascending, equal values by place, as CompararValores orders them.
-    chaves_.resize(n);
-    for (int r = 0; r < n; ++r) chaves_[r] = {v == k - 1 ? coluna[r] - res[r] : coluna[r], r};
-    std::sort(chaves_.begin(), chaves_.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-        const bool na = std::isnan(a.first), nb = std::isnan(b.first);
-        if (na != nb) return nb;
-        if (!na && a.first != b.first) return a.first < b.first;
-        return a.second < b.second;
-    });
-    // The transformed rows take that order, each carrying its residual and place.
-    std::vector<LinhaCalculo> ordenadas(n);
-    for (int i = 0; i < n; ++i) {
-        const int r = chaves_[i].second;
-        LinhaCalculo& linha = linhasTransformadas[r];
-        linha.residuo = res[r];
-        linha.indice = r;
-        linha.variavelOrdem = v;
-        linha.valores[v] = chaves_[i].first;
-        ordenadas[i] = std::move(linha);
-        residuosOrdenados[i] = res[r];
+    // Each row's value of v (for the dependent, the estimate Y − e).
+    const double* valores = coluna;
+    if (v == k - 1) {
+        estimativas_.resize(n);
+        for (int r = 0; r < n; ++r) estimativas_[r] = coluna[r] - res[r];
+        valores = estimativas_.data();
     }
-    for (int i = 0; i < n; ++i) linhasTransformadas[i] = std::move(ordenadas[i]);
+    OrdemDosValores(valores, n, lugares_);
+    for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[lugares_[i]];
+    return SomaDurbinWatson(n);
+}
+
+double TModuloCalculo::DurbinWatsonVariavel(int k, int n, int v, std::span<const double> res) {
+    if (v == k - 1 || !ordens_) {
+        colunas_.resize(n);
+        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
+        return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
+    }
+    const std::vector<int>& ordem = ordens_->Ordem(v, codigos[v], parametros[v], [&](std::vector<int>& o) {
+        colunas_.resize(n);
+        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
+        OrdemDosValores(colunas_.data(), n, o);
+    });
+    for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[ordem[i]];
+    return SomaDurbinWatson(n);
+}
+
+double TModuloCalculo::SomaDurbinWatson(int n) const {
     double numerador = 0.0, denominador = 0.0;
     for (int r = 1; r < n; ++r) {
         const double d = residuosOrdenados[r] - residuosOrdenados[r - 1];

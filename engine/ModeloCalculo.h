@@ -19,12 +19,13 @@
 #include "model/Modelo.h"
 #include "model/ResultadoEquacao.h"
 
-// One used row in the engine's copy of the data.
+// One used row in the engine's copy of the data. The rows stay in their own order: the
+// Durbin-Watson statistic orders places, not rows (the last order is in residuosOrdenados).
 struct LinhaCalculo {
     std::vector<double> valores;  // k values, one per used variable
-    int variavelOrdem = 0;        // variable by which the rows are being ordered
-    int indice = 0;               // the row's place among the used rows before the ordering
-    double residuo = 0.0;         // carried with the row while it is reordered
+    int variavelOrdem = 0;        // variable by which CompararValores orders the row
+    int indice = 0;               // the row's place among the used rows
+    double residuo = 0.0;
 };
 
 // Order of the rows for one Durbin-Watson statistic: ascending value of the ordering
@@ -135,7 +136,11 @@ public:
     double CalcularResiduos(std::span<double> residuos, std::span<const double> coeficientes,
                             int dependente, int n, int k, int escala);
     void FaixasResiduos(std::span<const double> residuos, double s, int faixas[3], int* acima2, int n);
+    // The t value of each slope, from the cross products of the last fit (PrepararAjuste).
     void CalcularValoresT(std::span<double> t, std::span<const double> coeficientes, double s, int k, int n);
+    // The statistic of the residuals ordered by variable `variavelOrdem`, whose values
+    // (transformed with the codes) come from the original rows; the ordered residuals are
+    // left in residuosOrdenados.
     double EstatisticaDurbinWatson(int k, int n, std::span<const int> codigos, std::span<const double> residuos);
 
     // One fit of the combination in `codigos` as the search ranks it: least squares, column
@@ -168,6 +173,9 @@ public:
 
     // --- evaluation and fine adjustment -------------------------------------------------
     void RecalcularEquacao(ResultadoEquacao* registro, int criterioV, bool durbinWatson);
+    // RecalcularEquacao on every record, on tarefasBusca threads, with the same records,
+    // errors and engine state as one after another on this thread: an error of record i
+    // reaches the caller with the records before it evaluated and the others as they were.
     void RecalcularEquacoes(ListaEquacoes& lista, int criterioV, bool durbinWatson, bool oferecerEscolha);
     void RecalcularEquacoesEscolher(ListaEquacoes& lista, int criterioV, bool durbinWatson);
     void SelecionarEquacao(ListaEquacoes& lista, bool durbinWatson);
@@ -275,7 +283,8 @@ public:
 
     // Progress window, equation chooser and tables of this engine (the installed ones).
     ServicosCalculo servicos;
-    // Threads of the general search: 0 uses every core.
+    // Threads of the general search and of the evaluation of its kept equations: 0 uses
+    // every core.
     int tarefasBusca = 0;
     // Whether the general search under the linear criterion screens its combinations
     // (TriagemBusca.h) and fits only those that could enter the list; the kept list is the
@@ -287,10 +296,16 @@ public:
 
 private:
     // An engine of k variables and n rows with nothing in them, for the fits without one
-    // variable.
-    TModuloCalculo(int k, int n);
-    // The working rows, matrices and per-variable arrays for numVariaveis × numDados.
-    void AlocarAreasTrabalho();
+    // variable and the evaluation's workers. Without `linhas` it has no rows of its own
+    // (the fits without one variable read the full fit's); with an `origem` it has no
+    // original rows and reads that engine's, which must outlive it and stay as they are.
+    TModuloCalculo(int k, int n, bool linhas = true, const TModuloCalculo* origem = nullptr);
+    // The working rows (original ones without an origin), matrices and per-variable arrays
+    // for numVariaveis × numDados.
+    void AlocarAreasTrabalho(bool linhas = true);
+    // The original rows the kernel reads: this engine's, or its origin's.
+    const std::vector<LinhaCalculo>& Originais() const { return origem_ ? origem_->linhasOriginais : linhasOriginais; }
+    const TModuloCalculo* origem_ = nullptr;
     // Adjusted R² (transformed scale) of the fit with the codes and parameters in `codigos`
     // and `parametros`.
     double R2AjustadoCodigos();
@@ -303,19 +318,48 @@ private:
     // The Durbin-Watson statistic of the rows ordered by variable v, whose value in row r
     // (transformed) is coluna[r].
     double DurbinWatsonOrdenado(int k, int n, int v, const double* coluna, std::span<const double> res);
+    // The same for variable v of the fit just made (its transformed rows); an independent
+    // variable's order comes from ordens_ when a run of evaluations shares one.
+    double DurbinWatsonVariavel(int k, int n, int v, std::span<const double> res);
+    // Σ (e[i] − e[i − 1])² / Σ e² over residuosOrdenados.
+    double SomaDurbinWatson(int n) const;
     // The adjusted R² without each variable from the fit whose transformed rows and cross
     // products `fonte` holds (this engine, right after a fit, or the twin).
     void R2AjustadoSemDe(TModuloCalculo& fonte, ResultadoEquacao* registro);
+    // R² in the transformed scale of each fit without one independent variable a (from
+    // a = 0), from this engine's transformed rows and column totals and the fits' slopes,
+    // inclinacoes[a·(k − 2) + j] for the variables each keeps in their order: what
+    // CoeficienteDeterminacao gives over rows holding those columns, in one pass.
+    void CoeficientesDeterminacaoSem(const double* inclinacoes, double* r2);
+    std::vector<double> inclinacoesSem_, somasSem_;  // the fits' slopes and sums of squares
+    std::vector<int> mapa_;  // the columns each fit keeps (CoeficientesDeterminacaoSem)
 
-    std::vector<double> colunas_;               // the transformed columns of a record being evaluated
+    std::vector<double> colunas_;               // one transformed column (Durbin-Watson)
     std::vector<double> medias_;                // the transformed columns' means
     std::vector<double> centrados_;             // one row less the means
-    std::vector<std::pair<double, int>> chaves_;  // the Durbin-Watson order
+    // The places 0 .. n − 1 in the Durbin-Watson order of the values: ascending, values that
+    // are not numbers last, equal values (−0 and +0 among them) by place.
+    void OrdemDosValores(const double* valores, int n, std::vector<int>& ordem);
+    std::vector<uint64_t> chavesOrdem_, chavesAuxiliares_;  // OrdemDosValores' work
+    std::vector<int> lugares_, lugaresAuxiliares_;           // the last order; OrdemDosValores' work
+    std::vector<double> estimativas_;                        // the dependent's estimates, Y − e
     std::unique_ptr<TModuloCalculo> gemeo_;     // k variables: the full fit of a record
     std::unique_ptr<TModuloCalculo> subMotor_;  // k − 1 variables: the fits without one
     std::unique_ptr<ResultadoEquacao> NovoRegistro(const std::vector<int>& codigosV, double valor) const;
+    // The full evaluation of a record: AvaliarNumeros, the fit's figures, then
+    // AvaliarTabelas, the verdicts read from the statistical tables (which need nothing of
+    // this engine's working state).
     void AvaliarRegistro(ResultadoEquacao& registro, int criterioV, bool durbinWatson);
+    void AvaliarNumeros(ResultadoEquacao& registro, int criterioV, bool durbinWatson);
+    void AvaliarTabelas(ResultadoEquacao& registro, bool durbinWatson);
+    // RecalcularEquacao on every record of the list in order (RecalcularEquacoes).
+    void AvaliarLista(ListaEquacoes& lista, int criterioV, bool durbinWatson);
+
+    class OrdensColunas;
+    static std::shared_ptr<OrdensColunas> NovasOrdens();
+    std::shared_ptr<OrdensColunas> ordens_;  // the orders of the run of evaluations under way
     bool OferecerEscolha(ListaEquacoes& lista, bool preselecionarAtual);
 
     std::vector<double> colunaNormalizada_;  // a column as it was before NormalizarColuna
+    long errosResiduos_ = 0;                 // math errors the last CalcularResiduos recorded
 };
