@@ -286,8 +286,9 @@ public:
     // Threads of the general search and of the evaluation of its kept equations: 0 uses
     // every core.
     int tarefasBusca = 0;
-    // Whether the general search under the linear criterion screens its combinations
-    // (TriagemBusca.h) and fits only those that could enter the list; the kept list is the
+    // Whether the general search screens its combinations (TriagemBusca.h under the linear
+    // criterion, TriagemOriginal.h under the original scale's) and fits only those that
+    // could enter the list; the kept list is the
     // same either way. The counts of the last search: combinations passed over by the screen,
     // and fitted.
     bool triagemBusca = true;
