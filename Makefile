@@ -6,9 +6,10 @@ TST  := build/test
 TSN  := build/tsan
 # The suite runs under the users' locale, where the C library writes a decimal comma.
 TEST_LOCALE := LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
-# What the ThreadSanitizer build runs: the tests that share a model with its training thread.
-TSAN_TESTS   := test_model
-TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*
+# What the ThreadSanitizer build runs: the tests that share a model with its training thread,
+# and those of the search and of the evaluation of its kept equations on several threads.
+TSAN_TESTS   := test_model test_engine
+TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*:Busca.*:BuscaTriada.*:AvaliacaoLista.*
 
 # The window tests run on a real X server of their own.
 XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
