@@ -13,13 +13,13 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "engine/ModeloCalculo.h"
 #include "engine/ServicosCalculo.h"
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
+#include "platform/core/Trabalhadores.h"
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -368,23 +368,11 @@ bool SomarEmParalelo(const DadosDeslocamento& dados, std::vector<double>& somas,
         return progresso->Cancelado();
     };
 
+    auto trabalhador = [&](unsigned) { trabalhar(); };
     std::vector<std::thread> threads;
-    if (!sozinho) {
-        const unsigned tarefas = std::min<unsigned>(nucleos, static_cast<unsigned>(blocos));
-        for (unsigned t = 0; t < tarefas; ++t) {
-            {
-                std::lock_guard<std::mutex> trava(mutex);
-                ++ativas;
-            }
-            try {
-                threads.emplace_back(trabalhar);
-            } catch (const std::system_error&) {
-                std::lock_guard<std::mutex> trava(mutex);
-                --ativas;
-                break;
-            }
-        }
-    }
+    if (!sozinho)
+        IniciarTrabalhadores(threads, std::min<unsigned>(nucleos, static_cast<unsigned>(blocos)), mutex, ativas,
+                             trabalhador);
     if (threads.empty()) {
         // On the calling thread, one block at a time, so that a cancel is still seen.
         std::vector<double> w(static_cast<size_t>(dados.p));

@@ -11,13 +11,13 @@
 #include <mutex>
 #include <numbers>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
 #include "model/Transformacoes.h"
+#include "platform/core/Trabalhadores.h"
 
 namespace {
 
@@ -276,6 +276,7 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
         mudou.notify_all();
     };
 
+    auto trabalhador = [&](unsigned) { trabalhar(); };
     // Whatever way this function is left, the workers stop after the record in hand.
     std::vector<std::thread> threads;
     struct Juntar {
@@ -286,21 +287,7 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
             for (std::thread& t : threads) t.join();
         }
     } juntar{parar, threads};
-    const size_t tarefas = std::min<size_t>(nucleos, m - 1);
-    for (size_t t = 0; t < tarefas; ++t) {
-        {
-            std::lock_guard<std::mutex> trava(mutex);
-            ++ativas;
-        }
-        try {
-            threads.emplace_back(trabalhar);
-        } catch (const std::system_error&) {
-            // The threads that did start share out the records.
-            std::lock_guard<std::mutex> trava(mutex);
-            --ativas;
-            break;
-        }
-    }
+    IniciarTrabalhadores(threads, static_cast<unsigned>(std::min<size_t>(nucleos, m - 1)), mutex, ativas, trabalhador);
     if (threads.empty()) {
         umaAposOutra();
         return;

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "engine/AjusteRapido.h"
@@ -28,6 +27,7 @@
 #include "engine/TriagemBusca.h"
 #include "engine/TriagemOriginal.h"
 #include "model/Transformacoes.h"
+#include "platform/core/Trabalhadores.h"
 
 namespace {
 
@@ -412,20 +412,8 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
         };
 
         std::vector<std::thread> threads;
-        for (unsigned t = 0; t < tarefas; ++t) {
-            {
-                std::lock_guard<std::mutex> trava(mutex);
-                ++ativas;
-            }
-            try {
-                threads.emplace_back(trabalhar, std::ref(resultados[1 + t]));
-            } catch (const std::system_error&) {
-                // The threads that did start share out the work left.
-                std::lock_guard<std::mutex> trava(mutex);
-                --ativas;
-                break;
-            }
-        }
+        auto trabalhador = [&](unsigned t) { trabalhar(resultados[1 + t]); };
+        IniciarTrabalhadores(threads, tarefas, mutex, ativas, trabalhador);
         // Without any thread the calling one does the work.
         if (threads.empty()) {
             {
