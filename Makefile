@@ -6,6 +6,11 @@ TST  := build/test
 TSN  := build/tsan
 # The suite runs under the users' locale, where the C library writes a decimal comma.
 TEST_LOCALE := LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+# The leak check at exit skips the dynamic thread-local blocks of the libraries Qt loads
+# (image and platform plugins): their bookkeeping can point the check at an address that is
+# not there, and the check dies after every test has passed (one run in five of the report
+# settings dialog's key test on xcb).
+ASAN_TESTE := detect_leaks=1:intercept_tls_get_addr=0
 # What the ThreadSanitizer build runs: the tests that share a model with its training thread,
 # and those of the search and of the evaluation of its kept equations on several threads.
 TSAN_TESTS   := test_model test_engine
@@ -33,7 +38,7 @@ run: build
 test: deps
 	cmake -S . -B $(TST) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_BENCH=OFF
 	cmake --build $(TST) -j $(JOBS)
-	cd $(TST) && $(TEST_LOCALE) ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(TST) && $(TEST_LOCALE) ASAN_OPTIONS=$(ASAN_TESTE) UBSAN_OPTIONS=print_stacktrace=1 \
 		$(XVFB) ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory tsan
 
