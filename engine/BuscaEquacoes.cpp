@@ -241,8 +241,8 @@ namespace {
 // are shared out in blocks among the workers, and the calling thread keeps the progress
 // window moving and passes a cancel on to them.
 void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const TabelaTriagem* triagem,
-                const TabelaTriagemOriginal* triagemOriginal, uint64_t total, int maximo, AndamentoBusca& andamento, std::vector<Candidato>& melhores, TipoErroMatematico& falha,
-                GuardaErroMatematico& guarda) {
+                const TabelaTriagemOriginal* triagemOriginal, uint64_t total, int maximo, AndamentoBusca& andamento,
+                std::vector<Candidato>& melhores, TipoErroMatematico& falha, GuardaErroMatematico& guarda) {
     const int k = tabela.k;
     std::vector<uint64_t> base(k);
     int rapida = -1;  // the free variable whose code changes fastest
