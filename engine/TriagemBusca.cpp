@@ -66,6 +66,7 @@
 // changes no worker's contribution to it.
 #include "engine/TriagemBusca.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -145,6 +146,7 @@ TriagemBusca::TriagemBusca(const TabelaTriagem& tabela) : t_(tabela), m_(tabela.
     digitos_.assign(m_, -1);
     colunas_.assign(m_, 0);
     rUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
+    somasUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
     numUltima_ = static_cast<int>(tabela.tabela.codigos[m_ - 1].size());
     faixaUltima_ = tabela.tabela.codigos[m_].size() == 1 && numUltima_ > 1;
 }
@@ -214,15 +216,19 @@ double TriagemBusca::Limiar(double nFator, double corte) {
 void TriagemBusca::Ultima() {
     const TabelaAjusteRapido& t = t_.tabela;
     const int j = m_ - 1;
-    v8d soma = {};
-    for (int l = 0; l < j; ++l) {
+    // The entries of the prefix columns that stand were worked out for them already, and so
+    // was the running sum of their squares up to each.
+    v8d soma = ultimaValidas_ > 0 ? Carregar(&somasUltima_[static_cast<size_t>(ultimaValidas_ - 1) * 8]) : v8d{};
+    for (int l = ultimaValidas_; l < j; ++l) {
         const double* rl = &r_[static_cast<size_t>(l) * m_];
         v8d s = Carregar(&t_.comUltima[static_cast<size_t>(colunas_[l]) * 8]);
         for (int i = 0; i < l; ++i) s -= rl[i] * Carregar(&rUltima_[static_cast<size_t>(i) * 8]);
         const v8d r = s * inv_[l];
         Guardar(&rUltima_[static_cast<size_t>(l) * 8], r);
         soma += r * r;
+        Guardar(&somasUltima_[static_cast<size_t>(l) * 8], soma);
     }
+    ultimaValidas_ = j;
     const v8d sPrefixo = Carregar(&s_[static_cast<size_t>(j) * 8]);
     if (faixaUltima_) {
         // One code of the dependent: its entry of the factor for every digit at once.
@@ -297,6 +303,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
         validas_ = j;
         ultimaPronta_ = false;
     }
+    ultimaValidas_ = std::min(ultimaValidas_, validas_);
     falhou_ = false;
     while (validas_ < numPrefixo) {
         ultimaPronta_ = false;

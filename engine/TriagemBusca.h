@@ -82,6 +82,8 @@ private:
     uint32_t thetaPronto_ = 0;   // theta_ is for corteTheta_ and the prefix as it stands
     double corteTheta_ = 0.0;
     std::vector<double> rUltima_;  // 8 lanes per prefix column: the last variable's column of the factor
+    std::vector<double> somasUltima_;  // 8 lanes per prefix column: Σ of those entries' squares up to it
+    int ultimaValidas_ = 0;      // leading prefix columns whose entries above stand
     double corte_ = 0.0;         // the cut P was computed for
     double p_ = 0.0;             // bound of the cut in the scale of √(SSE/SST)
     bool temP_ = false;
