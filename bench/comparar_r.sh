@@ -5,7 +5,7 @@
 # core and timed in process CPU time; prints each side's time per fit and the ratio, for
 # every repetition and as min / median / max.
 #
-#   bench/comparar_r.sh [BUILD_DIR=build/rel] [REPETICOES=3] [NUCLEO=2]
+#   [MODELOS="b5 b8 ..."] bench/comparar_r.sh [BUILD_DIR=build/rel] [REPETICOES=3] [NUCLEO=2]
 #
 # R (Debian's r-base-core) is needed here only, never by the build or the tests; it is
 # installed when missing and the script runs as root, and otherwise the script says how.
@@ -37,7 +37,7 @@ trap 'rm -rf "$pasta"' EXIT INT TERM
 
 echo "carga da máquina: $(cut -d' ' -f1-3 /proc/loadavg) (núcleo $nucleo; tempos de CPU)"
 printf '%-6s %4s %4s %12s %12s %12s %10s %10s %14s\n' modelo crit rep "R ns/ajuste" "nós ns" "sem aval." "razão" "sem aval." "combinações"
-for modelo in b5 b8 b10 b8ln casas; do
+for modelo in ${MODELOS:-b5 b8 b10 b8ln casas}; do
     mkdir -p "$pasta/$modelo"
     "$prog" exportar "$modelo" "$pasta/$modelo"
     for criterio in 0 1; do
