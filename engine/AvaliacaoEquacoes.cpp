@@ -57,7 +57,16 @@ void TModuloCalculo::TesteF(ResultadoEquacao* registro) {
     if (std::isfinite(f)) {
         alcancados = 5;
         for (int nivel = 1; nivel <= 5; ++nivel) {
-            const double critico = tabelas.ValorCriticoF(numVariaveis - 1, numDados - numVariaveis, nivel);
+            double critico;
+            if (valoresTabelas_ && valoresTabelas_->temCriticoF[nivel]) {
+                critico = valoresTabelas_->criticoF[nivel];
+            } else {
+                critico = tabelas.ValorCriticoF(numVariaveis - 1, numDados - numVariaveis, nivel);
+                if (valoresTabelas_) {
+                    valoresTabelas_->criticoF[nivel] = critico;
+                    valoresTabelas_->temCriticoF[nivel] = true;
+                }
+            }
             if (f <= critico) {
                 alcancados = f < critico ? nivel - 1 : nivel;
                 break;
@@ -83,7 +92,17 @@ void TModuloCalculo::DurbinWatson(ResultadoEquacao* registro) {
         int r = 0, nivel = 3;
         for (int v = 1; v <= 3; ++v) {
             double dL = 0.0, dU = 0.0;
-            tabelas.LimitesDurbinWatson(numDados, regressores, v, dL, dU);
+            if (valoresTabelas_ && valoresTabelas_->temLimites[v]) {
+                dL = valoresTabelas_->dL[v];
+                dU = valoresTabelas_->dU[v];
+            } else {
+                tabelas.LimitesDurbinWatson(numDados, regressores, v, dL, dU);
+                if (valoresTabelas_) {
+                    valoresTabelas_->dL[v] = dL;
+                    valoresTabelas_->dU[v] = dU;
+                    valoresTabelas_->temLimites[v] = true;
+                }
+            }
             r = (d > dL) + (d > dU) + (d > 4 - dU) + (d > 4 - dL);
             if (r == 2) {
                 nivel = v;
@@ -198,9 +217,14 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
     const std::shared_ptr<OrdensColunas> ordens = NovasOrdens();
     struct Esquecer {
         std::shared_ptr<OrdensColunas>& ordens;
-        ~Esquecer() { ordens.reset(); }
-    } esquecer{ordens_};
+        std::unique_ptr<ValoresTabelas>& valores;
+        ~Esquecer() {
+            ordens.reset();
+            valores.reset();
+        }
+    } esquecer{ordens_, valoresTabelas_};
     ordens_ = ordens;
+    valoresTabelas_ = std::make_unique<ValoresTabelas>();
 
     const unsigned nucleos = tarefasBusca > 0 ? static_cast<unsigned>(tarefasBusca)
                                               : std::max(1u, std::thread::hardware_concurrency());

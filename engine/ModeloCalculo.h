@@ -359,6 +359,15 @@ private:
     class OrdensColunas;
     static std::shared_ptr<OrdensColunas> NovasOrdens();
     std::shared_ptr<OrdensColunas> ordens_;  // the orders of the run of evaluations under way
+    // The table values a run of evaluations has read: its records share their degrees of
+    // freedom, so each value is read from its file the first time a record needs it.
+    struct ValoresTabelas {
+        std::array<double, 6> criticoF{};
+        std::array<bool, 6> temCriticoF{};
+        std::array<double, 4> dL{}, dU{};
+        std::array<bool, 4> temLimites{};
+    };
+    std::unique_ptr<ValoresTabelas> valoresTabelas_;  // during a run of evaluations
     bool OferecerEscolha(ListaEquacoes& lista, bool preselecionarAtual);
 
     std::vector<double> colunaNormalizada_;  // a column as it was before NormalizarColuna

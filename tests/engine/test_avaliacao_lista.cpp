@@ -272,3 +272,30 @@ TEST(AvaliacaoLista, OrdemDurbinWatsonComValoresExtremos) {
     EXPECT_EQ(motor.residuosOrdenados, (std::vector<double>{4, 11, 9, 1, 3, 10, 5, 0, 8, 6, 2, 7, 12}));
     LimparErroMatematico();
 }
+
+// Every record of a list has the same degrees of freedom: each F level is read from the
+// table once for the whole list, and every record still gets its level.
+TEST(AvaliacaoLista, TabelaDeFLidaUmaVezPorLista) {
+    ServicosTeste s;
+    s.tabelas->escalaF = 1e-9;  // every F passes every level: all five are read
+    auto m = ModeloDeColunas({{1, 2, 3, 4, 5, 6, 7, 8}, {2, 1, 4, 3, 6, 5, 8, 9}, {3.1, 4.2, 7.7, 7.1, 11.5, 10.2, 15.8, 17.9}});
+    for (int tarefas : {1, 8}) {
+        SCOPED_TRACE(std::to_string(tarefas) + " threads");
+        ListaEquacoes l;
+        for (int i = 0; i < 6; ++i) {
+            auto r = std::make_unique<ResultadoEquacao>(3);
+            for (int& c : r->transformacoes) c = 1 + i % 3;
+            l.push_back(std::move(r));
+        }
+        TModuloCalculo motor(m.get(), false, false);
+        motor.tarefasBusca = tarefas;
+        s.tabelas->leiturasF = 0;
+        motor.RecalcularEquacoes(l, 0, false, false);
+        EXPECT_EQ(s.tabelas->leiturasF, 5);
+        for (const auto& r : l) EXPECT_EQ(r->nivelConfiancaF, static_cast<double>(0.99f));
+        // Outside a list, a record reads the table again.
+        motor.RecalcularEquacao(l[0].get(), 0, false);
+        EXPECT_EQ(s.tabelas->leiturasF, 10);
+    }
+    LimparErroMatematico();
+}
