@@ -112,4 +112,17 @@ inline std::unique_ptr<TModelo> Continuo(int livres, int n = 211, unsigned semen
 
 inline const TestesTransformacao Todos{true, true, true, true, true, true, true};
 
+// The progress window of a measured search: counts the combinations done, and stops the
+// search once they reach `limite` (0: never).
+class ProgressoLimitado : public ProgressoCalculo {
+public:
+    ProgressoLimitado(long long limite, long long& feitos) : limite_(limite), feitos_(feitos) {}
+    void Avancar(int delta) override { feitos_ += delta; }
+    bool Cancelado() const override { return limite_ > 0 && feitos_ >= limite_; }
+
+private:
+    long long limite_;
+    long long& feitos_;
+};
+
 }  // namespace modelos_busca

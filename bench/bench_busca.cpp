@@ -34,19 +34,8 @@ std::unique_ptr<TModelo> Baltimore(const std::vector<std::string>& independentes
     return modelos_busca::Baltimore(KV_BALTIMORE_CSV, independentes);
 }
 
-const TestesTransformacao Todos{true, true, true, true, true, true, true};
-
-// Stops the search once it has done `limite` fits, and counts them.
-class ProgressoLimitado : public ProgressoCalculo {
-public:
-    ProgressoLimitado(long long limite, long long& feitos) : limite_(limite), feitos_(feitos) {}
-    void Avancar(int delta) override { feitos_ += delta; }
-    bool Cancelado() const override { return limite_ > 0 && feitos_ >= limite_; }
-
-private:
-    long long limite_;
-    long long& feitos_;
-};
+using modelos_busca::ProgressoLimitado;
+using modelos_busca::Todos;
 
 void BM_Literal(benchmark::State& state) {
     auto m = Baltimore(Independentes(static_cast<int>(state.range(0))));
@@ -110,10 +99,9 @@ void BM_Busca(benchmark::State& state) {
     const int tarefas = static_cast<int>(state.range(1));
     auto m = Baltimore(Independentes(livres));
     long long feitos = 0, total = 0;
-    const long long limite = 0;
     ServicosCalculo servicos;
     servicos.criarProgresso = [&](const std::string&, int, int, bool) {
-        return std::make_unique<ProgressoLimitado>(limite, feitos);
+        return std::make_unique<ProgressoLimitado>(0, feitos);  // counts, never stops
     };
     InstalarServicosCalculo(servicos);
     for (auto _ : state) {

@@ -140,17 +140,6 @@ int Exportar(const std::string& nome, const std::string& pasta) {
     return 0;
 }
 
-class ProgressoContado : public ProgressoCalculo {
-public:
-    ProgressoContado(long long limite, long long& feitos) : limite_(limite), feitos_(feitos) {}
-    void Avancar(int delta) override { feitos_ += delta; }
-    bool Cancelado() const override { return limite_ > 0 && feitos_ >= limite_; }
-
-private:
-    long long limite_;
-    long long& feitos_;
-};
-
 // Every figure of every record, one line each, doubles as their bits.
 void EscreverRegistros(const ListaEquacoes& lista, long erros, int primeiroErro, const std::string& arquivo) {
     std::ofstream saida(arquivo);
@@ -196,7 +185,7 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
     long long feitos = 0;
     ServicosCalculo servicos;
     servicos.criarProgresso = [&](const std::string&, int, int, bool) {
-        return std::make_unique<ProgressoContado>(limite, feitos);
+        return std::make_unique<modelos_busca::ProgressoLimitado>(limite, feitos);
     };
     InstalarServicosCalculo(servicos);
     TModuloCalculo motor(m.get(), false, false);
