@@ -26,6 +26,10 @@
 //    |R̂ᵀ||R̂| and ‖r̂_j‖² ≤ 1/(1 − γ)) the matrix G = [R̂ᵀR̂, R̂ᵀh; hᵀR̂, ŝ + ‖h‖²] satisfies
 //    |G − C_tab| ≤ 2.0001·γ_{k+3} entrywise when ŝ > 0 (then Σh² < 1 + γ), and ŝ is the exact
 //    Schur complement s(G). So |G − C*| ≤ ε = 1.01·(ε_tab + 2γ_{k+4}) entrywise.
+//    When the last independent column's diagonal is not rooted (Bloco: ρ = √π exactly, π =
+//    fl(1 − Σr²), and its h enters only as fl(fl(acc²)·fl(1/π)) = h²(1 + θ₃)), the same
+//    holds with that ρ and h: the last column's entries carry fewer roundings than through
+//    fl(1/fl(√π)) and its square, and ŝ is still the Schur complement of the G they define.
 //
 // 3. The independent block's conditioning. With R̂_j = [R̂_{j−1} r; 0 ρ], ‖R̂_j⁻¹‖²_F ≤
 //    N_{j−1}(1 + ‖r‖²/ρ²) + 1/ρ² =: N_j (R̂_j⁻¹ = [R̂⁻¹, −R̂⁻¹r/ρ; 0, 1/ρ]); every term is
@@ -56,7 +60,8 @@
 //    θ is formed from positive quantities by fewer than 40 operations (the one subtraction,
 //    1 − mεN, keeps at least half of its operand), so its computed value times 1 + 2⁻³⁰
 //    exceeds the exact one. θ grows with N, so the θ of the largest N among several factors
-//    serves them all.
+//    serves them all, and so does the θ of any N' ≥ N (LimiarLinha rounds N up to the next
+//    2^(i/16)).
 //
 // So a combination with ŝ > θ has a literal value strictly below the cut, or no literal value
 // at all (a failed fit: an overflow, a zero sum): either way the literal search would not keep
@@ -67,6 +72,7 @@
 #include "engine/TriagemBusca.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +81,7 @@ namespace {
 constexpr double U = 0x1p-53;
 constexpr double Folga = 1.0 + 0x1p-30;
 constexpr double Infinito = std::numeric_limits<double>::infinity();
+constexpr double Maximo = std::numeric_limits<double>::max();
 
 double Gama(double p) { return p * U / (1.0 - p * U); }
 
@@ -121,12 +128,16 @@ TabelaTriagem::TabelaTriagem(const TabelaAjusteRapido& t) : tabela(t), k(t.k), n
     }
     comDependente.assign(nc * 8, 0.0);
     comUltima.assign(nc * 8, 0.0);
+    comPenultima.assign(nc * 8, 0.0);
     const int dep = t.base[k - 1], ultima = t.base[k - 2];
     const int numDep = static_cast<int>(t.codigos[k - 1].size());
     const int numUltima = static_cast<int>(t.codigos[k - 2].size());
+    const int penultima = k >= 3 ? t.base[k - 3] : 0;
+    const int numPenultima = k >= 3 ? static_cast<int>(t.codigos[k - 3].size()) : 0;
     for (size_t a = 0; a < nc; ++a) {
         for (int d = 0; d < numDep && d < 8; ++d) comDependente[a * 8 + d] = correlacoes[a * nc + dep + d];
         for (int d = 0; d < numUltima && d < 8; ++d) comUltima[a * 8 + d] = correlacoes[a * nc + ultima + d];
+        for (int d = 0; d < numPenultima && d < 8; ++d) comPenultima[a * 8 + d] = correlacoes[a * nc + penultima + d];
     }
 
     const int m = k - 1;
@@ -149,6 +160,12 @@ TriagemBusca::TriagemBusca(const TabelaTriagem& tabela) : t_(tabela), m_(tabela.
     somasUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
     numUltima_ = static_cast<int>(tabela.tabela.codigos[m_ - 1].size());
     faixaUltima_ = tabela.tabela.codigos[m_].size() == 1 && numUltima_ > 1;
+    bloco_ = faixaUltima_ && m_ >= 2;
+    if (bloco_) {
+        numPenultima_ = static_cast<int>(tabela.tabela.codigos[m_ - 2].size());
+        rPenultima_.assign(static_cast<size_t>(m_) * 8, 0.0);
+        somasPenultima_.assign(static_cast<size_t>(m_) * 8, 0.0);
+    }
 }
 
 // Column j of the factor for variable j's digit, and the dependent's entries of that column
@@ -213,22 +230,32 @@ double TriagemBusca::Limiar(double nFator, double corte) {
 // The last independent variable's column of the factor for every one of its digits at once
 // (one lane each), and from it 1 − R² of every pair of its digit and the dependent's: the
 // same operations as Coluna, lane by lane.
+// A later variable's entries of the factor over the prefix columns [0, ate), every digit of it
+// in one lane (com: its correlations by column), and the running sum of their squares, into
+// soma: the operations of Coluna, lane by lane. The entries of the first `validas` columns
+// were worked out for them already, and so was the sum up to each.
+void TriagemBusca::Entradas(const std::vector<double>& com, std::vector<double>& r, std::vector<double>& somas,
+                            int& validas, int ate, double* soma) {
+    v8d s2 = validas > 0 ? Carregar(&somas[static_cast<size_t>(validas - 1) * 8]) : v8d{};
+    for (int l = validas; l < ate; ++l) {
+        const double* rl = &r_[static_cast<size_t>(l) * m_];
+        v8d s = Carregar(&com[static_cast<size_t>(colunas_[l]) * 8]);
+        for (int i = 0; i < l; ++i) s -= rl[i] * Carregar(&r[static_cast<size_t>(i) * 8]);
+        const v8d e = s * inv_[l];
+        Guardar(&r[static_cast<size_t>(l) * 8], e);
+        s2 += e * e;
+        Guardar(&somas[static_cast<size_t>(l) * 8], s2);
+    }
+    validas = ate;
+    Guardar(soma, s2);
+}
+
 void TriagemBusca::Ultima() {
     const TabelaAjusteRapido& t = t_.tabela;
     const int j = m_ - 1;
-    // The entries of the prefix columns that stand were worked out for them already, and so
-    // was the running sum of their squares up to each.
-    v8d soma = ultimaValidas_ > 0 ? Carregar(&somasUltima_[static_cast<size_t>(ultimaValidas_ - 1) * 8]) : v8d{};
-    for (int l = ultimaValidas_; l < j; ++l) {
-        const double* rl = &r_[static_cast<size_t>(l) * m_];
-        v8d s = Carregar(&t_.comUltima[static_cast<size_t>(colunas_[l]) * 8]);
-        for (int i = 0; i < l; ++i) s -= rl[i] * Carregar(&rUltima_[static_cast<size_t>(i) * 8]);
-        const v8d r = s * inv_[l];
-        Guardar(&rUltima_[static_cast<size_t>(l) * 8], r);
-        soma += r * r;
-        Guardar(&somasUltima_[static_cast<size_t>(l) * 8], soma);
-    }
-    ultimaValidas_ = j;
+    double somaUltima[8];
+    Entradas(t_.comUltima, rUltima_, somasUltima_, ultimaValidas_, j, somaUltima);
+    const v8d soma = Carregar(somaUltima);
     const v8d sPrefixo = Carregar(&s_[static_cast<size_t>(j) * 8]);
     if (faixaUltima_) {
         // One code of the dependent: its entry of the factor for every digit at once.
@@ -275,6 +302,95 @@ void TriagemBusca::Ultima() {
     thetaPronto_ = 0;
 }
 
+// With one code of the dependent: every pair (a, c) of a digit of the second-to-last variable
+// and one of the last against the prefix of the first m − 2 columns as it stands. Column m − 2
+// is built for each a as Coluna builds it (lanes a); the last column for each pair (lanes c,
+// one row per a) the same way up to its pivot ρ² = 1 − Σ r², which is not rooted: 1 − R² =
+// 1 − (s + acc²·(1/ρ²)) and N = N'(1 + Σ r²·(1/ρ²)) + 1/ρ² take 1/ρ² from one division, fewer
+// roundings than through 1/ρ and its square, with ρ = √(1 − Σ r²) exactly.
+void TriagemBusca::Bloco() {
+    const TabelaAjusteRapido& t = t_.tabela;
+    const int p = m_ - 2;
+    const size_t penultima = t.base[p], ultima = t.base[p + 1], dep = t.base[t_.k - 1];
+    double somaA[8], somaB[8];
+    Entradas(t_.comPenultima, rPenultima_, somasPenultima_, penultimaValidas_, p, somaA);
+    Entradas(t_.comUltima, rUltima_, somasUltima_, ultimaValidas_, p, somaB);
+    const double sPrefixo = s_[static_cast<size_t>(p) * 8];
+    v8d accA = Carregar(&t_.comPenultima[dep * 8]);
+    for (int l = 0; l < p; ++l) accA -= h_[static_cast<size_t>(l) * 8] * Carregar(&rPenultima_[static_cast<size_t>(l) * 8]);
+    v8d accV = Carregar(&t_.comUltima[dep * 8]);
+    for (int l = 0; l < p; ++l) accV -= h_[static_cast<size_t>(l) * 8] * Carregar(&rUltima_[static_cast<size_t>(l) * 8]);
+    double accB[8];
+    Guardar(accB, accV);
+    // Whether each digit of the last variable can be screened at all.
+    double usavel[8];
+    for (int c = 0; c < 8; ++c) usavel[c] = c < numUltima_ && t_.triavel[ultima + c] ? 1.0 : 0.0;
+    for (int a = 0; a < numPenultima_; ++a) {
+        double* sLinha = &blocoS_[a * 8];
+        double* nLinha = &blocoN_[a * 8];
+        const double pivoA = 1.0 - somaA[a];
+        const double invA = t_.triavel[penultima + a] && pivoA > 0.0 ? 1.0 / std::sqrt(pivoA) : 0.0;
+        if (!(invA > 0.0) || !std::isfinite(invA)) {
+            for (int c = 0; c < 8; ++c) sLinha[c] = -Infinito;
+            continue;
+        }
+        const double invA2 = invA * invA;
+        const double nA = n_[p] * (1.0 + somaA[a] * invA2) + invA2;
+        const double hA = accA[a] * invA;
+        const double sA = sPrefixo + hA * hA;
+        double r[8];
+        const double* com = &t_.comUltima[(penultima + a) * 8];
+        for (int c = 0; c < 8; ++c) r[c] = com[c];
+        for (int l = 0; l < p; ++l) {
+            const double e = rPenultima_[static_cast<size_t>(l) * 8 + a];
+            const double* ru = &rUltima_[static_cast<size_t>(l) * 8];
+            for (int c = 0; c < 8; ++c) r[c] -= e * ru[c];
+        }
+        for (int c = 0; c < 8; ++c) {
+            const double rc = r[c] * invA;
+            const double soma = somaB[c] + rc * rc;
+            const double pivo = 1.0 - soma;
+            const bool positivo = pivo > 0.0;
+            const double q = 1.0 / (positivo ? pivo : 1.0);
+            const double acc = accB[c] - hA * rc;
+            const double sc = 1.0 - (sA + acc * acc * q);
+            const bool ok = (usavel[c] != 0.0) & positivo & (q <= Maximo);
+            sLinha[c] = ok ? sc : -Infinito;
+            nLinha[c] = nA * (1.0 + soma * q) + q;
+        }
+    }
+    ultimaPronta_ = true;
+    linhasProntas_ = 0;
+}
+
+// The threshold of row a of the block: that of the largest bound N among its pairs, rounded up
+// to a sixteenth of an octave (θ grows with N), whose threshold is kept for the cut in use.
+double TriagemBusca::LimiarLinha(int a, double corte) {
+    if (corte != corteTheta_) {
+        linhasProntas_ = 0;
+        corteTheta_ = corte;
+        ++geracaoGrade_;
+    }
+    if (!(linhasProntas_ >> a & 1u)) {
+        double nMaior = 1.0;
+        for (int c = 0; c < numUltima_; ++c)
+            if (blocoS_[a * 8 + c] != -Infinito && !(blocoN_[a * 8 + c] <= nMaior)) nMaior = blocoN_[a * 8 + c];
+        const uint64_t degrau = (std::bit_cast<uint64_t>(nMaior) >> 48) + 1;
+        const uint64_t i = degrau - (uint64_t{0x3FF} << 4);
+        if (i < grade_.size() && std::isfinite(nMaior)) {
+            if (geracoes_[i] != geracaoGrade_) {
+                grade_[i] = Limiar(std::bit_cast<double>(degrau << 48), corte);
+                geracoes_[i] = geracaoGrade_;
+            }
+            thetaLinha_[a] = grade_[i];
+        } else {
+            thetaLinha_[a] = Limiar(nMaior, corte);
+        }
+        linhasProntas_ |= 1u << a;
+    }
+    return thetaLinha_[a];
+}
+
 // One threshold for every digit of the last variable: that of the largest bound N among them
 // (θ grows with N), so that it is computed once per prefix and cut.
 double TriagemBusca::LimiarUltima(double corte) {
@@ -291,7 +407,7 @@ double TriagemBusca::LimiarUltima(double corte) {
 
 uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
     const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
-    const int numPrefixo = m_ - 1;
+    const int numPrefixo = bloco_ ? m_ - 2 : m_ - 1;
     // The first prefix column whose digit changed; columns before it stand.
     int j = 0;
     while (j < numPrefixo && digitos_[j] == digitos[j]) ++j;
@@ -304,6 +420,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
         ultimaPronta_ = false;
     }
     ultimaValidas_ = std::min(ultimaValidas_, validas_);
+    penultimaValidas_ = std::min(penultimaValidas_, validas_);
     falhou_ = false;
     while (validas_ < numPrefixo) {
         ultimaPronta_ = false;
@@ -316,9 +433,21 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
         }
         ++validas_;
     }
-    if (!ultimaPronta_) Ultima();
+    if (!ultimaPronta_) bloco_ ? Bloco() : Ultima();
     const TabelaAjusteRapido& t = t_.tabela;
     const int dep = t.base[t_.k - 1];
+    if (bloco_) {
+        const int a = digitos[m_ - 2];
+        const double theta = t_.triavel[dep] && corte > 0.0 ? LimiarLinha(a, corte) : Infinito;
+        const double* s = &blocoS_[a * 8];
+        uint32_t ajustar = 0;
+        for (int u = primeiro; u < ultimo; ++u)
+            if (!(s[u] > theta)) ajustar |= 1u << u;
+        const int numAjustar = Contar(ajustar);
+        ajustados += numAjustar;
+        passados += (ultimo - primeiro) - numAjustar;
+        return ajustar;
+    }
     if (faixaUltima_) {
         // One code of the dependent; the lanes are the last independent variable's digits.
         uint32_t ajustar = 0;

@@ -9,6 +9,7 @@
 // strictly below the cut; every other one, and every one the bound cannot speak for, is
 // fitted by the literal kernel (AjustadorRapido), whose values alone enter the list. So the
 // kept list is, to the bit, the one every fit would have given.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     std::vector<double> comDependente;  // per column: 8 lanes, its correlation with the dependent's digit d
     std::vector<double> comUltima;      // per column: 8 lanes, its correlation with the last independent
                                         // variable's digit d
+    std::vector<double> comPenultima;   // per column: 8 lanes, the same with the second-to-last one's
     std::vector<char> triavel;          // per column: whether the bound holds for it
     double epsilon = 0.0;               // bound on every entry of the perturbation F (see the .cpp)
     double c = 0.0;                     // γ_k·√(k − 1): the literal estimate's rounding
@@ -54,12 +56,19 @@ public:
 private:
     bool Coluna(int j, int digito);
     void Ultima();
+    void Bloco();
+    void Entradas(const std::vector<double>& com, std::vector<double>& r, std::vector<double>& somas, int& validas,
+                  int ate, double* soma);
     double Limiar(double n, double corte);
     double LimiarUltima(double corte);
+    double LimiarLinha(int a, double corte);
 
     const TabelaTriagem& t_;
     int m_ = 0;  // independent variables; the first m − 1 form the prefix
     bool faixaUltima_ = false;
+    // One code of the dependent and two independent variables or more: the factor is kept for
+    // the first m − 2 and every pair of digits of the last two is screened from it at once.
+    bool bloco_ = false;
     // The prefix's factor, built column by column and kept while only later variables change.
     std::vector<double> r_;      // column j of the factor at r_[j·m .. j·m + j)
     std::vector<double> inv_;    // 1 / diagonal
@@ -84,6 +93,20 @@ private:
     std::vector<double> rUltima_;  // 8 lanes per prefix column: the last variable's column of the factor
     std::vector<double> somasUltima_;  // 8 lanes per prefix column: Σ of those entries' squares up to it
     int ultimaValidas_ = 0;      // leading prefix columns whose entries above stand
+    // The same for the second-to-last variable, and per pair (a, c) of its digit and the last
+    // one's, at a·8 + c: 1 − R² (minus infinity when the pair cannot be screened) and the
+    // bound N; per digit a, the threshold of its row for the cut it was computed for.
+    int numPenultima_ = 0;
+    std::vector<double> rPenultima_;
+    std::vector<double> somasPenultima_;
+    int penultimaValidas_ = 0;
+    double blocoS_[64] = {};
+    double blocoN_[64] = {};
+    double thetaLinha_[8] = {};
+    uint32_t linhasProntas_ = 0;
+    std::array<double, 1024> grade_{};       // thresholds for N up to 2^(i/16)
+    std::array<uint32_t, 1024> geracoes_{};  // the cut each was computed for, by generation
+    uint32_t geracaoGrade_ = 1;
     double corte_ = 0.0;         // the cut P was computed for
     double p_ = 0.0;             // bound of the cut in the scale of √(SSE/SST)
     bool temP_ = false;

@@ -742,6 +742,38 @@ TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
     EXPECT_GT(sucessos, 100);
 }
 
+TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
+    // The dependent at one code and every independent variable free: the linear screen then
+    // takes each digit pair of the last two variables side by side. Columns of every kind,
+    // overflowing codes and near-collinear ones among them.
+    struct Caso {
+        int n, livres;
+        bool variado;
+        int dependente;
+        int maximo;
+    };
+    const Caso casos[] = {
+        {12, 2, true, TransfLn, 10},      {40, 3, true, TransfInverso, 10},  {90, 4, false, TransfLn, 10000},
+        {150, 4, true, TransfQuadrado, 10}, {211, 5, true, TransfLn, 37},   {300, 5, false, TransfRaiz, 10},
+    };
+    long long passadas = 0;
+    unsigned semente = 300;
+    for (const Caso& c : casos) {
+        for (int repeticao = 0; repeticao < 2; ++repeticao, ++semente) {
+            auto m = ModeloTriagem(semente, c.n, c.livres, c.variado);
+            for (size_t j = 0; j + 1 < m->variaveis.size(); ++j) {
+                m->variaveis[j].transformacao = 0;
+                m->variaveis[j].parametro = 0.0;
+            }
+            m->variaveis.back().transformacao = c.dependente;
+            const std::string caso = "n " + std::to_string(c.n) + " free " + std::to_string(c.livres) + " seed " +
+                                     std::to_string(semente) + " dependent " + std::to_string(c.dependente);
+            CompararTriagem(*m, c.maximo, 0, TodosTestes(), {1, 3, 8}, caso, &passadas);
+        }
+    }
+    EXPECT_GT(passadas, 0);
+}
+
 TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
     // Against the kernel's own fit of every combination, on small models.
     for (unsigned semente = 100; semente < 108; ++semente) {
@@ -806,9 +838,12 @@ TEST(BuscaTriada, FaixaDeGuardaSobCondicionamentoRuim) {
         for (int maximo : {1, 10, 37, 500})
             CompararTriagem(*m, maximo, criterio, TodosTestes(), {1, 2, 5, 8},
                             "criterion " + std::to_string(criterio) + " kept " + std::to_string(maximo), &passadas);
-    // The original scale under ln, whose screen bounds the library's exp by its own.
+    // ln fixed: the linear screen by digit pairs of the last two independents, and the
+    // original scale, whose screen bounds the library's exp by its own.
     m->variaveis.back().transformacao = TransfLn;
-    for (int maximo : {1, 10, 37, 500})
-        CompararTriagem(*m, maximo, 1, TodosTestes(), {1, 3, 8}, "ln kept " + std::to_string(maximo), &passadas);
+    for (int criterio : {0, 1})
+        for (int maximo : {1, 10, 37, 500})
+            CompararTriagem(*m, maximo, criterio, TodosTestes(), {1, 3, 8},
+                            "ln criterion " + std::to_string(criterio) + " kept " + std::to_string(maximo), &passadas);
     EXPECT_GT(passadas, 0);
 }
