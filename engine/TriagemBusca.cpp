@@ -18,9 +18,9 @@
 //    factor and the literal residuals), carried through the steps below, move the final
 //    comparison by far less than 2⁻⁶⁰⁰, which the threshold adds in full.
 //
-// 2. The factor. Cholesky of the independent block, column by column (any order of sums,
-//    fused multiply-adds allowed, division by the diagonal as a product with its rounded
-//    inverse), then the dependent's column h by the same forward step and ŝ = fl(1 − Σh²).
+// 2. The factor. Cholesky of the independent block, its columns in any order, column by
+//    column (any order of sums, fused multiply-adds allowed, division by the diagonal as a
+//    product with its rounded inverse), then the dependent's column h by the same forward step and ŝ = fl(1 − Σh²).
 //    Each computed entry is an inner product of at most k + 3 roundings, so (Higham,
 //    Accuracy and Stability, 2nd ed., Thm 10.3 and Lemma 8.4, with Cauchy–Schwarz on
 //    |R̂ᵀ||R̂| and ‖r̂_j‖² ≤ 1/(1 − γ)) the matrix G = [R̂ᵀR̂, R̂ᵀh; hᵀR̂, ŝ + ‖h‖²] satisfies
@@ -129,11 +129,15 @@ TabelaTriagem::TabelaTriagem(const TabelaAjusteRapido& t) : tabela(t), k(t.k), n
     comDependente.assign(nc * 8, 0.0);
     comUltima.assign(nc * 8, 0.0);
     comPenultima.assign(nc * 8, 0.0);
-    const int dep = t.base[k - 1], ultima = t.base[k - 2];
+    for (int v = 0; v + 1 < k; ++v)
+        if (t.codigos[v].size() == 1) ordem.push_back(v);
+    for (int v = 0; v + 1 < k; ++v)
+        if (t.codigos[v].size() > 1) ordem.push_back(v);
+    const int dep = t.base[k - 1], ultima = t.base[ordem[k - 2]];
     const int numDep = static_cast<int>(t.codigos[k - 1].size());
-    const int numUltima = static_cast<int>(t.codigos[k - 2].size());
-    const int penultima = k >= 3 ? t.base[k - 3] : 0;
-    const int numPenultima = k >= 3 ? static_cast<int>(t.codigos[k - 3].size()) : 0;
+    const int numUltima = static_cast<int>(t.codigos[ordem[k - 2]].size());
+    const int penultima = k >= 3 ? t.base[ordem[k - 3]] : 0;
+    const int numPenultima = k >= 3 ? static_cast<int>(t.codigos[ordem[k - 3]].size()) : 0;
     for (size_t a = 0; a < nc; ++a) {
         for (int d = 0; d < numDep && d < 8; ++d) comDependente[a * 8 + d] = correlacoes[a * nc + dep + d];
         for (int d = 0; d < numUltima && d < 8; ++d) comUltima[a * 8 + d] = correlacoes[a * nc + ultima + d];
@@ -158,11 +162,11 @@ TriagemBusca::TriagemBusca(const TabelaTriagem& tabela) : t_(tabela), m_(tabela.
     colunas_.assign(m_, 0);
     rUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
     somasUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
-    numUltima_ = static_cast<int>(tabela.tabela.codigos[m_ - 1].size());
+    numUltima_ = static_cast<int>(tabela.tabela.codigos[tabela.ordem[m_ - 1]].size());
     faixaUltima_ = tabela.tabela.codigos[m_].size() == 1 && numUltima_ > 1;
     bloco_ = faixaUltima_ && m_ >= 2;
     if (bloco_) {
-        numPenultima_ = static_cast<int>(tabela.tabela.codigos[m_ - 2].size());
+        numPenultima_ = static_cast<int>(tabela.tabela.codigos[tabela.ordem[m_ - 2]].size());
         rPenultima_.assign(static_cast<size_t>(m_) * 8, 0.0);
         somasPenultima_.assign(static_cast<size_t>(m_) * 8, 0.0);
     }
@@ -174,7 +178,7 @@ TriagemBusca::TriagemBusca(const TabelaTriagem& tabela) : t_(tabela), m_(tabela.
 bool TriagemBusca::Coluna(int j, int digito) {
     const TabelaAjusteRapido& t = t_.tabela;
     const size_t nc = t_.numColunas;
-    const int cj = t.base[j] + digito;
+    const int cj = t.base[t_.ordem[j]] + digito;
     digitos_[j] = digito;
     colunas_[j] = cj;
     if (!t_.triavel[cj]) return false;
@@ -264,7 +268,7 @@ void TriagemBusca::Ultima() {
         for (int l = 0; l < j; ++l) acc -= h_[static_cast<size_t>(l) * 8] * Carregar(&rUltima_[static_cast<size_t>(l) * 8]);
         v8d inv = {};
         for (int c = 0; c < numUltima_; ++c) {
-            const int cc = t.base[j] + c;
+            const int cc = t.base[t_.ordem[j]] + c;
             const double pivo = 1.0 - soma[c];
             ultimaOk_[c] = t_.triavel[cc] && pivo > 0.0;
             inv[c] = ultimaOk_[c] ? 1.0 / std::sqrt(pivo) : 0.0;
@@ -283,7 +287,7 @@ void TriagemBusca::Ultima() {
         return;
     }
     for (int c = 0; c < numUltima_; ++c) {
-        const int cc = t.base[j] + c;
+        const int cc = t.base[t_.ordem[j]] + c;
         ultimaOk_[c] = 0;
         if (!t_.triavel[cc]) continue;
         const double pivo = 1.0 - soma[c];
@@ -311,7 +315,7 @@ void TriagemBusca::Ultima() {
 void TriagemBusca::Bloco() {
     const TabelaAjusteRapido& t = t_.tabela;
     const int p = m_ - 2;
-    const size_t penultima = t.base[p], ultima = t.base[p + 1], dep = t.base[t_.k - 1];
+    const size_t penultima = t.base[t_.ordem[p]], ultima = t.base[t_.ordem[p + 1]], dep = t.base[t_.k - 1];
     double somaA[8], somaB[8];
     Entradas(t_.comPenultima, rPenultima_, somasPenultima_, penultimaValidas_, p, somaA);
     Entradas(t_.comUltima, rUltima_, somasUltima_, ultimaValidas_, p, somaB);
@@ -410,7 +414,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
     const int numPrefixo = bloco_ ? m_ - 2 : m_ - 1;
     // The first prefix column whose digit changed; columns before it stand.
     int j = 0;
-    while (j < numPrefixo && digitos_[j] == digitos[j]) ++j;
+    while (j < numPrefixo && digitos_[j] == digitos[t_.ordem[j]]) ++j;
     if (falhou_ && j > validas_) {
         ajustados += ultimo - primeiro;
         return todos;
@@ -424,7 +428,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
     falhou_ = false;
     while (validas_ < numPrefixo) {
         ultimaPronta_ = false;
-        if (!Coluna(validas_, digitos[validas_])) {
+        if (!Coluna(validas_, digitos[t_.ordem[validas_]])) {
             // The later columns' digits are no longer those they were built for.
             for (int l = validas_ + 1; l < numPrefixo; ++l) digitos_[l] = -1;
             falhou_ = true;
@@ -437,7 +441,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
     const TabelaAjusteRapido& t = t_.tabela;
     const int dep = t.base[t_.k - 1];
     if (bloco_) {
-        const int a = digitos[m_ - 2];
+        const int a = digitos[t_.ordem[m_ - 2]];
         const double theta = t_.triavel[dep] && corte > 0.0 ? LimiarLinha(a, corte) : Infinito;
         const double* s = &blocoS_[a * 8];
         uint32_t ajustar = 0;
@@ -459,7 +463,7 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
         passados += (ultimo - primeiro) - numAjustar;
         return ajustar;
     }
-    const int c = digitos[m_ - 1];
+    const int c = digitos[t_.ordem[m_ - 1]];
     if (!ultimaOk_[c] || !(corte > 0.0)) {
         ajustados += ultimo - primeiro;
         return todos;

@@ -30,6 +30,10 @@ public:
                                         // variable's digit d
     std::vector<double> comPenultima;   // per column: 8 lanes, the same with the second-to-last one's
     std::vector<char> triavel;          // per column: whether the bound holds for it
+    // The independent variables in the order the screen's factor takes them: those of a single
+    // code first (their columns never change), then the others as they come. "The last" and
+    // "the second-to-last" independent variables are the last two of this order.
+    std::vector<int> ordem;
     double epsilon = 0.0;               // bound on every entry of the perturbation F (see the .cpp)
     double c = 0.0;                     // γ_k·√(k − 1): the literal estimate's rounding
     double raizMH = 0.0;                // √((k − 1)·H)
@@ -42,8 +46,9 @@ public:
     explicit TriagemBusca(const TabelaTriagem& tabela);
 
     // The variable whose digits a call screens side by side: the dependent, or, when the
-    // dependent has one code only, the last independent variable.
-    int VariavelFaixas() const { return faixaUltima_ ? m_ - 1 : m_; }
+    // dependent has one code only, the last independent variable with several (every
+    // variable after it has one code).
+    int VariavelFaixas() const { return faixaUltima_ ? t_.ordem[m_ - 1] : m_; }
     // The combinations whose other variables take the digits in `digitos` (k entries) and
     // whose VariavelFaixas takes each digit in [primeiro, ultimo): bit d of the result is set
     // when the combination with digit d must be fitted by the literal kernel. corte is the
@@ -64,7 +69,7 @@ private:
     double LimiarLinha(int a, double corte);
 
     const TabelaTriagem& t_;
-    int m_ = 0;  // independent variables; the first m − 1 form the prefix
+    int m_ = 0;  // independent variables; the first m − 1 of TabelaTriagem::ordem form the prefix (m − 2 in a block)
     bool faixaUltima_ = false;
     // One code of the dependent and two independent variables or more: the factor is kept for
     // the first m − 2 and every pair of digits of the last two is screened from it at once.

@@ -743,9 +743,10 @@ TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
 }
 
 TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
-    // The dependent at one code and every independent variable free: the linear screen then
-    // takes each digit pair of the last two variables side by side. Columns of every kind,
-    // overflowing codes and near-collinear ones among them.
+    // The dependent at one code: the linear screen then takes each digit pair of the last two
+    // independent variables with several codes side by side. Every independent variable free,
+    // then some fixed among them and after them. Columns of every kind, overflowing codes and
+    // near-collinear ones among them.
     struct Caso {
         int n, livres;
         bool variado;
@@ -761,9 +762,13 @@ TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
     for (const Caso& c : casos) {
         for (int repeticao = 0; repeticao < 2; ++repeticao, ++semente) {
             auto m = ModeloTriagem(semente, c.n, c.livres, c.variado);
-            for (size_t j = 0; j + 1 < m->variaveis.size(); ++j) {
-                m->variaveis[j].transformacao = 0;
-                m->variaveis[j].parametro = 0.0;
+            if (repeticao == 0) {
+                for (size_t j = 0; j + 1 < m->variaveis.size(); ++j) {
+                    m->variaveis[j].transformacao = 0;
+                    m->variaveis[j].parametro = 0.0;
+                }
+            } else {
+                m->variaveis[c.livres / 2].transformacao = TransfX;
             }
             m->variaveis.back().transformacao = c.dependente;
             const std::string caso = "n " + std::to_string(c.n) + " free " + std::to_string(c.livres) + " seed " +
