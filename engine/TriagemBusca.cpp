@@ -20,7 +20,8 @@
 //
 // 2. The factor. Cholesky of the independent block, its columns in any order, column by
 //    column (any order of sums, fused multiply-adds allowed, division by the diagonal as a
-//    product with its rounded inverse), then the dependent's column h by the same forward step and ŝ = fl(1 − Σh²).
+//    product with its rounded inverse), then the dependent's column h by the same forward
+//    step and ŝ = fl(1 − Σh²).
 //    Each computed entry is an inner product of at most k + 3 roundings, so (Higham,
 //    Accuracy and Stability, 2nd ed., Thm 10.3 and Lemma 8.4, with Cauchy–Schwarz on
 //    |R̂ᵀ||R̂| and ‖r̂_j‖² ≤ 1/(1 − γ)) the matrix G = [R̂ᵀR̂, R̂ᵀh; hᵀR̂, ŝ + ‖h‖²] satisfies
