@@ -104,7 +104,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // The margin of the screen's exp against the C library's (see the top comment).
 constexpr double MargemExp = 1e-12;
 // Rows between two looks at the running sums.
-constexpr int Bloco = 16;
+constexpr int Bloco = 32;
 
 using v8d = double __attribute__((vector_size(64)));
 

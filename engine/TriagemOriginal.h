@@ -5,7 +5,7 @@
 // cannot exceed it by more than its rounding: once the rows seen so far put the value below
 // the kept list's cut, the whole sum keeps it there. The screen repeats the literal kernel's
 // own operations on the literal kernel's own coefficients (under ln, its own exp with a
-// proven margin for the library's), the rows the first codes fit worst first, sixteen at a
+// proven margin for the library's), the rows the first codes fit worst first, thirty-two at a
 // time, and passes over a combination as soon as that happens; every other combination, and
 // every one it cannot speak for, is fitted by the literal kernel (AjustadorRapido), whose
 // values alone enter the list. The bound and its derivation: TriagemOriginal.cpp.
