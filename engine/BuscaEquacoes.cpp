@@ -325,7 +325,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                 const bool triando = tela || telaOriginal;
                 // The variable whose codes the screen takes side by side; the ones after it
                 // have a single code.
-                const int faixa = tela ? tela->VariavelFaixas() : k - 1;
+                const int faixa = tela ? tela->VariavelFaixas() : telaOriginal ? telaOriginal->VariavelFaixas() : k - 1;
                 const int numFaixa = static_cast<int>(base[faixa]);
                 while (!parar.load(std::memory_order_relaxed)) {
                     const uint64_t inicio = proximo.fetch_add(bloco, std::memory_order_relaxed);

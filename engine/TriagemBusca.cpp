@@ -322,9 +322,11 @@ void TriagemBusca::Bloco() {
     Entradas(t_.comUltima, rUltima_, somasUltima_, ultimaValidas_, p, somaB);
     const double sPrefixo = s_[static_cast<size_t>(p) * 8];
     v8d accA = Carregar(&t_.comPenultima[dep * 8]);
-    for (int l = 0; l < p; ++l) accA -= h_[static_cast<size_t>(l) * 8] * Carregar(&rPenultima_[static_cast<size_t>(l) * 8]);
+    for (int l = 0; l < p; ++l)
+        accA -= h_[static_cast<size_t>(l) * 8] * Carregar(&rPenultima_[static_cast<size_t>(l) * 8]);
     v8d accV = Carregar(&t_.comUltima[dep * 8]);
-    for (int l = 0; l < p; ++l) accV -= h_[static_cast<size_t>(l) * 8] * Carregar(&rUltima_[static_cast<size_t>(l) * 8]);
+    for (int l = 0; l < p; ++l)
+        accV -= h_[static_cast<size_t>(l) * 8] * Carregar(&rUltima_[static_cast<size_t>(l) * 8]);
     double accB[8];
     Guardar(accB, accV);
     // Whether each digit of the last variable can be screened at all.

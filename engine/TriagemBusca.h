@@ -69,7 +69,8 @@ private:
     double LimiarLinha(int a, double corte);
 
     const TabelaTriagem& t_;
-    int m_ = 0;  // independent variables; the first m − 1 of TabelaTriagem::ordem form the prefix (m − 2 in a block)
+    int m_ = 0;  // independent variables; the first m − 1 of TabelaTriagem::ordem (m − 2 in a
+                 // block) form the prefix
     bool faixaUltima_ = false;
     // One code of the dependent and two independent variables or more: the factor is kept for
     // the first m − 2 and every pair of digits of the last two is screened from it at once.

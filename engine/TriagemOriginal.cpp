@@ -16,15 +16,20 @@
 //    independent block is eliminated once for every code of the dependent, and the
 //    dependents' right-hand sides go through ResolverColuna together, lane by lane, which
 //    performs on each lane exactly the scalar solve's operations (no contraction anywhere in
-//    the engine). It forms est_r (from copies of the same columns, rows reordered), mean +
-//    est_r and e_r with the same operations in the same order, and g_r with the same
-//    functions: correctly rounded division, square root and product, and the C library's exp
-//    and pow called on the same arguments (their accuracy does not enter: in one process a
-//    function returns the same double for the same argument every time; the engine is built
-//    without fast-math, so no vector variant of them is substituted). Where Destransformar records a math error (a division by zero, an overflow, a
-//    power out of its domain), the literal fit fails whatever its sum; the screen forms the
-//    same value without recording anything, so that a combination it passes over leaves no
-//    trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
+//    the engine). With one code of the dependent the lanes are the last independent
+//    variable's codes instead: the leading block is eliminated once, and each lane's last row
+//    and column go through the steps EliminacaoPorUltima takes them through and then through
+//    ResolverColuna, lane by lane the same operations (ResolverFaixas). It forms est_r (from
+//    copies of the same columns, rows reordered; two combinations side by side, each with
+//    its own operations), mean + est_r and e_r with the same operations in the same order,
+//    and g_r with the same functions: correctly rounded division, square root and product,
+//    and the C library's exp and pow called on the same arguments (their accuracy does not
+//    enter: in one process a function returns the same double for the same argument every
+//    time; the engine is built without fast-math, so no vector variant of them is
+//    substituted). Where Destransformar records a math error (a division by zero, an
+//    overflow, a power out of its domain), the literal fit fails whatever its sum; the
+//    screen forms the same value without recording anything, so that a combination it
+//    passes over leaves no trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
 //    bit for bit (under ln, where the screen uses a bound instead, see 2a).
 //
 // 2. Another order of the rows, another grouping of the sum. The screen visits the rows in
@@ -186,50 +191,70 @@ inline double ExpAproximada(double z) {
     return p * std::bit_cast<double>((k + 1023u) << 52);
 }
 
-// The running sum of one combination's squared residuals, a block of rows at a time, added
-// up in eight partial sums; true as soon as it reaches `limite`. Every per-row step is the
-// literal one, so the compiler may take the rows of a block side by side.
-template <Volta V>
-__attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, int m, const double* b, double media,
-                                                       double p, const double* y, int n, double limite) {
-    const double inversoP = 1.0 / p;
-    double acc[8] = {};
-    double est[Bloco], e2[Bloco];
-    auto soma = [&] { return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7])); };
-    int inicio = 0;
-    for (; inicio + Bloco <= n; inicio += Bloco) {
-        for (int r = 0; r < Bloco; ++r) est[r] = 0.0;
-        for (int j = 0; j < m; ++j) {
-            const double bj = b[j];
-            const double* xj = x[j] + inicio;
-            for (int r = 0; r < Bloco; ++r) est[r] = est[r] + bj * xj[r];
+// One block of rows [inicio, inicio + Bloco) of L combinations (x[l], b[l]) into their eight
+// partial sums acc[l]. Every per-row step is the literal one, so the compiler may take the
+// rows of a block, and the combinations, side by side.
+template <Volta V, int L>
+__attribute__((always_inline)) inline void SomarBloco(const double* const* const* x, int m, const double* const* b,
+                                                      double media, double p, double inversoP, const double* y,
+                                                      int inicio, double (*acc)[8]) {
+    double est[L][Bloco], e2[L][Bloco];
+    for (int l = 0; l < L; ++l)
+        for (int r = 0; r < Bloco; ++r) est[l][r] = 0.0;
+    for (int j = 0; j < m; ++j) {
+        for (int l = 0; l < L; ++l) {
+            const double bj = b[l][j];
+            const double* xj = x[l][j] + inicio;
+            for (int r = 0; r < Bloco; ++r) est[l][r] = est[l][r] + bj * xj[r];
         }
-        const double* yb = y + inicio;
+    }
+    const double* yb = y + inicio;
+    for (int l = 0; l < L; ++l) {
         if constexpr (V == Volta::ExpCota) {
             for (int r = 0; r < Bloco; ++r) {
-                const double a = ExpAproximada(media + est[r]);
+                const double a = ExpAproximada(media + est[l][r]);
                 const double d = std::fabs(a - yb[r]) - MargemExp * a;
-                e2[r] = d > 0.0 ? d * d : 0.0;
+                e2[l][r] = d > 0.0 ? d * d : 0.0;
             }
             for (int r = 0; r < Bloco; ++r) {
-                const double z = media + est[r];
+                const double z = media + est[l][r];
                 if (!(z >= -700.0 && z <= 700.0)) {
                     const double e = std::exp(z) - yb[r];
-                    e2[r] = e * e;
+                    e2[l][r] = e * e;
                 }
             }
         } else {
             for (int r = 0; r < Bloco; ++r) {
-                const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
-                e2[r] = e * e;
+                const double e = Voltar<V>(media + est[l][r], p, inversoP) - yb[r];
+                e2[l][r] = e * e;
             }
         }
+    }
+    for (int l = 0; l < L; ++l)
         for (int r = 0; r < Bloco; r += 8)
-            for (int l = 0; l < 8; ++l) acc[l] += e2[r + l];
-        if (soma() >= limite) return true;
+            for (int q = 0; q < 8; ++q) acc[l][q] += e2[l][r + q];
+}
+
+inline double SomaParciais(const double* acc) {
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+
+// The running sum of one combination's squared residuals from row `inicio` on, acc holding
+// its eight partial sums so far: a block of rows at a time, then the rows left; true as soon
+// as it reaches `limite`.
+template <Volta V>
+__attribute__((always_inline)) inline bool Continuar(const double* const* x, int m, const double* b, double media,
+                                                     double p, const double* y, int n, double limite, int inicio,
+                                                     double* acc) {
+    const double inversoP = 1.0 / p;
+    for (; inicio + Bloco <= n; inicio += Bloco) {
+        double(*a)[8] = reinterpret_cast<double(*)[8]>(acc);
+        SomarBloco<V, 1>(&x, m, &b, media, p, inversoP, y, inicio, a);
+        if (SomaParciais(acc) >= limite) return true;
     }
     const int resto = n - inicio;
     if (resto == 0) return false;
+    double est[Bloco];
     for (int r = 0; r < resto; ++r) est[r] = 0.0;
     for (int j = 0; j < m; ++j) {
         const double bj = b[j];
@@ -249,7 +274,55 @@ __attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, i
         const double e = Voltar<V>(z, p, inversoP) - y[inicio + r];
         acc[r % 8] += e * e;
     }
-    return soma() >= limite;
+    return SomaParciais(acc) >= limite;
+}
+
+// The running sum of one combination's squared residuals, added up in eight partial sums;
+// true as soon as it reaches `limite`.
+template <Volta V>
+__attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, int m, const double* b, double media,
+                                                       double p, const double* y, int n, double limite) {
+    double acc[8] = {};
+    return Continuar<V>(x, m, b, media, p, y, n, limite, 0, acc);
+}
+
+// Two combinations of one back-transform side by side, each exactly as CorpoPassar takes it:
+// bit l set when combination l reaches `limite`.
+template <Volta V>
+__attribute__((always_inline)) inline uint32_t CorpoPassarPar(const double* const* const* x, int m,
+                                                              const double* const* b, double media, double p,
+                                                              const double* y, int n, double limite) {
+    const double inversoP = 1.0 / p;
+    double acc[2][8] = {};
+    int inicio = 0;
+    for (; inicio + Bloco <= n; inicio += Bloco) {
+        SomarBloco<V, 2>(x, m, b, media, p, inversoP, y, inicio, acc);
+        const bool a0 = SomaParciais(acc[0]) >= limite, a1 = SomaParciais(acc[1]) >= limite;
+        if (a0 && a1) return 3u;
+        if (a0) return 1u | (Continuar<V>(x[1], m, b[1], media, p, y, n, limite, inicio + Bloco, acc[1]) ? 2u : 0u);
+        if (a1) return 2u | (Continuar<V>(x[0], m, b[0], media, p, y, n, limite, inicio + Bloco, acc[0]) ? 1u : 0u);
+    }
+    return (Continuar<V>(x[0], m, b[0], media, p, y, n, limite, inicio, acc[0]) ? 1u : 0u) |
+           (Continuar<V>(x[1], m, b[1], media, p, y, n, limite, inicio, acc[1]) ? 2u : 0u);
+}
+
+template <Volta V>
+__attribute__((target("avx512f"))) uint32_t PassarParAvx512(const double* const* const* x, int m,
+                                                            const double* const* b, double media, double p,
+                                                            const double* y, int n, double limite) {
+    return CorpoPassarPar<V>(x, m, b, media, p, y, n, limite);
+}
+
+template <Volta V>
+__attribute__((target("avx2"))) uint32_t PassarParAvx2(const double* const* const* x, int m, const double* const* b,
+                                                       double media, double p, const double* y, int n, double limite) {
+    return CorpoPassarPar<V>(x, m, b, media, p, y, n, limite);
+}
+
+template <Volta V>
+uint32_t PassarParBase(const double* const* const* x, int m, const double* const* b, double media, double p,
+                       const double* y, int n, double limite) {
+    return CorpoPassarPar<V>(x, m, b, media, p, y, n, limite);
 }
 
 template <Volta V>
@@ -278,6 +351,31 @@ FuncaoPassar FuncaoPassarCom(InstrucoesFaixas instrucoes) {
     case InstrucoesFaixas::Avx512: return &PassarAvx512<V>;
     case InstrucoesFaixas::Avx2: return &PassarAvx2<V>;
     default: return &PassarBase<V>;
+    }
+}
+
+using FuncaoPassarPar = uint32_t (*)(const double* const* const*, int, const double* const*, double, double,
+                                     const double*, int, double);
+
+template <Volta V>
+FuncaoPassarPar FuncaoPassarParCom(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &PassarParAvx512<V>;
+    case InstrucoesFaixas::Avx2: return &PassarParAvx2<V>;
+    default: return &PassarParBase<V>;
+    }
+}
+
+FuncaoPassarPar FuncaoParDaVolta(Volta v, InstrucoesFaixas i) {
+    switch (v) {
+    case Volta::Identidade: return FuncaoPassarParCom<Volta::Identidade>(i);
+    case Volta::Inverso: return FuncaoPassarParCom<Volta::Inverso>(i);
+    case Volta::Exponencial: return FuncaoPassarParCom<Volta::ExpCota>(i);
+    case Volta::RaizAbs: return FuncaoPassarParCom<Volta::RaizAbs>(i);
+    case Volta::Quadrado: return FuncaoPassarParCom<Volta::Quadrado>(i);
+    case Volta::RaizInversoAbs: return FuncaoPassarParCom<Volta::RaizInversoAbs>(i);
+    case Volta::InversoQuadrado: return FuncaoPassarParCom<Volta::InversoQuadrado>(i);
+    default: return FuncaoPassarParCom<Volta::Potencia>(i);
     }
 }
 
@@ -355,7 +453,9 @@ TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabe
 }
 
 TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
-    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k), rhs_(t_.k), b_(t_.k) {}
+    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k), rhs_(t_.k), b_(t_.k) {
+    faixaUltima_ = t_.k >= 2 && t_.codigos[t_.k - 1].size() == 1 && t_.codigos[t_.k - 2].size() > 1;
+}
 
 // τ': the running sum in the screen's order from which the literal sum certainly reaches τ,
 // the smallest sum of squared residuals whose value falls strictly below the cut; NaN (which
@@ -388,17 +488,94 @@ double TriagemOriginal::Limite(double corte) {
     return limiteOrdem_;
 }
 
-// EliminarBloco on the independent block of these columns, its leading block's part kept
-// while the variables before the last keep their codes.
-bool TriagemOriginal::Eliminar(const int* coluna) {
+// Whether the variables before the last take other columns than at the last call.
+bool TriagemOriginal::PrefixoNovo(const int* coluna) {
     const int ultima = t_.k - 2;
-    const size_t nc = t_.numColunas;
     const bool novo = !prefixoPronto_ || !std::equal(coluna, coluna + ultima, prefixo_.begin());
     if (novo) {
         std::copy(coluna, coluna + ultima, prefixo_.begin());
         prefixoPronto_ = true;
     }
+    return novo;
+}
+
+// EliminarBloco on the independent block of these columns, its leading block's part kept
+// while the variables before the last keep their codes.
+bool TriagemOriginal::Eliminar(const int* coluna) {
+    const size_t nc = t_.numColunas;
+    const bool novo = PrefixoNovo(coluna);
     return eliminacao_.Eliminar([&](int i, int j) { return t_.centrados[coluna[i] * nc + coluna[j]]; }, novo);
+}
+
+// One code of the dependent: the digits [primeiro, ultimo) of the last independent variable
+// side by side, one lane each. Each lane goes through the steps EliminacaoPorUltima::Eliminar
+// takes the last variable's row and column through, and through ResolverColuna, operation
+// for operation, on the leading block eliminated once; so its slopes are the literal
+// kernel's bits for that combination, as in the dependent's lanes.
+uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int primeiro, int ultimo, double limite) {
+    const int k = t_.k, n = t_.n, m = k - 1, ultima = k - 2;
+    const size_t nc = t_.numColunas;
+    const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
+    const int dep = t_.base[k - 1], base = t_.base[ultima];
+    const bool novo = PrefixoNovo(coluna);
+    if (!t_.valida[dep] ||
+        !eliminacao_.Prefixo([&](int i, int j) { return t_.centrados[coluna[i] * nc + coluna[j]]; }, novo))
+        return todos;
+    // Lanes past the last digit repeat it.
+    auto coluna8 = [&](int d) { return base + std::min(d, ultimo - 1); };
+    double rhs[64];
+    for (int i = 0; i < ultima; ++i) rhs[i] = t_.centrados[coluna[i] * nc + dep];
+    Faixas8 rhsUltima, b[64];
+    for (int d = 0; d < 8; ++d) rhsUltima[d] = t_.centrados[coluna8(d) * nc + dep];
+    const Faixas8 pivos = eliminacao_.ResolverFaixas(
+        [&](int j) {
+            Faixas8 v;
+            for (int d = 0; d < 8; ++d) v[d] = t_.centrados[coluna[j] * nc + coluna8(d)];
+            return v;
+        },
+        [&](int c) {
+            Faixas8 v;
+            for (int d = 0; d < 8; ++d) v[d] = t_.centrados[coluna8(d) * nc + (c < ultima ? coluna[c] : coluna8(d))];
+            return v;
+        },
+        rhs, rhsUltima, b);
+
+    // The lanes that can be screened, two at a time where they pair up.
+    uint32_t ajustar = 0;
+    int pendentes[8], numPendentes = 0;
+    for (int d = primeiro; d < ultimo; ++d) {
+        if (!t_.valida[base + d] || !(pivos[d] != 0.0))
+            ajustar |= 1u << d;
+        else
+            pendentes[numPendentes++] = d;
+    }
+    const Volta volta = TipoVolta(t_.codigoColuna[dep]);
+    const InstrucoesFaixas instrucoes = InstrucoesFaixasEmUso();
+    const double media = t_.medias[dep], p = t_.parametroDependente;
+    const double* y = o_.dependente.data();
+    double bLanes[2][64];
+    const double* xLanes[2][64];
+    for (int i = 0; i < numPendentes;) {
+        const int quantos = std::min(2, numPendentes - i);
+        for (int l = 0; l < quantos; ++l) {
+            const int d = pendentes[i + l];
+            for (int j = 0; j < m; ++j) bLanes[l][j] = b[j][d];
+            std::copy(x, x + ultima, xLanes[l]);
+            xLanes[l][ultima] = &o_.x[static_cast<size_t>(base + d) * n];
+        }
+        uint32_t alcancou;
+        if (quantos == 2) {
+            const double* const* xs[2] = {xLanes[0], xLanes[1]};
+            const double* bs[2] = {bLanes[0], bLanes[1]};
+            alcancou = FuncaoParDaVolta(volta, instrucoes)(xs, m, bs, media, p, y, n, limite);
+        } else {
+            alcancou = FuncaoDaVolta(volta, instrucoes)(xLanes[0], m, bLanes[0], media, p, y, n, limite) ? 1u : 0u;
+        }
+        for (int l = 0; l < quantos; ++l)
+            if (!(alcancou >> l & 1u)) ajustar |= 1u << pendentes[i + l];
+        i += quantos;
+    }
+    return ajustar;
 }
 
 uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
@@ -419,8 +596,17 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
     if (m > 64) return todosAoKernel();
     for (int v = 0; v < m; ++v) {
         coluna[v] = t_.base[v] + digitos[v];
+        if (faixaUltima_ && v == m - 1) break;
         if (!t_.valida[coluna[v]]) return todosAoKernel();
         x[v] = &o_.x[static_cast<size_t>(coluna[v]) * n];
+    }
+    if (faixaUltima_) {
+        const uint32_t ajustar = TriarUltima(coluna, x, primeiro, ultimo, limite);
+        int numAjustar = 0;
+        for (int d = primeiro; d < ultimo; ++d) numAjustar += (ajustar >> d) & 1u;
+        ajustados += numAjustar;
+        passados += (ultimo - primeiro) - numAjustar;
+        return ajustar;
     }
     if (!Eliminar(coluna)) return todosAoKernel();
     nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};

@@ -34,6 +34,9 @@ public:
     double folga = 1.0;              // the cut's sum times this, in the screen's order (see the .cpp)
 };
 
+// Eight doubles side by side, one lane each.
+using Faixas8 = double __attribute__((vector_size(64)));
+
 // nucleo::EliminarBloco of a k × k matrix whose leading block (rows and columns 0 .. k − 3:
 // every independent variable but the last) repeats from call to call. Its steps update the
 // leading block's entries from entries of that block only, unless a pivot of exactly 0 at
@@ -52,12 +55,31 @@ public:
     // last call's (always on the first call).
     template <class A>
     bool Eliminar(A&& a, bool novoPrefixo);
+    // The leading block's steps alone, for a caller that takes the last variable's row and
+    // column through them itself (the steps Eliminar takes them through, with no exchange at
+    // the last): false where it cannot, at a zero pivot of the leading block or at the one
+    // exchange that needs the whole block eliminated.
+    template <class A>
+    bool Prefixo(A&& a, bool novoPrefixo);
+    double Entrada(int i, int j) const { return w[static_cast<size_t>(i) * k_ + j]; }
+    // After Prefixo: eight blocks that differ only in the last variable's row and column,
+    // side by side, through the steps Eliminar takes that row and column through and then
+    // through ResolverColuna, lane by lane the same operations: coluna(i) the entries (i,
+    // last) above the last row, linha(j) the last row's (last, j), j ≤ last; the right-hand
+    // side alike in every lane but at the last row (rhsUltima). Leaves the slopes in b
+    // (k − 1 entries) and returns the last pivots: where one is 0, EliminarBloco fails on
+    // that lane's block and its slopes mean nothing.
+    template <class C, class L>
+    Faixas8 ResolverFaixas(C&& coluna, L&& linha, const double* rhs, Faixas8 rhsUltima, Faixas8* b) const;
 
     std::vector<double> w, f;
     std::vector<char> troca;
 
 private:
     double& E(int i, int j) { return w[static_cast<size_t>(i) * k_ + j]; }
+    // The leading block's steps, from a.
+    template <class A>
+    void Lider(A&& a);
 
     int k_;
     bool valido_ = false;   // the leading block has no zero pivot
@@ -65,29 +87,41 @@ private:
 };
 
 template <class A>
+void EliminacaoPorUltima::Lider(A&& a) {
+    const int k = k_, ultima = k - 2;
+    valido_ = true;
+    inteira_ = false;
+    for (int i = 0; i < ultima; ++i)
+        for (int j = 0; j < ultima; ++j) E(i, j) = a(i, j);
+    for (int i = 0; i + 1 < ultima; ++i) {
+        troca[i] = E(i, i) == 0.0;
+        if (troca[i]) std::swap_ranges(&E(i, 0), &E(i, 0) + k, &E(i + 1, 0));
+        const double pivo = E(i, i);
+        if (pivo == 0.0) {
+            valido_ = false;
+            break;
+        }
+        for (int j = i + 1; j < ultima; ++j) {
+            const double fj = -E(j, i) / pivo;
+            f[i * k + j] = fj;
+            for (int c = i + 1; c < ultima; ++c) E(j, c) = fj * E(i, c) + E(j, c);
+        }
+    }
+    inteira_ = valido_ && ultima >= 1 && E(ultima - 1, ultima - 1) == 0.0;
+}
+
+template <class A>
+bool EliminacaoPorUltima::Prefixo(A&& a, bool novoPrefixo) {
+    const int ultima = k_ - 2;
+    if (novoPrefixo || inteira_) Lider(a);
+    if (ultima >= 1) troca[ultima - 1] = 0;
+    return valido_ && !inteira_;
+}
+
+template <class A>
 bool EliminacaoPorUltima::Eliminar(A&& a, bool novoPrefixo) {
     const int k = k_, ultima = k - 2;
-    if (novoPrefixo || inteira_) {
-        valido_ = true;
-        inteira_ = false;
-        for (int i = 0; i < ultima; ++i)
-            for (int j = 0; j < ultima; ++j) E(i, j) = a(i, j);
-        for (int i = 0; i + 1 < ultima; ++i) {
-            troca[i] = E(i, i) == 0.0;
-            if (troca[i]) std::swap_ranges(&E(i, 0), &E(i, 0) + k, &E(i + 1, 0));
-            const double pivo = E(i, i);
-            if (pivo == 0.0) {
-                valido_ = false;
-                break;
-            }
-            for (int j = i + 1; j < ultima; ++j) {
-                const double fj = -E(j, i) / pivo;
-                f[i * k + j] = fj;
-                for (int c = i + 1; c < ultima; ++c) E(j, c) = fj * E(i, c) + E(j, c);
-            }
-        }
-        inteira_ = valido_ && ultima >= 1 && E(ultima - 1, ultima - 1) == 0.0;
-    }
+    if (novoPrefixo || inteira_) Lider(a);
     if (!valido_) return false;
     if (inteira_) {
         for (int i = 0; i <= ultima; ++i)
@@ -113,16 +147,52 @@ bool EliminacaoPorUltima::Eliminar(A&& a, bool novoPrefixo) {
     return E(ultima, ultima) != 0.0;
 }
 
+template <class C, class L>
+Faixas8 EliminacaoPorUltima::ResolverFaixas(C&& coluna, L&& linha, const double* rhs, Faixas8 rhsUltima,
+                                            Faixas8* b) const {
+    const int k = k_, ultima = k - 2;
+    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
+    Faixas8 cima[64], baixo[64], fUltima[64];
+    for (int j = 0; j < ultima; ++j) cima[j] = coluna(j);
+    for (int c = 0; c <= ultima; ++c) baixo[c] = linha(c);
+    for (int i = 0; i < ultima; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(cima[i], cima[i + 1]);
+        const double pivo = E(i, i);
+        for (int j = i + 1; j < ultima; ++j) cima[j] = f[i * k + j] * cima[i] + cima[j];
+        const Faixas8 fl = -baixo[i] / pivo;
+        fUltima[i] = fl;
+        for (int c = i + 1; c < ultima; ++c) baixo[c] = fl * E(i, c) + baixo[c];
+        baixo[ultima] = fl * cima[i] + baixo[ultima];
+    }
+    // ResolverColuna, the leading rows alike in every lane.
+    double r[64];
+    std::copy(rhs, rhs + ultima, r);
+    for (int i = 0; i <= k - 3; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
+        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
+        rhsUltima = fUltima[i] * r[i] + rhsUltima;
+    }
+    b[ultima] = rhsUltima / baixo[ultima];
+    for (int l = k - 3; l >= 0; --l) {
+        Faixas8 soma;
+        for (int d = 0; d < 8; ++d) soma[d] = r[l];
+        for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * b[c];
+        soma -= cima[l] * b[ultima];
+        b[l] = soma / E(l, l);
+    }
+    return baixo[ultima];
+}
+
 // One thread's screen. The combinations a call screens side by side differ only in the
-// dependent's digit.
+// dependent's digit, or, when the dependent has one code, in the last independent variable's.
 class TriagemOriginal {
 public:
     explicit TriagemOriginal(const TabelaTriagemOriginal& tabela);
 
-    // The variable whose digits a call screens side by side: the dependent.
-    int VariavelFaixas() const { return t_.k - 1; }
-    // The combinations whose independent variables take the digits in `digitos` (k entries)
-    // and whose dependent takes each digit in [primeiro, ultimo) (at most 8): bit d of the
+    // The variable whose digits a call screens side by side.
+    int VariavelFaixas() const { return faixaUltima_ ? t_.k - 2 : t_.k - 1; }
+    // The combinations whose other variables take the digits in `digitos` (k entries) and
+    // whose VariavelFaixas takes each digit in [primeiro, ultimo) (at most 8): bit d of the
     // result is set when the combination with digit d must be fitted by the literal kernel.
     // corte is the kept list's smallest value when it is full, minus infinity otherwise.
     uint32_t Triar(const int* digitos, int primeiro, int ultimo, double corte);
@@ -132,10 +202,13 @@ public:
 
 private:
     double Limite(double corte);
+    bool PrefixoNovo(const int* coluna);
     bool Eliminar(const int* coluna);
+    uint32_t TriarUltima(const int* coluna, const double** x, int primeiro, int ultimo, double limite);
 
     const TabelaTriagemOriginal& o_;
     const TabelaAjusteRapido& t_;
+    bool faixaUltima_ = false;  // one code of the dependent, several of the last independent
     EliminacaoPorUltima eliminacao_;
     std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
     bool prefixoPronto_ = false;

@@ -744,7 +744,8 @@ TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
 
 TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
     // The dependent at one code: the linear screen then takes each digit pair of the last two
-    // independent variables with several codes side by side. Every independent variable free,
+    // independent variables with several codes side by side, and the original-scale one the
+    // last variable's digits, two combinations at a time. Every independent variable free,
     // then some fixed among them and after them. Columns of every kind, overflowing codes and
     // near-collinear ones among them.
     struct Caso {
@@ -771,12 +772,69 @@ TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
                 m->variaveis[c.livres / 2].transformacao = TransfX;
             }
             m->variaveis.back().transformacao = c.dependente;
-            const std::string caso = "n " + std::to_string(c.n) + " free " + std::to_string(c.livres) + " seed " +
-                                     std::to_string(semente) + " dependent " + std::to_string(c.dependente);
-            CompararTriagem(*m, c.maximo, 0, TodosTestes(), {1, 3, 8}, caso, &passadas);
+            for (int criterio : {0, 1}) {
+                const std::string caso = "n " + std::to_string(c.n) + " free " + std::to_string(c.livres) + " seed " +
+                                         std::to_string(semente) + " dependent " + std::to_string(c.dependente) +
+                                         " criterion " + std::to_string(criterio);
+                CompararTriagem(*m, c.maximo, criterio, TodosTestes(), {1, 3, 8}, caso, &passadas);
+            }
         }
     }
     EXPECT_GT(passadas, 0);
+}
+
+TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
+    // Eight last rows and columns side by side on one leading block, against the whole
+    // elimination and solve of each lane's block: the verdict and the slopes, bit for bit.
+    // Small integers give exact zero pivots at every step (the last one included).
+    std::mt19937 g(23);
+    std::uniform_int_distribution<int> pequeno(-2, 2);
+    std::normal_distribution<double> real(0.0, 1.0);
+    int falhas = 0, sucessos = 0;
+    for (int k = 2; k <= 9; ++k) {
+        for (int sequencia = 0; sequencia < 40; ++sequencia) {
+            const bool inteiros = sequencia % 2 == 0;
+            auto valor = [&] { return inteiros ? static_cast<double>(pequeno(g)) : real(g); };
+            const int ultima = k - 2;
+            std::vector<double> a(static_cast<size_t>(k) * k);
+            for (double& v : a) v = valor();
+            std::vector<double> rhs(k);
+            for (double& v : rhs) v = real(g);
+            Faixas8 coluna[9], linha[9], rhsUltima;
+            for (int d = 0; d < 8; ++d) {
+                for (int i = 0; i < ultima; ++i) coluna[i][d] = valor();
+                for (int j = 0; j <= ultima; ++j) linha[j][d] = valor();
+                rhsUltima[d] = real(g);
+            }
+            EliminacaoPorUltima eliminacao(k);
+            auto entrada = [&](int i, int j) { return a[static_cast<size_t>(i) * k + j]; };
+            if (!eliminacao.Prefixo(entrada, true)) continue;
+            Faixas8 b[9];
+            const Faixas8 pivos = eliminacao.ResolverFaixas([&](int i) { return coluna[i]; },
+                                                            [&](int j) { return linha[j]; }, rhs.data(), rhsUltima, b);
+            for (int d = 0; d < 8; ++d) {
+                std::vector<double> w = a, f(static_cast<size_t>(k) * k), r = rhs, bb(k);
+                for (int i = 0; i < ultima; ++i) w[static_cast<size_t>(i) * k + ultima] = coluna[i][d];
+                for (int j = 0; j <= ultima; ++j) w[static_cast<size_t>(ultima) * k + j] = linha[j][d];
+                r[ultima] = rhsUltima[d];
+                std::vector<char> troca(k);
+                nucleo::MatrizPlana inteira{w.data(), k};
+                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data());
+                const std::string caso =
+                    "k " + std::to_string(k) + " sequence " + std::to_string(sequencia) + " lane " + std::to_string(d);
+                ASSERT_EQ(pivos[d] != 0.0, esperado) << caso;
+                if (!esperado) {
+                    ++falhas;
+                    continue;
+                }
+                ++sucessos;
+                nucleo::ResolverColuna(inteira, k, f.data(), troca.data(), r.data(), bb.data());
+                for (int j = 0; j < k - 1; ++j) EXPECT_EQ(Bits(b[j][d]), Bits(bb[j])) << caso << " slope " << j;
+            }
+        }
+    }
+    EXPECT_GT(falhas, 0);
+    EXPECT_GT(sucessos, 500);
 }
 
 TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
