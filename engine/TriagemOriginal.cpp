@@ -20,8 +20,8 @@
 //    variable's codes instead: the leading block is eliminated once, and each lane's last row
 //    and column go through the steps EliminacaoPorUltima takes them through and then through
 //    ResolverColuna, lane by lane the same operations (ResolverFaixas). It forms est_r (from
-//    copies of the same columns, rows reordered; two combinations side by side, each with
-//    its own operations), mean + est_r and e_r with the same operations in the same order,
+//    copies of the same columns, rows reordered; several combinations side by side, each
+//    with its own operations), mean + est_r and e_r with the same operations in the same order,
 //    and g_r with the same functions: correctly rounded division, square root and product,
 //    and the C library's exp and pow called on the same arguments (their accuracy does not
 //    enter: in one process a function returns the same double for the same argument every
@@ -191,6 +191,35 @@ inline double ExpAproximada(double z) {
     return p * std::bit_cast<double>((k + 1023u) << 52);
 }
 
+// The back-transforms of one block of estimates (est[r] of row yb[r]) and their squared
+// residuals into the eight partial sums acc.
+template <Volta V>
+__attribute__((always_inline)) inline void VoltarBloco(const double* est, double media, double p, double inversoP,
+                                                       const double* yb, double* acc) {
+    double e2[Bloco];
+    if constexpr (V == Volta::ExpCota) {
+        for (int r = 0; r < Bloco; ++r) {
+            const double a = ExpAproximada(media + est[r]);
+            const double d = std::fabs(a - yb[r]) - MargemExp * a;
+            e2[r] = d > 0.0 ? d * d : 0.0;
+        }
+        for (int r = 0; r < Bloco; ++r) {
+            const double z = media + est[r];
+            if (!(z >= -700.0 && z <= 700.0)) {
+                const double e = std::exp(z) - yb[r];
+                e2[r] = e * e;
+            }
+        }
+    } else {
+        for (int r = 0; r < Bloco; ++r) {
+            const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
+            e2[r] = e * e;
+        }
+    }
+    for (int r = 0; r < Bloco; r += 8)
+        for (int q = 0; q < 8; ++q) acc[q] += e2[r + q];
+}
+
 // One block of rows [inicio, inicio + Bloco) of L combinations (x[l], b[l]) into their eight
 // partial sums acc[l]. Every per-row step is the literal one, so the compiler may take the
 // rows of a block, and the combinations, side by side.
@@ -198,7 +227,7 @@ template <Volta V, int L>
 __attribute__((always_inline)) inline void SomarBloco(const double* const* const* x, int m, const double* const* b,
                                                       double media, double p, double inversoP, const double* y,
                                                       int inicio, double (*acc)[8]) {
-    double est[L][Bloco], e2[L][Bloco];
+    double est[L][Bloco];
     for (int l = 0; l < L; ++l)
         for (int r = 0; r < Bloco; ++r) est[l][r] = 0.0;
     for (int j = 0; j < m; ++j) {
@@ -208,31 +237,7 @@ __attribute__((always_inline)) inline void SomarBloco(const double* const* const
             for (int r = 0; r < Bloco; ++r) est[l][r] = est[l][r] + bj * xj[r];
         }
     }
-    const double* yb = y + inicio;
-    for (int l = 0; l < L; ++l) {
-        if constexpr (V == Volta::ExpCota) {
-            for (int r = 0; r < Bloco; ++r) {
-                const double a = ExpAproximada(media + est[l][r]);
-                const double d = std::fabs(a - yb[r]) - MargemExp * a;
-                e2[l][r] = d > 0.0 ? d * d : 0.0;
-            }
-            for (int r = 0; r < Bloco; ++r) {
-                const double z = media + est[l][r];
-                if (!(z >= -700.0 && z <= 700.0)) {
-                    const double e = std::exp(z) - yb[r];
-                    e2[l][r] = e * e;
-                }
-            }
-        } else {
-            for (int r = 0; r < Bloco; ++r) {
-                const double e = Voltar<V>(media + est[l][r], p, inversoP) - yb[r];
-                e2[l][r] = e * e;
-            }
-        }
-    }
-    for (int l = 0; l < L; ++l)
-        for (int r = 0; r < Bloco; r += 8)
-            for (int q = 0; q < 8; ++q) acc[l][q] += e2[l][r + q];
+    for (int l = 0; l < L; ++l) VoltarBloco<V>(est[l], media, p, inversoP, y + inicio, acc[l]);
 }
 
 inline double SomaParciais(const double* acc) {
@@ -351,6 +356,121 @@ FuncaoPassar FuncaoPassarCom(InstrucoesFaixas instrucoes) {
     case InstrucoesFaixas::Avx512: return &PassarAvx512<V>;
     case InstrucoesFaixas::Avx2: return &PassarAvx2<V>;
     default: return &PassarBase<V>;
+    }
+}
+
+// The rows from `inicio` on of one combination, as Continuar takes them, built for the base
+// instruction set: the rows a screen of several combinations leaves after its whole blocks.
+template <Volta V>
+__attribute__((noinline)) bool ContinuarBase(const double* const* x, int m, const double* b, double media, double p,
+                                             const double* y, int n, double limite, int inicio, double* acc) {
+    return Continuar<V>(x, m, b, media, p, y, n, limite, inicio, acc);
+}
+
+bool ContinuarQualquer(Volta v, const double* const* x, int m, const double* b, double media, double p,
+                       const double* y, int n, double limite, int inicio, double* acc) {
+    switch (v) {
+    case Volta::Identidade: return ContinuarBase<Volta::Identidade>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Inverso: return ContinuarBase<Volta::Inverso>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::RaizAbs: return ContinuarBase<Volta::RaizAbs>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Quadrado: return ContinuarBase<Volta::Quadrado>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::RaizInversoAbs:
+        return ContinuarBase<Volta::RaizInversoAbs>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::InversoQuadrado:
+        return ContinuarBase<Volta::InversoQuadrado>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Potencia: return ContinuarBase<Volta::Potencia>(x, m, b, media, p, y, n, limite, inicio, acc);
+    default: return ContinuarBase<Volta::ExpCota>(x, m, b, media, p, y, n, limite, inicio, acc);
+    }
+}
+
+// Combinations that differ only in the dependent's code, lane d with the slopes b[j·8 + d],
+// the back-transform voltas[d] and the mean medias[d]: their estimates formed together, a
+// block of rows at a time, and each lane's sum exactly as CorpoPassar forms it (the rows
+// left after the whole blocks through Continuar). Bit d set when combination d reaches
+// `limite`.
+__attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* const* x, int m, const double* b,
+                                                                 const int* faixas, int numFaixas, const Volta* voltas,
+                                                                 const double* medias, double p, const double* y, int n,
+                                                                 double limite) {
+    const double inversoP = 1.0 / p;
+    double acc[8][8] = {};
+    double est[8][Bloco];
+    int ativas[8];
+    int numAtivas = numFaixas;
+    std::copy(faixas, faixas + numFaixas, ativas);
+    uint32_t alcancou = 0;
+    int inicio = 0;
+    for (; numAtivas > 0 && inicio + Bloco <= n; inicio += Bloco) {
+        for (int q = 0; q < numAtivas; ++q)
+            for (int r = 0; r < Bloco; ++r) est[q][r] = 0.0;
+        for (int j = 0; j < m; ++j) {
+            const double* xj = x[j] + inicio;
+            for (int q = 0; q < numAtivas; ++q) {
+                const double bj = b[j * 8 + ativas[q]];
+                for (int r = 0; r < Bloco; ++r) est[q][r] = est[q][r] + bj * xj[r];
+            }
+        }
+        const double* yb = y + inicio;
+        int restantes = 0;
+        for (int q = 0; q < numAtivas; ++q) {
+            const int d = ativas[q];
+            switch (voltas[d]) {
+            case Volta::Identidade: VoltarBloco<Volta::Identidade>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
+            case Volta::Inverso: VoltarBloco<Volta::Inverso>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
+            case Volta::RaizAbs: VoltarBloco<Volta::RaizAbs>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
+            case Volta::Quadrado: VoltarBloco<Volta::Quadrado>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
+            case Volta::RaizInversoAbs:
+                VoltarBloco<Volta::RaizInversoAbs>(est[q], medias[d], p, inversoP, yb, acc[d]);
+                break;
+            case Volta::InversoQuadrado:
+                VoltarBloco<Volta::InversoQuadrado>(est[q], medias[d], p, inversoP, yb, acc[d]);
+                break;
+            case Volta::Potencia: VoltarBloco<Volta::Potencia>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
+            default: VoltarBloco<Volta::ExpCota>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
+            }
+            if (SomaParciais(acc[d]) >= limite)
+                alcancou |= 1u << d;
+            else
+                ativas[restantes++] = d;
+        }
+        numAtivas = restantes;
+    }
+    for (int q = 0; q < numAtivas; ++q) {
+        const int d = ativas[q];
+        double bLane[64];
+        for (int j = 0; j < m; ++j) bLane[j] = b[j * 8 + d];
+        if (ContinuarQualquer(voltas[d], x, m, bLane, medias[d], p, y, n, limite, inicio, acc[d])) alcancou |= 1u << d;
+    }
+    return alcancou;
+}
+
+using FuncaoPassarFaixas = uint32_t (*)(const double* const*, int, const double*, const int*, int, const Volta*,
+                                        const double*, double, const double*, int, double);
+
+__attribute__((target("avx512f"))) uint32_t PassarFaixasAvx512(const double* const* x, int m, const double* b,
+                                                               const int* faixas, int numFaixas, const Volta* voltas,
+                                                               const double* medias, double p, const double* y, int n,
+                                                               double limite) {
+    return CorpoPassarFaixas(x, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+}
+
+__attribute__((target("avx2"))) uint32_t PassarFaixasAvx2(const double* const* x, int m, const double* b,
+                                                          const int* faixas, int numFaixas, const Volta* voltas,
+                                                          const double* medias, double p, const double* y, int n,
+                                                          double limite) {
+    return CorpoPassarFaixas(x, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+}
+
+uint32_t PassarFaixasBase(const double* const* x, int m, const double* b, const int* faixas, int numFaixas,
+                          const Volta* voltas, const double* medias, double p, const double* y, int n, double limite) {
+    return CorpoPassarFaixas(x, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+}
+
+FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &PassarFaixasAvx512;
+    case InstrucoesFaixas::Avx2: return &PassarFaixasAvx2;
+    default: return &PassarFaixasBase;
     }
 }
 
@@ -626,20 +746,27 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs_.data(), b_.data());
     }
 
+    // The dependent's codes side by side, their estimates formed together.
     uint32_t ajustar = 0;
-    double bLane[64];
-    const InstrucoesFaixas instrucoes = InstrucoesFaixasEmUso();
+    int faixas[8], numFaixas = 0;
+    Volta voltas[8];
+    double medias[8], bFaixas[64 * 8];
     for (int d = primeiro; d < ultimo; ++d) {
         const int c = dep + d;
         if (!t_.valida[c]) {
             ajustar |= 1u << d;
             continue;
         }
-        for (int j = 0; j < m; ++j) bLane[j] = b_[j][d];
-        const FuncaoPassar passar = FuncaoDaVolta(TipoVolta(t_.codigoColuna[c]), instrucoes);
-        if (!passar(x, m, bLane, t_.medias[c], t_.parametroDependente, o_.dependente.data(), n, limite))
-            ajustar |= 1u << d;
+        faixas[numFaixas++] = d;
+        const Volta v = TipoVolta(t_.codigoColuna[c]);
+        voltas[d] = v == Volta::Exponencial ? Volta::ExpCota : v;
+        medias[d] = t_.medias[c];
     }
+    std::memcpy(bFaixas, b_.data(), sizeof(double) * 8 * m);
+    const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
+        x, m, bFaixas, faixas, numFaixas, voltas, medias, t_.parametroDependente, o_.dependente.data(), n, limite);
+    for (int q = 0; q < numFaixas; ++q)
+        if (!(alcancou >> faixas[q] & 1u)) ajustar |= 1u << faixas[q];
     int numAjustar = 0;
     for (int d = primeiro; d < ultimo; ++d) numAjustar += (ajustar >> d) & 1u;
     ajustados += numAjustar;
