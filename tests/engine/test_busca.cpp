@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "Apoio.h"
 #include "engine/AjusteRapido.h"
 #include "engine/GuardaErroMatematico.h"
 #include "engine/NucleoAjuste.h"
+#include "engine/TriagemBusca.h"
 #include "engine/TriagemOriginal.h"
 #include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
@@ -838,75 +840,85 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
     EXPECT_GT(sucessos, 500);
 }
 
-TEST(BuscaTriada, TriagemOriginalNaoPassaQuemChegaAoCorte) {
-    // The original-scale screen call by call, the cut at each combination's own literal value:
-    // no lane whose literal value is not strictly below the cut may be passed over. With the
-    // dependent free its codes go side by side and drop out at different blocks of rows; with
-    // it fixed the last variable's codes go two at a time.
+TEST(BuscaTriada, TriagemNaoPassaQuemChegaAoCorte) {
+    // Each screen call by call, the cut at each combination's own literal value: no lane whose
+    // literal value is not strictly below the cut may be passed over. With the dependent free
+    // its codes go side by side (under the original scale they drop out at different blocks
+    // of rows); with it fixed, the last independent variable's codes (under the linear
+    // criterion, paired with the one before; under the original scale, two at a time). One
+    // fixed variable in the middle in some cases.
     struct Caso {
         int n;
         bool variado;
         int dependente;  // 0: free
+        bool fixaNoMeio;
     };
-    const Caso casos[] = {{45, true, 0}, {150, false, 0}, {70, true, TransfLn}, {130, false, TransfLn},
-                          {90, true, TransfInverso}, {100, false, TransfRaiz}};
-    long long passadas = 0, verificadas = 0;
-    unsigned semente = 500;
-    for (const Caso& c : casos) {
-        for (int repeticao = 0; repeticao < 2; ++repeticao, ++semente) {
-            auto m = ModeloTriagem(semente, c.n, 3, c.variado);
-            for (size_t j = 0; j + 1 < m->variaveis.size(); ++j) m->variaveis[j].transformacao = 0;
-            m->variaveis.back().transformacao = c.dependente;
-            ServicosTeste s;
-            TModuloCalculo motor(m.get(), false, false);
-            const int k = static_cast<int>(m->variaveis.size());
-            std::vector<std::vector<int>> codigos(k);
-            for (int v = 0; v < k; ++v) {
-                if (v == k - 1 && c.dependente != 0)
-                    codigos[v] = {c.dependente};
-                else
-                    codigos[v] = {1, 2, 3, 4, 5, 6, 7};
-            }
-            GuardaErroMatematico guarda;
-            TabelaAjusteRapido tabela(motor, codigos, 1);
-            TabelaTriagemOriginal tabelaTriagem(tabela);
-            TriagemOriginal tela(tabelaTriagem);
-            AjustadorRapido ajustador(tabela);
-            const int faixa = tela.VariavelFaixas();
-            const int numFaixa = static_cast<int>(codigos[faixa].size());
-            std::vector<int> d(k, 0);
-            for (;;) {
-                double valores[8];
-                bool ok[8];
-                for (int e = 0; e < numFaixa; ++e) {
-                    d[faixa] = e;
-                    ok[e] = ajustador.Ajustar(d.data(), valores[e]);
+    const Caso casos[] = {{45, true, 0, false},         {150, false, 0, true},         {70, true, TransfLn, false},
+                          {130, false, TransfLn, true}, {90, true, TransfInverso, false}, {100, false, TransfRaiz, false}};
+    for (int criterio : {0, 1}) {
+        long long passadas = 0, verificadas = 0;
+        unsigned semente = 500;
+        for (const Caso& c : casos) {
+            for (int repeticao = 0; repeticao < 2; ++repeticao, ++semente) {
+                auto m = ModeloTriagem(semente, c.n, 4, c.variado);
+                const int k = static_cast<int>(m->variaveis.size());
+                std::vector<std::vector<int>> codigos(k, std::vector<int>{1, 2, 3, 4, 5, 6, 7});
+                if (c.dependente != 0) codigos[k - 1] = {c.dependente};
+                if (c.fixaNoMeio) codigos[1] = {TransfX};
+                ServicosTeste s;
+                TModuloCalculo motor(m.get(), false, false);
+                GuardaErroMatematico guarda;
+                TabelaAjusteRapido tabela(motor, codigos, criterio);
+                AjustadorRapido ajustador(tabela);
+                std::unique_ptr<TabelaTriagem> linear;
+                std::unique_ptr<TabelaTriagemOriginal> original;
+                std::unique_ptr<TriagemBusca> telaLinear;
+                std::unique_ptr<TriagemOriginal> telaOriginal;
+                if (criterio == 0) {
+                    linear = std::make_unique<TabelaTriagem>(tabela);
+                    telaLinear = std::make_unique<TriagemBusca>(*linear);
+                } else {
+                    original = std::make_unique<TabelaTriagemOriginal>(tabela);
+                    telaOriginal = std::make_unique<TriagemOriginal>(*original);
                 }
-                LimparErroMatematico();
-                for (int e = 0; e < numFaixa; ++e) {
-                    if (!ok[e]) continue;
-                    const uint32_t ajustar = tela.Triar(d.data(), 0, numFaixa, valores[e]);
-                    LimparErroMatematico();
-                    for (int f = 0; f < numFaixa; ++f) {
-                        if (!(ajustar >> f & 1u)) ++passadas;
-                        if (!ok[f] || valores[f] < valores[e]) continue;
-                        ++verificadas;
-                        ASSERT_TRUE(ajustar >> f & 1u) << "seed " << semente << " lane " << f << " cut lane " << e;
+                const int faixa = telaLinear ? telaLinear->VariavelFaixas() : telaOriginal->VariavelFaixas();
+                const int numFaixa = static_cast<int>(codigos[faixa].size());
+                std::vector<int> d(k, 0);
+                for (;;) {
+                    double valores[8];
+                    bool ok[8];
+                    for (int e = 0; e < numFaixa; ++e) {
+                        d[faixa] = e;
+                        ok[e] = ajustador.Ajustar(d.data(), valores[e]);
                     }
+                    LimparErroMatematico();
+                    for (int e = 0; e < numFaixa; ++e) {
+                        if (!ok[e]) continue;
+                        const uint32_t ajustar = telaLinear ? telaLinear->Triar(d.data(), 0, numFaixa, valores[e])
+                                                            : telaOriginal->Triar(d.data(), 0, numFaixa, valores[e]);
+                        LimparErroMatematico();
+                        for (int f = 0; f < numFaixa; ++f) {
+                            if (!(ajustar >> f & 1u)) ++passadas;
+                            if (!ok[f] || valores[f] < valores[e]) continue;
+                            ++verificadas;
+                            ASSERT_TRUE(ajustar >> f & 1u) << "criterion " << criterio << " seed " << semente
+                                                           << " lane " << f << " cut lane " << e;
+                        }
+                    }
+                    // The next combination of the other variables.
+                    int v = k - 1;
+                    for (; v >= 0; --v) {
+                        if (v == faixa) continue;
+                        if (++d[v] < static_cast<int>(codigos[v].size())) break;
+                        d[v] = 0;
+                    }
+                    if (v < 0) break;
                 }
-                // The next combination of the other variables.
-                int v = k - 1;
-                for (; v >= 0; --v) {
-                    if (v == faixa) continue;
-                    if (++d[v] < static_cast<int>(codigos[v].size())) break;
-                    d[v] = 0;
-                }
-                if (v < 0) break;
             }
         }
+        EXPECT_GT(passadas, 10000) << criterio;
+        EXPECT_GT(verificadas, 10000) << criterio;
     }
-    EXPECT_GT(passadas, 1000);
-    EXPECT_GT(verificadas, 1000);
 }
 
 TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
