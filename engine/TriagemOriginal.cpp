@@ -191,33 +191,51 @@ inline double ExpAproximada(double z) {
     return p * std::bit_cast<double>((k + 1023u) << 52);
 }
 
-// The back-transforms of one block of estimates (est[r] of row yb[r]) and their squared
-// residuals into the eight partial sums acc.
-template <Volta V>
+// The back-transforms of the estimates of one block of rows of L combinations that share the
+// dependent's code (est[l·Bloco + r] of row yb[r]) and their squared residuals into each one's
+// eight partial sums acc[l].
+template <Volta V, int L>
 __attribute__((always_inline)) inline void VoltarBloco(const double* est, double media, double p, double inversoP,
-                                                       const double* yb, double* acc) {
-    double e2[Bloco];
+                                                       const double* yb, double* const* acc) {
+    double e2[L * Bloco];
     if constexpr (V == Volta::ExpCota) {
-        for (int r = 0; r < Bloco; ++r) {
-            const double a = ExpAproximada(media + est[r]);
-            const double d = std::fabs(a - yb[r]) - MargemExp * a;
-            e2[r] = d > 0.0 ? d * d : 0.0;
+        for (int i = 0; i < L * Bloco; ++i) {
+            const double a = ExpAproximada(media + est[i]);
+            const double d = std::fabs(a - yb[i % Bloco]) - MargemExp * a;
+            e2[i] = d > 0.0 ? d * d : 0.0;
         }
-        for (int r = 0; r < Bloco; ++r) {
-            const double z = media + est[r];
+        for (int i = 0; i < L * Bloco; ++i) {
+            const double z = media + est[i];
             if (!(z >= -700.0 && z <= 700.0)) {
-                const double e = std::exp(z) - yb[r];
-                e2[r] = e * e;
+                const double e = std::exp(z) - yb[i % Bloco];
+                e2[i] = e * e;
             }
         }
     } else {
-        for (int r = 0; r < Bloco; ++r) {
-            const double e = Voltar<V>(media + est[r], p, inversoP) - yb[r];
-            e2[r] = e * e;
+        for (int i = 0; i < L * Bloco; ++i) {
+            const double e = Voltar<V>(media + est[i], p, inversoP) - yb[i % Bloco];
+            e2[i] = e * e;
         }
     }
-    for (int r = 0; r < Bloco; r += 8)
-        for (int q = 0; q < 8; ++q) acc[q] += e2[r + q];
+    for (int l = 0; l < L; ++l)
+        for (int r = 0; r < Bloco; r += 8)
+            for (int q = 0; q < 8; ++q) acc[l][q] += e2[l * Bloco + r + q];
+}
+
+// The same for one combination or two that share it, the back-transform chosen at run time.
+template <int L>
+__attribute__((always_inline)) inline void VoltarBlocoQualquer(Volta v, const double* est, double media, double p,
+                                                               double inversoP, const double* yb, double* const* acc) {
+    switch (v) {
+    case Volta::Identidade: VoltarBloco<Volta::Identidade, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Inverso: VoltarBloco<Volta::Inverso, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::RaizAbs: VoltarBloco<Volta::RaizAbs, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Quadrado: VoltarBloco<Volta::Quadrado, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::RaizInversoAbs: VoltarBloco<Volta::RaizInversoAbs, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::InversoQuadrado: VoltarBloco<Volta::InversoQuadrado, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Potencia: VoltarBloco<Volta::Potencia, L>(est, media, p, inversoP, yb, acc); break;
+    default: VoltarBloco<Volta::ExpCota, L>(est, media, p, inversoP, yb, acc); break;
+    }
 }
 
 // One block of rows [inicio, inicio + Bloco) of L combinations (x[l], b[l]) into their eight
@@ -237,7 +255,10 @@ __attribute__((always_inline)) inline void SomarBloco(const double* const* const
             for (int r = 0; r < Bloco; ++r) est[l][r] = est[l][r] + bj * xj[r];
         }
     }
-    for (int l = 0; l < L; ++l) VoltarBloco<V>(est[l], media, p, inversoP, y + inicio, acc[l]);
+    for (int l = 0; l < L; ++l) {
+        double* a[1] = {acc[l]};
+        VoltarBloco<V, 1>(est[l], media, p, inversoP, y + inicio, a);
+    }
 }
 
 inline double SomaParciais(const double* acc) {
@@ -282,83 +303,6 @@ __attribute__((always_inline)) inline bool Continuar(const double* const* x, int
     return SomaParciais(acc) >= limite;
 }
 
-// The running sum of one combination's squared residuals, added up in eight partial sums;
-// true as soon as it reaches `limite`.
-template <Volta V>
-__attribute__((always_inline)) inline bool CorpoPassar(const double* const* x, int m, const double* b, double media,
-                                                       double p, const double* y, int n, double limite) {
-    double acc[8] = {};
-    return Continuar<V>(x, m, b, media, p, y, n, limite, 0, acc);
-}
-
-// Two combinations of one back-transform side by side, each exactly as CorpoPassar takes it:
-// bit l set when combination l reaches `limite`.
-template <Volta V>
-__attribute__((always_inline)) inline uint32_t CorpoPassarPar(const double* const* const* x, int m,
-                                                              const double* const* b, double media, double p,
-                                                              const double* y, int n, double limite) {
-    const double inversoP = 1.0 / p;
-    double acc[2][8] = {};
-    int inicio = 0;
-    for (; inicio + Bloco <= n; inicio += Bloco) {
-        SomarBloco<V, 2>(x, m, b, media, p, inversoP, y, inicio, acc);
-        const bool a0 = SomaParciais(acc[0]) >= limite, a1 = SomaParciais(acc[1]) >= limite;
-        if (a0 && a1) return 3u;
-        if (a0) return 1u | (Continuar<V>(x[1], m, b[1], media, p, y, n, limite, inicio + Bloco, acc[1]) ? 2u : 0u);
-        if (a1) return 2u | (Continuar<V>(x[0], m, b[0], media, p, y, n, limite, inicio + Bloco, acc[0]) ? 1u : 0u);
-    }
-    return (Continuar<V>(x[0], m, b[0], media, p, y, n, limite, inicio, acc[0]) ? 1u : 0u) |
-           (Continuar<V>(x[1], m, b[1], media, p, y, n, limite, inicio, acc[1]) ? 2u : 0u);
-}
-
-template <Volta V>
-__attribute__((target("avx512f"))) uint32_t PassarParAvx512(const double* const* const* x, int m,
-                                                            const double* const* b, double media, double p,
-                                                            const double* y, int n, double limite) {
-    return CorpoPassarPar<V>(x, m, b, media, p, y, n, limite);
-}
-
-template <Volta V>
-__attribute__((target("avx2"))) uint32_t PassarParAvx2(const double* const* const* x, int m, const double* const* b,
-                                                       double media, double p, const double* y, int n, double limite) {
-    return CorpoPassarPar<V>(x, m, b, media, p, y, n, limite);
-}
-
-template <Volta V>
-uint32_t PassarParBase(const double* const* const* x, int m, const double* const* b, double media, double p,
-                       const double* y, int n, double limite) {
-    return CorpoPassarPar<V>(x, m, b, media, p, y, n, limite);
-}
-
-template <Volta V>
-__attribute__((target("avx512f"))) bool PassarAvx512(const double* const* x, int m, const double* b, double media,
-                                                     double p, const double* y, int n, double limite) {
-    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
-}
-
-template <Volta V>
-__attribute__((target("avx2"))) bool PassarAvx2(const double* const* x, int m, const double* b, double media,
-                                                double p, const double* y, int n, double limite) {
-    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
-}
-
-template <Volta V>
-bool PassarBase(const double* const* x, int m, const double* b, double media, double p, const double* y, int n,
-                double limite) {
-    return CorpoPassar<V>(x, m, b, media, p, y, n, limite);
-}
-
-using FuncaoPassar = bool (*)(const double* const*, int, const double*, double, double, const double*, int, double);
-
-template <Volta V>
-FuncaoPassar FuncaoPassarCom(InstrucoesFaixas instrucoes) {
-    switch (instrucoes) {
-    case InstrucoesFaixas::Avx512: return &PassarAvx512<V>;
-    case InstrucoesFaixas::Avx2: return &PassarAvx2<V>;
-    default: return &PassarBase<V>;
-    }
-}
-
 // The rows from `inicio` on of one combination, as Continuar takes them, built for the base
 // instruction set: the rows a screen of several combinations leaves after its whole blocks.
 template <Volta V>
@@ -383,13 +327,15 @@ bool ContinuarQualquer(Volta v, const double* const* x, int m, const double* b, 
     }
 }
 
-// Combinations that differ only in the dependent's code, lane d with the slopes b[j·8 + d],
-// the back-transform voltas[d] and the mean medias[d]: their estimates formed together, a
-// block of rows at a time, and each lane's sum exactly as CorpoPassar forms it (the rows
-// left after the whole blocks through Continuar). Bit d set when combination d reaches
-// `limite`.
-__attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* const* x, int m, const double* b,
-                                                                 const int* faixas, int numFaixas, const Volta* voltas,
+// Combinations that differ only in the dependent's code or only in the last independent
+// variable's: lane d with the slopes b[j·8 + d], the back-transform voltas[d], the mean
+// medias[d] and, when ultimas is given, the last variable's column ultimas[d] (x[m − 1]
+// otherwise). Their estimates are formed together, a block of rows at a time, and each
+// lane's sum as Continuar forms it from row 0 (the rows left after the whole blocks through
+// Continuar). Bit d set when combination d reaches `limite`.
+__attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* const* x, const double* const* ultimas,
+                                                                 int m, const double* b, const int* faixas,
+                                                                 int numFaixas, const Volta* voltas,
                                                                  const double* medias, double p, const double* y, int n,
                                                                  double limite) {
     const double inversoP = 1.0 / p;
@@ -404,66 +350,71 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
         for (int q = 0; q < numAtivas; ++q)
             for (int r = 0; r < Bloco; ++r) est[q][r] = 0.0;
         for (int j = 0; j < m; ++j) {
-            const double* xj = x[j] + inicio;
             for (int q = 0; q < numAtivas; ++q) {
                 const double bj = b[j * 8 + ativas[q]];
+                const double* xj = (ultimas && j == m - 1 ? ultimas[ativas[q]] : x[j]) + inicio;
                 for (int r = 0; r < Bloco; ++r) est[q][r] = est[q][r] + bj * xj[r];
             }
         }
         const double* yb = y + inicio;
         int restantes = 0;
-        for (int q = 0; q < numAtivas; ++q) {
+        for (int q = 0; q < numAtivas;) {
+            // Two neighbours of one back-transform and mean go through it together.
             const int d = ativas[q];
-            switch (voltas[d]) {
-            case Volta::Identidade: VoltarBloco<Volta::Identidade>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
-            case Volta::Inverso: VoltarBloco<Volta::Inverso>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
-            case Volta::RaizAbs: VoltarBloco<Volta::RaizAbs>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
-            case Volta::Quadrado: VoltarBloco<Volta::Quadrado>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
-            case Volta::RaizInversoAbs:
-                VoltarBloco<Volta::RaizInversoAbs>(est[q], medias[d], p, inversoP, yb, acc[d]);
-                break;
-            case Volta::InversoQuadrado:
-                VoltarBloco<Volta::InversoQuadrado>(est[q], medias[d], p, inversoP, yb, acc[d]);
-                break;
-            case Volta::Potencia: VoltarBloco<Volta::Potencia>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
-            default: VoltarBloco<Volta::ExpCota>(est[q], medias[d], p, inversoP, yb, acc[d]); break;
-            }
-            if (SomaParciais(acc[d]) >= limite)
-                alcancou |= 1u << d;
+            const bool par = q + 1 < numAtivas && voltas[ativas[q + 1]] == voltas[d] && medias[ativas[q + 1]] == medias[d];
+            const int quantos = par ? 2 : 1;
+            double* a[2] = {acc[d], par ? acc[ativas[q + 1]] : nullptr};
+            if (par)
+                VoltarBlocoQualquer<2>(voltas[d], est[q], medias[d], p, inversoP, yb, a);
             else
-                ativas[restantes++] = d;
+                VoltarBlocoQualquer<1>(voltas[d], est[q], medias[d], p, inversoP, yb, a);
+            for (int l = 0; l < quantos; ++l) {
+                const int e = ativas[q + l];
+                if (SomaParciais(acc[e]) >= limite)
+                    alcancou |= 1u << e;
+                else
+                    ativas[restantes++] = e;
+            }
+            q += quantos;
         }
         numAtivas = restantes;
     }
     for (int q = 0; q < numAtivas; ++q) {
         const int d = ativas[q];
         double bLane[64];
-        for (int j = 0; j < m; ++j) bLane[j] = b[j * 8 + d];
-        if (ContinuarQualquer(voltas[d], x, m, bLane, medias[d], p, y, n, limite, inicio, acc[d])) alcancou |= 1u << d;
+        const double* xLane[64];
+        for (int j = 0; j < m; ++j) {
+            bLane[j] = b[j * 8 + d];
+            xLane[j] = ultimas && j == m - 1 ? ultimas[d] : x[j];
+        }
+        if (ContinuarQualquer(voltas[d], xLane, m, bLane, medias[d], p, y, n, limite, inicio, acc[d]))
+            alcancou |= 1u << d;
     }
     return alcancou;
 }
 
-using FuncaoPassarFaixas = uint32_t (*)(const double* const*, int, const double*, const int*, int, const Volta*,
-                                        const double*, double, const double*, int, double);
+using FuncaoPassarFaixas = uint32_t (*)(const double* const*, const double* const*, int, const double*, const int*,
+                                        int, const Volta*, const double*, double, const double*, int, double);
 
-__attribute__((target("avx512f"))) uint32_t PassarFaixasAvx512(const double* const* x, int m, const double* b,
-                                                               const int* faixas, int numFaixas, const Volta* voltas,
+__attribute__((target("avx512f"))) uint32_t PassarFaixasAvx512(const double* const* x, const double* const* ultimas,
+                                                               int m, const double* b, const int* faixas,
+                                                               int numFaixas, const Volta* voltas,
                                                                const double* medias, double p, const double* y, int n,
                                                                double limite) {
-    return CorpoPassarFaixas(x, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+    return CorpoPassarFaixas(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
 }
 
-__attribute__((target("avx2"))) uint32_t PassarFaixasAvx2(const double* const* x, int m, const double* b,
-                                                          const int* faixas, int numFaixas, const Volta* voltas,
-                                                          const double* medias, double p, const double* y, int n,
-                                                          double limite) {
-    return CorpoPassarFaixas(x, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+__attribute__((target("avx2"))) uint32_t PassarFaixasAvx2(const double* const* x, const double* const* ultimas, int m,
+                                                          const double* b, const int* faixas, int numFaixas,
+                                                          const Volta* voltas, const double* medias, double p,
+                                                          const double* y, int n, double limite) {
+    return CorpoPassarFaixas(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
 }
 
-uint32_t PassarFaixasBase(const double* const* x, int m, const double* b, const int* faixas, int numFaixas,
-                          const Volta* voltas, const double* medias, double p, const double* y, int n, double limite) {
-    return CorpoPassarFaixas(x, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+uint32_t PassarFaixasBase(const double* const* x, const double* const* ultimas, int m, const double* b,
+                          const int* faixas, int numFaixas, const Volta* voltas, const double* medias, double p,
+                          const double* y, int n, double limite) {
+    return CorpoPassarFaixas(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
 }
 
 FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
@@ -471,44 +422,6 @@ FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
     case InstrucoesFaixas::Avx512: return &PassarFaixasAvx512;
     case InstrucoesFaixas::Avx2: return &PassarFaixasAvx2;
     default: return &PassarFaixasBase;
-    }
-}
-
-using FuncaoPassarPar = uint32_t (*)(const double* const* const*, int, const double* const*, double, double,
-                                     const double*, int, double);
-
-template <Volta V>
-FuncaoPassarPar FuncaoPassarParCom(InstrucoesFaixas instrucoes) {
-    switch (instrucoes) {
-    case InstrucoesFaixas::Avx512: return &PassarParAvx512<V>;
-    case InstrucoesFaixas::Avx2: return &PassarParAvx2<V>;
-    default: return &PassarParBase<V>;
-    }
-}
-
-FuncaoPassarPar FuncaoParDaVolta(Volta v, InstrucoesFaixas i) {
-    switch (v) {
-    case Volta::Identidade: return FuncaoPassarParCom<Volta::Identidade>(i);
-    case Volta::Inverso: return FuncaoPassarParCom<Volta::Inverso>(i);
-    case Volta::Exponencial: return FuncaoPassarParCom<Volta::ExpCota>(i);
-    case Volta::RaizAbs: return FuncaoPassarParCom<Volta::RaizAbs>(i);
-    case Volta::Quadrado: return FuncaoPassarParCom<Volta::Quadrado>(i);
-    case Volta::RaizInversoAbs: return FuncaoPassarParCom<Volta::RaizInversoAbs>(i);
-    case Volta::InversoQuadrado: return FuncaoPassarParCom<Volta::InversoQuadrado>(i);
-    default: return FuncaoPassarParCom<Volta::Potencia>(i);
-    }
-}
-
-FuncaoPassar FuncaoDaVolta(Volta v, InstrucoesFaixas i) {
-    switch (v) {
-    case Volta::Identidade: return FuncaoPassarCom<Volta::Identidade>(i);
-    case Volta::Inverso: return FuncaoPassarCom<Volta::Inverso>(i);
-    case Volta::Exponencial: return FuncaoPassarCom<Volta::ExpCota>(i);
-    case Volta::RaizAbs: return FuncaoPassarCom<Volta::RaizAbs>(i);
-    case Volta::Quadrado: return FuncaoPassarCom<Volta::Quadrado>(i);
-    case Volta::RaizInversoAbs: return FuncaoPassarCom<Volta::RaizInversoAbs>(i);
-    case Volta::InversoQuadrado: return FuncaoPassarCom<Volta::InversoQuadrado>(i);
-    default: return FuncaoPassarCom<Volta::Potencia>(i);
     }
 }
 
@@ -660,41 +573,29 @@ uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int p
         },
         rhs, rhsUltima, b);
 
-    // The lanes that can be screened, two at a time where they pair up.
+    // The lanes that can be screened, their estimates formed together.
     uint32_t ajustar = 0;
-    int pendentes[8], numPendentes = 0;
+    int faixas[8], numFaixas = 0;
+    Volta voltas[8];
+    double medias[8], bFaixas[64 * 8];
+    const double* ultimas[8];
+    const Volta v = TipoVolta(t_.codigoColuna[dep]);
     for (int d = primeiro; d < ultimo; ++d) {
-        if (!t_.valida[base + d] || !(pivos[d] != 0.0))
+        if (!t_.valida[base + d] || !(pivos[d] != 0.0)) {
             ajustar |= 1u << d;
-        else
-            pendentes[numPendentes++] = d;
-    }
-    const Volta volta = TipoVolta(t_.codigoColuna[dep]);
-    const InstrucoesFaixas instrucoes = InstrucoesFaixasEmUso();
-    const double media = t_.medias[dep], p = t_.parametroDependente;
-    const double* y = o_.dependente.data();
-    double bLanes[2][64];
-    const double* xLanes[2][64];
-    for (int i = 0; i < numPendentes;) {
-        const int quantos = std::min(2, numPendentes - i);
-        for (int l = 0; l < quantos; ++l) {
-            const int d = pendentes[i + l];
-            for (int j = 0; j < m; ++j) bLanes[l][j] = b[j][d];
-            std::copy(x, x + ultima, xLanes[l]);
-            xLanes[l][ultima] = &o_.x[static_cast<size_t>(base + d) * n];
+            continue;
         }
-        uint32_t alcancou;
-        if (quantos == 2) {
-            const double* const* xs[2] = {xLanes[0], xLanes[1]};
-            const double* bs[2] = {bLanes[0], bLanes[1]};
-            alcancou = FuncaoParDaVolta(volta, instrucoes)(xs, m, bs, media, p, y, n, limite);
-        } else {
-            alcancou = FuncaoDaVolta(volta, instrucoes)(xLanes[0], m, bLanes[0], media, p, y, n, limite) ? 1u : 0u;
-        }
-        for (int l = 0; l < quantos; ++l)
-            if (!(alcancou >> l & 1u)) ajustar |= 1u << pendentes[i + l];
-        i += quantos;
+        faixas[numFaixas++] = d;
+        voltas[d] = v == Volta::Exponencial ? Volta::ExpCota : v;
+        medias[d] = t_.medias[dep];
+        ultimas[d] = &o_.x[static_cast<size_t>(base + d) * n];
     }
+    std::memcpy(bFaixas, b, sizeof(double) * 8 * m);
+    const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
+        x, ultimas, m, bFaixas, faixas, numFaixas, voltas, medias, t_.parametroDependente, o_.dependente.data(), n,
+        limite);
+    for (int q = 0; q < numFaixas; ++q)
+        if (!(alcancou >> faixas[q] & 1u)) ajustar |= 1u << faixas[q];
     return ajustar;
 }
 
@@ -764,7 +665,8 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
     }
     std::memcpy(bFaixas, b_.data(), sizeof(double) * 8 * m);
     const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
-        x, m, bFaixas, faixas, numFaixas, voltas, medias, t_.parametroDependente, o_.dependente.data(), n, limite);
+        x, nullptr, m, bFaixas, faixas, numFaixas, voltas, medias, t_.parametroDependente, o_.dependente.data(), n,
+        limite);
     for (int q = 0; q < numFaixas; ++q)
         if (!(alcancou >> faixas[q] & 1u)) ajustar |= 1u << faixas[q];
     int numAjustar = 0;
