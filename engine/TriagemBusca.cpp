@@ -232,9 +232,6 @@ double TriagemBusca::Limiar(double nFator, double corte) {
     return theta * Folga;
 }
 
-// The last independent variable's column of the factor for every one of its digits at once
-// (one lane each), and from it 1 − R² of every pair of its digit and the dependent's: the
-// same operations as Coluna, lane by lane.
 // A later variable's entries of the factor over the prefix columns [0, ate), every digit of it
 // in one lane (com: its correlations by column), and the running sum of their squares, into
 // soma: the operations of Coluna, lane by lane. The entries of the first `validas` columns
@@ -255,6 +252,9 @@ void TriagemBusca::Entradas(const std::vector<double>& com, std::vector<double>&
     Guardar(soma, s2);
 }
 
+// The last independent variable's column of the factor for every one of its digits at once
+// (one lane each), and from it 1 − R² of every pair of its digit and the dependent's: the
+// same operations as Coluna, lane by lane.
 void TriagemBusca::Ultima() {
     const TabelaAjusteRapido& t = t_.tabela;
     const int j = m_ - 1;

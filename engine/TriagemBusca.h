@@ -111,8 +111,8 @@ private:
     double thetaLinha_[8] = {};
     uint32_t linhasProntas_ = 0;
     std::array<double, 1024> grade_{};       // thresholds for N up to 2^(i/16)
-    std::array<uint32_t, 1024> geracoes_{};  // the cut each was computed for, by generation
-    uint32_t geracaoGrade_ = 1;
+    std::array<uint64_t, 1024> geracoes_{};  // the cut each was computed for, by generation
+    uint64_t geracaoGrade_ = 1;
     double corte_ = 0.0;         // the cut P was computed for
     double p_ = 0.0;             // bound of the cut in the scale of √(SSE/SST)
     bool temP_ = false;
