@@ -441,6 +441,42 @@ double DeBits(uint64_t b) {
 
 double ExpTriagem(double z) { return ExpAproximada(z); }
 
+void EliminacaoPorUltima::ResolverFaixas(const Faixas8* coluna, const Faixas8* linha, const double* rhs,
+                                         const Faixas8& rhsEntrada, Faixas8* b, Faixas8& pivos) const {
+    const int k = k_, ultima = k - 2;
+    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
+    Faixas8 cima[64], baixo[64], fUltima[64];
+    for (int j = 0; j < ultima; ++j) cima[j] = coluna[j];
+    for (int c = 0; c <= ultima; ++c) baixo[c] = linha[c];
+    Faixas8 rhsUltima = rhsEntrada;
+    for (int i = 0; i < ultima; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(cima[i], cima[i + 1]);
+        const double pivo = E(i, i);
+        for (int j = i + 1; j < ultima; ++j) cima[j] = f[i * k + j] * cima[i] + cima[j];
+        const Faixas8 fl = -baixo[i] / pivo;
+        fUltima[i] = fl;
+        for (int c = i + 1; c < ultima; ++c) baixo[c] = fl * E(i, c) + baixo[c];
+        baixo[ultima] = fl * cima[i] + baixo[ultima];
+    }
+    // ResolverColuna, the leading rows alike in every lane.
+    double r[64];
+    std::copy(rhs, rhs + ultima, r);
+    for (int i = 0; i <= k - 3; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
+        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
+        rhsUltima = fUltima[i] * r[i] + rhsUltima;
+    }
+    b[ultima] = rhsUltima / baixo[ultima];
+    for (int l = k - 3; l >= 0; --l) {
+        Faixas8 soma;
+        for (int d = 0; d < 8; ++d) soma[d] = r[l];
+        for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * b[c];
+        soma -= cima[l] * b[ultima];
+        b[l] = soma / E(l, l);
+    }
+    pivos = baixo[ultima];
+}
+
 TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabela(t) {
     const int n = t.n;
     ordem.resize(n);
@@ -558,20 +594,14 @@ uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int p
     auto coluna8 = [&](int d) { return base + std::min(d, ultimo - 1); };
     double rhs[64];
     for (int i = 0; i < ultima; ++i) rhs[i] = t_.centrados[coluna[i] * nc + dep];
-    Faixas8 rhsUltima, b[64];
-    for (int d = 0; d < 8; ++d) rhsUltima[d] = t_.centrados[coluna8(d) * nc + dep];
-    const Faixas8 pivos = eliminacao_.ResolverFaixas(
-        [&](int j) {
-            Faixas8 v;
-            for (int d = 0; d < 8; ++d) v[d] = t_.centrados[coluna[j] * nc + coluna8(d)];
-            return v;
-        },
-        [&](int c) {
-            Faixas8 v;
-            for (int d = 0; d < 8; ++d) v[d] = t_.centrados[coluna8(d) * nc + (c < ultima ? coluna[c] : coluna8(d))];
-            return v;
-        },
-        rhs, rhsUltima, b);
+    Faixas8 rhsUltima, b[64], cima[64], linha[64], pivos;
+    for (int d = 0; d < 8; ++d) {
+        rhsUltima[d] = t_.centrados[coluna8(d) * nc + dep];
+        for (int j = 0; j < ultima; ++j) cima[j][d] = t_.centrados[coluna[j] * nc + coluna8(d)];
+        for (int c = 0; c < ultima; ++c) linha[c][d] = t_.centrados[coluna8(d) * nc + coluna[c]];
+        linha[ultima][d] = t_.centrados[coluna8(d) * nc + coluna8(d)];
+    }
+    eliminacao_.ResolverFaixas(cima, linha, rhs, rhsUltima, b, pivos);
 
     // The lanes that can be screened, their estimates formed together.
     uint32_t ajustar = 0;

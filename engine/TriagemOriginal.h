@@ -64,13 +64,13 @@ public:
     double Entrada(int i, int j) const { return w[static_cast<size_t>(i) * k_ + j]; }
     // After Prefixo: eight blocks that differ only in the last variable's row and column,
     // side by side, through the steps Eliminar takes that row and column through and then
-    // through ResolverColuna, lane by lane the same operations: coluna(i) the entries (i,
-    // last) above the last row, linha(j) the last row's (last, j), j ≤ last; the right-hand
+    // through ResolverColuna, lane by lane the same operations: coluna[i] the entries (i,
+    // last) above the last row, linha[j] the last row's (last, j), j ≤ last; the right-hand
     // side alike in every lane but at the last row (rhsUltima). Leaves the slopes in b
-    // (k − 1 entries) and returns the last pivots: where one is 0, EliminarBloco fails on
+    // (k − 1 entries) and the last pivots in pivos: where one is 0, EliminarBloco fails on
     // that lane's block and its slopes mean nothing.
-    template <class C, class L>
-    Faixas8 ResolverFaixas(C&& coluna, L&& linha, const double* rhs, Faixas8 rhsUltima, Faixas8* b) const;
+    void ResolverFaixas(const Faixas8* coluna, const Faixas8* linha, const double* rhs, const Faixas8& rhsUltima,
+                        Faixas8* b, Faixas8& pivos) const;
 
     std::vector<double> w, f;
     std::vector<char> troca;
@@ -145,42 +145,6 @@ bool EliminacaoPorUltima::Eliminar(A&& a, bool novoPrefixo) {
         for (int c = i + 1; c <= ultima; ++c) E(ultima, c) = fl * E(i, c) + E(ultima, c);
     }
     return E(ultima, ultima) != 0.0;
-}
-
-template <class C, class L>
-Faixas8 EliminacaoPorUltima::ResolverFaixas(C&& coluna, L&& linha, const double* rhs, Faixas8 rhsUltima,
-                                            Faixas8* b) const {
-    const int k = k_, ultima = k - 2;
-    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
-    Faixas8 cima[64], baixo[64], fUltima[64];
-    for (int j = 0; j < ultima; ++j) cima[j] = coluna(j);
-    for (int c = 0; c <= ultima; ++c) baixo[c] = linha(c);
-    for (int i = 0; i < ultima; ++i) {
-        if (i + 1 < ultima && troca[i]) std::swap(cima[i], cima[i + 1]);
-        const double pivo = E(i, i);
-        for (int j = i + 1; j < ultima; ++j) cima[j] = f[i * k + j] * cima[i] + cima[j];
-        const Faixas8 fl = -baixo[i] / pivo;
-        fUltima[i] = fl;
-        for (int c = i + 1; c < ultima; ++c) baixo[c] = fl * E(i, c) + baixo[c];
-        baixo[ultima] = fl * cima[i] + baixo[ultima];
-    }
-    // ResolverColuna, the leading rows alike in every lane.
-    double r[64];
-    std::copy(rhs, rhs + ultima, r);
-    for (int i = 0; i <= k - 3; ++i) {
-        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
-        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
-        rhsUltima = fUltima[i] * r[i] + rhsUltima;
-    }
-    b[ultima] = rhsUltima / baixo[ultima];
-    for (int l = k - 3; l >= 0; --l) {
-        Faixas8 soma;
-        for (int d = 0; d < 8; ++d) soma[d] = r[l];
-        for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * b[c];
-        soma -= cima[l] * b[ultima];
-        b[l] = soma / E(l, l);
-    }
-    return baixo[ultima];
 }
 
 // One thread's screen. The combinations a call screens side by side differ only in the

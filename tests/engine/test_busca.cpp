@@ -812,9 +812,8 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
             EliminacaoPorUltima eliminacao(k);
             auto entrada = [&](int i, int j) { return a[static_cast<size_t>(i) * k + j]; };
             if (!eliminacao.Prefixo(entrada, true)) continue;
-            Faixas8 b[9];
-            const Faixas8 pivos = eliminacao.ResolverFaixas([&](int i) { return coluna[i]; },
-                                                            [&](int j) { return linha[j]; }, rhs.data(), rhsUltima, b);
+            Faixas8 b[9], pivos;
+            eliminacao.ResolverFaixas(coluna, linha, rhs.data(), rhsUltima, b, pivos);
             for (int d = 0; d < 8; ++d) {
                 std::vector<double> w = a, f(static_cast<size_t>(k) * k), r = rhs, bb(k);
                 for (int i = 0; i < ultima; ++i) w[static_cast<size_t>(i) * k + ultima] = coluna[i][d];
