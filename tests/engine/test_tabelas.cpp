@@ -286,6 +286,36 @@ TEST(TabelasGeradas, DurbinWatsonAlemDaTabelaSaoOsLimitesExatos) {
     EXPECT_NEAR(DistribuicaoDavies(l, DW(37, 5, 3, false)), 0.01, 1e-10);
 }
 
+TEST(TabelasGeradas, DurbinWatsonLimitesExatosBitABit) {
+    // The worked-out bounds feed the verdicts and the generated table, so a faster route to
+    // them must give the very same doubles: dL then dU at 5, 2.5 and 1 %, as the first
+    // implementation (one sequential sum of atan and log1p per point of the quadrature)
+    // gave them, written exactly.
+    struct Caso {
+        int n, regressores;
+        double limites[6];
+    };
+    const Caso casos[] = {
+        {40, 1, {0x1.712fe97d822fep+0, 0x1.59a089806df26p+0, 0x1.3ef66452bd8c4p+0, 0x1.8b5aea2c06f7ep+0,
+                 0x1.73585e916401cp+0, 0x1.58123e6e4d5ap+0}},
+        {100, 8, {0x1.818bf078f9f06p+0, 0x1.72527987cf115p+0, 0x1.60dcf2f1696bfp+0, 0x1.d989e13e356cfp+0,
+                  0x1.c9b8a5e0c7fbdp+0, 0x1.b7730be284536p+0}},
+        {300, 5, {0x1.c6e243cd015ebp+0, 0x1.bdadbab67ed86p+0, 0x1.b3042795686e4p+0, 0x1.d839584a93dd7p+0,
+                  0x1.cef9e39231d7dp+0, 0x1.c44141dd61496p+0}},
+        {2000, 11, {0x1.ea58d946e25f2p+0, 0x1.e6beddf8818bp+0, 0x1.e28f772a7e971p+0, 0x1.f002713fb2b19p+0,
+                    0x1.ec67ea62928cap+0, 0x1.e837c2b75f2dcp+0}},
+        {5000, 11, {0x1.f2f6a4876c7bp+0, 0x1.f0aee7b1fb47dp+0, 0x1.ee0854a5eae62p+0, 0x1.f5389c4f35164p+0,
+                    0x1.f2f0c920874d2p+0, 0x1.f04a172ff8a44p+0}},
+    };
+    for (const Caso& c : casos) {
+        const DistribuicaoDurbinWatson::Limites r = DistribuicaoDurbinWatson::LimitesExatos(c.n, c.regressores);
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_EQ(r.dL[v], c.limites[v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " dL " << v;
+            EXPECT_EQ(r.dU[v], c.limites[3 + v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " dU " << v;
+        }
+    }
+}
+
 // ------------------------------------------------------------------ reading
 
 TEST(LeituraTabelas, LinhasColunasEBlocos) {
