@@ -17,7 +17,13 @@ namespace DistribuicaoDurbinWatson {
 
 namespace {
 constexpr double kPi = 3.141592653589793238462643383279502884;
-}
+
+// exp(x) is +inf for every x above ln(DBL_MAX) = 709.78...: once the running sum of the
+// log1p terms passes four times a value above that, exp(0.25 logRho) is +inf whatever
+// the remaining terms add (each is >= 0, and adding a nonnegative double never lowers a
+// sum), so the integrand is sin(theta / 2) / (u inf), a zero.
+constexpr double kLogRhoInfinito = 4.0 * 710.0;
+}  // namespace
 
 std::vector<double> Autovalores(int n, int regressores, bool superior) {
     if (regressores < 0 || n < regressores + 2) throw std::invalid_argument("too few observations");
@@ -42,6 +48,11 @@ double Distribuicao(const std::vector<double>& l, double c) {
             const double y = (li - c) * u;
             theta += std::atan(y);
             logRho += std::log1p(y * y);
+            // The rest of the sums cannot change the result but for the sign of that zero,
+            // and the quadrature cannot tell the two zeros apart: its sums start at +0 and
+            // add y w and |y| w with finite w > 0, and neither x + 0 nor x - 0 differs from
+            // x for an x that is not -0, which a sum starting at +0 never is.
+            if (logRho > kLogRhoInfinito) return 0.0;
         }
         return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
     };
