@@ -23,6 +23,14 @@ constexpr double kPi = 3.141592653589793238462643383279502884;
 // the remaining terms add (each is >= 0, and adding a nonnegative double never lowers a
 // sum), so the integrand is sin(theta / 2) / (u inf), a zero.
 constexpr double kLogRhoInfinito = 4.0 * 710.0;
+
+// Below 2^-27 atan(y) is y and log1p(y^2) is y^2, to the bit: atan(y) differs from y by
+// less than |y|^3 / 3 and log1p(z) from z by less than z^2 / 2, both under half the gap
+// from y (z) to the next double toward zero, so the nearest double is the argument
+// itself; the C library's atan and log1p return the argument there as it stands (they
+// do below 1.29e-8 and 2^-54). Most points of the quadrature lie so near zero that every
+// term is this small, and the sums then cost two additions a term instead of two calls.
+constexpr double kArgumentoMinusculo = 0x1p-27;
 }  // namespace
 
 std::vector<double> Autovalores(int n, int regressores, bool superior) {
@@ -42,17 +50,32 @@ std::vector<double> Autovalores(int n, int regressores, bool superior) {
 //   P(Q < 0) = 1/2 - (1/pi) int_0^inf sin(theta(u)) / (u rho(u)) du,
 //   theta(u) = 1/2 sum atan(a(i) u),  rho(u) = prod (1 + a(i)^2 u^2)^(1/4),  a(i) = l(i) - c.
 double Distribuicao(const std::vector<double>& l, double c) {
+    std::vector<double> a(l.size());
+    for (size_t i = 0; i < l.size(); ++i) a[i] = l[i] - c;
     auto integrando = [&](double u) {
         double theta = 0.0, logRho = 0.0;
-        for (double li : l) {
-            const double y = (li - c) * u;
-            theta += std::atan(y);
-            logRho += std::log1p(y * y);
-            // The rest of the sums cannot change the result but for the sign of that zero,
-            // and the quadrature cannot tell the two zeros apart: its sums start at +0 and
-            // add y w and |y| w with finite w > 0, and neither x + 0 nor x - 0 differs from
-            // x for an x that is not -0, which a sum starting at +0 never is.
-            if (logRho > kLogRhoInfinito) return 0.0;
+        // With l ascending (as Autovalores gives it) the small terms y = a u form one stretch,
+        // summed in a loop of its own (no calls in it, so the two sums stay in registers).
+        const size_t m = a.size();
+        size_t i = 0;
+        while (i < m) {
+            for (; i < m; ++i) {
+                const double y = a[i] * u;
+                if (!(std::fabs(y) < kArgumentoMinusculo)) break;
+                theta += y;
+                logRho += y * y;
+            }
+            for (; i < m; ++i) {
+                const double y = a[i] * u;
+                if (std::fabs(y) < kArgumentoMinusculo) break;
+                theta += std::atan(y);
+                logRho += std::log1p(y * y);
+                // The rest of the sums cannot change the result but for the sign of that
+                // zero, and the quadrature cannot tell the two zeros apart: its sums start at
+                // +0 and add y w and |y| w with finite w > 0, and neither x + 0 nor x - 0
+                // differs from x for an x that is not -0, which a sum starting at +0 never is.
+                if (logRho > kLogRhoInfinito) return 0.0;
+            }
         }
         return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
     };

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -307,13 +308,42 @@ TEST(TabelasGeradas, DurbinWatsonLimitesExatosBitABit) {
         {5000, 11, {0x1.f2f6a4876c7bp+0, 0x1.f0aee7b1fb47dp+0, 0x1.ee0854a5eae62p+0, 0x1.f5389c4f35164p+0,
                     0x1.f2f0c920874d2p+0, 0x1.f04a172ff8a44p+0}},
     };
+    // The C library picks its atan and log1p by processor; these figures are those of its
+    // variants for processors with fused multiply-add. Where it picks others the last bits
+    // may differ in the libm itself, and only the agreement to 1e-12 is checked there.
+    const bool fma = __builtin_cpu_supports("fma");
     for (const Caso& c : casos) {
         const DistribuicaoDurbinWatson::Limites r = DistribuicaoDurbinWatson::LimitesExatos(c.n, c.regressores);
-        for (int v = 0; v < 3; ++v) {
-            EXPECT_EQ(r.dL[v], c.limites[v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " dL " << v;
-            EXPECT_EQ(r.dU[v], c.limites[3 + v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " dU " << v;
+        for (int v = 0; v < 6; ++v) {
+            const double obtido = v < 3 ? r.dL[v] : r.dU[v - 3];
+            if (fma)
+                EXPECT_EQ(obtido, c.limites[v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " " << v;
+            else
+                EXPECT_NEAR(obtido, c.limites[v], 1e-12) << "n " << c.n << " k' " << c.regressores << " " << v;
         }
     }
+}
+
+TEST(TabelasGeradas, DurbinWatsonAtanELog1pDevolvemArgumentosMinusculos) {
+    // The bounds' sums take atan(y) = y below 2^-27 and log1p(z) = z below 2^-54 without
+    // calling the library, which must then return the argument itself, bit for bit (the
+    // sign of a zero included), or the bounds would move.
+    std::vector<double> y = {0.0, 0x1p-1074, 0x1p-1022, 1e-300, 1e-100, 1e-20, 1e-10, 0x1.8p-28,
+                             std::nextafter(0x1p-27, 0.0)};
+    std::vector<double> z = {0.0, 0x1p-1074, 0x1p-1022, 1e-300, 1e-100, 1e-20, 0x1.8p-55,
+                             std::nextafter(0x1p-54, 0.0)};
+    std::mt19937_64 gerador(27);
+    for (int i = 0; i < 20000; ++i) {
+        const double fracao = std::uniform_real_distribution<double>(1.0, 2.0)(gerador);
+        y.push_back(std::ldexp(fracao, -28 - static_cast<int>(gerador() % 900)));
+        z.push_back(std::ldexp(fracao, -55 - static_cast<int>(gerador() % 900)));
+    }
+    const auto mesmosBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (double v : y) {
+        EXPECT_TRUE(mesmosBits(std::atan(v), v)) << std::hexfloat << v;
+        EXPECT_TRUE(mesmosBits(std::atan(-v), -v)) << std::hexfloat << -v;
+    }
+    for (double v : z) EXPECT_TRUE(mesmosBits(std::log1p(v), v)) << std::hexfloat << v;
 }
 
 // ------------------------------------------------------------------ reading
