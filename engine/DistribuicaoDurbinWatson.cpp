@@ -71,9 +71,11 @@ double Distribuicao(const std::vector<double>& l, double c) {
                 theta += std::atan(y);
                 logRho += std::log1p(y * y);
                 // The rest of the sums cannot change the result but for the sign of that
-                // zero, and the quadrature cannot tell the two zeros apart: its sums start at
-                // +0 and add y w and |y| w with finite w > 0, and neither x + 0 nor x - 0
-                // differs from x for an x that is not -0, which a sum starting at +0 never is.
+                // zero, and the quadrature cannot tell the two zeros apart: it adds y w (and
+                // |y| w) with a finite w > 0 to running sums that start at +0 or at the end
+                // of such a sum, and neither x + 0 nor x - 0 differs from x unless x is -0,
+                // which a sum of doubles starting at +0 never is (a zero sum of nonzero
+                // terms is +0, and so is +0 + -0).
                 if (logRho > kLogRhoInfinito) return 0.0;
             }
         }
