@@ -49,41 +49,59 @@ std::vector<double> Autovalores(int n, int regressores, bool superior) {
 // Imhof's formula:
 //   P(Q < 0) = 1/2 - (1/pi) int_0^inf sin(theta(u)) / (u rho(u)) du,
 //   theta(u) = 1/2 sum atan(a(i) u),  rho(u) = prod (1 + a(i)^2 u^2)^(1/4),  a(i) = l(i) - c.
+namespace {
+
+// Adds the terms from a[i] on while they are small; returns where it stopped. A function of
+// its own, so that the two sums stay in registers (in the loop of the calls they cannot).
+[[gnu::noinline]] size_t SomarMinusculos(const double* a, size_t i, size_t m, double u, double& thetaSoma,
+                                         double& logRhoSoma) {
+    double theta = thetaSoma, logRho = logRhoSoma;
+    for (; i < m; ++i) {
+        const double y = a[i] * u;
+        if (!(std::fabs(y) < kArgumentoMinusculo)) break;
+        theta += y;
+        logRho += y * y;
+    }
+    thetaSoma = theta;
+    logRhoSoma = logRho;
+    return i;
+}
+
+// One point of the quadrature: the integrand of Imhof's formula at u, a(i) = l(i) - c.
+double Integrando(const std::vector<double>& termos, double u) {
+    // The vector's own fields would be read again after every call of the library.
+    const double* const a = termos.data();
+    const size_t m = termos.size();
+    double theta = 0.0, logRho = 0.0;
+    // With l ascending (as Autovalores gives it) the small terms y = a u form one stretch.
+    size_t i = 0;
+    while (i < m) {
+        i = SomarMinusculos(a, i, m, u, theta, logRho);
+        for (; i < m; ++i) {
+            const double y = a[i] * u;
+            if (std::fabs(y) < kArgumentoMinusculo) break;
+            theta += std::atan(y);
+            logRho += std::log1p(y * y);
+            // The rest of the sums cannot change the result but for the sign of that zero,
+            // and the quadrature cannot tell the two zeros apart: it adds y w (and |y| w)
+            // with a finite w > 0 to running sums that start at +0 or at the end of such a
+            // sum, and neither x + 0 nor x - 0 differs from x unless x is -0, which a sum of
+            // doubles starting at +0 never is (a zero sum of nonzero terms is +0, and so is
+            // +0 + -0).
+            if (logRho > kLogRhoInfinito) return 0.0;
+        }
+    }
+    return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
+}
+
+}  // namespace
+
 double Distribuicao(const std::vector<double>& l, double c) {
     std::vector<double> a(l.size());
     for (size_t i = 0; i < l.size(); ++i) a[i] = l[i] - c;
-    auto integrando = [&](double u) {
-        double theta = 0.0, logRho = 0.0;
-        // With l ascending (as Autovalores gives it) the small terms y = a u form one stretch,
-        // summed in a loop of its own (no calls in it, so the two sums stay in registers).
-        const size_t m = a.size();
-        size_t i = 0;
-        while (i < m) {
-            for (; i < m; ++i) {
-                const double y = a[i] * u;
-                if (!(std::fabs(y) < kArgumentoMinusculo)) break;
-                theta += y;
-                logRho += y * y;
-            }
-            for (; i < m; ++i) {
-                const double y = a[i] * u;
-                if (std::fabs(y) < kArgumentoMinusculo) break;
-                theta += std::atan(y);
-                logRho += std::log1p(y * y);
-                // The rest of the sums cannot change the result but for the sign of that
-                // zero, and the quadrature cannot tell the two zeros apart: it adds y w (and
-                // |y| w) with a finite w > 0 to running sums that start at +0 or at the end
-                // of such a sum, and neither x + 0 nor x - 0 differs from x unless x is -0,
-                // which a sum of doubles starting at +0 never is (a zero sum of nonzero
-                // terms is +0, and so is +0 + -0).
-                if (logRho > kLogRhoInfinito) return 0.0;
-            }
-        }
-        return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
-    };
     thread_local boost::math::quadrature::exp_sinh<double> quadratura;
     double erro = 0.0;
-    const double integral = quadratura.integrate(integrando, 1e-11, &erro);
+    const double integral = quadratura.integrate([&a](double u) { return Integrando(a, u); }, 1e-11, &erro);
     return 0.5 - integral / kPi;
 }
 

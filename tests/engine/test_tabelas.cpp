@@ -324,6 +324,26 @@ TEST(TabelasGeradas, DurbinWatsonLimitesExatosBitABit) {
     }
 }
 
+TEST(TabelasGeradas, DurbinWatsonDistribuicaoLongaBitABit) {
+    // A long eigenvalue list, its points summed with the small-term stretch and the early
+    // stop: the distribution is still the first implementation's, exactly (c at the smallest
+    // eigenvalue, near the middle, at the bounds' region and above).
+    const auto l = DistribuicaoDurbinWatson::Autovalores(6000, 3, false);
+    const double casos[][2] = {{l.front(), 0x1p-54},
+                               {1.0, 0x1p-51},
+                               {1.95, 0x1.d8866f75f266p-6},
+                               {1.99, 0x1.7470cd7a3ed02p-2},
+                               {2.5, 0x1.0000000000009p+0}};
+    const bool fma = __builtin_cpu_supports("fma");  // as in DurbinWatsonLimitesExatosBitABit
+    for (const auto& c : casos) {
+        const double p = DistribuicaoDurbinWatson::Distribuicao(l, c[0]);
+        if (fma)
+            EXPECT_EQ(p, c[1]) << std::hexfloat << c[0];
+        else
+            EXPECT_NEAR(p, c[1], 1e-12) << c[0];
+    }
+}
+
 TEST(TabelasGeradas, DurbinWatsonAtanELog1pDevolvemArgumentosMinusculos) {
     // The bounds' sums take atan(y) = y below 2^-27 and log1p(z) = z below 2^-54 without
     // calling the library, which must then return the argument itself, bit for bit (the
