@@ -238,29 +238,6 @@ __attribute__((always_inline)) inline void VoltarBlocoQualquer(Volta v, const do
     }
 }
 
-// One block of rows [inicio, inicio + Bloco) of L combinations (x[l], b[l]) into their eight
-// partial sums acc[l]. Every per-row step is the literal one, so the compiler may take the
-// rows of a block, and the combinations, side by side.
-template <Volta V, int L>
-__attribute__((always_inline)) inline void SomarBloco(const double* const* const* x, int m, const double* const* b,
-                                                      double media, double p, double inversoP, const double* y,
-                                                      int inicio, double (*acc)[8]) {
-    double est[L][Bloco];
-    for (int l = 0; l < L; ++l)
-        for (int r = 0; r < Bloco; ++r) est[l][r] = 0.0;
-    for (int j = 0; j < m; ++j) {
-        for (int l = 0; l < L; ++l) {
-            const double bj = b[l][j];
-            const double* xj = x[l][j] + inicio;
-            for (int r = 0; r < Bloco; ++r) est[l][r] = est[l][r] + bj * xj[r];
-        }
-    }
-    for (int l = 0; l < L; ++l) {
-        double* a[1] = {acc[l]};
-        VoltarBloco<V, 1>(est[l], media, p, inversoP, y + inicio, a);
-    }
-}
-
 inline double SomaParciais(const double* acc) {
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
@@ -273,14 +250,20 @@ __attribute__((always_inline)) inline bool Continuar(const double* const* x, int
                                                      double p, const double* y, int n, double limite, int inicio,
                                                      double* acc) {
     const double inversoP = 1.0 / p;
+    double est[Bloco];
+    double* const somas[1] = {acc};
     for (; inicio + Bloco <= n; inicio += Bloco) {
-        double(*a)[8] = reinterpret_cast<double(*)[8]>(acc);
-        SomarBloco<V, 1>(&x, m, &b, media, p, inversoP, y, inicio, a);
+        for (int r = 0; r < Bloco; ++r) est[r] = 0.0;
+        for (int j = 0; j < m; ++j) {
+            const double bj = b[j];
+            const double* xj = x[j] + inicio;
+            for (int r = 0; r < Bloco; ++r) est[r] = est[r] + bj * xj[r];
+        }
+        VoltarBloco<V, 1>(est, media, p, inversoP, y + inicio, somas);
         if (SomaParciais(acc) >= limite) return true;
     }
     const int resto = n - inicio;
     if (resto == 0) return false;
-    double est[Bloco];
     for (int r = 0; r < resto; ++r) est[r] = 0.0;
     for (int j = 0; j < m; ++j) {
         const double bj = b[j];
