@@ -758,8 +758,9 @@ TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
         int maximo;
     };
     const Caso casos[] = {
-        {12, 2, true, TransfLn, 10},      {40, 3, true, TransfInverso, 10},  {90, 4, false, TransfLn, 10000},
-        {150, 4, true, TransfQuadrado, 10}, {211, 5, true, TransfLn, 37},   {300, 5, false, TransfRaiz, 10},
+        {30, 1, false, TransfLn, 10},       {12, 2, true, TransfLn, 10},   {40, 3, true, TransfInverso, 10},
+        {90, 4, false, TransfLn, 10000},    {150, 4, true, TransfQuadrado, 10}, {211, 5, true, TransfLn, 37},
+        {300, 5, false, TransfRaiz, 10},
     };
     long long passadas = 0;
     unsigned semente = 300;
