@@ -578,8 +578,8 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
                 BuscaSimplificada(*this, tabela, maximo, testes, andamento, mantidas, falha);
             } else {
                 std::vector<Candidato> melhores;
-                // Each criterion has its screen; both take the dependent's codes side by side,
-                // eight at most, and the linear one needs two variables.
+                // Each criterion has its screen; both take eight codes at most side by side (the
+                // dependent's, or, when it has one, an independent variable's).
                 std::unique_ptr<TabelaTriagem> triagem;
                 const bool triavel = triagemBusca && k >= 2 && codigosPorVariavel[k - 1].size() <= 8;
                 std::unique_ptr<TabelaTriagemOriginal> triagemOriginal;

@@ -489,16 +489,15 @@ double TModuloCalculo::DurbinWatsonOrdenado(int k, int n, int v, const double* c
 }
 
 double TModuloCalculo::DurbinWatsonVariavel(int k, int n, int v, std::span<const double> res) {
-    if (v == k - 1 || !ordens_) {
+    // Variable v's transformed column, in colunas_.
+    auto coluna = [&] {
         colunas_.resize(n);
         for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
-        return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
-    }
-    const std::vector<int>& ordem = ordens_->Ordem(v, codigos[v], parametros[v], [&](std::vector<int>& o) {
-        colunas_.resize(n);
-        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
-        OrdemDosValores(colunas_.data(), n, o);
-    });
+        return colunas_.data();
+    };
+    if (v == k - 1 || !ordens_) return DurbinWatsonOrdenado(k, n, v, coluna(), res);
+    const std::vector<int>& ordem =
+        ordens_->Ordem(v, codigos[v], parametros[v], [&](std::vector<int>& o) { OrdemDosValores(coluna(), n, o); });
     for (int i = 0; i < n; ++i) residuosOrdenados[i] = res[ordem[i]];
     return SomaDurbinWatson(n);
 }

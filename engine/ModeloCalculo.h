@@ -25,7 +25,7 @@ struct LinhaCalculo {
     std::vector<double> valores;  // k values, one per used variable
     int variavelOrdem = 0;        // variable by which CompararValores orders the row
     int indice = 0;               // the row's place among the used rows
-    double residuo = 0.0;
+    double residuo = 0.0;         // the row's residual (the ordering moves places, not rows)
 };
 
 // Order of the rows for one Durbin-Watson statistic: ascending value of the ordering
@@ -288,9 +288,8 @@ public:
     int tarefasBusca = 0;
     // Whether the general search screens its combinations (TriagemBusca.h under the linear
     // criterion, TriagemOriginal.h under the original scale's) and fits only those that
-    // could enter the list; the kept list is the
-    // same either way. The counts of the last search: combinations passed over by the screen,
-    // and fitted.
+    // could enter the list; the kept list is the same either way. The counts of the last
+    // search: combinations passed over by the screen, and fitted.
     bool triagemBusca = true;
     long long combinacoesPassadas = 0;
     long long combinacoesAjustadas = 0;

@@ -164,9 +164,10 @@ TriagemBusca::TriagemBusca(const TabelaTriagem& tabela) : t_(tabela), m_(tabela.
     rUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
     somasUltima_.assign(static_cast<size_t>(m_) * 8, 0.0);
     numUltima_ = static_cast<int>(tabela.tabela.codigos[tabela.ordem[m_ - 1]].size());
-    faixaUltima_ = tabela.tabela.codigos[m_].size() == 1 && numUltima_ > 1;
-    bloco_ = faixaUltima_ && m_ >= 2;
-    if (bloco_) {
+    // (With one independent variable the dependent's single lane serves: such a search is a
+    // handful of combinations.)
+    faixaUltima_ = tabela.tabela.codigos[m_].size() == 1 && numUltima_ > 1 && m_ >= 2;
+    if (faixaUltima_) {
         numPenultima_ = static_cast<int>(tabela.tabela.codigos[tabela.ordem[m_ - 2]].size());
         rPenultima_.assign(static_cast<size_t>(m_) * 8, 0.0);
         somasPenultima_.assign(static_cast<size_t>(m_) * 8, 0.0);
@@ -262,31 +263,6 @@ void TriagemBusca::Ultima() {
     Entradas(t_.comUltima, rUltima_, somasUltima_, ultimaValidas_, j, somaUltima);
     const v8d soma = Carregar(somaUltima);
     const v8d sPrefixo = Carregar(&s_[static_cast<size_t>(j) * 8]);
-    if (faixaUltima_) {
-        // One code of the dependent: its entry of the factor for every digit at once.
-        const int dep = t.base[t_.k - 1];
-        v8d acc = Carregar(&t_.comUltima[static_cast<size_t>(dep) * 8]);
-        for (int l = 0; l < j; ++l) acc -= h_[static_cast<size_t>(l) * 8] * Carregar(&rUltima_[static_cast<size_t>(l) * 8]);
-        v8d inv = {};
-        for (int c = 0; c < numUltima_; ++c) {
-            const int cc = t.base[t_.ordem[j]] + c;
-            const double pivo = 1.0 - soma[c];
-            ultimaOk_[c] = t_.triavel[cc] && pivo > 0.0;
-            inv[c] = ultimaOk_[c] ? 1.0 / std::sqrt(pivo) : 0.0;
-            if (!std::isfinite(inv[c])) ultimaOk_[c] = 0, inv[c] = 0.0;
-        }
-        const v8d inv2 = inv * inv;
-        const v8d n = n_[j] * (1.0 + soma * inv2) + inv2;
-        const v8d h = acc * inv;
-        const v8d sc = 1.0 - (sPrefixo[0] + h * h);
-        for (int c = 0; c < numUltima_; ++c) {
-            ultimaN_[c] = n[c];
-            ultimaS_[c * 8] = sc[c];
-        }
-        ultimaPronta_ = true;
-        thetaPronto_ = 0;
-        return;
-    }
     for (int c = 0; c < numUltima_; ++c) {
         const int cc = t.base[t_.ordem[j]] + c;
         ultimaOk_[c] = 0;
@@ -414,13 +390,12 @@ double TriagemBusca::LimiarUltima(double corte) {
 
 uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
     const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
-    const int numPrefixo = bloco_ ? m_ - 2 : m_ - 1;
+    const int numPrefixo = faixaUltima_ ? m_ - 2 : m_ - 1;
     // The first prefix column whose digit changed; columns before it stand.
     int j = 0;
     while (j < numPrefixo && digitos_[j] == digitos[t_.ordem[j]]) ++j;
     if (falhou_ && j > validas_) {
-        ajustados += ultimo - primeiro;
-        return todos;
+        return Registrar(todos, primeiro, ultimo);
     }
     if (j < validas_) {
         validas_ = j;
@@ -435,41 +410,25 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
             // The later columns' digits are no longer those they were built for.
             for (int l = validas_ + 1; l < numPrefixo; ++l) digitos_[l] = -1;
             falhou_ = true;
-            ajustados += ultimo - primeiro;
-            return todos;
+            return Registrar(todos, primeiro, ultimo);
         }
         ++validas_;
     }
-    if (!ultimaPronta_) bloco_ ? Bloco() : Ultima();
+    if (!ultimaPronta_) faixaUltima_ ? Bloco() : Ultima();
     const TabelaAjusteRapido& t = t_.tabela;
     const int dep = t.base[t_.k - 1];
-    if (bloco_) {
+    if (faixaUltima_) {
         const int a = digitos[t_.ordem[m_ - 2]];
         const double theta = t_.triavel[dep] && corte > 0.0 ? LimiarLinha(a, corte) : Infinito;
         const double* s = &blocoS_[a * 8];
         uint32_t ajustar = 0;
         for (int u = primeiro; u < ultimo; ++u)
             if (!(s[u] > theta)) ajustar |= 1u << u;
-        const int numAjustar = Contar(ajustar);
-        ajustados += numAjustar;
-        passados += (ultimo - primeiro) - numAjustar;
-        return ajustar;
-    }
-    if (faixaUltima_) {
-        // One code of the dependent; the lanes are the last independent variable's digits.
-        uint32_t ajustar = 0;
-        const double theta = t_.triavel[dep] && corte > 0.0 ? LimiarUltima(corte) : Infinito;
-        for (int u = primeiro; u < ultimo; ++u)
-            if (!ultimaOk_[u] || !(ultimaS_[u * 8] > theta)) ajustar |= 1u << u;
-        const int numAjustar = Contar(ajustar);
-        ajustados += numAjustar;
-        passados += (ultimo - primeiro) - numAjustar;
-        return ajustar;
+        return Registrar(ajustar, primeiro, ultimo);
     }
     const int c = digitos[t_.ordem[m_ - 1]];
     if (!ultimaOk_[c] || !(corte > 0.0)) {
-        ajustados += ultimo - primeiro;
-        return todos;
+        return Registrar(todos, primeiro, ultimo);
     }
     const double theta = LimiarUltima(corte);
     const double* s = &ultimaS_[c * 8];
@@ -477,6 +436,11 @@ uint32_t TriagemBusca::Triar(const int* digitos, int primeiro, int ultimo, doubl
     for (int d = primeiro; d < ultimo; ++d) {
         if (!t_.triavel[dep + d] || !(s[d] > theta)) ajustar |= 1u << d;
     }
+    return Registrar(ajustar, primeiro, ultimo);
+}
+
+// Counts what a call passed over and sent to the kernel.
+uint32_t TriagemBusca::Registrar(uint32_t ajustar, int primeiro, int ultimo) {
     const int numAjustar = Contar(ajustar);
     ajustados += numAjustar;
     passados += (ultimo - primeiro) - numAjustar;

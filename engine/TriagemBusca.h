@@ -67,14 +67,15 @@ private:
     double Limiar(double n, double corte);
     double LimiarUltima(double corte);
     double LimiarLinha(int a, double corte);
+    uint32_t Registrar(uint32_t ajustar, int primeiro, int ultimo);
 
     const TabelaTriagem& t_;
     int m_ = 0;  // independent variables; the first m − 1 of TabelaTriagem::ordem (m − 2 in a
                  // block) form the prefix
+    // One code of the dependent and two independent variables or more, the last with several
+    // codes: the lanes are its digits, the factor is kept for the first m − 2 and every pair
+    // of digits of the last two is screened from it at once (Bloco).
     bool faixaUltima_ = false;
-    // One code of the dependent and two independent variables or more: the factor is kept for
-    // the first m − 2 and every pair of digits of the last two is screened from it at once.
-    bool bloco_ = false;
     // The prefix's factor, built column by column and kept while only later variables change.
     std::vector<double> r_;      // column j of the factor at r_[j·m .. j·m + j)
     std::vector<double> inv_;    // 1 / diagonal

@@ -111,8 +111,6 @@ constexpr double MargemExp = 1e-12;
 // Rows between two looks at the running sums.
 constexpr int Bloco = 32;
 
-using v8d = double __attribute__((vector_size(64)));
-
 // The back-transforms of Destransformar, value for value, without recording math errors
 // (a combination whose back-transform would record one fails literally anyway).
 enum class Volta {
@@ -408,6 +406,32 @@ FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
     }
 }
 
+// The lanes `faixas` of a screen call passed together: lane d with the slopes b[j][d], the
+// back-transform and mean of the dependent's column colunasDep[d] and, with `ultimas`, the
+// last variable's column ultimas[d]. Bit d set for each lane whose sum does not reach
+// `limite`: the kernel fits it.
+uint32_t PassarFaixas(const TabelaAjusteRapido& t, const TabelaTriagemOriginal& o, const double* const* x,
+                      const double* const* ultimas, const Faixas8* b, const int* faixas, int numFaixas,
+                      const int* colunasDep, double limite) {
+    const int m = t.k - 1;
+    Volta voltas[8];
+    double medias[8], bFaixas[64 * 8];
+    for (int q = 0; q < numFaixas; ++q) {
+        const int d = faixas[q], c = colunasDep[d];
+        const Volta v = TipoVolta(t.codigoColuna[c]);
+        voltas[d] = v == Volta::Exponencial ? Volta::ExpCota : v;
+        medias[d] = t.medias[c];
+    }
+    std::memcpy(bFaixas, b, sizeof(double) * 8 * m);
+    const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
+        x, ultimas, m, bFaixas, faixas, numFaixas, voltas, medias, t.parametroDependente, o.dependente.data(), t.n,
+        limite);
+    uint32_t ajustar = 0;
+    for (int q = 0; q < numFaixas; ++q)
+        if (!(alcancou >> faixas[q] & 1u)) ajustar |= 1u << faixas[q];
+    return ajustar;
+}
+
 uint64_t Bits(double v) {
     uint64_t b;
     std::memcpy(&b, &v, sizeof b);
@@ -565,7 +589,7 @@ bool TriagemOriginal::Eliminar(const int* coluna) {
 // for operation, on the leading block eliminated once; so its slopes are the literal
 // kernel's bits for that combination, as in the dependent's lanes.
 uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int primeiro, int ultimo, double limite) {
-    const int k = t_.k, n = t_.n, m = k - 1, ultima = k - 2;
+    const int k = t_.k, n = t_.n, ultima = k - 2;
     const size_t nc = t_.numColunas;
     const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
     const int dep = t_.base[k - 1], base = t_.base[ultima];
@@ -588,27 +612,18 @@ uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int p
 
     // The lanes that can be screened, their estimates formed together.
     uint32_t ajustar = 0;
-    int faixas[8], numFaixas = 0;
-    Volta voltas[8];
-    double medias[8], bFaixas[64 * 8];
+    int faixas[8], numFaixas = 0, colunasDep[8];
     const double* ultimas[8];
-    const Volta v = TipoVolta(t_.codigoColuna[dep]);
     for (int d = primeiro; d < ultimo; ++d) {
         if (!t_.valida[base + d] || !(pivos[d] != 0.0)) {
             ajustar |= 1u << d;
             continue;
         }
         faixas[numFaixas++] = d;
-        voltas[d] = v == Volta::Exponencial ? Volta::ExpCota : v;
-        medias[d] = t_.medias[dep];
+        colunasDep[d] = dep;
         ultimas[d] = &o_.x[static_cast<size_t>(base + d) * n];
     }
-    std::memcpy(bFaixas, b, sizeof(double) * 8 * m);
-    const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
-        x, ultimas, m, bFaixas, faixas, numFaixas, voltas, medias, t_.parametroDependente, o_.dependente.data(), n,
-        limite);
-    for (int q = 0; q < numFaixas; ++q)
-        if (!(alcancou >> faixas[q] & 1u)) ajustar |= 1u << faixas[q];
+    ajustar |= PassarFaixas(t_, o_, x, ultimas, b, faixas, numFaixas, colunasDep, limite);
     return ajustar;
 }
 
@@ -617,10 +632,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
     const int k = t_.k, n = t_.n, m = k - 1;
     const size_t nc = t_.numColunas;
     const double sst = t_.somaQuadradosDependente;
-    auto todosAoKernel = [&] {
-        ajustados += ultimo - primeiro;
-        return todos;
-    };
+    auto todosAoKernel = [&] { return Registrar(todos, primeiro, ultimo); };
     if (!(corte > -Infinito) || !(sst > 0.0) || !std::isfinite(sst)) return todosAoKernel();
     const double limite = Limite(corte);
     if (std::isnan(limite)) return todosAoKernel();
@@ -634,14 +646,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         if (!t_.valida[coluna[v]]) return todosAoKernel();
         x[v] = &o_.x[static_cast<size_t>(coluna[v]) * n];
     }
-    if (faixaUltima_) {
-        const uint32_t ajustar = TriarUltima(coluna, x, primeiro, ultimo, limite);
-        int numAjustar = 0;
-        for (int d = primeiro; d < ultimo; ++d) numAjustar += (ajustar >> d) & 1u;
-        ajustados += numAjustar;
-        passados += (ultimo - primeiro) - numAjustar;
-        return ajustar;
-    }
+    if (faixaUltima_) return Registrar(TriarUltima(coluna, x, primeiro, ultimo, limite), primeiro, ultimo);
     if (!Eliminar(coluna)) return todosAoKernel();
     nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
 
@@ -654,7 +659,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs1, b1);
         for (int j = 0; j < m; ++j) b_[j][primeiro] = b1[j];
     } else {
-        for (int i = 0; i < m; ++i) rhs_[i] = v8d{};
+        for (int i = 0; i < m; ++i) rhs_[i] = Faixas8{};
         for (int d = primeiro; d < ultimo; ++d)
             for (int i = 0; i < m; ++i) rhs_[i][d] = t_.centrados[coluna[i] * nc + dep + d];
         nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs_.data(), b_.data());
@@ -662,26 +667,20 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
 
     // The dependent's codes side by side, their estimates formed together.
     uint32_t ajustar = 0;
-    int faixas[8], numFaixas = 0;
-    Volta voltas[8];
-    double medias[8], bFaixas[64 * 8];
+    int faixas[8], numFaixas = 0, colunasDep[8];
     for (int d = primeiro; d < ultimo; ++d) {
-        const int c = dep + d;
-        if (!t_.valida[c]) {
+        colunasDep[d] = dep + d;
+        if (t_.valida[dep + d])
+            faixas[numFaixas++] = d;
+        else
             ajustar |= 1u << d;
-            continue;
-        }
-        faixas[numFaixas++] = d;
-        const Volta v = TipoVolta(t_.codigoColuna[c]);
-        voltas[d] = v == Volta::Exponencial ? Volta::ExpCota : v;
-        medias[d] = t_.medias[c];
     }
-    std::memcpy(bFaixas, b_.data(), sizeof(double) * 8 * m);
-    const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
-        x, nullptr, m, bFaixas, faixas, numFaixas, voltas, medias, t_.parametroDependente, o_.dependente.data(), n,
-        limite);
-    for (int q = 0; q < numFaixas; ++q)
-        if (!(alcancou >> faixas[q] & 1u)) ajustar |= 1u << faixas[q];
+    ajustar |= PassarFaixas(t_, o_, x, nullptr, b_.data(), faixas, numFaixas, colunasDep, limite);
+    return Registrar(ajustar, primeiro, ultimo);
+}
+
+// Counts what a call passed over and sent to the kernel.
+uint32_t TriagemOriginal::Registrar(uint32_t ajustar, int primeiro, int ultimo) {
     int numAjustar = 0;
     for (int d = primeiro; d < ultimo; ++d) numAjustar += (ajustar >> d) & 1u;
     ajustados += numAjustar;

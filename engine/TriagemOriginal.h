@@ -169,6 +169,7 @@ private:
     bool PrefixoNovo(const int* coluna);
     bool Eliminar(const int* coluna);
     uint32_t TriarUltima(const int* coluna, const double** x, int primeiro, int ultimo, double limite);
+    uint32_t Registrar(uint32_t ajustar, int primeiro, int ultimo);
 
     const TabelaTriagemOriginal& o_;
     const TabelaAjusteRapido& t_;
@@ -176,8 +177,7 @@ private:
     EliminacaoPorUltima eliminacao_;
     std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
     bool prefixoPronto_ = false;
-    using v8d = double __attribute__((vector_size(64)));
-    std::vector<v8d> rhs_, b_;  // the dependent's codes side by side, one lane each
+    std::vector<Faixas8> rhs_, b_;  // the dependent's codes side by side, one lane each
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;
