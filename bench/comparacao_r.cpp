@@ -45,6 +45,7 @@
 #include "engine/AjusteRapido.h"
 #include "engine/GuardaErroMatematico.h"
 #include "engine/TriagemBusca.h"
+#include "engine/TriagemOriginal.h"
 #include "platform/core/NumeroTexto.h"
 
 namespace {
@@ -200,6 +201,7 @@ int Medir(const std::string& nome, int criterio, bool triagem, long long limite)
         const auto inicioTabelas = std::chrono::steady_clock::now();
         TabelaAjusteRapido tabela(motor, CodigosDaBusca(motor), criterio);
         if (triagem && criterio == 0) TabelaTriagem triada(tabela);
+        if (triagem && criterio == 1) TabelaTriagemOriginal triada(tabela);
         tabelas = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioTabelas).count();
     }
     const double inicio = TempoCpu();

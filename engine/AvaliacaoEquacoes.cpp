@@ -16,6 +16,7 @@
 #include "engine/GuardaErroMatematico.h"
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
+#include "model/ModeloArquivo.h"
 #include "model/Transformacoes.h"
 #include "platform/core/Trabalhadores.h"
 
@@ -338,7 +339,7 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
             // Every worker has gone without taking it: none could be set up.
             if (!a.pronta) {
                 if (falhaTrabalhador) std::rethrow_exception(falhaTrabalhador);
-                throw std::runtime_error("Memória insuficiente");
+                throw std::runtime_error(MsgMemoriaInsuficiente);
             }
         }
         for (long e = 0; e < a.erros; ++e) SinalizarErroMatematico(a.primeiroErro);

@@ -26,12 +26,12 @@
 #include "engine/ModeloCalculo.h"
 #include "engine/TriagemBusca.h"
 #include "engine/TriagemOriginal.h"
+#include "model/ModeloArquivo.h"
 #include "model/Transformacoes.h"
 #include "platform/core/Trabalhadores.h"
 
 namespace {
 
-constexpr const char* MsgMemoriaInsuficiente = "Memória insuficiente";
 constexpr uint64_t Saturado = std::numeric_limits<uint64_t>::max();
 
 uint64_t MultiplicarSaturando(uint64_t a, uint64_t b) {

@@ -13,12 +13,12 @@
 #include <stdexcept>
 
 #include "engine/NucleoAjuste.h"
+#include "model/ModeloArquivo.h"
 #include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
 namespace {
 
-constexpr const char* MsgMemoriaInsuficiente = "Memória insuficiente";
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // a / b, recording a division by zero instead of performing it.
