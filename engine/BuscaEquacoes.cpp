@@ -566,6 +566,10 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
             !mostrarProgresso);
     andamento = AndamentoBusca(janela.get(), passos);
 
+    // The Durbin-Watson bounds hang on the rows and the regressors only: the tables may work
+    // them out while the search runs (at many thousand rows they take a while).
+    if (calcularDurbinWatson && k >= 2 && servicos.tabelas) servicos.tabelas->AnteciparDurbinWatson(numDados, k - 1);
+
     ListaEquacoes mantidas;
     bool ajustouAlgum = false;
     TipoErroMatematico falha = TipoErroMatematico::Singularidade;

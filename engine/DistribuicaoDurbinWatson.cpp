@@ -151,15 +151,9 @@ double Quantil(const std::vector<double>& l, double alfa) {
     return 0.5 * (a + b);
 }
 
-Limites LimitesExatos(int n, int regressores) {
-    static std::mutex trava;
-    static std::map<std::pair<int, int>, Limites> lembrados;
-    const std::pair<int, int> chave{n, regressores};
-    {
-        std::lock_guard<std::mutex> g(trava);
-        const auto it = lembrados.find(chave);
-        if (it != lembrados.end()) return it->second;
-    }
+namespace {
+
+Limites Calcular(int n, int regressores) {
     // The six quantiles side by side: for thousands of observations each takes a while.
     Limites r{};
     std::vector<std::future<double>> quantis;
@@ -172,9 +166,45 @@ Limites LimitesExatos(int n, int regressores) {
         r.dL[v] = quantis[v].get();
         r.dU[v] = quantis[kSignificancias.size() + v].get();
     }
-    std::lock_guard<std::mutex> g(trava);
-    lembrados.emplace(chave, r);
     return r;
+}
+
+// The bounds of each (n, k') asked for in the process: worked out once, on a thread of their
+// own, and then remembered. Whoever asks while they are being worked out waits for them.
+// A computation that failed is forgotten when its error is passed on, so that the next
+// request tries again. (At exit the map waits for a computation still under way.)
+struct Lembrado {
+    std::shared_future<Limites> limites;
+    uint64_t id = 0;  // tells a computation from a later one of the same (n, k')
+};
+std::mutex trava;
+std::map<std::pair<int, int>, Lembrado> lembrados;
+uint64_t lancados = 0;
+
+Lembrado Lancar(int n, int regressores) {
+    std::lock_guard<std::mutex> g(trava);
+    Lembrado& l = lembrados[{n, regressores}];
+    if (!l.limites.valid()) l = {std::async(std::launch::async, Calcular, n, regressores).share(), ++lancados};
+    return l;
+}
+
+}  // namespace
+
+void Antecipar(int n, int regressores) {
+    if (regressores < 0 || n < regressores + 2) return;
+    Lancar(n, regressores);
+}
+
+Limites LimitesExatos(int n, int regressores) {
+    const Lembrado l = Lancar(n, regressores);
+    try {
+        return l.limites.get();
+    } catch (...) {
+        std::lock_guard<std::mutex> g(trava);
+        const auto it = lembrados.find({n, regressores});
+        if (it != lembrados.end() && it->second.id == l.id) lembrados.erase(it);
+        throw;
+    }
 }
 
 }  // namespace DistribuicaoDurbinWatson

@@ -39,4 +39,8 @@ struct Limites {
 };
 Limites LimitesExatos(int n, int regressores);
 
+// Starts working out the bounds of (n, k') on a thread of their own and returns at once, so
+// that LimitesExatos finds them ready or under way. Does nothing for n < k' + 2.
+void Antecipar(int n, int regressores);
+
 }  // namespace DistribuicaoDurbinWatson

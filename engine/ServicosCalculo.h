@@ -67,6 +67,10 @@ public:
     // regressors, from the "DURB" table (n from 41 to 44 reads the row of 40, n above 40 the
     // row of the multiple of 5 below it); outside it, the exact bounds.
     virtual void LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) = 0;
+    // Told ahead of the first LimitesDurbinWatson of (n, regressores), so that bounds that take
+    // a while can be worked out in the background meanwhile. Returns at once; errors are left
+    // to LimitesDurbinWatson.
+    virtual void AnteciparDurbinWatson(int /*n*/, int /*regressores*/) {}
     // Two-sided 80 % critical value of Student's t for d degrees of freedom: the exact
     // quantile, read from no file.
     virtual double ValorCriticoStudent(int d) = 0;

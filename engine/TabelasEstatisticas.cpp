@@ -20,7 +20,13 @@ constexpr double kPi = 3.141592653589793238462643383279502884;
 constexpr int kPrimeiraLinhaDurbinWatson = 15;
 constexpr int kUltimaLinhaDurbinWatson = 100;
 constexpr int kUltimoBlocoDurbinWatson = 5;
+
+// Outside the table's rows (n = 15 .. 100) or blocks (one to five regressors) its values
+// belong to another model: the bounds of this one are worked out exactly instead.
+bool ForaDaTabelaDurbinWatson(int n, int regressores) {
+    return n < kPrimeiraLinhaDurbinWatson || n > kUltimaLinhaDurbinWatson || regressores > kUltimoBlocoDurbinWatson;
 }
+}  // namespace
 
 namespace TabelasEstatisticas {
 
@@ -140,12 +146,14 @@ double TabelasArquivos::ValorCriticoF(int m, int d, int nivel) {
     return tabela.Ler(PosicaoSnedecor(LinhaSnedecor(d), ColunaSnedecor(m), nivel));
 }
 
+void TabelasArquivos::AnteciparDurbinWatson(int n, int regressores) {
+    if (regressores > 0 && ForaDaTabelaDurbinWatson(n, regressores)) DistribuicaoDurbinWatson::Antecipar(n, regressores);
+}
+
 void TabelasArquivos::LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) {
     ExigirPositivo(regressores, "number of regressors");
     if (nivel < 1 || nivel > 3) throw std::invalid_argument("Durbin-Watson level must be 1, 2 or 3");
-    // Outside the table's rows (n = 15 .. 100) or blocks (one to five regressors) its
-    // values belong to another model: the bounds of this one are worked out exactly instead.
-    if (n < kPrimeiraLinhaDurbinWatson || n > kUltimaLinhaDurbinWatson || regressores > kUltimoBlocoDurbinWatson) {
+    if (ForaDaTabelaDurbinWatson(n, regressores)) {
         DistribuicaoDurbinWatson::Limites limites;
         try {
             limites = DistribuicaoDurbinWatson::LimitesExatos(n, regressores);

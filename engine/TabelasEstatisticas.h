@@ -43,6 +43,7 @@ public:
     explicit TabelasArquivos(std::string pasta);
     double ValorCriticoF(int m, int d, int nivel) override;
     void LimitesDurbinWatson(int n, int regressores, int nivel, double& dL, double& dU) override;
+    void AnteciparDurbinWatson(int n, int regressores) override;
     double ValorCriticoStudent(int d) override;
 
 private:

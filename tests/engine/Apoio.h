@@ -3,6 +3,7 @@
 // baltimore sample, a scripted progress window, a scripted chooser and fixed tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -135,6 +136,13 @@ public:
     void LimitesDurbinWatson(int, int, int nivel, double& l, double& u) override {
         l = dL[nivel - 1];
         u = dU[nivel - 1];
+        ++leiturasDurbinWatson;
+    }
+    // (n, k') of every AnteciparDurbinWatson, and the Durbin-Watson reads made before it.
+    std::vector<std::array<int, 3>> antecipados;
+    int leiturasDurbinWatson = 0;
+    void AnteciparDurbinWatson(int n, int regressores) override {
+        antecipados.push_back({n, regressores, leiturasDurbinWatson});
     }
     double ValorCriticoStudent(int) override { return 1.5; }
 };

@@ -14,6 +14,7 @@
 
 #include "Apoio.h"
 #include "engine/AjusteRapido.h"
+#include "engine/DistribuicaoDurbinWatson.h"
 #include "engine/GuardaErroMatematico.h"
 #include "engine/NucleoAjuste.h"
 #include "engine/TriagemBusca.h"
@@ -333,10 +334,37 @@ TEST(Busca, EscolhaConfirmadaEGravada) {
         EXPECT_EQ(m->variaveis[p].transformacao, e.transformacoes[p]);
         EXPECT_EQ(m->variaveis[p].coeficiente, e.coeficientes[p]);
     }
+    // The tables were told the Durbin-Watson bounds to come before the first was read.
+    using Antecipado = std::array<int, 3>;
+    EXPECT_EQ(s.tabelas->antecipados, (std::vector<Antecipado>{{211, 3, 0}}));
+    EXPECT_GT(s.tabelas->leiturasDurbinWatson, 0);
     // A new search over the same list discards the chosen record with it.
     motor.CalcularEquacoes(1, 10, 0, false, m->equacoes, TodosTestes(), false, false);
     EXPECT_EQ(motor.equacaoEscolhida, nullptr);
+    EXPECT_EQ(s.tabelas->antecipados.size(), 1u);  // no Durbin-Watson asked this time
     EXPECT_FALSE(motor.GravarResultados(m.get()));
+}
+
+TEST(Busca, LimitesDurbinWatsonCalculadosDuranteABusca) {
+    // Beyond the "DURB" table the bounds are worked out on threads of their own while the
+    // search runs; the verdicts read the same doubles as the quantiles worked out directly.
+    // 173 of baltimore's rows: an n no other test asks for, so the bounds are not yet known.
+    ServicosTeste s(false);
+    auto m = apoio::ModeloBaltimore({"SQFT", "AGE", "LOTSZ"});
+    for (size_t r = 173; r < m->dados.size(); ++r) m->dados[r].considerado = false;
+    TModuloCalculo motor(m.get(), false, false);
+    ASSERT_EQ(motor.numDados, 173);
+    motor.tarefasBusca = 4;
+    ListaEquacoes lista;
+    motor.CalcularEquacoes(1, 20, 0, true, lista, TodosTestes(), false, false);
+    ASSERT_EQ(lista.size(), 20u);
+    for (const auto& r : lista) EXPECT_EQ(r->veredictosDurbinWatson.size(), 4u);
+    const DistribuicaoDurbinWatson::Limites limites = DistribuicaoDurbinWatson::LimitesExatos(173, 3);
+    for (size_t v = 0; v < 3; ++v) {
+        const double alfa = DistribuicaoDurbinWatson::kSignificancias[v];
+        EXPECT_EQ(limites.dL[v], DistribuicaoDurbinWatson::Quantil(DistribuicaoDurbinWatson::Autovalores(173, 3, false), alfa));
+        EXPECT_EQ(limites.dU[v], DistribuicaoDurbinWatson::Quantil(DistribuicaoDurbinWatson::Autovalores(173, 3, true), alfa));
+    }
 }
 
 TEST(Busca, CombinacoesDegeneradasSaoPuladas) {

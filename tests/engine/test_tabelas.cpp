@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -322,6 +324,32 @@ TEST(TabelasGeradas, DurbinWatsonLimitesExatosBitABit) {
                 EXPECT_NEAR(obtido, c.limites[v], 1e-12) << "n " << c.n << " k' " << c.regressores << " " << v;
         }
     }
+}
+
+TEST(TabelasGeradas, DurbinWatsonLimitesAntecipadosEPedidosDeVariasThreads) {
+    // Told ahead and then asked from four threads at once: one computation, whose bounds are
+    // the quantiles worked out directly, to the bit.
+    DistribuicaoDurbinWatson::Antecipar(611, 7);
+    std::vector<DistribuicaoDurbinWatson::Limites> obtidos(4);
+    {
+        std::vector<std::thread> threads;
+        for (auto& o : obtidos) threads.emplace_back([&o] { o = DistribuicaoDurbinWatson::LimitesExatos(611, 7); });
+        for (auto& t : threads) t.join();
+    }
+    for (size_t v = 0; v < 3; ++v) {
+        const double alfa = DistribuicaoDurbinWatson::kSignificancias[v];
+        const double dL = DistribuicaoDurbinWatson::Quantil(DistribuicaoDurbinWatson::Autovalores(611, 7, false), alfa);
+        const double dU = DistribuicaoDurbinWatson::Quantil(DistribuicaoDurbinWatson::Autovalores(611, 7, true), alfa);
+        for (const auto& o : obtidos) {
+            EXPECT_EQ(o.dL[v], dL) << v;
+            EXPECT_EQ(o.dU[v], dU) << v;
+        }
+    }
+    // Too few observations: nothing is started, and each request fails on its own (a failure
+    // is not remembered in place of the bounds).
+    DistribuicaoDurbinWatson::Antecipar(5, 4);
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_THROW(DistribuicaoDurbinWatson::LimitesExatos(5, 4), std::invalid_argument) << vez;
 }
 
 TEST(TabelasGeradas, DurbinWatsonDistribuicaoLongaBitABit) {
