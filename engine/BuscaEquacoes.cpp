@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -64,16 +65,47 @@ public:
         }
     }
     const std::vector<Candidato>& Lista() const { return heap_; }  // in no particular order
-    // The smallest value kept when the list is full (a value below it cannot enter); minus
-    // infinity before.
-    double Corte() const {
-        if (static_cast<int>(heap_.size()) < maximo_ || heap_.empty()) return -std::numeric_limits<double>::infinity();
-        return heap_.front().valor;
-    }
 
 private:
     int maximo_;
     std::vector<Candidato> heap_;
+};
+
+// The best `maximo` values any worker has fitted so far. Once there are `maximo` of them
+// their smallest is a cut every worker may pass below: the merged list keeps only values at
+// or above it. Each combination is fitted once, so no value is counted twice.
+class CorteComum {
+public:
+    explicit CorteComum(int maximo) : maximo_(maximo) {}
+    double Valor() const { return corte_.load(std::memory_order_relaxed); }
+    void Oferecer(const double* valores, const bool* ok, int quantos) {
+        // A value at or below the cut cannot raise it (nor can a NaN, which no list keeps
+        // ahead of a number).
+        const double corte = Valor();
+        bool algum = false;
+        for (int q = 0; q < quantos && !algum; ++q) algum = ok[q] && valores[q] > corte;
+        if (!algum) return;
+        std::lock_guard<std::mutex> trava(mutex_);
+        for (int q = 0; q < quantos; ++q) {
+            const double v = valores[q];
+            if (!ok[q] || !(v > corte)) continue;
+            if (static_cast<int>(menores_.size()) < maximo_) {
+                menores_.push_back(v);
+                std::push_heap(menores_.begin(), menores_.end(), std::greater<double>());
+            } else if (v > menores_.front()) {
+                std::pop_heap(menores_.begin(), menores_.end(), std::greater<double>());
+                menores_.back() = v;
+                std::push_heap(menores_.begin(), menores_.end(), std::greater<double>());
+            }
+        }
+        if (static_cast<int>(menores_.size()) == maximo_) corte_.store(menores_.front(), std::memory_order_relaxed);
+    }
+
+private:
+    int maximo_;
+    std::mutex mutex_;
+    std::vector<double> menores_;  // a heap whose top is the smallest
+    std::atomic<double> corte_{-std::numeric_limits<double>::infinity()};
 };
 
 // The progress bar of a search, in steps of whole combinations scaled into the bar's int
@@ -280,10 +312,12 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
         std::atomic<uint64_t> proximo{1};
         std::atomic<uint64_t> feitos{1};
         std::atomic<bool> parar{false};
-        // The highest cut any worker's full list has reached. The merged list keeps only values
-        // at or above it (that worker alone holds `maximo` of them), so any worker may pass over
-        // what falls strictly below it.
-        std::atomic<double> corteComum{-std::numeric_limits<double>::infinity()};
+        // The cut of every worker's screen: the first combination's value counts too.
+        CorteComum corteComum(maximo);
+        if (!resultados[0].melhores.empty()) {
+            const bool ajustou = true;
+            corteComum.Oferecer(&resultados[0].melhores[0].valor, &ajustou, 1);
+        }
         std::mutex mutex;
         std::condition_variable terminou;
         unsigned ativas = 0;
@@ -298,10 +332,21 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                 double valores[Lote];
                 bool ok[Lote];
                 uint64_t ordens[Lote];
+                // The screen of the criterion in use, if any.
+                std::unique_ptr<TriagemBusca> tela;
+                std::unique_ptr<TriagemOriginal> telaOriginal;
+                if (triagem) tela = std::make_unique<TriagemBusca>(*triagem);
+                else if (triagemOriginal) telaOriginal = std::make_unique<TriagemOriginal>(*triagemOriginal);
+                const bool triando = tela || telaOriginal;
+                // The variable whose codes the screen takes side by side; the ones after it
+                // have a single code.
+                const int faixa = tela ? tela->VariavelFaixas() : telaOriginal ? telaOriginal->VariavelFaixas() : k - 1;
+                const int numFaixa = static_cast<int>(base[faixa]);
                 // Fits the first `quantos` combinations of `lote` (place ordens[q]) and keeps
                 // what they give.
                 auto ajustarLote = [&](int quantos) {
                     ajustador.AjustarLote(lote.data(), quantos, valores, ok);
+                    if (triando) corteComum.Oferecer(valores, ok, quantos);
                     bool falhou = false;
                     for (int q = 0; q < quantos; ++q) {
                         if (ok[q]) {
@@ -317,16 +362,6 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                     if (falhou) LimparErroMatematico();
                     res.ajustadas += quantos;
                 };
-                // The screen of the criterion in use, if any.
-                std::unique_ptr<TriagemBusca> tela;
-                std::unique_ptr<TriagemOriginal> telaOriginal;
-                if (triagem) tela = std::make_unique<TriagemBusca>(*triagem);
-                else if (triagemOriginal) telaOriginal = std::make_unique<TriagemOriginal>(*triagemOriginal);
-                const bool triando = tela || telaOriginal;
-                // The variable whose codes the screen takes side by side; the ones after it
-                // have a single code.
-                const int faixa = tela ? tela->VariavelFaixas() : telaOriginal ? telaOriginal->VariavelFaixas() : k - 1;
-                const int numFaixa = static_cast<int>(base[faixa]);
                 while (!parar.load(std::memory_order_relaxed)) {
                     const uint64_t inicio = proximo.fetch_add(bloco, std::memory_order_relaxed);
                     if (inicio >= total) break;
@@ -342,15 +377,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
                     while (triando && i < fim && !parar.load(std::memory_order_relaxed)) {
                         const int primeiro = d[faixa];
                         const int ultimo = static_cast<int>(std::min<uint64_t>(numFaixa, primeiro + (fim - i)));
-                        double corte = locais.Corte();
-                        const double comum = corteComum.load(std::memory_order_relaxed);
-                        if (corte > comum) {
-                            double atual = comum;
-                            while (corte > atual && !corteComum.compare_exchange_weak(atual, corte, std::memory_order_relaxed)) {
-                            }
-                        } else {
-                            corte = comum;
-                        }
+                        const double corte = corteComum.Valor();
                         const uint32_t ajustar = tela ? tela->Triar(d.data(), primeiro, ultimo, corte)
                                                       : telaOriginal->Triar(d.data(), primeiro, ultimo, corte);
                         int quantos = 0;
