@@ -192,7 +192,12 @@ Lembrado Lancar(int n, int regressores) {
 
 void Antecipar(int n, int regressores) {
     if (regressores < 0 || n < regressores + 2) return;
-    Lancar(n, regressores);
+    // Without a thread (or the memory) to start them on now, the bounds are worked out when
+    // they are asked for, and that request reports what fails.
+    try {
+        Lancar(n, regressores);
+    } catch (...) {
+    }
 }
 
 Limites LimitesExatos(int n, int regressores) {

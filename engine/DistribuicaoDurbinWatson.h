@@ -40,7 +40,8 @@ struct Limites {
 Limites LimitesExatos(int n, int regressores);
 
 // Starts working out the bounds of (n, k') on a thread of their own and returns at once, so
-// that LimitesExatos finds them ready or under way. Does nothing for n < k' + 2.
+// that LimitesExatos finds them ready or under way. Does nothing for n < k' + 2. Never
+// throws.
 void Antecipar(int n, int regressores);
 
 }  // namespace DistribuicaoDurbinWatson
