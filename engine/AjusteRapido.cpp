@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
 #include "model/Transformacoes.h"
+#include "platform/core/Trabalhadores.h"
 
 TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
                                        const std::vector<std::vector<int>>& codigosPorVariavel, int criterioBusca)
@@ -65,17 +69,40 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     }
 
     // Centred cross products of every pair of columns of different variables, and of each
-    // column with itself, accumulated row by row.
-    for (int a = 0; a < numColunas; ++a) {
-        const double* xa = &x[static_cast<size_t>(a) * n];
-        for (int b = a; b < numColunas; ++b) {
-            if (b != a && variavelColuna[b] == variavelColuna[a]) continue;
-            const double* xb = &x[static_cast<size_t>(b) * n];
-            double s = 0.0;
-            for (int r = 0; r < n; ++r) s += xa[r] * xb[r];
-            centrados[a * nc + b] = s;
-            centrados[b * nc + a] = s;
+    // column with itself, accumulated row by row. Each pair's sum is its own: at many rows
+    // the columns are shared out among the search's threads, a column with every later one.
+    std::atomic<int> proxima{0};
+    auto produtos = [&](unsigned) {
+        for (int a; (a = proxima.fetch_add(1, std::memory_order_relaxed)) < numColunas;) {
+            const double* xa = &x[static_cast<size_t>(a) * n];
+            for (int b = a; b < numColunas; ++b) {
+                if (b != a && variavelColuna[b] == variavelColuna[a]) continue;
+                const double* xb = &x[static_cast<size_t>(b) * n];
+                double s = 0.0;
+                for (int r = 0; r < n; ++r) s += xa[r] * xb[r];
+                centrados[a * nc + b] = s;
+                centrados[b * nc + a] = s;
+            }
         }
+    };
+    // About a millisecond of products per thread at the least.
+    const double somasProdutos = 0.5 * static_cast<double>(numColunas) * numColunas * n;
+    const unsigned nucleos = motor.tarefasBusca > 0 ? static_cast<unsigned>(motor.tarefasBusca)
+                                                    : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned ajudantes =
+        static_cast<unsigned>(std::clamp(somasProdutos / 1e6, 0.0, static_cast<double>(nucleos - 1)));
+    std::vector<std::thread> threads;
+    {
+        std::mutex mutex;
+        unsigned ativas = 0;
+        struct Juntar {
+            std::vector<std::thread>& threads;
+            ~Juntar() {
+                for (std::thread& t : threads) t.join();
+            }
+        } juntar{threads};
+        IniciarTrabalhadores(threads, ajudantes, mutex, ativas, produtos);
+        produtos(0);
     }
 
     dependente.resize(n);
