@@ -12,6 +12,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/AjusteRapido.h"
 #include "engine/NucleoAjuste.h"
 #include "model/ModeloArquivo.h"
 #include "model/Transformacoes.h"
@@ -291,6 +292,59 @@ double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const d
     return sse;
 }
 
+namespace {
+
+using v4d = double __attribute__((vector_size(32)));
+using v4l = long long __attribute__((vector_size(32)));
+
+// The residual sums of squares of the fits without each variable, four fits side by side:
+// lane l of group g is fit 4g + l (the last group's spare lanes repeat its last fit), whose
+// term j reads the centred column j, or j + 1 once it is past the variable left out
+// (adiante). Each lane does the scalar operations in the scalar order; sse gets four sums
+// per group.
+__attribute__((always_inline)) inline void CorpoSomasSem(const std::vector<LinhaCalculo>& linhas, int n, int k,
+                                                         const double* m, const double* coefs,
+                                                         const long long* adiante, int grupos, double* xc,
+                                                         double* sse) {
+    const int termos = k - 2;
+    for (int g = 0; g < grupos; ++g) {
+        const double* b = coefs + static_cast<size_t>(g) * termos * 4;
+        const long long* p = adiante + static_cast<size_t>(g) * termos * 4;
+        v4d soma = {0.0, 0.0, 0.0, 0.0};
+        for (int r = 0; r < n; ++r) {
+            const double* x = linhas[r].valores.data();
+            for (int j = 0; j < k; ++j) xc[j] = x[j] - m[j];
+            const double yr = xc[k - 1];
+            v4d e = {0.0, 0.0, 0.0, 0.0};
+            for (int j = 0; j < termos; ++j) {
+                const v4d xj = {xc[j], xc[j], xc[j], xc[j]};
+                const v4d xj1 = {xc[j + 1], xc[j + 1], xc[j + 1], xc[j + 1]};
+                v4d bj;
+                v4l pj;
+                __builtin_memcpy(&bj, b + 4 * j, sizeof bj);
+                __builtin_memcpy(&pj, p + 4 * j, sizeof pj);
+                e = e + bj * (pj != 0 ? xj1 : xj);
+            }
+            const v4d d = v4d{yr, yr, yr, yr} - e;
+            soma = soma + d * d;
+        }
+        __builtin_memcpy(sse + 4 * g, &soma, sizeof soma);
+    }
+}
+
+__attribute__((target("avx2"))) void SomasSemAvx2(const std::vector<LinhaCalculo>& linhas, int n, int k,
+                                                  const double* m, const double* coefs, const long long* adiante,
+                                                  int grupos, double* xc, double* sse) {
+    CorpoSomasSem(linhas, n, k, m, coefs, adiante, grupos, xc, sse);
+}
+
+void SomasSemBase(const std::vector<LinhaCalculo>& linhas, int n, int k, const double* m, const double* coefs,
+                  const long long* adiante, int grupos, double* xc, double* sse) {
+    CorpoSomasSem(linhas, n, k, m, coefs, adiante, grupos, xc, sse);
+}
+
+}  // namespace
+
 void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, double* r2) {
     // For each fit without variable a, what CoeficienteDeterminacao in the transformed scale
     // gives on an engine of one variable less whose rows hold the other columns, with the
@@ -299,35 +353,33 @@ void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, doub
     // residual's square added to its sum; then the F ratio (only its division by zero is
     // recorded) and R². A value less its mean is the same in every fit, and the rows are
     // read once for all of them.
-    const int k = numVariaveis, n = numDados, ka = k - 1, ajustes = k - 1;
+    const int k = numVariaveis, n = numDados, ka = k - 1, ajustes = k - 1, termos = k - 2;
     const double sst = nucleo::SomaQuadradosTotal([&](int r) { return linhasTransformadas[r].valores[k - 1]; },
                                                   somasColunas[k - 1], n);
     medias_.resize(k);
     centrados_.resize(k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
-    // This engine's column of each variable each fit keeps.
-    mapa_.resize(static_cast<size_t>(ajustes) * (ka - 1));
-    for (int a = 0; a < ajustes; ++a)
-        for (int j = 0; j < ka - 1; ++j) mapa_[static_cast<size_t>(a) * (ka - 1) + j] = j < a ? j : j + 1;
-    somasSem_.assign(ajustes, 0.0);
-    const double* m = medias_.data();
-    double* xc = centrados_.data();
-    double* sse = somasSem_.data();
-    const int* mapa = mapa_.data();
-    for (int r = 0; r < n; ++r) {
-        const double* x = linhasTransformadas[r].valores.data();
-        for (int j = 0; j < k; ++j) xc[j] = x[j] - m[j];
-        const double y = xc[k - 1];
-        for (int a = 0; a < ajustes; ++a) {
-            const double* b = inclinacoes + static_cast<size_t>(a) * (ka - 1);
-            const int* c = mapa + static_cast<size_t>(a) * (ka - 1);
-            const double e = y - nucleo::EstimativaCentrada(b, [&](int j) { return xc[c[j]]; }, ka);
-            sse[a] += e * e;
+    // Each group's slopes lane by lane, term by term, and which lanes read the next column.
+    const int grupos = (ajustes + 3) / 4;
+    coeficientesSem_.assign(static_cast<size_t>(grupos) * termos * 4, 0.0);
+    adianteSem_.resize(static_cast<size_t>(grupos) * termos * 4);
+    for (int g = 0; g < grupos; ++g)
+        for (int l = 0; l < 4; ++l) {
+            const int a = std::min(4 * g + l, ajustes - 1);
+            for (int j = 0; j < termos; ++j) {
+                const size_t i = (static_cast<size_t>(g) * termos + j) * 4 + l;
+                coeficientesSem_[i] = inclinacoes[static_cast<size_t>(a) * termos + j];
+                adianteSem_[i] = j >= a ? -1 : 0;
+            }
         }
-    }
+    somasSem_.resize(static_cast<size_t>(grupos) * 4);
+    const auto somas = InstrucoesFaixasEmUso() == InstrucoesFaixas::Base ? &SomasSemBase : &SomasSemAvx2;
+    somas(linhasTransformadas, n, k, medias_.data(), coeficientesSem_.data(),
+          adianteSem_.data(), grupos, centrados_.data(), somasSem_.data());
     for (int a = 0; a < ajustes; ++a) {
-        const double ssr = sst - sse[a];
-        DividirSinalizando(ssr / (ka - 1), sse[a] / (n - ka));
+        const double sseA = somasSem_[static_cast<size_t>(a)];
+        const double ssr = sst - sseA;
+        DividirSinalizando(ssr / (ka - 1), sseA / (n - ka));
         r2[a] = DividirSinalizando(ssr, sst);
     }
 }

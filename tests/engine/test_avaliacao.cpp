@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Apoio.h"
+#include "engine/AjusteRapido.h"
 #include "model/Transformacoes.h"
 #include "platform/core/ErroMatematico.h"
 
@@ -139,21 +140,36 @@ TEST(Avaliacao, RefitPreencheORegistro) {
 
 TEST(Avaliacao, R2AjustadoSemCadaVariavel) {
     ServicosTeste s;
-    auto m = apoio::ModeloBaltimore({"SQFT", "AGE", "LOTSZ", "NROOM"});
-    const std::vector<int> codigos{TransfLn, TransfRaiz, TransfInverso, TransfX, TransfLn};
-    TModuloCalculo motor(m.get(), false, false);
-    auto r = Registro(codigos);
-    motor.RecalcularEquacao(r.get(), 0, false);
-    // Reference: an engine on a copy of the model without the variable, each variable under
-    // the record's transformation.
-    for (int a = 0; a < 4; ++a) {
-        TModelo copia(m.get());
-        for (int v = 0; v < 5; ++v) copia.variaveis[v].transformacao = codigos[v];
-        copia.variaveis[a].habilitada = false;
-        TModuloCalculo sem(&copia, false, false);
-        EXPECT_EQ(r->r2AjustadoSem[a], sem.R2AjustadoModelo()) << a;  // the same fit, to the bit
+    // The fits without each variable go four side by side: four of them fill one group, seven
+    // leave a spare lane; each instruction set the processor has gives the same bits.
+    const std::vector<std::vector<std::string>> conjuntos = {
+        {"SQFT", "AGE", "LOTSZ", "NROOM"}, {"SQFT", "AGE", "LOTSZ", "NROOM", "NBATH", "GAR", "X"}};
+    // (GAR and X hold zeros: x only.)
+    const int ciclo[] = {TransfLn, TransfRaiz, TransfInverso, TransfX, TransfQuadrado, TransfX, TransfX};
+    for (const auto& independentes : conjuntos) {
+        auto m = apoio::ModeloBaltimore(independentes);
+        const int k = static_cast<int>(independentes.size()) + 1;
+        std::vector<int> codigos(k);
+        for (int v = 0; v < k - 1; ++v) codigos[v] = ciclo[v];
+        codigos[k - 1] = TransfLn;
+        TModuloCalculo motor(m.get(), false, false);
+        for (InstrucoesFaixas instrucoes : {MelhoresInstrucoesFaixas(), InstrucoesFaixas::Base}) {
+            ASSERT_TRUE(UsarInstrucoesFaixas(instrucoes));
+            auto r = Registro(codigos);
+            motor.RecalcularEquacao(r.get(), 0, false);
+            // Reference: an engine on a copy of the model without the variable, each variable
+            // under the record's transformation.
+            for (int a = 0; a < k - 1; ++a) {
+                TModelo copia(m.get());
+                for (int v = 0; v < k; ++v) copia.variaveis[v].transformacao = codigos[v];
+                copia.variaveis[a].habilitada = false;
+                TModuloCalculo sem(&copia, false, false);
+                EXPECT_EQ(r->r2AjustadoSem[a], sem.R2AjustadoModelo()) << k << " " << a;  // the same fit, to the bit
+            }
+            EXPECT_EQ(r->r2AjustadoSem[k - 1], 0.0);  // no meaning for the dependent
+        }
+        UsarInstrucoesFaixas(MelhoresInstrucoesFaixas());
     }
-    EXPECT_EQ(r->r2AjustadoSem[4], 0.0);  // no meaning for the dependent
     // Two variables: nothing to leave out.
     auto dois = ModeloDeColunas({{2, 1, 4, 3, 6, 5, 8, 9}, {3.1, 4.2, 7.7, 7.1, 11.5, 10.2, 15.8, 17.9}});
     TModuloCalculo motorDois(dois.get(), false, false);
