@@ -91,8 +91,8 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
                                                     : std::max(1u, std::thread::hardware_concurrency());
     const unsigned ajudantes =
         static_cast<unsigned>(std::clamp(somasProdutos / 1e6, 0.0, static_cast<double>(nucleos - 1)));
-    std::vector<std::thread> threads;
     {
+        std::vector<std::thread> threads;
         std::mutex mutex;
         unsigned ativas = 0;
         struct Juntar {
