@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ErroMatematico.h"
+#include "platform/core/MemoriaGrande.h"
 
 class TModuloCalculo;
 
@@ -35,10 +36,10 @@ public:
     int numColunas = 0;
     std::vector<std::vector<int>> codigos;  // per variable, digit → code
     std::vector<int> base;                  // first column of each variable
-    std::vector<double> x;                  // transformed column c less its mean at x[c·n .. c·n + n)
+    VetorGrande<double> x;                  // transformed column c less its mean at x[c·n .. c·n + n)
     // Per variable, its columns interleaved row by row: entry (r, d) of variable v at
     // intercalados[v][r·L + d], L its number of codes (padded at the end for whole vectors).
-    std::vector<std::vector<double>> intercalados;
+    std::vector<VetorGrande<double>> intercalados;
     std::vector<double> totais;             // per column
     std::vector<double> medias;             // per column: total / n
     std::vector<double> centrados;          // numColunas × numColunas centred cross products

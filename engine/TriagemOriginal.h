@@ -15,6 +15,7 @@
 
 #include "engine/AjusteRapido.h"
 #include "engine/NucleoAjuste.h"
+#include "platform/core/MemoriaGrande.h"
 
 // The screen's own e^z, for z in [−700, 700], within a relative 5.2·10⁻¹³ (TriagemOriginal.cpp).
 double ExpTriagem(double z);
@@ -29,7 +30,7 @@ public:
 
     const TabelaAjusteRapido& tabela;
     std::vector<int> ordem;          // visiting order → row
-    std::vector<double> x;           // column c, centred, in that order at x[c·n .. c·n + n)
+    VetorGrande<double> x;           // column c, centred, in that order at x[c·n .. c·n + n)
     std::vector<double> dependente;  // the observed dependent in that order
     double folga = 1.0;              // the cut's sum times this, in the screen's order (see the .cpp)
 };
