@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -113,6 +115,23 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     }
     somaQuadradosDependente = nucleo::SomaQuadradosTotal([this](int r) { return dependente[r]; }, total, n);
     parametroDependente = motor.parametros[k - 1];
+    parametros = motor.parametros;
+}
+
+bool TabelaAjusteRapido::Colunas(std::span<const int> cod, std::span<const double> param, int* colunas) const {
+    if (static_cast<int>(cod.size()) < k || static_cast<int>(param.size()) < k) return false;
+    for (int v = 0; v < k; ++v) {
+        const auto& lista = codigos[v];
+        const auto it = std::find(lista.begin(), lista.end(), cod[v]);
+        if (it == lista.end()) return false;
+        const int c = base[v] + static_cast<int>(it - lista.begin());
+        if (!valida[c]) return false;
+        // Only a power reads its parameter (the seven named transformations ignore it).
+        if ((cod[v] < TransfX || cod[v] > TransfInversoRaiz) && std::bit_cast<uint64_t>(param[v]) != std::bit_cast<uint64_t>(parametros[v]))
+            return false;
+        colunas[v] = c;
+    }
+    return true;
 }
 
 namespace {

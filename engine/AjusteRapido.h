@@ -5,6 +5,7 @@
 // variable can take, with the same operations in the same order as the engine's kernel.
 // Each combination then costs only the elimination and the residual pass, and gives the
 // same bits and the same verdict as TModuloCalculo::AjustarCombinacao.
+#include <span>
 #include <vector>
 
 #include "platform/core/ErroMatematico.h"
@@ -50,6 +51,11 @@ public:
     std::vector<double> dependente;         // observed dependent (criterion 1)
     double somaQuadradosDependente = 0.0;   // its total sum of squares
     double parametroDependente = 0.0;
+    std::vector<double> parametros;         // per variable: the parameter its columns were made with
+
+    // The columns of the codes `cod` (one per variable), when every one is usable and was made
+    // with the parameters `param`; false otherwise.
+    bool Colunas(std::span<const int> cod, std::span<const double> param, int* colunas) const;
 };
 
 // One thread's working storage for fits against a table.

@@ -268,6 +268,7 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
         try {
             motor.reset(new TModuloCalculo(k, n, true, this));
             motor->ordens_ = ordens;
+            motor->tabelaProdutos_ = tabelaProdutos_;
         } catch (...) {
             std::lock_guard<std::mutex> trava(mutex);
             if (!falhaTrabalhador) falhaTrabalhador = std::current_exception();

@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -600,10 +601,14 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
     ListaEquacoes mantidas;
     bool ajustouAlgum = false;
     TipoErroMatematico falha = TipoErroMatematico::Singularidade;
+    // Kept for the evaluation of the equations the search keeps, which reads their cross
+    // products from it.
+    std::unique_ptr<TabelaAjusteRapido> tabelaBusca;
     {
         GuardaErroMatematico guarda;
         try {
-            TabelaAjusteRapido tabela(*this, codigosPorVariavel, criterio);
+            tabelaBusca = std::make_unique<TabelaAjusteRapido>(*this, codigosPorVariavel, criterio);
+            const TabelaAjusteRapido& tabela = *tabelaBusca;
             combinacoesPassadas = combinacoesAjustadas = 0;
             if (simplificado) {
                 BuscaSimplificada(*this, tabela, maximo, testes, andamento, mantidas, falha);
@@ -651,9 +656,15 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
                 }
             }
         }
+        struct Esquecer {
+            const TabelaAjusteRapido*& tabela;
+            ~Esquecer() { tabela = nullptr; }
+        } esquecer{tabelaProdutos_};
+        tabelaProdutos_ = tabelaBusca.get();
         AvaliarLista(mantidas, criterio, calcularDurbinWatson);
         for (size_t i = 0; i < mantidas.size(); ++i) mantidas[i]->numero = static_cast<int>(i) + 1;
     }
+    tabelaBusca.reset();
     lista = std::move(mantidas);
     janela.reset();
 

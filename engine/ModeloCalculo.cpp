@@ -200,7 +200,30 @@ void TModuloCalculo::PrepararAjuste(int n, int k, std::span<const int> cod) {
         double* t = linhasTransformadas[r].valores.data();
         for (int j = 0; j < k; ++j) t[j] = Transformar(cod[j], x[j], parametros[j]);
     }
-    ProdutosCruzados(matrizCentrada, matrizProdutos, k, n);
+    if (!ProdutosDaTabela(k, n, cod)) ProdutosCruzados(matrizCentrada, matrizProdutos, k, n);
+}
+
+bool TModuloCalculo::ProdutosDaTabela(int k, int n, std::span<const int> cod) {
+    const TabelaAjusteRapido* t = tabelaProdutos_;
+    if (!t || t->k != k || t->n != n) return false;
+    colunasTabela_.resize(k);
+    int* c = colunasTabela_.data();
+    if (!t->Colunas(cod, parametros, c)) return false;
+    // A product or a sum that overflowed, or met an infinity or a NaN, leaves a sum that is
+    // not finite: with every sum finite, ProdutosCruzados would have raised no flag.
+    const size_t nc = t->numColunas;
+    for (int i = 0; i < k; ++i) {
+        if (!std::isfinite(t->totais[c[i]])) return false;
+        for (int j = i; j < k; ++j)
+            if (!std::isfinite(t->centrados[c[i] * nc + c[j]])) return false;
+    }
+    for (int j = 0; j < k; ++j) somasColunas[j] = t->totais[c[j]];
+    for (int i = 0; i < k; ++i)
+        for (int j = i; j < k; ++j) {
+            matrizCentrada[i][j] = matrizCentrada[j][i] = t->centrados[c[i] * nc + c[j]];
+            matrizProdutos[i][j] = matrizProdutos[j][i] = matrizCentrada[i][j] + somasColunas[i] * somasColunas[j] / n;
+        }
+    return true;
 }
 
 bool TModuloCalculo::ResolverSistema(int k, std::span<double> coef) {

@@ -21,6 +21,8 @@
 
 // One used row in the engine's copy of the data. The rows stay in their own order: the
 // Durbin-Watson statistic orders places, not rows (the last order is in residuosOrdenados).
+class TabelaAjusteRapido;
+
 struct LinhaCalculo {
     std::vector<double> valores;  // k values, one per used variable
     int variavelOrdem = 0;        // variable by which CompararValores orders the row
@@ -312,6 +314,14 @@ private:
     // The first steps of a fit: every row transformed with the codes, then the cross
     // products.
     void PrepararAjuste(int n, int k, std::span<const int> cod);
+    // The search's table, while the equations it kept are evaluated: it holds the centred
+    // cross products and the totals of their columns, summed as ProdutosCruzados sums them.
+    const TabelaAjusteRapido* tabelaProdutos_ = nullptr;
+    std::vector<int> colunasTabela_;
+    // ProdutosCruzados's results read from tabelaProdutos_, when it has every column of the
+    // codes and every one of those sums is finite (then the sums raised no floating-point
+    // flag either); false, and nothing changed, otherwise.
+    bool ProdutosDaTabela(int k, int n, std::span<const int> cod);
     // The last step: the centred cross products copied and solved for the slopes.
     bool ResolverSistema(int k, std::span<double> coef);
 
