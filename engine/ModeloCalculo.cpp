@@ -320,11 +320,53 @@ namespace {
 using v4d = double __attribute__((vector_size(32)));
 using v4l = long long __attribute__((vector_size(32)));
 
+// Rows r .. r + R − 1 of group g's fits, each row's estimate on its own (R chains of
+// additions side by side), their squares added to soma in the order of the rows.
+template <int R>
+__attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<LinhaCalculo>& linhas, int r, int k,
+                                                          const double* m, const double* b, const long long* p,
+                                                          int antes, int depois, double* xc, v4d& soma) {
+    const int termos = k - 2;
+    for (int q = 0; q < R; ++q) {
+        const double* x = linhas[r + q].valores.data();
+        double* c = xc + q * k;
+        for (int j = 0; j < k; ++j) c[j] = x[j] - m[j];
+    }
+    auto difundido = [](double v) { return v4d{v, v, v, v}; };
+    v4d e[R];
+    for (int q = 0; q < R; ++q) e[q] = v4d{0.0, 0.0, 0.0, 0.0};
+    // Before the group's first fit every lane reads column j, from its last fit on column
+    // j + 1; only the terms between take each lane's own.
+    int j = 0;
+    for (; j < antes; ++j) {
+        v4d bj;
+        __builtin_memcpy(&bj, b + 4 * j, sizeof bj);
+        for (int q = 0; q < R; ++q) e[q] = e[q] + bj * difundido(xc[q * k + j]);
+    }
+    for (; j < depois; ++j) {
+        v4d bj;
+        v4l pj;
+        __builtin_memcpy(&bj, b + 4 * j, sizeof bj);
+        __builtin_memcpy(&pj, p + 4 * j, sizeof pj);
+        for (int q = 0; q < R; ++q)
+            e[q] = e[q] + bj * (pj != 0 ? difundido(xc[q * k + j + 1]) : difundido(xc[q * k + j]));
+    }
+    for (; j < termos; ++j) {
+        v4d bj;
+        __builtin_memcpy(&bj, b + 4 * j, sizeof bj);
+        for (int q = 0; q < R; ++q) e[q] = e[q] + bj * difundido(xc[q * k + j + 1]);
+    }
+    for (int q = 0; q < R; ++q) {
+        const v4d d = difundido(xc[q * k + k - 1]) - e[q];
+        soma = soma + d * d;
+    }
+}
+
 // The residual sums of squares of the fits without each variable, four fits side by side:
 // lane l of group g is fit 4g + l (the last group's spare lanes repeat its last fit), whose
 // term j reads the centred column j, or j + 1 once it is past the variable left out
 // (adiante). Each lane does the scalar operations in the scalar order; sse gets four sums
-// per group.
+// per group. xc holds four rows.
 __attribute__((always_inline)) inline void CorpoSomasSem(const std::vector<LinhaCalculo>& linhas, int n, int k,
                                                          const double* m, const double* coefs,
                                                          const long long* adiante, int grupos, double* xc,
@@ -333,24 +375,11 @@ __attribute__((always_inline)) inline void CorpoSomasSem(const std::vector<Linha
     for (int g = 0; g < grupos; ++g) {
         const double* b = coefs + static_cast<size_t>(g) * termos * 4;
         const long long* p = adiante + static_cast<size_t>(g) * termos * 4;
+        const int antes = std::min(4 * g, termos), depois = std::min(4 * g + 3, termos);
         v4d soma = {0.0, 0.0, 0.0, 0.0};
-        for (int r = 0; r < n; ++r) {
-            const double* x = linhas[r].valores.data();
-            for (int j = 0; j < k; ++j) xc[j] = x[j] - m[j];
-            const double yr = xc[k - 1];
-            v4d e = {0.0, 0.0, 0.0, 0.0};
-            for (int j = 0; j < termos; ++j) {
-                const v4d xj = {xc[j], xc[j], xc[j], xc[j]};
-                const v4d xj1 = {xc[j + 1], xc[j + 1], xc[j + 1], xc[j + 1]};
-                v4d bj;
-                v4l pj;
-                __builtin_memcpy(&bj, b + 4 * j, sizeof bj);
-                __builtin_memcpy(&pj, p + 4 * j, sizeof pj);
-                e = e + bj * (pj != 0 ? xj1 : xj);
-            }
-            const v4d d = v4d{yr, yr, yr, yr} - e;
-            soma = soma + d * d;
-        }
+        int r = 0;
+        for (; r + 4 <= n; r += 4) LinhasSomasSem<4>(linhas, r, k, m, b, p, antes, depois, xc, soma);
+        for (; r < n; ++r) LinhasSomasSem<1>(linhas, r, k, m, b, p, antes, depois, xc, soma);
         __builtin_memcpy(sse + 4 * g, &soma, sizeof soma);
     }
 }
@@ -380,7 +409,7 @@ void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, doub
     const double sst = nucleo::SomaQuadradosTotal([&](int r) { return linhasTransformadas[r].valores[k - 1]; },
                                                   somasColunas[k - 1], n);
     medias_.resize(k);
-    centrados_.resize(k);
+    centrados_.resize(static_cast<size_t>(4) * k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
     // Each group's slopes lane by lane, term by term, and which lanes read the next column.
     const int grupos = (ajustes + 3) / 4;
