@@ -5,7 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,7 +13,6 @@
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
 #include "model/Transformacoes.h"
-#include "platform/core/Trabalhadores.h"
 
 TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
                                        const std::vector<std::vector<int>>& codigosPorVariavel, int criterioBusca)
@@ -89,23 +88,19 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     };
     // About a millisecond of products per thread at the least.
     const double somasProdutos = 0.5 * static_cast<double>(numColunas) * numColunas * n;
-    const unsigned nucleos = motor.tarefasBusca > 0 ? static_cast<unsigned>(motor.tarefasBusca)
-                                                    : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned nucleos = motor.NucleosBusca();
     const unsigned ajudantes =
         static_cast<unsigned>(std::clamp(somasProdutos / 1e6, 0.0, static_cast<double>(nucleos - 1)));
-    {
-        std::vector<std::thread> threads;
-        std::mutex mutex;
-        unsigned ativas = 0;
-        struct Juntar {
-            std::vector<std::thread>& threads;
-            ~Juntar() {
-                for (std::thread& t : threads) t.join();
-            }
-        } juntar{threads};
-        IniciarTrabalhadores(threads, ajudantes, mutex, ativas, produtos);
-        produtos(0);
+    // The products throw nothing: the helpers that start are joined once this thread's share
+    // is done (and a helper the system refuses leaves its columns to the others).
+    std::vector<std::thread> threads;
+    threads.reserve(ajudantes);
+    try {
+        for (unsigned t = 0; t < ajudantes; ++t) threads.emplace_back(produtos, t);
+    } catch (const std::system_error&) {
     }
+    produtos(0);
+    for (std::thread& t : threads) t.join();
 
     dependente.resize(n);
     double total = 0.0;

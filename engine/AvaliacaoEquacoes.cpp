@@ -227,8 +227,7 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
     ordens_ = ordens;
     valoresTabelas_ = std::make_unique<ValoresTabelas>();
 
-    const unsigned nucleos = tarefasBusca > 0 ? static_cast<unsigned>(tarefasBusca)
-                                              : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned nucleos = NucleosBusca();
     auto umaAposOutra = [&] {
         for (auto& r : lista) RecalcularEquacao(r.get(), criterioV, durbinWatson);
     };

@@ -304,8 +304,7 @@ void BuscaGeral(TModuloCalculo& motor, const TabelaAjusteRapido& tabela, const T
 
     if (!cancelado && total > 1) {
         const uint64_t restantes = total - 1;
-        unsigned nucleos = motor.tarefasBusca > 0 ? static_cast<unsigned>(motor.tarefasBusca)
-                                                  : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned nucleos = motor.NucleosBusca();
         const uint64_t bloco = std::clamp<uint64_t>(restantes / (uint64_t{nucleos} * 64), 16, 4096);
         const uint64_t blocos = (restantes - 1) / bloco + 1;
         const unsigned tarefas = static_cast<unsigned>(std::min<uint64_t>(nucleos, blocos));

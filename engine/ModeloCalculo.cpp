@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/AjusteRapido.h"
 #include "engine/NucleoAjuste.h"
@@ -159,6 +160,10 @@ void TModuloCalculo::AlocarAreasTrabalho(bool linhas) {
 }
 
 TModuloCalculo::~TModuloCalculo() = default;
+
+unsigned TModuloCalculo::NucleosBusca() const {
+    return tarefasBusca > 0 ? static_cast<unsigned>(tarefasBusca) : std::max(1u, std::thread::hardware_concurrency());
+}
 
 void TModuloCalculo::AlocarLinhas(std::vector<LinhaCalculo>& destino) {
     try {

@@ -19,10 +19,10 @@
 #include "model/Modelo.h"
 #include "model/ResultadoEquacao.h"
 
-// One used row in the engine's copy of the data. The rows stay in their own order: the
-// Durbin-Watson statistic orders places, not rows (the last order is in residuosOrdenados).
 class TabelaAjusteRapido;
 
+// One used row in the engine's copy of the data. The rows stay in their own order: the
+// Durbin-Watson statistic orders places, not rows (the last order is in residuosOrdenados).
 struct LinhaCalculo {
     std::vector<double> valores;  // k values, one per used variable
     int variavelOrdem = 0;        // variable by which CompararValores orders the row
@@ -288,6 +288,8 @@ public:
     // Threads of the general search and of the evaluation of its kept equations: 0 uses
     // every core.
     int tarefasBusca = 0;
+    // How many threads that is (at least one).
+    unsigned NucleosBusca() const;
     // Whether the general search screens its combinations (TriagemBusca.h under the linear
     // criterion, TriagemOriginal.h under the original scale's) and fits only those that
     // could enter the list; the kept list is the same either way. The counts of the last
