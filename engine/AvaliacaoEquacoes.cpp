@@ -209,7 +209,8 @@ void TModuloCalculo::RecalcularEquacoes(ListaEquacoes& lista, int criterioV, boo
     if (oferecerEscolha) SelecionarEquacao(lista, durbinWatson);
 }
 
-void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durbinWatson) {
+void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durbinWatson,
+                                  const TabelaAjusteRapido* tabela) {
     const size_t m = lista.size();
     if (m == 0) return;
     const int k = numVariaveis, n = numDados;
@@ -219,13 +220,16 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
     struct Esquecer {
         std::shared_ptr<OrdensColunas>& ordens;
         std::unique_ptr<ValoresTabelas>& valores;
+        const TabelaAjusteRapido*& tabela;
         ~Esquecer() {
             ordens.reset();
             valores.reset();
+            tabela = nullptr;
         }
-    } esquecer{ordens_, valoresTabelas_};
+    } esquecer{ordens_, valoresTabelas_, tabelaProdutos_};
     ordens_ = ordens;
     valoresTabelas_ = std::make_unique<ValoresTabelas>();
+    tabelaProdutos_ = tabela;
 
     const unsigned nucleos = NucleosBusca();
     auto umaAposOutra = [&] {

@@ -655,12 +655,7 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
                 }
             }
         }
-        struct Esquecer {
-            const TabelaAjusteRapido*& tabela;
-            ~Esquecer() { tabela = nullptr; }
-        } esquecer{tabelaProdutos_};
-        tabelaProdutos_ = tabelaBusca.get();
-        AvaliarLista(mantidas, criterio, calcularDurbinWatson);
+        AvaliarLista(mantidas, criterio, calcularDurbinWatson, tabelaBusca.get());
         for (size_t i = 0; i < mantidas.size(); ++i) mantidas[i]->numero = static_cast<int>(i) + 1;
     }
     tabelaBusca.reset();

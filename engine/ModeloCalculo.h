@@ -316,7 +316,7 @@ private:
     // The first steps of a fit: every row transformed with the codes, then the cross
     // products.
     void PrepararAjuste(int n, int k, std::span<const int> cod);
-    // The search's table, while the equations it kept are evaluated: it holds the centred
+    // The search's table, during AvaliarLista of the equations it kept: it holds the centred
     // cross products and the totals of their columns, summed as ProdutosCruzados sums them.
     const TabelaAjusteRapido* tabelaProdutos_ = nullptr;
     std::vector<int> colunasTabela_;
@@ -367,7 +367,9 @@ private:
     void AvaliarNumeros(ResultadoEquacao& registro, int criterioV, bool durbinWatson);
     void AvaliarTabelas(ResultadoEquacao& registro, bool durbinWatson);
     // RecalcularEquacao on every record of the list in order (RecalcularEquacoes).
-    void AvaliarLista(ListaEquacoes& lista, int criterioV, bool durbinWatson);
+    // With the search's table, the records' cross products are read from it (ProdutosDaTabela).
+    void AvaliarLista(ListaEquacoes& lista, int criterioV, bool durbinWatson,
+                      const TabelaAjusteRapido* tabela = nullptr);
 
     class OrdensColunas;
     static std::shared_ptr<OrdensColunas> NovasOrdens();
