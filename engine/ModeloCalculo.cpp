@@ -329,8 +329,8 @@ using v4l = long long __attribute__((vector_size(32)));
 // additions side by side), their squares added to soma in the order of the rows.
 template <int R>
 __attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<LinhaCalculo>& linhas, int r, int k,
-                                                          const double* m, const double* b, const long long* p,
-                                                          int antes, int depois, double* xc, v4d& soma) {
+                                                          const double* m, const double* b, v4l fitas, int antes,
+                                                          int depois, double* xc, v4d& soma) {
     const int termos = k - 2;
     for (int q = 0; q < R; ++q) {
         const double* x = linhas[r + q].valores.data();
@@ -341,7 +341,7 @@ __attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<Linh
     v4d e[R];
     for (int q = 0; q < R; ++q) e[q] = v4d{0.0, 0.0, 0.0, 0.0};
     // Before the group's first fit every lane reads column j, from its last fit on column
-    // j + 1; only the terms between take each lane's own.
+    // j + 1; only the terms between take each lane's own (j + 1 once j reaches its fit).
     int j = 0;
     for (; j < antes; ++j) {
         v4d bj;
@@ -350,11 +350,10 @@ __attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<Linh
     }
     for (; j < depois; ++j) {
         v4d bj;
-        v4l pj;
         __builtin_memcpy(&bj, b + 4 * j, sizeof bj);
-        __builtin_memcpy(&pj, p + 4 * j, sizeof pj);
+        const v4l adiante = v4l{j, j, j, j} >= fitas;
         for (int q = 0; q < R; ++q)
-            e[q] = e[q] + bj * (pj != 0 ? difundido(xc[q * k + j + 1]) : difundido(xc[q * k + j]));
+            e[q] = e[q] + bj * (adiante ? difundido(xc[q * k + j + 1]) : difundido(xc[q * k + j]));
     }
     for (; j < termos; ++j) {
         v4d bj;
@@ -368,36 +367,36 @@ __attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<Linh
 }
 
 // The residual sums of squares of the fits without each variable, four fits side by side:
-// lane l of group g is fit 4g + l (the last group's spare lanes repeat its last fit), whose
-// term j reads the centred column j, or j + 1 once it is past the variable left out
-// (adiante). Each lane does the scalar operations in the scalar order; sse gets four sums
-// per group. xc holds four rows.
+// lane l of group g is fit a = 4g + l (the last group's spare lanes repeat its last fit),
+// whose term j reads the centred column j, or j + 1 from j = a on (past the variable left
+// out). Each lane does the scalar operations in the scalar order; sse gets four sums per
+// group. xc holds four rows.
 __attribute__((always_inline)) inline void CorpoSomasSem(const std::vector<LinhaCalculo>& linhas, int n, int k,
-                                                         const double* m, const double* coefs,
-                                                         const long long* adiante, int grupos, double* xc,
+                                                         const double* m, const double* coefs, int grupos, double* xc,
                                                          double* sse) {
-    const int termos = k - 2;
+    const int termos = k - 2, ultimoAjuste = k - 2;
     for (int g = 0; g < grupos; ++g) {
         const double* b = coefs + static_cast<size_t>(g) * termos * 4;
-        const long long* p = adiante + static_cast<size_t>(g) * termos * 4;
+        const v4l fitas = {std::min(4 * g, ultimoAjuste), std::min(4 * g + 1, ultimoAjuste),
+                           std::min(4 * g + 2, ultimoAjuste), std::min(4 * g + 3, ultimoAjuste)};
         const int antes = std::min(4 * g, termos), depois = std::min(4 * g + 3, termos);
         v4d soma = {0.0, 0.0, 0.0, 0.0};
         int r = 0;
-        for (; r + 4 <= n; r += 4) LinhasSomasSem<4>(linhas, r, k, m, b, p, antes, depois, xc, soma);
-        for (; r < n; ++r) LinhasSomasSem<1>(linhas, r, k, m, b, p, antes, depois, xc, soma);
+        for (; r + 4 <= n; r += 4) LinhasSomasSem<4>(linhas, r, k, m, b, fitas, antes, depois, xc, soma);
+        for (; r < n; ++r) LinhasSomasSem<1>(linhas, r, k, m, b, fitas, antes, depois, xc, soma);
         __builtin_memcpy(sse + 4 * g, &soma, sizeof soma);
     }
 }
 
 __attribute__((target("avx2"))) void SomasSemAvx2(const std::vector<LinhaCalculo>& linhas, int n, int k,
-                                                  const double* m, const double* coefs, const long long* adiante,
-                                                  int grupos, double* xc, double* sse) {
-    CorpoSomasSem(linhas, n, k, m, coefs, adiante, grupos, xc, sse);
+                                                  const double* m, const double* coefs, int grupos, double* xc,
+                                                  double* sse) {
+    CorpoSomasSem(linhas, n, k, m, coefs, grupos, xc, sse);
 }
 
 void SomasSemBase(const std::vector<LinhaCalculo>& linhas, int n, int k, const double* m, const double* coefs,
-                  const long long* adiante, int grupos, double* xc, double* sse) {
-    CorpoSomasSem(linhas, n, k, m, coefs, adiante, grupos, xc, sse);
+                  int grupos, double* xc, double* sse) {
+    CorpoSomasSem(linhas, n, k, m, coefs, grupos, xc, sse);
 }
 
 }  // namespace
@@ -416,23 +415,21 @@ void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, doub
     medias_.resize(k);
     centrados_.resize(static_cast<size_t>(4) * k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somasColunas[j], n);
-    // Each group's slopes lane by lane, term by term, and which lanes read the next column.
+    // Each group's slopes lane by lane, term by term.
     const int grupos = (ajustes + 3) / 4;
     coeficientesSem_.assign(static_cast<size_t>(grupos) * termos * 4, 0.0);
-    adianteSem_.resize(static_cast<size_t>(grupos) * termos * 4);
     for (int g = 0; g < grupos; ++g)
         for (int l = 0; l < 4; ++l) {
             const int a = std::min(4 * g + l, ajustes - 1);
             for (int j = 0; j < termos; ++j) {
                 const size_t i = (static_cast<size_t>(g) * termos + j) * 4 + l;
                 coeficientesSem_[i] = inclinacoes[static_cast<size_t>(a) * termos + j];
-                adianteSem_[i] = j >= a ? -1 : 0;
             }
         }
     somasSem_.resize(static_cast<size_t>(grupos) * 4);
     const auto somas = InstrucoesFaixasEmUso() == InstrucoesFaixas::Base ? &SomasSemBase : &SomasSemAvx2;
-    somas(linhasTransformadas, n, k, medias_.data(), coeficientesSem_.data(),
-          adianteSem_.data(), grupos, centrados_.data(), somasSem_.data());
+    somas(linhasTransformadas, n, k, medias_.data(), coeficientesSem_.data(), grupos, centrados_.data(),
+          somasSem_.data());
     for (int a = 0; a < ajustes; ++a) {
         const double sseA = somasSem_[static_cast<size_t>(a)];
         const double ssr = sst - sseA;

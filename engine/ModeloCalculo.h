@@ -344,9 +344,7 @@ private:
     // CoeficienteDeterminacao gives over rows holding those columns, in one pass.
     void CoeficientesDeterminacaoSem(const double* inclinacoes, double* r2);
     std::vector<double> inclinacoesSem_, somasSem_;  // the fits' slopes and sums of squares
-    // CoeficientesDeterminacaoSem's slopes and column choices, four fits side by side.
-    std::vector<double> coeficientesSem_;
-    std::vector<long long> adianteSem_;
+    std::vector<double> coeficientesSem_;  // CoeficientesDeterminacaoSem's slopes, four fits side by side
 
     std::vector<double> colunas_;               // one transformed column (Durbin-Watson)
     std::vector<double> medias_;                // the transformed columns' means
