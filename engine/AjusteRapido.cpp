@@ -73,7 +73,7 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     // column with itself, accumulated row by row. Each pair's sum is its own: at many rows
     // the columns are shared out among the search's threads, a column with every later one.
     std::atomic<int> proxima{0};
-    auto produtos = [&](unsigned) {
+    auto produtos = [&] {
         for (int a; (a = proxima.fetch_add(1, std::memory_order_relaxed)) < numColunas;) {
             const double* xa = &x[static_cast<size_t>(a) * n];
             for (int b = a; b < numColunas; ++b) {
@@ -96,10 +96,10 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     std::vector<std::thread> threads;
     threads.reserve(ajudantes);
     try {
-        for (unsigned t = 0; t < ajudantes; ++t) threads.emplace_back(produtos, t);
+        for (unsigned t = 0; t < ajudantes; ++t) threads.emplace_back(produtos);
     } catch (const std::system_error&) {
     }
-    produtos(0);
+    produtos();
     for (std::thread& t : threads) t.join();
 
     dependente.resize(n);
