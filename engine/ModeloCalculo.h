@@ -86,11 +86,15 @@ enum PosicaoProjecao : int {
 double LogDeterminanteLU(double** a, int n);
 // Eigenvalues of the symmetric n × n matrix a (LAPACK dsyevd), ascending; false on failure.
 bool AutovaloresSimetrica(std::vector<double> a, int n, std::vector<double>& autovalores);
-// The smallest and the largest real eigenvalue of the general n × n matrix a (LAPACK dgeev);
-// false on failure or when a has no real eigenvalue.
-bool AutovaloresReaisExtremos(std::vector<double> a, int n, double& menor, double& maior);
+// Every eigenvalue of the general n × n matrix a (LAPACK dgeev): the real ones ascending, and
+// of each pair of complex conjugates one, as (real part, |imaginary part|); false on failure.
+bool AutovaloresGerais(std::vector<double> a, int n, std::vector<double>& reais,
+                       std::vector<std::pair<double, double>>& pares);
 // ln|det(I − ρ·W)| from W's eigenvalues; minus infinity when I − ρ·W is singular.
 double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double rho);
+// The same with W's complex eigenvalues too, as AutovaloresGerais gives them.
+double LogDeterminanteAutovalores(const std::vector<double>& reais, const std::vector<std::pair<double, double>>& pares,
+                                  double rho);
 // Solves A·x = b in place of b (LAPACK dgesv); false when A is singular.
 bool ResolverSistemaDenso(std::vector<double> a, int n, std::vector<double>& b);
 // r = alfa·op(A)·B + beta·r, A m × kk (or kk × m transposed), B kk × nn (cblas_dgemm).

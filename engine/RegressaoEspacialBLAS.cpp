@@ -103,24 +103,30 @@ bool AutovaloresSimetrica(std::vector<double> a, int n, std::vector<double>& aut
     return info == 0;
 }
 
-bool AutovaloresReaisExtremos(std::vector<double> a, int n, double& menor, double& maior) {
+bool AutovaloresGerais(std::vector<double> a, int n, std::vector<double>& reais,
+                       std::vector<std::pair<double, double>>& pares) {
+    reais.clear();
+    pares.clear();
     if (n < 1 || a.size() != static_cast<size_t>(n) * n) return false;
     std::vector<double> re(n), im(n);
     const lapack_int info =
         LAPACKE_dgeev(LAPACK_COL_MAJOR, 'N', 'N', n, a.data(), n, re.data(), im.data(), nullptr, 1, nullptr, 1);
     if (info != 0) return false;
     // A pair of complex eigenvalues never makes I − ρ·W singular for a real ρ; rounding leaves
-    // a real one with an imaginary part of the order of the machine's precision.
+    // a real one with an imaginary part of the order of the machine's precision. The solver
+    // gives each pair side by side, the positive imaginary part first.
     double escala = 0.0;
     for (int i = 0; i < n; ++i) escala = std::max(escala, std::hypot(re[i], im[i]));
-    bool algum = false;
     for (int i = 0; i < n; ++i) {
-        if (std::fabs(im[i]) > ZeroRelativo * std::max(1.0, escala)) continue;
-        if (!algum || re[i] < menor) menor = re[i];
-        if (!algum || re[i] > maior) maior = re[i];
-        algum = true;
+        if (std::fabs(im[i]) <= ZeroRelativo * std::max(1.0, escala)) {
+            reais.push_back(re[i]);
+        } else {
+            pares.emplace_back(re[i], std::fabs(im[i]));
+            ++i;  // its conjugate
+        }
     }
-    return algum;
+    std::sort(reais.begin(), reais.end());
+    return true;
 }
 
 double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double rho) {
@@ -129,6 +135,17 @@ double LogDeterminanteAutovalores(const std::vector<double>& autovalores, double
         const double fator = std::fabs(1.0 - rho * l);
         if (!(fator > ZeroRelativo)) return -std::numeric_limits<double>::infinity();
         soma += std::log(fator);
+    }
+    return soma;
+}
+
+double LogDeterminanteAutovalores(const std::vector<double>& reais, const std::vector<std::pair<double, double>>& pares,
+                                  double rho) {
+    double soma = LogDeterminanteAutovalores(reais, rho);
+    // |1 − ρ(a ± bi)|² = (1 − ρa)² + (ρb)², once for the two of a pair.
+    for (const auto& [a, b] : pares) {
+        const double r = 1.0 - rho * a, i = rho * b;
+        soma += std::log(r * r + i * i);
     }
     return soma;
 }

@@ -207,16 +207,21 @@ IndicadoresMoran CalcularMoran(const std::vector<double>& y, const MatrizEspacia
 
 // --- log-determinant -------------------------------------------------------------------------------
 
-LogDeterminanteEspacial::LogDeterminanteEspacial(const std::vector<double>& w, int n) : w_(w), n_(n) {
+LogDeterminanteEspacial::LogDeterminanteEspacial(const std::vector<double>& w, int n) : n_(n) {
     std::vector<double> s;
     double menor = 0.0, maior = 0.0;
     if (n > 0 && Simetrizar(w, n, s) && AutovaloresSimetrica(std::move(s), n, autovalores_)) {
+        porAutovalores_ = true;
+    } else {
+        porAutovalores_ = n > 0 && AutovaloresGerais(w, n, autovalores_, pares_);
+        if (!porAutovalores_) autovalores_.clear(), pares_.clear();
+    }
+    if (!autovalores_.empty()) {
         menor = autovalores_.front();
         maior = autovalores_.back();
-    } else {
-        autovalores_.clear();
-        if (n < 1 || !AutovaloresReaisExtremos(w, n, menor, maior)) menor = maior = 0.0;
     }
+    // Only the factorisation at each ρ needs W itself.
+    if (!porAutovalores_) w_ = w;
     // I − ρW is regular on the whole interval between the reciprocals of the extreme
     // eigenvalues, which often reaches below −1 (a row-standardised W's smallest eigenvalue
     // lies in [−1, 0)). Without an eigenvalue on one side that side stays at ±1.
@@ -233,7 +238,9 @@ int ProfundidadeBusca(double a, double b, int profundidade) {
 }
 
 double LogDeterminanteEspacial::operator()(double rho) const {
-    if (!autovalores_.empty()) return LogDeterminanteAutovalores(autovalores_, rho);
+    if (porAutovalores_)
+        return pares_.empty() ? LogDeterminanteAutovalores(autovalores_, rho)
+                              : LogDeterminanteAutovalores(autovalores_, pares_, rho);
     std::vector<std::vector<double>> a(n_, std::vector<double>(n_));
     std::vector<double*> linhas(n_);
     for (int i = 0; i < n_; ++i) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ServicosCalculo.h"
@@ -69,15 +70,17 @@ IndicadoresMoran CalcularMoran(const std::vector<double>& y, const MatrizEspacia
 
 // --- the fits ----------------------------------------------------------------------------
 
-// ln|det(I − ρW)| for one W, computed once: from the eigenvalues when W is symmetric or a
-// diagonal similarity of a symmetric matrix (a row-normalised symmetric contiguity), else
-// by LU at each ρ. Also gives the interval where I − ρW stays regular around 0.
+// ln|det(I − ρW)| for one W: W's eigenvalues computed once, by the symmetric solver when W is
+// symmetric or a diagonal similarity of a symmetric matrix (a row-normalised symmetric
+// contiguity), else by the general one (nearest neighbours: complex eigenvalues too), and
+// then Σ ln|1 − ρλ| at each ρ; by LU at each ρ only when the general solver fails. Also
+// gives the interval where I − ρW stays regular around 0.
 class LogDeterminanteEspacial {
 public:
     // w: n × n column-major.
     LogDeterminanteEspacial(const std::vector<double>& w, int n);
     double operator()(double rho) const;
-    bool PorAutovalores() const { return !autovalores_.empty(); }
+    bool PorAutovalores() const { return porAutovalores_; }
     // (1/λmin, 1/λmax) from W's extreme real eigenvalues, both ends singular: below −1
     // when λmin > −1. A side without an eigenvalue (or W's eigenvalues unknown) is ±1.
     double Inferior() const { return inferior_; }
@@ -86,7 +89,9 @@ public:
 private:
     std::vector<double> w_;
     int n_;
-    std::vector<double> autovalores_;
+    std::vector<double> autovalores_;  // the real ones, ascending
+    std::vector<std::pair<double, double>> pares_;  // one of each complex pair: (a, |b|)
+    bool porAutovalores_ = false;
     double inferior_ = -1.0;
     double superior_ = 1.0;
 };
