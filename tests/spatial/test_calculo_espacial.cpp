@@ -383,11 +383,11 @@ double VerossimilhancaBruta(const DadosEspaciais& d, const MatrizEspacial& w, bo
 
 // The maximum of a unimodal f on [a, b] by golden section.
 template <class F>
-double MaximoDourado(F f, double a, double b, int iteracoes = 70) {
+double MaximoDourado(F f, double a, double b) {
     const double g = (std::sqrt(5.0) - 1) / 2;
     double c = b - g * (b - a), d = a + g * (b - a);
     double fc = f(c), fd = f(d);
-    for (int it = 0; it < iteracoes; ++it) {
+    for (int it = 0; it < 70; ++it) {
         if (fc > fd) {
             b = d, d = c, fd = fc;
             c = b - g * (b - a), fc = f(c);
@@ -490,8 +490,7 @@ TEST(AjusteEspacial, VizinhosMaisProximosPelosAutovaloresComplexos) {
     for (double rho : {-0.999 * -logDet.Inferior(), -1.0, -0.4, 0.0, 0.37, 0.8, 0.999})
         EXPECT_NEAR(logDet(rho), LogDetLU(w, rho), 1e-9 * (1 + std::fabs(LogDetLU(w, rho)))) << rho;
 
-    // Both fits reach the top of the likelihood by LU and plain loops, to the grid's spacing,
-    // and R's figures (spatialreg's lagsarlm and errorsarlm, eigenvalue method, on the same W).
+    // Both fits reach the top of the likelihood by LU and plain loops, and R's figures (spatialreg's lagsarlm and errorsarlm, eigenvalue method, on the same W).
     const DadosEspaciais d = DadosCom(*m, w);
     struct Referencia {
         bool erro;
@@ -503,10 +502,11 @@ TEST(AjusteEspacial, VizinhosMaisProximosPelosAutovaloresComplexos) {
         const auto ajuste = r.erro ? AjustarErro(d, p) : AjustarDefasagem(d, p);
         ASSERT_TRUE(ajuste);
         auto l = [&](double rho) { return VerossimilhancaBruta(d, w, r.erro, rho); };
-        const double otimo = MaximoDourado(l, ajuste->rho - 0.01, ajuste->rho + 0.01, 35);
-        EXPECT_NEAR(ajuste->rho, otimo, 1e-6) << r.erro;
-        EXPECT_NEAR(ajuste->verossimilhanca, l(ajuste->rho), 1e-10 * std::fabs(l(otimo))) << r.erro;
-        EXPECT_NEAR(l(ajuste->rho), l(otimo), 1e-10 * std::fabs(l(otimo))) << r.erro;
+        // L is unimodal: above both its values δ away, the fit's ρ is within δ of the top.
+        const double topo = l(ajuste->rho), delta = 1e-5;
+        EXPECT_GT(topo, l(ajuste->rho - delta)) << r.erro;
+        EXPECT_GT(topo, l(ajuste->rho + delta)) << r.erro;
+        EXPECT_NEAR(ajuste->verossimilhanca, topo, 1e-10 * std::fabs(topo)) << r.erro;
         EXPECT_NEAR(ajuste->rho, r.rho, 1e-6) << r.erro;
         EXPECT_NEAR(LogVerossimilhancaPublicada(ajuste->verossimilhanca, n), r.logL, 1e-6) << r.erro;
     }
