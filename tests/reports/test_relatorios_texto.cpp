@@ -74,6 +74,16 @@ void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
     fm.TeclaEnter();
 }
 
+// The report windows the chooser's operations made, and the services they installed.
+void FecharJanelasRelatorios() {
+    delete fmProjetar;
+    fmProjetar = nullptr;
+    delete fmEscolherRelatorio();
+    delete fmConfigurarRelatorio();
+    delete fmOldReport();
+    Servicos() = ServicosVizinhos();
+}
+
 struct TextosBaltimore : ::testing::Test {
     TextosBaltimore() {
         AplicacaoTeste();
@@ -229,12 +239,7 @@ TEST(RelatoriosTexto, ProjetarImprimeOModeloDoRelatorio) {
     EXPECT_EQ(roteiro.executados.size(), 2u);
     EXPECT_NE(impresso.find("NROOM\t7"), std::string::npos) << impresso;
     EXPECT_EQ(impresso.find("NROOM\t5"), std::string::npos) << impresso;
-    delete fmProjetar;
-    fmProjetar = nullptr;
-    delete fmEscolherRelatorio();
-    delete fmConfigurarRelatorio();
-    delete fmOldReport();
-    Servicos() = ServicosVizinhos();
+    FecharJanelasRelatorios();
 }
 
 // The chooser's preconditions for each kind.
@@ -271,12 +276,7 @@ TEST(RelatoriosTexto, PreCondicoesDoEscolhedor) {
     Servicos().gerarRelatorio(TipoRelatorio::Projetar);
     EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{"Você deve projetar um valor para fazer este tipo de relatório."});
     EXPECT_TRUE(roteiro.passos.empty());
-    delete fmProjetar;
-    fmProjetar = nullptr;
-    delete fmEscolherRelatorio();
-    delete fmConfigurarRelatorio();
-    delete fmOldReport();
-    Servicos() = ServicosVizinhos();
+    FecharJanelasRelatorios();
 }
 
 }  // namespace
