@@ -286,7 +286,9 @@ void GerarSintetico(TfmEscolherRelatorio&, TModelo* modelo) {
 
 void GerarProjetar(TfmEscolherRelatorio&, TModelo* modelo) {
     TfmProjetar& janela = JanelaProjetar();
-    if (janela.modelo != modelo) janela.CarregarModelo(modelo, false);
+    // Loaded every time: another report may have bound the window to this model (SetModelo)
+    // while its rows still hold another model's projection.
+    janela.CarregarModelo(modelo, false);
     if (!ExigirProjecao(modelo)) return;
     Mostrar(RelatorioProjetarTexto(ColetarFontesProjetar(janela, modelo)), modelo);
 }

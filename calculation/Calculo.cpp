@@ -45,7 +45,10 @@ public:
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& indice) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(indice.data().toString());
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentText(indice.data().toString());
+        // Typing over the cell replaces its text, as in any other cell.
+        combo->lineEdit()->selectAll();
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& indice) const override {
         dialogo_->varsValueListEditorValidate(indice.row(), S(static_cast<QComboBox*>(editor)->currentText()));

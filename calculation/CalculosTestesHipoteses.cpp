@@ -101,6 +101,13 @@ std::string TextoCrescimento(double v) {
     return texto + " %";
 }
 
+int CorCrescimento(const std::string& esperado, const std::string& texto) {
+    const bool negativo = texto.find('-') != std::string::npos;
+    if (esperado == "Positivo") return negativo ? -1 : 1;
+    if (esperado == "Negativo") return negativo ? 1 : -1;
+    return 0;
+}
+
 std::vector<LinhaTestesHipoteses> LinhasTestesHipoteses(const TModelo& m, bool linear) {
     const ResultadoEquacao& e = Equacao(m);
     const int k = m.NumVariaveisHabilitadas();
@@ -124,9 +131,7 @@ std::vector<LinhaTestesHipoteses> LinhasTestesHipoteses(const TModelo& m, bool l
                                : FormatarGeral(var.media);
             l.celulas[3] = FormatarT(var.valorT);
             l.celulas[4] = TextoCrescimento(Crescimento(m, i, linear).percentual);
-            const bool negativo = l.celulas[4].find('-') != std::string::npos;
-            if (var.crescimento == "Positivo") l.corCrescimento = negativo ? -1 : 1;
-            else if (var.crescimento == "Negativo") l.corCrescimento = negativo ? 1 : -1;
+            l.corCrescimento = CorCrescimento(var.crescimento, l.celulas[4]);
         }
         linhas.push_back(l);
         ++i;

@@ -32,12 +32,15 @@ CrescimentoVariavel Crescimento(const TModelo& modelo, int posicao, bool linear)
 // notation ("1,23E+003 %"); the current decimal separator.
 std::string TextoCrescimento(double percentual);
 
+// Colour of a growth text against the variable's expected direction ("Positivo",
+// "Negativo", anything else): 1 blue (as expected), −1 red (against), 0 black.
+int CorCrescimento(const std::string& esperado, const std::string& texto);
+
 struct LinhaTestesHipoteses {
     std::array<std::string, 5> celulas;  // "Variável", "Escala", "Valor Médio", "T. Observado", "Crescimento"
     bool doisValores = false;
     bool dependente = false;
-    // Colour of the growth text: 1 blue (as expected), −1 red (against), 0 black.
-    int corCrescimento = 0;
+    int corCrescimento = 0;  // CorCrescimento of the growth text
 };
 
 // One row per enabled variable in model order, the dependent last. Throws "Modelo não

@@ -173,6 +173,9 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
                                         r >= 0 ? std::function<void()>([this, r] { MostrarCombo(r, true); }) : nullptr);
             legenda->setStyleSheet("font-weight: normal;");
             if (r >= 0) legenda->setObjectName(TitulosCombos[r]);
+            // The bands' legends carry numbers: written again with each model's separators.
+            const QString nome = QString::fromLatin1(col.rotulo);
+            if (nome.startsWith("lblPercentuais")) legenda->setObjectName(QString(nome).replace("lblPercentuais", "lblFaixa"));
             auto* valor = new QLabel;
             valor->setObjectName(col.rotulo);
             valor->setAlignment(Qt::AlignCenter);

@@ -42,6 +42,9 @@ const QColor kSelecionada(226, 232, 252);   // 16574690
 const QColor kCrescimento(5, 40, 92);       // 6039557
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The growth text's colour (CorCrescimento): blue as expected, red against, else black.
+QColor CorTexto(int cor) { return cor > 0 ? QColor(Qt::blue) : cor < 0 ? QColor(Qt::red) : QColor(Qt::black); }
+
 template <class F>
 void Protegido(F&& f) {
     try {
@@ -255,9 +258,7 @@ void TfmEquacao::PreencherGrade() {
                 QFont f = item->font();
                 f.setBold(true);
                 item->setFont(f);
-                item->setForeground(l.corCrescimento > 0 ? QColor(Qt::blue)
-                                    : l.corCrescimento < 0 ? QColor(Qt::red)
-                                                           : QColor(Qt::black));
+                item->setForeground(CorTexto(l.corCrescimento));
             }
             if (l.dependente) item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
             sgEquacao->setItem(r, c, item);
@@ -387,8 +388,11 @@ void TfmEquacao::pcEquacaoChange() {
     const bool lin = PaginaLinear();
     const int k = numVariaveis;
     for (int r = 0; r + 1 < k && r < sgEquacao->rowCount(); ++r)
-        if (QTableWidgetItem* item = sgEquacao->item(r, 4))
-            item->setText(Q(::TextoCrescimento(::Crescimento(*modelo, r, lin).percentual)));
+        if (QTableWidgetItem* item = sgEquacao->item(r, 4)) {
+            const std::string texto = ::TextoCrescimento(::Crescimento(*modelo, r, lin).percentual);
+            item->setText(Q(texto));
+            item->setForeground(CorTexto(CorCrescimento(modelo->variaveis[modelo->IndiceVariavel(r)].crescimento, texto)));
+        }
     sgEquacao->horizontalHeaderItem(4)->setText(lin ? "Crescimento\nLinear" : "Crescimento\nNão Linear");
 }
 

@@ -146,10 +146,10 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     h->addWidget(gbDicotomica);
     raiz->addWidget(gbOpcoes);
 
-    auto* divisor = new QSplitter(Qt::Vertical, this);
+    divisor = new QSplitter(Qt::Vertical, this);
     divisor->setObjectName("Splitter1");
     raiz->addWidget(divisor, 1);
-    auto* gbDados = new QGroupBox(divisor);
+    gbDados = new QGroupBox(divisor);
     gbDados->setObjectName("gbDados");
     auto* vd = new QVBoxLayout(gbDados);
     auto* cabDados = new QHBoxLayout;
@@ -242,8 +242,8 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     connect(chkProjecaoDicotomicaMenor, &QCheckBox::toggled, this, [this] { chkProjecaoDicotomicaClick(); });
     connect(chkProjecaoDicotomicaMaior, &QCheckBox::toggled, this, [this] { chkProjecaoDicotomicaClick(); });
     connect(chkOpcoes, &QCheckBox::toggled, this, [this](bool v) { pnOpcoes->setVisible(v); });
-    connect(chkDados, &QCheckBox::toggled, this, [this](bool v) { sgDados->setVisible(v); });
-    connect(chkOutrosValores, &QCheckBox::toggled, this, [this](bool v) { sgDado->setVisible(v); });
+    connect(chkDados, &QCheckBox::toggled, this, [this] { chkDadosClick(); });
+    connect(chkOutrosValores, &QCheckBox::toggled, this, [this](bool v) { sgDado->setVisible(v && chkDados->isChecked()); });
     connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int col) { ExecutarProtegido([&] { CliqueCabecalho(col); }); });
     connect(sgDados, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -558,6 +558,24 @@ void TfmVariaveis::chkProjecaoDicotomicaClick() {
     const bool ligado = chkDicotomica->isChecked();
     sProjecaoDicotomicaMenor->setVisible(ligado && chkProjecaoDicotomicaMenor->isChecked());
     sProjecaoDicotomicaMaior->setVisible(ligado && chkProjecaoDicotomicaMaior->isChecked());
+}
+
+// Unticked, the data group shrinks to its check-box line and the chart takes the room;
+// ticked again, the grid comes back at the split it had.
+void TfmVariaveis::chkDadosClick() {
+    if (!chkDados->isChecked()) {
+        tamanhosDivisor_ = divisor->sizes();
+        sgDados->hide();
+        sgDado->hide();
+        const QMargins caixa = gbDados->contentsMargins(), grade = gbDados->layout()->contentsMargins();
+        const int linha = std::max(chkDados->sizeHint().height(), chkOutrosValores->sizeHint().height());
+        gbDados->setMaximumHeight(caixa.top() + caixa.bottom() + grade.top() + grade.bottom() + linha);
+    } else {
+        gbDados->setMaximumHeight(QWIDGETSIZE_MAX);
+        sgDados->show();
+        sgDado->setVisible(chkOutrosValores->isChecked());
+        if (!tamanhosDivisor_.isEmpty()) divisor->setSizes(tamanhosDivisor_);
+    }
 }
 
 void TfmVariaveis::AtualizarRotulos() {

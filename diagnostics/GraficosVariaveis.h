@@ -3,6 +3,7 @@
 // transformations, with the data grid, the least-squares line and, split by a two-valued
 // variable, one line per group.
 #include <QDialog>
+#include <QList>
 
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineSeries;
 class QRadioButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 class KVGraficoView;
@@ -41,6 +43,7 @@ public:
     void rbFormaModeloClick();
     void chkDicotomicaClick();
     void chkProjecaoDicotomicaClick();
+    void chkDadosClick();
     void CliqueCabecalho(int coluna);
     void AlternarMarca(int linha);
     void sDadosClick(int numero);
@@ -81,6 +84,7 @@ public:
     QLabel* lbMaior = nullptr;
     QCheckBox* chkProjecaoDicotomicaMenor = nullptr;
     QCheckBox* chkProjecaoDicotomicaMaior = nullptr;
+    QGroupBox* gbDados = nullptr;
     QCheckBox* chkDados = nullptr;
     QCheckBox* chkOutrosValores = nullptr;
     ModeloGradeDados* tabela = nullptr;
@@ -92,6 +96,7 @@ public:
     QLineSeries* sProjecaoDicotomicaMenor = nullptr;
     QLineSeries* sProjecaoDicotomicaMaior = nullptr;
     QLabel* sbDado[3] = {nullptr, nullptr, nullptr};
+    QSplitter* divisor = nullptr;  // the data above the chart
 
 private:
     void AplicarForma();
@@ -102,6 +107,7 @@ private:
     bool carregando_ = false;
     const TModelo* modeloMarcas_ = nullptr;
     std::vector<std::string> titulos_;
+    QList<int> tamanhosDivisor_;  // the split as it stood when "Dados" was unticked
 };
 
 TfmVariaveis* fmVariaveis();

@@ -570,9 +570,16 @@ void TfmProjetar::MontarJanela() {
 
     // --- handlers ---------------------------------------------------------------------
     auto recalcular = [this] { Recalcular(); };
-    connect(cbVariavelGrafico, &QComboBox::currentIndexChanged, this, recalcular);
+    // The sample's points follow the chart's variable and kind with or without a projection.
+    auto recalcularComAmostra = [this] {
+        Recalcular();
+        if (Projetado()) return;
+        TitulosEixos();
+        PontosAmostra(cbVariavelGrafico->currentIndex());
+    };
+    connect(cbVariavelGrafico, &QComboBox::currentIndexChanged, this, recalcularComAmostra);
     connect(cbResultado, &QComboBox::currentIndexChanged, this, recalcular);
-    connect(cbTipoGrafico, &QComboBox::currentIndexChanged, this, recalcular);
+    connect(cbTipoGrafico, &QComboBox::currentIndexChanged, this, recalcularComAmostra);
     connect(cbConfianca, &QComboBox::currentIndexChanged, this, recalcular);
     edPontos->setKeyboardTracking(false);
     connect(edPontos, &QSpinBox::valueChanged, this, recalcular);
@@ -1385,8 +1392,11 @@ void TfmProjetar::Grafico() {
 }
 
 void TfmProjetar::RolarParaLinhaProjetada() {
-    if (linhaTabela >= 0 && linhaTabela < sgTabela->rowCount())
-        sgTabela->scrollToItem(sgTabela->item(linhaTabela, 0), QAbstractItemView::PositionAtTop);
+    if (linhaTabela < 0 || linhaTabela >= sgTabela->rowCount()) return;
+    // The rows just added count in the scroll range only after the table's layout, which the
+    // view would do later: done now, else the row stops short of the top.
+    sgTabela->doItemsLayout();
+    sgTabela->scrollToItem(sgTabela->item(linhaTabela, 0), QAbstractItemView::PositionAtTop);
 }
 
 void TfmProjetar::showEvent(QShowEvent* evento) {
@@ -1429,6 +1439,23 @@ void TfmProjetar::PontosAmostra(int v) {
     sDadosCalculados->replace(calculados);
     sDadosObservados->replace(observados);
     AtualizarRotulosAmostra();
+    if (!Projetado()) AbrangerAmostra(cbDados->currentIndex() == 2 ? calculados : observados);
+}
+
+// With nothing projected no sweep sets the axes: the sample's cloud does, with a margin.
+void TfmProjetar::AbrangerAmostra(const QList<QPointF>& pontos) {
+    double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
+    for (const QPointF& p : pontos) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+        xMin = std::min(xMin, p.x());
+        xMax = std::max(xMax, p.x());
+        yMin = std::min(yMin, p.y());
+        yMax = std::max(yMax, p.y());
+    }
+    if (xMin > xMax) return;
+    const double folgaX = (xMax - xMin) * 0.05, folgaY = (yMax - yMin) * 0.05;
+    DefinirFaixasEixos(cGrafico->chart(), xMin - folgaX, xMax + folgaX, yMin - folgaY, yMax + folgaY);
+    cGrafico->DesfazerZoom();
 }
 
 void TfmProjetar::AtualizarRotulosAmostra() {
@@ -1476,7 +1503,7 @@ void TfmProjetar::cbDadosChange() {
     MostrarSerieAmostra(sDadosObservados, false);
     if (i == 1) MostrarSerieAmostra(sDadosObservados, true);
     if (i == 2) MostrarSerieAmostra(sDadosCalculados, true);
-    if ((i == 1 || i == 2) && Projetado()) PontosAmostra(cbVariavelGrafico->currentIndex());
+    if (i == 1 || i == 2) PontosAmostra(cbVariavelGrafico->currentIndex());
 }
 
 QChart* TfmProjetar::GraficoDaVariavel(int indice) {
@@ -1763,14 +1790,16 @@ void TfmProjetar::btCopiarClick() {
 
 void TfmProjetar::btExcluirClick() {
     if (!modelo) return;
-    // The loaded simulation, or else the row last clicked; with neither there is nothing to ask.
-    const int linha = simulacaoAtual > 0 ? simulacaoAtual : simulacaoSelecionada;
-    if (linha <= 0 || linha > modelo->NumSimulacoes()) return;
     if (!Servicos().excluirSimulacao) return AvisarIndisponivel("Excluir");
-    if (Servicos().excluirSimulacao(*modelo, IndiceSimulacao(linha))) {
+    // The loaded simulation, or else the row last clicked. With neither, the question still
+    // comes, for "Excluir Todas": the index past the list deletes nothing on its own.
+    const int linha = simulacaoAtual > 0 ? simulacaoAtual : simulacaoSelecionada;
+    const int n = modelo->NumSimulacoes();
+    const int indice = linha > 0 && linha <= n ? IndiceSimulacao(linha) : n;
+    if (Servicos().excluirSimulacao(*modelo, indice)) {
         // No simulation is loaded any more; what the window shows stays as typed.
         simulacaoAtual = simulacaoSelecionada = 0;
-        modelo->modificado = true;
+        if (modelo->NumSimulacoes() != n) modelo->modificado = true;
     }
     PreencherSimulacoes();
 }

@@ -6,6 +6,8 @@
 // The reports load it hidden (CarregarModelo(m, false)) and read its members, getters,
 // texts and charts.
 #include <QDialog>
+#include <QList>
+#include <QPointF>
 #include <QTableWidget>
 
 #include <functional>
@@ -262,6 +264,7 @@ private:
     void PreencherSimulacoes();
     void TitulosEixos();
     void AtualizarRotulosAmostra();
+    void AbrangerAmostra(const QList<QPointF>& pontos);
     std::string NomeVariavelLinha(int linha) const;
     std::string TextoCelula(const QTableWidget* grade, int linha, int coluna) const;
     void DefinirCelula(QTableWidget* grade, int linha, int coluna, const std::string& texto);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTest>
 
 #include <mutex>
 
@@ -26,6 +28,7 @@
 #include "editing/InstalarEdicao.h"
 #include "engine/ModeloCalculo.h"
 #include "model/TextoNumeros.h"
+#include "model/Transformacoes.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
@@ -526,6 +529,38 @@ TEST(Calcular, NumeroDeEquacoesENotasDoEditor) {
     EXPECT_EQ(c.calculoMemo->toPlainText().toStdString(), AvisoSelecioneMetodo);
 }
 
+// Typing on a selected transformation cell replaces the name it shows; the text typed is
+// what the variable takes.
+TEST(Calcular, DigitarNaCelulaDeTransformacaoSubstituiOTexto) {
+    AplicacaoTeste();
+    RespostasRoteirizadas respostas;
+    TfmCalc c;
+    auto m = ModeloColunas({{1, 3, 5, 7, 9}, {10, 20, 30, 45, 50}}, {"A", "Y"});
+    c.modelo = m.get();
+    c.CarregarModelo();
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    struct Caso {
+        int linha;
+        const char *digitado, *fica;
+        int codigo;
+    };
+    const Caso casos[] = {{1, "1/y", "1/y", TransfInverso}, {0, "ln(x)", "ln(x)", TransfLn}, {1, "y", "y", TransfX}};
+    for (const Caso& k : casos) {
+        QTableWidget* g = c.varsValueListEditor;
+        g->setFocus();
+        g->setCurrentCell(k.linha, 1);
+        ASSERT_FALSE(g->item(k.linha, 1)->text().isEmpty());
+        QTest::keyClicks(g, k.digitado);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the cell takes the text on the next turn of the loop
+        EXPECT_EQ(Celula(c, k.linha == 0 ? "A" : "Y"), k.fica) << k.digitado;
+        EXPECT_EQ(m->variaveis[static_cast<size_t>(k.linha)].transformacao, k.codigo) << k.digitado;
+    }
+}
+
 TEST(SelecionarEquacao, PreselecaoListaVaziaEAjusteFino) {
     AplicacaoTeste();
     RespostasRoteirizadas respostas;
@@ -632,6 +667,43 @@ TEST(SelecionarEquacao, PrecisaoPadraoNoSeparadorDoSistema) {
         EXPECT_EQ(TentativasAjuste(intervalo, passo), 40) << c.texto;
     }
     DefinirSeparadoresSistema(antes);
+}
+
+// The residual bands' legends are written with the model's separators, as the figures
+// beside them are.
+TEST(SelecionarEquacao, LegendasDasFaixasComOsSeparadoresDoModelo) {
+    AplicacaoTeste();
+    auto m = ModeloExemplo();
+    Considerar(*m, {"NROOM", "AGE", "SQFT"});
+    TModuloCalculo motor(m.get(), false, false);
+    const TestesTransformacao testes = {true, true, false, false, false, false, false};
+    motor.CalcularEquacoes(1, 5, 0, true, m->equacoes, testes, false, false);
+    ASSERT_FALSE(m->equacoes.empty());
+    struct Caso {
+        bool personalizado;
+        const char *decimal, *milhar, *faixa2, *faixa3;
+    };
+    const Caso casos[] = {{false, ",", ".", "-1,64+1,64", "-1,96+1,96"}, {true, ".", ",", "-1.64+1.64", "-1.96+1.96"}};
+    for (const Caso& c : casos) {
+        m->formatadores.SetSeparadoresPersonalizados(c.personalizado);
+        m->formatadores.SetSeparadorDecimal(c.decimal);
+        m->formatadores.SetSeparadorMilhar(c.milhar);
+        DefinirFormatadoresAtuais(&m->formatadores);
+        RoteiroModal roteiro;
+        std::vector<std::string> legendas;
+        std::string coeficiente;
+        roteiro.Planejar([&](QDialog& d) {
+            auto& s = static_cast<TfmSelecionarEquacao&>(d);
+            for (const char* nome : {"lblFaixa1", "lblFaixa2", "lblFaixa3"}) legendas.push_back(Texto(s, nome));
+            coeficiente = Texto(s, "lblCoefDeterminacaoLinear");
+            return 0;
+        });
+        TfmSelecionarEquacao s;
+        s.Executar(m.get(), m->equacoes, 4, 211, {}, true, false, &motor);
+        EXPECT_EQ(legendas, (std::vector<std::string>{"-1 a +1", c.faixa2, c.faixa3}));
+        EXPECT_NE(coeficiente.find(c.decimal), std::string::npos) << coeficiente;
+    }
+    DefinirFormatadoresAtuais(nullptr);
 }
 
 TEST(SelecionarEquacao, ErroDaTabelaNoAjusteViraMensagem) {

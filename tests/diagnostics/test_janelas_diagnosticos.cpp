@@ -325,6 +325,30 @@ TEST_F(Janelas, TestesHipotesesDuasPaginasEBarrasDePatio) {
     EXPECT_NE(naoLinear.find("e ^ (0,059516049 * NROOM )"), std::string::npos) << naoLinear;
 }
 
+// Under 1/PRICE every slope changes sign in the transformed scale: each page colours the
+// growth it shows against the expected direction (AGE "Negativo", NROOM "Positivo").
+TEST_F(Janelas, TestesHipotesesCoresDaPaginaMostrada) {
+    auto m = apoio::ModeloBaltimore(diag::Regressores());
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    m->variaveis.back().transformacao = TransfInverso;
+    m->variaveis[6].crescimento = "Negativo";
+    m->variaveis[0].crescimento = "Positivo";
+    diag::Calcular(*m);
+    TfmEquacao w;
+    w.Mostrar(m.get(), false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto cor = [&](int r) { return w.sgEquacao->item(r, 4)->foreground().color(); };
+    const auto negativo = [&](int r) { return w.sgEquacao->item(r, 4)->text().contains('-'); };
+    for (int pagina : {0, 1, 0}) {
+        w.pcEquacao->setCurrentIndex(pagina);
+        EXPECT_EQ(negativo(6), pagina == 0) << pagina;
+        EXPECT_EQ(cor(6), negativo(6) ? QColor(Qt::blue) : QColor(Qt::red)) << pagina;
+        EXPECT_EQ(cor(0), negativo(0) ? QColor(Qt::red) : QColor(Qt::blue)) << pagina;
+        EXPECT_EQ(cor(1), QColor(Qt::black)) << pagina;
+    }
+}
+
 TEST_F(Janelas, DurbinWatsonDeCadaJanelaDeDocumento) {
     JanelasDoPrograma programa;
     const ServicosVizinhos antes = Servicos();

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,36 @@ TEST_F(JanelasVariaveis, GraficosSemDadosNemVariaveis) {
     w.CliqueCabecalho(2);
     w.Copiar1Click();
     EXPECT_EQ(w.tabela->NumLinhas(), 0);
+}
+
+// "Dados" unticked: the group keeps only its check-box line and the chart takes the room;
+// ticked again, grid and split come back.
+TEST_F(JanelasVariaveis, GraficosDadosRecolhidoDaOEspacoAoGrafico) {
+    auto m = diag::BaltimoreCalculado();
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    w.resize(900, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int grafico = w.cGrafico->height(), dados = w.gbDados->height();
+    ASSERT_GT(dados, 100);
+    const auto clicar = [&] {
+        QTest::mouseClick(w.chkDados, Qt::LeftButton, {}, QPoint(8, w.chkDados->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    clicar();
+    ASSERT_FALSE(w.chkDados->isChecked());
+    EXPECT_FALSE(w.sgDados->isVisible());
+    EXPECT_FALSE(w.sgDado->isVisible());
+    EXPECT_TRUE(w.chkDados->isVisible());
+    EXPECT_LE(w.gbDados->height(), w.chkDados->height() + 30);
+    EXPECT_GE(w.cGrafico->height(), grafico + dados - w.chkDados->height() - 30);
+    clicar();
+    ASSERT_TRUE(w.chkDados->isChecked());
+    EXPECT_TRUE(w.sgDados->isVisible());
+    EXPECT_TRUE(w.sgDado->isVisible());
+    EXPECT_EQ(w.gbDados->height(), dados);
+    EXPECT_EQ(w.cGrafico->height(), grafico);
 }
 
 // --- isolated variable ----------------------------------------------------------------------

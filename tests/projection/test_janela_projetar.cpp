@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QValueAxis>
@@ -167,6 +168,57 @@ TEST_F(JanelaBaltimore, CombosRespondemComAJanelaAberta) {
     });
     fm->CarregarModelo(modelo.get(), true);
     EXPECT_EQ(roteiro.executados.size(), 1u);
+}
+
+// The sample's points show as soon as they are chosen, with nothing projected: the axes take
+// the cloud, and the points follow the chart's variable.
+TEST_F(JanelaBaltimore, PontosDaAmostraSemProjecao) {
+    fm->resize(1100, 750);
+    fm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.get()));
+    ASSERT_FALSE(modelo->modoProjecao);
+    const auto cobre = [&](const QScatterSeries* s) {
+        for (int i = 0; i < s->count(); ++i) {
+            const QPointF p = s->at(i);
+            if (p.x() < fm->eixoX->min() || p.x() > fm->eixoX->max() || p.y() < fm->eixoY->min() || p.y() > fm->eixoY->max())
+                return false;
+        }
+        return true;
+    };
+    fm->cbDados->setCurrentIndex(1);
+    EXPECT_EQ(fm->sDadosObservados->chart(), fm->cGrafico->chart());
+    ASSERT_EQ(fm->sDadosObservados->count(), 211);
+    EXPECT_EQ(fm->sDadosObservados->at(0).x(), modelo->dados[0].valores[0]);  // NROOM
+    EXPECT_TRUE(cobre(fm->sDadosObservados));
+    fm->cbVariavelGrafico->setCurrentIndex(6);  // AGE
+    ASSERT_EQ(fm->sDadosObservados->count(), 211);
+    const double idade = modelo->dados[0].valores[6];
+    EXPECT_EQ(fm->sDadosObservados->at(0).x(), idade == 0 ? 0.000001 : idade);
+    EXPECT_TRUE(cobre(fm->sDadosObservados));
+    EXPECT_TRUE(fm->eixoX->titleText().startsWith("AGE"));
+    fm->cbDados->setCurrentIndex(2);
+    EXPECT_EQ(fm->sDadosObservados->chart(), nullptr);
+    ASSERT_EQ(fm->sDadosCalculados->count(), 211);
+    EXPECT_TRUE(cobre(fm->sDadosCalculados));
+    QCoreApplication::processEvents();
+}
+
+// On the first projection of a window just shown, the table's projected row is its top row.
+TEST_F(JanelaBaltimore, LinhaProjetadaNoTopoDaTabela) {
+    fm->resize(1100, 750);
+    fm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.get()));
+    fm->cbVariavelGrafico->setCurrentIndex(6);  // AGE 20: the projected row well down the sweep
+    DigitarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    QCoreApplication::processEvents();
+    ASSERT_GT(fm->linhaTabela, 0);
+    ASSERT_GT(fm->sgTabela->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(fm->sgTabela->rowAt(0), fm->linhaTabela);
+    // And again after a change that rebuilds the table.
+    fm->edPontos->setValue(fm->edPontos->value() + 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fm->sgTabela->rowAt(0), fm->linhaTabela);
 }
 
 TEST_F(JanelaBaltimore, ValorArbitradoEPercentualDigitados) {

@@ -298,9 +298,17 @@ TEST_F(Janela, CopiarExcluirEAdicionarAoModelo) {
     EXPECT_TRUE(m->modificado);
     EXPECT_EQ(Celula(fm.sgVariaveis, 0, 2), "7");  // the typed values and edits stay
     EXPECT_EQ(fm.edIdentificador->text(), "S000005");
-    fm.btExcluirClick();  // nothing loaded, nothing clicked: no question
+    // Nothing loaded, nothing clicked: the question comes, and "Ok" alone deletes nothing.
+    roteiro.Planejar([](QDialog& d) {
+        dynamic_cast<TfmExcluirSimulacao&>(d).btExcluirClick();
+        return 1;
+    });
+    m->modificado = false;
+    ASSERT_TRUE(fm.btExcluir->isEnabled());
+    fm.btExcluirClick();
     EXPECT_EQ(roteiro.passos.size(), 0u);
     EXPECT_EQ(m->NumSimulacoes(), 4);
+    EXPECT_FALSE(m->modificado);
     fm.sgSimulacoesSelectCell(4);
     roteiro.Planejar([](QDialog& d) {
         dynamic_cast<TfmExcluirSimulacao&>(d).btExcluirClick();
@@ -309,8 +317,8 @@ TEST_F(Janela, CopiarExcluirEAdicionarAoModelo) {
     fm.btExcluirClick();
     EXPECT_EQ(m->NumSimulacoes(), 3);
 
-    // "Excluir Todas".
-    fm.sgSimulacoesSelectCell(1);
+    // "Excluir Todas", with no row designated.
+    ASSERT_EQ(fm.simulacaoSelecionada, 0);
     roteiro.Planejar([](QDialog& d) {
         auto& x = dynamic_cast<TfmExcluirSimulacao&>(d);
         x.ckExcluirTudo->setChecked(true);

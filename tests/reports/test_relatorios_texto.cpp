@@ -74,6 +74,16 @@ void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
     fm.TeclaEnter();
 }
 
+// The report windows the chooser's operations made, and the services they installed.
+void FecharJanelasRelatorios() {
+    delete fmProjetar;
+    fmProjetar = nullptr;
+    delete fmEscolherRelatorio();
+    delete fmConfigurarRelatorio();
+    delete fmOldReport();
+    Servicos() = ServicosVizinhos();
+}
+
 struct TextosBaltimore : ::testing::Test {
     TextosBaltimore() {
         AplicacaoTeste();
@@ -197,6 +207,41 @@ TEST_F(TextosBaltimore, CorrelacoesDaGrade) {
     EXPECT_EQ(RelatorioCorrelacoesTexto({{"", "", "A"}, {"A", "x", ""}}).linhas.size(), 1u);
 }
 
+// Two open models, each with its projection. "Sintético" of B binds the projection window to
+// B while it still shows A's rows; "Projetar" of B then prints B's projection, not A's.
+TEST(RelatoriosTexto, ProjetarImprimeOModeloDoRelatorio) {
+    AplicacaoTeste();
+    auto a = ExemploCalculado(), b = ExemploCalculado();
+    TModelo* ativo = a.get();
+    InstalarJanelasRelatorios([&] { return ativo; });
+    RespostasRoteirizadas mensagens;
+    fmProjetar = new TfmProjetar();
+    const auto projetar = [&](TModelo& m, const char* quartos) {
+        fmProjetar->CarregarModelo(&m, false);
+        const char* valores[] = {quartos, "2", "1", "1", "1", "2", "20", "60", "15"};
+        for (int r = 0; r < 9; ++r) Digitar(*fmProjetar, r, valores[r]);
+        ASSERT_TRUE(m.modoProjecao) << mensagens.Ultimo();
+    };
+    projetar(*b, "7");
+    projetar(*a, "5");
+    RoteiroModal roteiro;
+    std::string impresso;
+    roteiro.Planejar([](QDialog&) { return 0; });
+    roteiro.Planejar([&](QDialog& d) {
+        impresso = static_cast<TfmOldReport&>(d).reRelatorio->toPlainText().toStdString();
+        return 0;
+    });
+    ativo = b.get();
+    Servicos().gerarRelatorio(TipoRelatorio::Sintetico);
+    ASSERT_EQ(fmProjetar->modelo, b.get());
+    Servicos().gerarRelatorio(TipoRelatorio::Projetar);
+    EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
+    EXPECT_EQ(roteiro.executados.size(), 2u);
+    EXPECT_NE(impresso.find("NROOM\t7"), std::string::npos) << impresso;
+    EXPECT_EQ(impresso.find("NROOM\t5"), std::string::npos) << impresso;
+    FecharJanelasRelatorios();
+}
+
 // The chooser's preconditions for each kind.
 TEST(RelatoriosTexto, PreCondicoesDoEscolhedor) {
     AplicacaoTeste();
@@ -231,12 +276,7 @@ TEST(RelatoriosTexto, PreCondicoesDoEscolhedor) {
     Servicos().gerarRelatorio(TipoRelatorio::Projetar);
     EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{"Você deve projetar um valor para fazer este tipo de relatório."});
     EXPECT_TRUE(roteiro.passos.empty());
-    delete fmProjetar;
-    fmProjetar = nullptr;
-    delete fmEscolherRelatorio();
-    delete fmConfigurarRelatorio();
-    delete fmOldReport();
-    Servicos() = ServicosVizinhos();
+    FecharJanelasRelatorios();
 }
 
 }  // namespace
