@@ -7,6 +7,7 @@
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
+#include "services/SumarioConteudo.h"
 
 namespace {
 struct Entrada {
@@ -130,10 +131,8 @@ std::vector<std::pair<std::string, std::string>> TextosEstatisticas(const TModel
     t.emplace_back("lblFCalculado", FormatarF(r.f));
     t.emplace_back("lblSignificancia", FormatarSignificancia(1.0 - r.nivelConfiancaF));
     // The bands' legends carry numbers too, written like the figures beside them.
-    const std::string limite2 = FormatarNumeroAtual(1.64, 2), limite3 = FormatarNumeroAtual(1.96, 2);
-    t.emplace_back("lblFaixa1", "-1 a +1");
-    t.emplace_back("lblFaixa2", "-" + limite2 + "+" + limite2);
-    t.emplace_back("lblFaixa3", "-" + limite3 + "+" + limite3);
+    const auto legendas = LegendasFaixasResiduos();
+    for (size_t b = 0; b < legendas.size(); ++b) t.emplace_back("lblFaixa" + std::to_string(b + 1), legendas[b]);
     for (int b = 0; b < 3; ++b)
         t.emplace_back("lblPercentuais" + std::to_string(b + 1), std::to_string(r.faixasResiduos[b]) + " %");
     t.emplace_back("lblOutliers", std::to_string(r.numAcima2S));

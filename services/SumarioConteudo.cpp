@@ -115,7 +115,17 @@ PaineisSumario Paineis(TModelo& m) {
     p.criterio = m.criterio != 0 ? "Não Linear" : "Linear";
     p.equacao = Inteiro(m.equacaoAtual);
     for (int i = 0; i < 3; ++i) p.normalidade[static_cast<size_t>(i)] = Inteiro(m.faixasResiduos[i]) + " %";
+    p.faixasNormalidade = LegendasFaixasResiduos();
     return p;
+}
+
+std::array<std::string, 3> LimitesFaixasResiduos() {
+    return {"1", FormatarNumeroAtual(1.64, 2), FormatarNumeroAtual(1.96, 2)};
+}
+
+std::array<std::string, 3> LegendasFaixasResiduos() {
+    const auto limites = LimitesFaixasResiduos();
+    return {"-1 a +1", "-" + limites[1] + "+" + limites[1], "-" + limites[2] + "+" + limites[2]};
 }
 
 std::string TextoResultados(TModelo& m) {
@@ -149,9 +159,9 @@ std::string TextoResultados(TModelo& m) {
     linha("Significância: " + FormatarSignificancia(1.0 - m.nivelConfiancaF));
     linha("");
     linha("Normalidade dos resíduos");
-    linha(Inteiro(m.faixasResiduos[0]) + "% dos resíduos situados entre -1 e +1 s");
-    linha(Inteiro(m.faixasResiduos[1]) + "% dos resíduos situados entre -1,64 e +1,64 s");
-    linha(Inteiro(m.faixasResiduos[2]) + "% dos resíduos situados entre -1,96 e +1,96 s");
+    const auto limites = LimitesFaixasResiduos();
+    for (size_t b = 0; b < limites.size(); ++b)
+        linha(Inteiro(m.faixasResiduos[b]) + "% dos resíduos situados entre -" + limites[b] + " e +" + limites[b] + " s");
     linha("");
     linha("Outliers");
     linha("Linear: " + Inteiro(m.numAcima2S));

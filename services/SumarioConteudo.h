@@ -32,6 +32,7 @@ struct PaineisSumario {
     std::string fCalculado, significanciaF;
     std::string desvioLinear, desvioNaoLinear;
     std::array<std::string, 3> normalidade;
+    std::array<std::string, 3> faixasNormalidade;  // the bands' legends: "-1 a +1", "-1,64+1,64", "-1,96+1,96"
     std::string durbinValor, durbinVeredicto;
     std::string outliersLinear, outliersNaoLinear;
     std::string metodo;  // empty for an unknown method (the label keeps its text)
@@ -48,6 +49,11 @@ std::vector<LinhaVariavel> LinhasVariaveis(TModelo& modelo);
 // whose Durbin-Watson values were computed.
 std::vector<LinhaDurbinWatson> LinhasDurbinWatson(TModelo& modelo);
 PaineisSumario Paineis(TModelo& modelo);
+// The limits of the residuals' bands in standard deviations (1, 1,64 and 1,96), written with the
+// current formatters' separators like the figures beside them.
+std::array<std::string, 3> LimitesFaixasResiduos();
+// The bands' legends of the panels: "-1 a +1", "-1,64+1,64", "-1,96+1,96".
+std::array<std::string, 3> LegendasFaixasResiduos();
 
 // "Copiar Resultados" as text.
 std::string TextoResultados(TModelo& modelo);

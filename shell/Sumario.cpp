@@ -184,6 +184,7 @@ void TfmSumario::MontarPaineis(QWidget* pai) {
         for (const auto& [legenda, nome] : itens) {
             if (legenda && *legenda) {
                 auto* l = new QLabel(legenda, f);
+                l->setObjectName(QString(nome) + "Legenda");
                 l->setAlignment(Qt::AlignCenter);
                 g->addWidget(l, 1, c);
             }
@@ -320,6 +321,8 @@ void TfmSumario::Atualizar() {
         Valor("lblPercentuais1")->setText(Q(p.normalidade[0]));
         Valor("lblPercentuais2")->setText(Q(p.normalidade[1]));
         Valor("lblPercentuais3")->setText(Q(p.normalidade[2]));
+        for (int b = 0; b < 3; ++b)
+            Valor(("lblPercentuais" + std::to_string(b + 1) + "Legenda").c_str())->setText(Q(p.faixasNormalidade[b]));
         pnResultados->show();
     } else {
         pnResultados->hide();

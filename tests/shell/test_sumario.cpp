@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "ApoioShell.h"
+#include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/Mensagens.h"
@@ -92,6 +93,18 @@ TEST(SumarioConteudo, TextoDosResultados) {
     EXPECT_EQ(t.substr(t.size() - fim.size()), fim);
     m->metodo = 7;  // unknown method: "Tipo: " runs into the next line
     EXPECT_NE(TextoResultados(*m).find("Tipo: Critério: Não Linear\n"), std::string::npos);
+
+    // The bands' limits follow the model's separators like the figures beside them.
+    EXPECT_NE(t.find("% dos resíduos situados entre -1,64 e +1,64 s\n"), std::string::npos);
+    EXPECT_EQ(Paineis(*m).faixasNormalidade[2], "-1,96+1,96");
+    m->formatadores.SetSeparadoresPersonalizados(true);
+    m->formatadores.SetSeparadorDecimal(".");
+    m->formatadores.SetSeparadorMilhar(",");
+    const std::string ponto = TextoResultados(*m);
+    EXPECT_NE(ponto.find("% dos resíduos situados entre -1.96 e +1.96 s\n"), std::string::npos);
+    EXPECT_EQ(ponto.find("1,64"), std::string::npos);
+    EXPECT_EQ(Paineis(*m).faixasNormalidade[1], "-1.64+1.64");
+    DefinirFormatadoresAtuais(nullptr);
 
     TModelo vazio;
     EXPECT_EQ(TextoResultados(vazio), "Variáveis\nTotal: 0\nConsideradas: 0\n\nDados\nTotal: 0\nConsiderados: 0\n");
