@@ -261,7 +261,7 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     auto* eixoX = new QBarCategoryAxis(g);
     eixoX->append(categorias);
     auto* eixoY = new QValueAxis(g);
-    eixoY->setRange(std::min(menor, 0) - 10, std::max(maior, 0) + 10);
+    DefinirFaixaEixo(eixoY, std::min(menor, 0) - 10, std::max(maior, 0) + 10);
     eixoY->applyNiceNumbers();
     eixoY->setLabelFormat("%d");
     g->addAxis(eixoX, Qt::AlignBottom);
