@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 
+#include "AplicacaoBench.h"
 #include "AmostraGrande.h"
 #include "diagnostics/Aderencia.h"
 #include "diagnostics/DistanciaCook.h"
@@ -36,17 +37,6 @@
 #include "platform/ui/Graficos.h"
 
 namespace {
-
-QApplication& Aplicacao() {
-    static int argc = 1;
-    static char nome[] = "bench";
-    static char* argv[] = {nome, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 std::unique_ptr<TModelo> Sintetico(int linhas) {
     auto m = std::make_unique<TModelo>(TModelo::SemTreinamento{});

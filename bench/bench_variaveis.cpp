@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 
+#include "AplicacaoBench.h"
 #include "diagnostics/Correlacoes.h"
 #include "diagnostics/GraficosVariaveis.h"
 #include "diagnostics/IsolarVariavel.h"
@@ -36,17 +37,6 @@ inline double LerCsv(const std::string& texto) {
     double v = 0.0;
     if (!LerTextoC(texto, v)) throw std::invalid_argument("valor inválido no CSV: " + texto);
     return v;
-}
-
-QApplication& Aplicacao() {
-    static int argc = 1;
-    static char nome[] = "bench";
-    static char* argv[] = {nome, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
 }
 
 const char* const kColunas[16] = {"NROOM", "DWELL", "NBATH", "PATIO", "FIREPL", "AC", "BMENT", "NSTOR",

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <exception>
 
 #include "model/Modelo.h"
@@ -266,6 +267,12 @@ void TfmEquacao::PreencherGrade() {
     }
     sgEquacao->horizontalHeaderItem(4)->setText(lin ? "Crescimento\nLinear" : "Crescimento\nNão Linear");
     AjustarColunasNumericas(sgEquacao);
+    // The names and scales whole ("x^-0,25"), the columns no narrower than they open.
+    for (int c : {0, 1}) {
+        const int antes = sgEquacao->columnWidth(c);
+        sgEquacao->resizeColumnToContents(c);
+        sgEquacao->setColumnWidth(c, std::max(antes, sgEquacao->columnWidth(c)));
+    }
     sgEquacao->resizeColumnToContents(2);
     sgEquacao->setColumnWidth(2, std::max(sgEquacao->columnWidth(2), 110));
 }

@@ -3,6 +3,7 @@
 #include <QAbstractSeries>
 #include <QAction>
 #include <QBarCategoryAxis>
+#include <QFontMetricsF>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -174,6 +175,9 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
             menu.exec(vista->mapToGlobal(p));
         });
         connect(vertical, &QCheckBox::toggled, this, [this, girar] { ExecutarProtegido([&] { (this->*girar)(); }); });
+        // Resized, a chart may have room for its names across, or no longer.
+        connect(vista->chart(), &QChart::plotAreaChanged, this,
+                [this, vista, vertical] { GirarNomes(vista, vertical->isChecked()); });
     };
     montar("cIsoladas", "chkVerticalIsoladas", cIsoladas, chkVerticalIsoladas, &TfmCorrelacoes::CopiarGrfico1Click,
            &TfmCorrelacoes::chkVerticalIsoladasClick);
@@ -261,7 +265,7 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     auto* eixoX = new QBarCategoryAxis(g);
     eixoX->append(categorias);
     auto* eixoY = new QValueAxis(g);
-    eixoY->setRange(std::min(menor, 0) - 10, std::max(maior, 0) + 10);
+    DefinirFaixaEixo(eixoY, std::min(menor, 0) - 10, std::max(maior, 0) + 10);
     eixoY->applyNiceNumbers();
     eixoY->setLabelFormat("%d");
     g->addAxis(eixoX, Qt::AlignBottom);
@@ -269,7 +273,22 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     EixosRedondos(g);
     serie->attachAxis(eixoX);
     serie->attachAxis(eixoY);
-    eixoX->setLabelsAngle((isoladas ? chkVerticalIsoladas : chkVerticalInfluencia)->isChecked() ? -90 : 0);
+    GirarNomes(vista, (isoladas ? chkVerticalIsoladas : chkVerticalInfluencia)->isChecked());
+}
+
+void TfmCorrelacoes::GirarNomes(KVGraficoView* vista, bool vertical) {
+    const auto eixos = vista->chart()->axes(Qt::Horizontal);
+    auto* eixo = eixos.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(eixos.first());
+    if (!eixo || eixo->count() == 0) return;
+    // Names wider than their bar's share of the plot stand upright, whole, rather than be cut
+    // to a letter.
+    const QFontMetricsF medidas(eixo->labelsFont());
+    qreal maior = 0;
+    for (const QString& nome : eixo->categories()) maior = std::max(maior, medidas.horizontalAdvance(nome));
+    // Measured on the view less the room of the value axis and the margins, which turning the
+    // names leaves as they are (the plot area is not).
+    const qreal largura = (vista->width() - 90.0) / eixo->count();
+    eixo->setLabelsAngle(vertical || maior + 10 > largura ? -90 : 0);
 }
 
 void TfmCorrelacoes::MostrarGraficos() {

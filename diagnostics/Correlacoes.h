@@ -62,6 +62,7 @@ public:
 
 private:
     void PreencherGrafico(KVGraficoView* vista, const QString& titulo, bool isoladas);
+    void GirarNomes(KVGraficoView* vista, bool vertical);
     int alturaTabela_ = 249;
 };
 

@@ -1,8 +1,11 @@
 #include "diagnostics/DurbinWatson.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Grades.h"
@@ -50,5 +53,14 @@ void TfrmDWatson::AdicionarLinha(const std::string& variavel, const std::string&
 
 void TfrmDWatson::Mostrar() {
     AjustarColunasNumericas(sgDWatson);
+    // The names and verdicts whole ("Auto-regressão positiva 98%"): the window widens to the
+    // table's columns.
+    sgDWatson->resizeColumnToContents(0);
+    sgDWatson->setColumnWidth(0, std::max(80, sgDWatson->columnWidth(0)));
+    QHeaderView* titulos = sgDWatson->horizontalHeader();
+    const int veredictos = std::max(static_cast<const QAbstractItemView*>(sgDWatson)->sizeHintForColumn(2), titulos->sectionSizeHint(2));
+    const int largura = sgDWatson->columnWidth(0) + sgDWatson->columnWidth(1) + veredictos +
+                        sgDWatson->verticalScrollBar()->sizeHint().width() + 2 * sgDWatson->frameWidth();
+    if (width() < largura) resize(largura, height());
     ExecutarModal(*this);
 }

@@ -1382,10 +1382,10 @@ void TfmProjetar::Grafico() {
     sValores->replace(valores);
     sMinimo->replace(minimos);
     sMaximo->replace(maximos);
-    if (!xs.empty()) eixoX->setRange(xs.front(), xs.back() > xs.front() ? xs.back() : xs.front() + 1);
+    if (!xs.empty()) DefinirFaixaEixo(eixoX, xs.front(), xs.back() > xs.front() ? xs.back() : xs.front() + 1);
     if (yMin <= yMax) {
         const double folga = yMax > yMin ? (yMax - yMin) * 0.05 : std::max(1.0, std::fabs(yMax) * 0.05);
-        eixoY->setRange(yMin - folga, yMax + folga);
+        DefinirFaixaEixo(eixoY, yMin - folga, yMax + folga);
     }
     cGrafico->DesfazerZoom();
     RolarParaLinhaProjetada();

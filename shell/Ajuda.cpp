@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,6 +40,11 @@ TfmAjuda::TfmAjuda(QWidget* owner) : QWidget(owner, Qt::Window), caminho(Caminho
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(botoes);
     layout->addWidget(navegador, 1);
+
+    // Esc closes the manual, as it closes the program's other windows.
+    auto* fechar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    fechar->setContext(Qt::WindowShortcut);
+    connect(fechar, &QShortcut::activated, this, &QWidget::close);
 
     connect(btConteudo, &QPushButton::clicked, this, [this] { Mostrar(AncoraConteudo); });
     connect(btVoltar, &QPushButton::clicked, navegador, &QTextBrowser::backward);

@@ -202,17 +202,8 @@ void DesanexarSerie(QChart* g, QAbstractSeries* s, QObject* dono) {
 }
 
 void DefinirFaixasEixos(QChart* g, double xMin, double xMax, double yMin, double yMax) {
-    auto faixa = [](QAbstractAxis* e, double a, double b) {
-        if (!std::isfinite(a) || !std::isfinite(b)) return;
-        if (a > b) std::swap(a, b);
-        if (a == b) {
-            a -= 1;
-            b += 1;
-        }
-        e->setRange(a, b);
-    };
-    faixa(PrimeiroEixo(g, Qt::Horizontal), xMin, xMax);
-    faixa(PrimeiroEixo(g, Qt::Vertical), yMin, yMax);
+    DefinirFaixaEixo(PrimeiroEixo(g, Qt::Horizontal), xMin, xMax);
+    DefinirFaixaEixo(PrimeiroEixo(g, Qt::Vertical), yMin, yMax);
 }
 
 namespace {
@@ -397,9 +388,22 @@ void ManterSobreGrafico(QWidget* controle, QWidget* vista, Qt::Alignment canto) 
 namespace {
 constexpr const char* PropriedadeMaximo = "kvMaximoMarcasRedondas";
 
+// More ticks than this an axis never lays out: Qt Charts makes items for every tick of a
+// dynamic interval, so an interval left from a narrower range would freeze the window.
+constexpr double MaximoMarcasDispostas = 50;
+
 void AplicarMarcasRedondas(QValueAxis* eixo) {
     const int maximo = MaximoMarcasRedondas(eixo);
-    if (maximo <= 0) return;
+    if (maximo <= 0) {
+        // An axis the rule let go keeps its ticks, unless its interval would cover the range
+        // with more ticks than can be laid out; it then ticks its ends.
+        if (eixo->tickType() == QValueAxis::TicksDynamic &&
+            !((eixo->max() - eixo->min()) / eixo->tickInterval() <= MaximoMarcasDispostas)) {
+            eixo->setTickType(QValueAxis::TicksFixed);
+            eixo->setTickCount(2);
+        }
+        return;
+    }
     const EscalaRedonda escala = CalcularEscalaRedonda(eixo->min(), eixo->max(), maximo);
     if (escala.passo <= 0.0 || escala.marcas.empty()) {
         // No round tick can be told apart: the axis ticks its ends.
@@ -427,12 +431,32 @@ void MarcasRedondas(QValueAxis* eixo, int maximoMarcas) {
     if (maximoMarcas <= 0) maximoMarcas = eixo->orientation() == Qt::Horizontal ? 5 : 6;
     eixo->setProperty(PropriedadeMaximo, maximoMarcas);
     eixo->setMinorTickCount(0);
-    // One connection per axis, however often it is given the rule.
+    // One connection per axis, however often it is given the rule. Qt Charts lays a new range
+    // out on a signal of its own that follows minChanged and maxChanged (rangeChanged comes
+    // after the layout), so the ticks of the new range are set on these two, before any item
+    // is made for them, whoever changes the range (DefinirFaixaEixo, a zoom).
     if (!eixo->property("kvMarcasRedondasLigadas").toBool()) {
         eixo->setProperty("kvMarcasRedondasLigadas", true);
-        QObject::connect(eixo, &QValueAxis::rangeChanged, eixo, [eixo] { AplicarMarcasRedondas(eixo); });
+        QObject::connect(eixo, &QValueAxis::minChanged, eixo, [eixo] { AplicarMarcasRedondas(eixo); });
+        QObject::connect(eixo, &QValueAxis::maxChanged, eixo, [eixo] { AplicarMarcasRedondas(eixo); });
     }
     AplicarMarcasRedondas(eixo);
+}
+
+void DefinirFaixaEixo(QAbstractAxis* eixo, double minimo, double maximo) {
+    if (!eixo || !std::isfinite(minimo) || !std::isfinite(maximo) || !std::isfinite(maximo - minimo)) return;
+    if (minimo > maximo) std::swap(minimo, maximo);
+    // Ends a chart cannot tell apart (Qt Charts draws no axis between them) are moved apart
+    // around their middle.
+    if (maximo - minimo <= std::max(std::fabs(minimo), std::fabs(maximo)) * 1e-10) {
+        const double meio = minimo / 2 + maximo / 2;
+        const double folga = std::max(1.0, std::fabs(meio) * 1e-6);
+        minimo = meio - folga;
+        maximo = meio + folga;
+    }
+    // A value axis on round ticks gets the ticks of the new range inside this call, on the
+    // axis' minChanged and maxChanged, before Qt Charts lays the range out.
+    eixo->setRange(minimo, maximo);
 }
 
 void EixosRedondos(QChart* grafico) {

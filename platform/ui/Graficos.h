@@ -93,7 +93,7 @@ QLineSeries* NovaLinha(QChart* grafico, const QColor& cor, const char* nome);
 QLabel* AmostraCor(QWidget* pai, const QColor& cor);
 // Takes the series off the chart; `dono` keeps it (and deletes it at the end).
 void DesanexarSerie(QChart* grafico, QAbstractSeries* serie, QObject* dono);
-// Fixed ranges of the chart's first two axes; ends in decreasing order are swapped.
+// Fixed ranges of the chart's first two axes, each through DefinirFaixaEixo.
 void DefinirFaixasEixos(QChart* grafico, double xMin, double xMax, double yMin, double yMax);
 
 // A point of a per-datum chart: its datum number and whether it is drawn red (else blue).
@@ -163,6 +163,13 @@ void MarcasRedondas(QValueAxis* eixo, int maximoMarcas = 0);
 int MaximoMarcasRedondas(const QValueAxis* eixo);
 // The axis stops following its range with round ticks; its tick settings stay as they are.
 void SemMarcasRedondas(QValueAxis* eixo);
+// The one way a chart's axis is given a range: ends in decreasing order are swapped, ends
+// that are not finite leave the axis as it was, ends too close for their magnitude are moved
+// apart around their middle. A value axis on round ticks is given the ticks of the new range
+// together with it, before the range is laid out, so that it never lays out more than its
+// few ticks however far the range moves (from 0–1 to hundreds of thousands and back).
+class QAbstractAxis;
+void DefinirFaixaEixo(QAbstractAxis* eixo, double minimo, double maximo);
 // Every value axis the chart has, in the user's number format, and the labels of its series'
 // points drawn whole where they pass the plot's edge: the one call a window makes where it
 // sets its chart's axes.

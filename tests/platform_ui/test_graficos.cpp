@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <cmath>
 #include <memory>
 
 #include "AmbienteQt.h"
+#include "MarcasEixos.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/Graficos.h"
 
@@ -268,4 +270,58 @@ TEST(Graficos, PreparaAparenciaEixosEMenuDosGraficos) {
     QImage copiada;
     ASSERT_TRUE(ImagemAreaTransferencia(copiada));
     EXPECT_EQ(copiada.size(), QSize(300, 200));
+}
+
+// An axis on round ticks shown at 0–1 and moved to the prices of a real sample lays out a few
+// ticks, not the old interval's tens of thousands, whether the range comes through
+// DefinirFaixaEixo or straight from a zoom; so too for ranges too narrow to tell apart, ranges
+// with an end that is not finite, and back.
+TEST(Graficos, EixoRedondoNuncaDispoeMaisQueAlgumasMarcas) {
+    AplicacaoTeste();
+    KVGraficoView vista;
+    QChart* g = vista.chart();
+    const auto [x, y] = PrepararGrafico(g, {.fundo = Qt::white, .numerosLocais = true});
+    QLineSeries* s = NovaLinha(g, Qt::red, "s");
+    s->append({{0, 0}, {1, 1}});
+    DefinirFaixasEixos(g, 0, 1, 0, 1);
+    EixosRedondos(g);
+    vista.resize(600, 400);
+    vista.show();
+    QApplication::processEvents();
+    ASSERT_GT(RotulosMarcasNaCena(g), 4);
+
+    struct Caso {
+        double a, b;
+        double minimo, maximo;  // the axis' range afterwards
+    };
+    const double nan = std::nan("");
+    const Caso casos[] = {
+        {0, 200000, 0, 200000},
+        {0, 875000, 0, 875000},
+        {875000, 875000 + 1e-9, 874999, 875001},  // moved apart
+        {0, 1e-9, 0, 1e-9},
+        {nan, 5, 0, 1e-9},  // left as it was
+        {-INFINITY, INFINITY, 0, 1e-9},
+        {-1e308, 1e308, 0, 1e-9},
+        {3, 3, 2, 4},
+        {1, 0, 0, 1},
+        {1e-300, 875000, 1e-300, 875000},
+    };
+    for (const Caso& c : casos) {
+        DefinirFaixaEixo(y, c.a, c.b);
+        DefinirFaixaEixo(x, c.a, c.b);
+        QApplication::processEvents();
+        EXPECT_NEAR(y->min(), c.minimo, 1e-9 * std::max(1.0, std::fabs(c.minimo))) << c.a << " " << c.b;
+        EXPECT_NEAR(y->max(), c.maximo, 1e-9 * std::max(1.0, std::fabs(c.maximo))) << c.a << " " << c.b;
+        EXPECT_LT(MarcasDispostas(g), 50) << c.a << " " << c.b;
+    }
+    // A zoom sets the range itself: from a deep zoom back to the whole range.
+    DefinirFaixaEixo(y, 0, 875000);
+    y->setRange(0, 1e-3);
+    QApplication::processEvents();
+    EXPECT_LT(MarcasDispostas(g), 50);
+    y->setRange(0, 875000);
+    QApplication::processEvents();
+    EXPECT_LT(MarcasDispostas(g), 50);
+    EXPECT_GE(RotulosMarcasNaCena(g), 4);
 }

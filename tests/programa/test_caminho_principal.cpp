@@ -34,6 +34,7 @@
 #include <string>
 
 #include "AmbienteQt.h"
+#include "Capturas.h"
 #include "calculation/Calculo.h"
 #include "calculation/SelecionarEquacao.h"
 #include "model/Modelo.h"
@@ -113,21 +114,6 @@ void ClicarFerramenta(const char* acao) {
     auto* botao = qobject_cast<QAbstractButton*>(barra->widgetForAction(MainForm->Acao(acao)));
     ASSERT_TRUE(botao) << acao;
     Clicar(botao);
-}
-
-// The folder named by KV_CAPTURAS, where the run leaves its pictures and report; empty when unset.
-fs::path PastaCapturas() {
-    const char* pasta = std::getenv("KV_CAPTURAS");
-    if (!pasta || !*pasta) return {};
-    fs::create_directories(pasta);
-    return pasta;
-}
-
-void Capturar(QWidget& janela, const char* nome) {
-    const fs::path pasta = PastaCapturas();
-    if (pasta.empty()) return;
-    QTest::qWait(100);  // what is still to be painted
-    EXPECT_TRUE(janela.grab().save(QString::fromStdString((pasta / nome).string()))) << nome;
 }
 
 int LinhaDaVariavel(const TfmCalc& c, const std::string& nome) {

@@ -3,6 +3,7 @@
 // network's estimate, copying, hidden loading for the reports and the "Projetar..." command.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChart>
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +25,9 @@
 #include <cstring>
 
 #include "AmbienteQt.h"
+#include "Capturas.h"
+#include "MarcasEixos.h"
+#include "ModeloLucas.h"
 #include "shell/ApoioShell.h"
 #include "ApoioProjecao.h"
 #include "model/TextoNumeros.h"
@@ -762,4 +766,41 @@ TEST(JanelaProjetar, NumerosInteirosEEnderecoNaDica) {
     QApplication::sendEvent(s->viewport(), &dica);
     EXPECT_EQ(QToolTip::text().toStdString(), endereco);
     QToolTip::hideText();
+}
+
+// The first estimate on the Lucas County sales, values typed the Brazilian way: the chart
+// opens on s1994 (0–1) and the estimate moves it to prices in the tens of thousands; then
+// the chart's variable goes from the dummy to lotsize and TLA and back. Every axis lays out a
+// few ticks throughout (the first estimate once froze the window for many minutes).
+TEST(JanelaProjetar, PrimeiraEstimativaEmEscalaReal) {
+    AplicacaoTeste();
+    apoio::ServicosTeste servicos;
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    auto m = lucas::Calculado();
+    TfmProjetar fm;
+    roteiro.Planejar([&](QDialog&) {
+        QChart* g = fm.cGrafico->chart();
+        QApplication::processEvents();
+        EXPECT_LT(MarcasDispostas(g), 50);
+        const char* valores[] = {"1", "12345,5", "1500", "0,3", "0", "0", "0", "0"};
+        for (int r = 0; r < 8; ++r) Digitar(fm, r, valores[r]);
+        QApplication::processEvents();
+        EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+        EXPECT_EQ(m->variaveis[1].valorProjetar, 12345.5);
+        EXPECT_GT(LerNumeroAtual(Texto(fm.edResultado)), 10000);
+        EXPECT_EQ(fm.cbVariavelGrafico->currentIndex(), 0);
+        EXPECT_LT(MarcasDispostas(g), 50);
+        EXPECT_GE(RotulosMarcasNaCena(g), 4);
+        Capturar(fm, "projetar-estimativa.png");
+        for (int v : {1, 0, 2, 1, 0}) {
+            fm.cbVariavelGrafico->setCurrentIndex(v);
+            QApplication::processEvents();
+            EXPECT_LT(MarcasDispostas(g), 50) << v;
+            EXPECT_GE(RotulosMarcasNaCena(g), 4) << v;
+        }
+        return 0;
+    });
+    fm.CarregarModelo(m.get(), true);
+    EXPECT_EQ(roteiro.executados.size(), 1u);
 }

@@ -8,12 +8,17 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLegend>
+#include <QValueAxis>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "ApoioRelatorios.h"
+#include "MarcasEixos.h"
+#include "ModeloLucas.h"
 #include "ApoioRelatoriosEquacao.h"
 #include "VerificadorRtf.h"
 #include "calculation/TestesHipoteses.h"
@@ -28,6 +33,7 @@
 #include "platform/ui/Mensagens.h"
 #include "reports/engine/ConfigurarRelatorio.h"
 #include "reports/engine/EscolherRelatorio.h"
+#include "platform/ui/Graficos.h"
 #include "reports/engine/ImagensRtf.h"
 #include "app/InstalarRelatorios.h"
 #include "reports/engine/TextoRtf.h"
@@ -102,7 +108,8 @@ protected:
         ArquivosRoteirizados arquivos;
         AberturasRegistradas aberturas;
         const std::string proposto =
-            (fs::path(modelo->nomeArquivo).parent_path() / (std::string("Baltimore (") + NomeTipoRelatorio(tipo) + ").rtf"))
+            (fs::path(modelo->nomeArquivo).parent_path() /
+             (fs::path(modelo->nomeArquivo).stem().string() + " (" + NomeTipoRelatorio(tipo) + ").rtf"))
                 .string();
         arquivos.Planejar(proposto);
         fmEscolherRelatorio()->SelecionarItem(static_cast<int>(tipo));
@@ -143,6 +150,33 @@ TEST_F(ReportsDoEscolhedor, CompletoDoModeloDeExemplo) {
     // The correlation cells of AGE with the dependent, shaded as the window shades them.
     EXPECT_NE(doc.find("\\qr -40 \\cell"), std::string::npos);
     EXPECT_NE(doc.find("\\qr -36 \\cell"), std::string::npos);
+}
+
+// The complete report of the Lucas County sales: its eight small charts go from the 0/1
+// s1994 to lotsize and the year dummies, each axis of the chart they are drawn on laying out
+// a few ticks (the report once froze for minutes drawing them).
+TEST_F(ReportsDoEscolhedor, CompletoEmEscalaReal) {
+    GravarConfiguracao(true, true);
+    modelo = lucas::Calculado();
+    modelo->nomeArquivo = (PastaNova("completo-lucas") / "Lucas.kvr").string();
+    double maisMarcas = 0;
+    int faixas = 0;
+    std::vector<QMetaObject::Connection> ligacoes;
+    for (TfmEquacao::Pagina* p : {&fmEquacao()->naoLinear, &fmEquacao()->linear})
+        for (QAbstractAxis* e : p->grafico->chart()->axes())
+            if (auto* v = qobject_cast<QValueAxis*>(e))
+                ligacoes.push_back(QObject::connect(v, &QValueAxis::rangeChanged, v, [&, v] {
+                    maisMarcas = std::max(maisMarcas, MarcasDoEixo(v));
+                    ++faixas;
+                }));
+    RespostasRoteirizadas mensagens;
+    const std::string doc = Gerar(TipoRelatorio::Completo, mensagens);
+    EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
+    EXPECT_EQ(VerificarRtf(doc), "");
+    EXPECT_EQ(Contar(doc, "\\wmetafile8"), 8u);
+    EXPECT_GT(faixas, 8);
+    EXPECT_LT(maisMarcas, 50);
+    for (const auto& l : ligacoes) QObject::disconnect(l);
 }
 
 // The values of the complete report for the sample model, filled directly.

@@ -9,11 +9,13 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTest>
 
 #include "ApoioShell.h"
 #include "platform/core/Pastas.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Ajuda.h"
+#include "shell/PropriedadesModelo.h"
 #include "services/JanelaUnica.h"
 
 namespace {
@@ -63,6 +65,12 @@ TEST(Ajuda, EntradasAbremOManualNaAncora) {
     janela->btVoltar->click();
     EXPECT_EQ(TextoNoTopo(*janela->navegador), "Conteúdo");
     EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    // Esc in the page closes the window.
+    janela->activateWindow();
+    janela->navegador->setFocus();
+    QTest::keyClick(janela->navegador, Qt::Key_Escape);
+    Processar();
+    EXPECT_FALSE(janela->isVisible());
 }
 
 TEST(Ajuda, ManualAusenteDizOndeOProcurou) {
@@ -115,4 +123,24 @@ TEST(Ajuda, ManualDistribuidoSemLigacoesQuebradas) {
         ++imagens;
     }
     EXPECT_GT(imagens, 0);
+}
+
+// The manual's table of variable kinds names exactly the kinds of the "Tipo" list, and says of
+// "Dados Excel" what that report writes: the sample, not the results.
+TEST(Ajuda, ManualDizOQueOProgramaFaz) {
+    const QString html = TextoManual();
+    const int inicio = html.indexOf("<a name=\"tipos\">");
+    ASSERT_GE(inicio, 0);
+    const QString tabela = html.mid(inicio, html.indexOf("</table>", inicio) - inicio);
+    QSet<QString> manual;
+    const QRegularExpression primeiraCelula("<tr><td>([^<]+)</td>");
+    for (auto it = primeiraCelula.globalMatch(tabela); it.hasNext();)
+        for (const QString& tipo : it.next().captured(1).split(", ")) manual.insert(tipo.trimmed());
+    QSet<QString> lista;
+    for (const char* tipo : ItensTipoVariavel) lista.insert(QString::fromUtf8(tipo));
+    EXPECT_EQ(manual, lista);
+    const int excel = html.indexOf("<tr><td>Dados Excel</td>");
+    ASSERT_GE(excel, 0);
+    const QString linha = html.mid(excel, html.indexOf("</tr>", excel) - excel);
+    EXPECT_FALSE(linha.contains("a amostra e os resultados")) << linha.toStdString();
 }

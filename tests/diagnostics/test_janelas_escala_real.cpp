@@ -1,0 +1,180 @@
+// The chart windows on the Lucas County sales (tests/dados), shown on the screen: each switch
+// of the charted variable between a 0/1 dummy, price and lotsize, both ways, leaves every
+// axis with a few ticks laid out (an axis once took minutes to lay out the ticks of the
+// previous range over prices in the hundreds of thousands).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QBarCategoryAxis>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <string>
+#include <vector>
+
+#include "AmbienteQt.h"
+#include "ApoioDiagnosticos.h"
+#include "Capturas.h"
+#include "MarcasEixos.h"
+#include "ModeloLucas.h"
+#include "calculation/TestesHipoteses.h"
+#include "diagnostics/Correlacoes.h"
+#include "diagnostics/DurbinWatson.h"
+#include "diagnostics/GraficosVariaveis.h"
+#include "diagnostics/IsolarVariavel.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "shell/ApoioShell.h"
+
+namespace {
+
+struct EscalaReal : ::testing::Test {
+    void SetUp() override { AplicacaoTeste(); }
+    apoio::ServicosTeste servicos;
+    RespostasRoteirizadas respostas;
+};
+
+// The window on the screen at a usual size, its pending layouts done.
+void Mostrar(QWidget& w) {
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+}
+
+// After each step of the walk the chart lays out a few ticks on each axis, and some.
+void ConferirMarcas(QChart* grafico, const std::string& passo) {
+    QApplication::processEvents();
+    EXPECT_LT(MarcasDispostas(grafico), 50) << passo;
+    EXPECT_GE(RotulosMarcasNaCena(grafico), 4) << passo;
+}
+
+// Every text of the grid's column drawn whole in its cell.
+void ConferirColunaInteira(QTableWidget* g, int c) {
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QTableWidgetItem* item = g->item(r, c);
+        if (!item || item->text().isEmpty()) continue;
+        const int texto = QFontMetrics(item->font()).horizontalAdvance(item->text());
+        EXPECT_LE(texto + 6, g->columnWidth(c)) << item->text().toStdString();
+    }
+}
+
+// The variables' positions in the model (lucas::Independentes, price last).
+constexpr int S1994 = 0, Lotsize = 1, Tla = 2, Price = 8;
+
+}  // namespace
+
+TEST_F(EscalaReal, TestesHipotesesTrocandoDicotomicaELotsize) {
+    auto m = lucas::Calculado();
+    TfmEquacao w;
+    w.Mostrar(m.get(), false);
+    Mostrar(w);
+    ASSERT_EQ(w.sgEquacao->rowCount(), 9);
+    for (int linha : {S1994, Lotsize, S1994, Tla, Lotsize, S1994}) {
+        w.sgEquacao->setCurrentCell(linha, 0);
+        ASSERT_EQ(w.sgEquacao->currentRow(), linha);
+        for (auto* pagina : {&w.naoLinear, &w.linear})
+            ConferirMarcas(pagina->grafico->chart(), "linha " + std::to_string(linha));
+    }
+    // The price axis of the lotsize chart: the model's own thousands, not 0–1.
+    w.sgEquacao->setCurrentCell(Lotsize, 0);
+    QApplication::processEvents();
+    const auto* y = qobject_cast<QValueAxis*>(w.naoLinear.grafico->chart()->axes(Qt::Vertical).first());
+    EXPECT_GT(y->max(), 1000);
+    Capturar(w, "testes-hipoteses-lotsize-price.png");
+}
+
+TEST_F(EscalaReal, GraficosDeVariaveisTrocandoOEixoX) {
+    auto m = lucas::Calculado();
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    Mostrar(w);
+    ASSERT_EQ(w.cbEixoX->currentIndex(), S1994);
+    for (int x : {Lotsize, S1994, Price, S1994, Lotsize, Price, Lotsize}) {
+        w.cbEixoX->setCurrentIndex(x);
+        ConferirMarcas(w.cGrafico->chart(), "x " + std::to_string(x));
+    }
+    Capturar(w, "graficos-variaveis-lotsize.png");
+    // The vertical axis as well: from price to the dummy and back.
+    for (int y : {S1994, Price, Lotsize, S1994}) {
+        w.cbEixoY->setCurrentIndex(y);
+        ConferirMarcas(w.cGrafico->chart(), "y " + std::to_string(y));
+    }
+}
+
+TEST_F(EscalaReal, VariavelIsoladaTrocandoAVariavel) {
+    auto m = lucas::Calculado();
+    TfmIsolarVariavel w;
+    w.Executar(m.get(), false);
+    Mostrar(w);
+    for (int linha : {S1994, Lotsize, S1994, Tla, S1994, Lotsize}) {
+        w.sgVariaveis->setCurrentCell(linha, 0);
+        ASSERT_EQ(w.variavelSelecionada, linha);
+        ConferirMarcas(w.cGrafico->chart(), "linha " + std::to_string(linha));
+        // Both kinds of chart.
+        w.cmbTipoGrafico->setCurrentIndex(1 - w.cmbTipoGrafico->currentIndex());
+        ConferirMarcas(w.cGrafico->chart(), "tipo, linha " + std::to_string(linha));
+    }
+}
+
+// Texts that real names and scales used to cut: "x^-0,…" in the scale column, the verdicts of
+// the Durbin-Watson table, the names under the correlation bars.
+TEST_F(EscalaReal, TextosInteiros) {
+    auto m = lucas::Modelo();
+    m->variaveis[Lotsize].nome = "lotsize_pes_quadrados";
+    m->variaveis[Lotsize].transformacao = TransfPotencia;
+    m->variaveis[Lotsize].parametro = -0.25;
+    m->variaveis.back().transformacao = TransfLn;
+    lucas::Calcular(*m);
+    {
+        TfmEquacao w;
+        w.Mostrar(m.get(), false);
+        Mostrar(w);
+        EXPECT_EQ(w.sgEquacao->item(Lotsize, 1)->text().left(4), "x^-0");
+        ConferirColunaInteira(w.sgEquacao, 0);
+        ConferirColunaInteira(w.sgEquacao, 1);
+    }
+    {
+        TfrmDWatson t;
+        t.AdicionarLinha("lotsize_pes_quadrados", "0,91", "Auto-regressão positiva 98%");
+        t.AdicionarLinha("s1994", "2,01", "Não auto-regressão 95%");
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            ConferirColunaInteira(t.sgDWatson, 0);
+            // The last column stretches to the window's edge.
+            const int veredicto = QFontMetrics(t.sgDWatson->font()).horizontalAdvance("Auto-regressão positiva 98%");
+            EXPECT_LE(veredicto + 6, t.sgDWatson->columnWidth(2));
+            EXPECT_LE(t.sgDWatson->horizontalHeader()->length(), t.sgDWatson->viewport()->width() + 1);
+            return 0;
+        });
+        t.Mostrar();
+        EXPECT_EQ(roteiro.executados.size(), 1u);
+    }
+    {
+        // The sample's own names, which the bars once cut to "p…" and "l…".
+        auto amostra = lucas::Calculado();
+        TfmCorrelacoes w;
+        w.Calcular(amostra.get(), false);
+        Mostrar(w);
+        Capturar(w, "correlacoes.png");
+        for (KVGraficoView* vista : {w.cIsoladas, w.cInfluencia}) {
+            QApplication::processEvents();
+            int nomes = 0;
+            for (QGraphicsItem* item : vista->chart()->scene()->items()) {
+                auto* texto = dynamic_cast<QGraphicsTextItem*>(item);
+                if (!texto || !texto->isVisible()) continue;
+                const QString t = texto->toPlainText();
+                EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains("...")) << t.toStdString();
+                nomes += t == "lotsize" || t == "s1994" || t == "price";
+            }
+            EXPECT_EQ(nomes, 3);
+        }
+    }
+}
