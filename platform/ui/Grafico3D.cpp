@@ -4,6 +4,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsObject>
 #include <QImage>
 #include <QLegend>
@@ -255,12 +256,18 @@ void Desenho3D::Titulo(QPainter& p) const {
     opcao.setAlignment(Qt::AlignHCenter);
     doc.setDefaultTextOption(opcao);
     doc.setHtml(grafico_->title());
-    const QRectF area = grafico_->rect();
+    // Where the chart's layout puts it: at the top of the contents, across their width.
+    QRectF area = grafico_->rect() - grafico_->margins().toMarginsF();
+    if (QGraphicsLayout* leiaute = grafico_->layout()) {
+        qreal e = 0, t = 0, d = 0, b = 0;
+        leiaute->getContentsMargins(&e, &t, &d, &b);
+        area = area.adjusted(e, t, -d, -b);
+    }
     doc.setTextWidth(area.width());
     QAbstractTextDocumentLayout::PaintContext contexto;
     contexto.palette.setColor(QPalette::Text, grafico_->titleBrush().color());
     p.save();
-    p.translate(area.left(), area.top() + grafico_->margins().top() / 2.0);
+    p.translate(area.topLeft());
     doc.documentLayout()->draw(&p, contexto);
     p.restore();
 }
@@ -427,9 +434,7 @@ void Desenho3D::Fita(QPainter& p, const Projecao3D& proj, QXYSeries* serie) cons
     const QRectF area = grafico_->plotArea().adjusted(-1, -1, 1, 1);
     const double d = proj.Profundidade();
     const QColor face = Misturar(caneta.color(), Qt::white, 0.45);
-    QPen borda = caneta;
-    borda.setWidthF(1);
-    borda.setColor(caneta.color().darker(120));
+    const QPen borda(face.darker(125), 1);
     std::vector<QPointF> planos;
     planos.reserve(static_cast<size_t>(serie->count()));
     for (const QPointF& v : serie->points()) planos.push_back(plana.Plana(v));
