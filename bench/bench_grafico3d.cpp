@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QChart>
 #include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
@@ -62,7 +61,7 @@ QApplication& Aplicacao() {
     return aplicacao;
 }
 
-// The chart shown in a view, drawn into a picture of the view's size as its view paints it.
+// The chart in its scene (as in a view), drawn into a picture of the view's size.
 void Redesenhar(benchmark::State& estado, bool ligado, bool ortogonal) {
     Aplicacao();
     GraficoResiduos g(static_cast<int>(estado.range(0)));
@@ -82,7 +81,7 @@ void Redesenhar(benchmark::State& estado, bool ligado, bool ortogonal) {
         imagem.fill(Qt::white);
         QPainter pintor(&imagem);
         pintor.setRenderHint(QPainter::Antialiasing);
-        cena.render(&pintor, QRectF(0, 0, Largura, Altura), g.grafico.sceneBoundingRect());
+        DesenharGraficoNoTamanho(&g.grafico, pintor, Largura, Altura);
         pintor.end();
         benchmark::DoNotOptimize(imagem.bits());
     }
