@@ -28,6 +28,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grafico3D.h"
 #include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
@@ -199,23 +200,32 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     Pagina* pp = &p;
     connect(p.tbValores, &QToolButton::clicked, this, [this, pp] { AtualizarRotulos(*pp); });
     connect(p.tbMedio, &QToolButton::clicked, this, [this, pp] { AtualizarRotulos(*pp); });
-    connect(p.tb3D, &QToolButton::clicked, this, [this, pp] {
-        pp->grafico->chart()->setDropShadowEnabled(pp->tb3D->isChecked());
+    // Each control sets one thing of its chart's 3D view.
+    auto vista = [pp](auto mudar) {
+        Vista3D v = pp->grafico->Vista3DAtual();
+        mudar(v);
+        pp->grafico->DefinirVista3D(v);
+    };
+    connect(p.tb3D, &QToolButton::clicked, this, [this, pp, vista] {
+        vista([pp](Vista3D& v) { v.ligado = pp->tb3D->isChecked(); });
         Habilitar3D(*pp);
     });
-    connect(p.tbOrtogonal, &QToolButton::clicked, this, [this, pp] { Habilitar3D(*pp); });
-    connect(p.edZoom, &QSpinBox::valueChanged, this, [pp] {
-        pp->grafico->DesfazerZoom();
-        if (pp->edZoom->isEnabled() && pp->edZoom->value() != 100) pp->grafico->chart()->zoom(pp->edZoom->value() / 100.0);
+    connect(p.tbOrtogonal, &QToolButton::clicked, this, [this, pp, vista] {
+        vista([pp](Vista3D& v) { v.ortogonal = pp->tbOrtogonal->isChecked(); });
+        Habilitar3D(*pp);
     });
+    connect(p.udElevacao, &QSpinBox::valueChanged, this, [vista](int e) { vista([e](Vista3D& v) { v.elevacao = e; }); });
+    connect(p.udRotacao, &QSpinBox::valueChanged, this, [vista](int r) { vista([r](Vista3D& v) { v.rotacao = r; }); });
+    connect(p.edZoom, &QSpinBox::valueChanged, this, [vista](int z) { vista([z](Vista3D& v) { v.zoom = z; }); });
     return pagina;
 }
 
-// Qt Charts draws in two dimensions: "3D" gives the plot a drop shadow and the zoom scales
-// the chart; elevation and rotation keep only their enabling rules.
+// "Ortogonal" is enabled in 3D and then shows the chart's own orthogonal setting; elevation,
+// rotation and zoom are enabled in 3D when not orthogonal.
 void TfmEquacao::Habilitar3D(Pagina& p) {
     const bool tres = p.tb3D->isChecked();
     p.tbOrtogonal->setEnabled(tres);
+    if (tres) p.tbOrtogonal->setChecked(p.grafico->Vista3DAtual().ortogonal);
     const bool giros = tres && !p.tbOrtogonal->isChecked();
     p.udElevacao->setEnabled(giros);
     p.udRotacao->setEnabled(giros);

@@ -36,6 +36,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Grades.h"
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/Grafico3D.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "services/ServicosVizinhos.h"
@@ -262,6 +263,8 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     connect(cbVariavel, &QComboBox::currentIndexChanged, this, [this] {
         if (!carregando_) ExecutarProtegido([&] { cbVariavelChange(); });
     });
+    connect(udElevacao, &QSpinBox::valueChanged, this, [this] { udElevacaoChanging(); });
+    connect(udRotacao, &QSpinBox::valueChanged, this, [this] { udRotacaoChanging(); });
     connect(edZoom, &QSpinBox::valueChanged, this, [this] { edZoomChange(); });
     DescartarCalculos();
 }
@@ -619,20 +622,27 @@ void TfmResiduos::sgDadoClick(int linha) {
 
 void TfmResiduos::tbDadoClick() { sgDado->setVisible(tbDado->isChecked()); }
 
-// Qt Charts draws in two dimensions: "3D" gives the plot a drop shadow, the zoom scales the
-// chart; elevation and rotation keep their enabling rules only.
+void TfmResiduos::MudarVista3D(const std::function<void(Vista3D&)>& mudar) {
+    Vista3D v = cVariavel->Vista3DAtual();
+    mudar(v);
+    cVariavel->DefinirVista3D(v);
+}
+
+// "Ortogonal" then shows the chart's own orthogonal setting.
 void TfmResiduos::tb3DClick() {
-    cVariavel->chart()->setDropShadowEnabled(tb3D->isChecked());
-    if (tb3D->isChecked()) tbOrtogonal->setChecked(false);
+    MudarVista3D([this](Vista3D& v) { v.ligado = tb3D->isChecked(); });
+    if (tb3D->isChecked()) tbOrtogonal->setChecked(cVariavel->Vista3DAtual().ortogonal);
     AtualizarHabilitacao3D();
 }
 
-void TfmResiduos::tbOrtogonalClick() { AtualizarHabilitacao3D(); }
-
-void TfmResiduos::edZoomChange() {
-    cVariavel->DesfazerZoom();
-    if (edZoom->isEnabled() && edZoom->value() != 100) cVariavel->chart()->zoom(edZoom->value() / 100.0);
+void TfmResiduos::tbOrtogonalClick() {
+    MudarVista3D([this](Vista3D& v) { v.ortogonal = tbOrtogonal->isChecked(); });
+    AtualizarHabilitacao3D();
 }
+
+void TfmResiduos::udElevacaoChanging() { MudarVista3D([this](Vista3D& v) { v.elevacao = udElevacao->value(); }); }
+void TfmResiduos::udRotacaoChanging() { MudarVista3D([this](Vista3D& v) { v.rotacao = udRotacao->value(); }); }
+void TfmResiduos::edZoomChange() { MudarVista3D([this](Vista3D& v) { v.zoom = edZoom->value(); }); }
 
 void TfmResiduos::CopiarGrfico1Click() { CopiarGraficoAreaTransferencia(cVariavel); }
 void TfmResiduos::CopiarTavela1Click() { CopiarTextoAreaTransferencia(tabela->TextoCopia()); }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/ui/Grades.h"
 
 class QChart;
+struct Vista3D;
 class QComboBox;
 class QLabel;
 class QLineSeries;
@@ -64,6 +66,8 @@ public:
     void tbDadoClick();
     void tb3DClick();
     void tbOrtogonalClick();
+    void udElevacaoChanging();
+    void udRotacaoChanging();
     void edZoomChange();
     void CopiarGrfico1Click();
     void CopiarTavela1Click();
@@ -112,6 +116,7 @@ private:
     void AjustarEixos();
     void AtualizarRotulosGrafico();
     void AtualizarHabilitacao3D();
+    void MudarVista3D(const std::function<void(Vista3D&)>& mudar);
     void PreencherDado(int linha);
     int NumeroDaLinha(int linha) const;
     TipoAnaliseResiduos Tipo() const;

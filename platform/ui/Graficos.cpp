@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "platform/ui/AreaTransferencia.h"
+#include "platform/ui/Grafico3D.h"
 
 KVGraficoView::KVGraficoView(QChart* grafico, QWidget* pai) : QChartView(grafico, pai) {
     setRenderHint(QPainter::Antialiasing);
@@ -267,8 +268,10 @@ int PontosNumerados::NumeroNaPosicao(const QPointF& posicao, double tolerancia) 
     for (const QXYSeries* s : {azuis_, vermelhos_}) {
         if (s->chart() != grafico_ || !s->isVisible()) continue;
         const auto& numeros = s == azuis_ ? numerosAzuis_ : numerosVermelhos_;
+        // Where the point is drawn, flat or in depth.
+        const PosicoesTela tela(grafico_, s);
         for (int i = 0; i < s->count(); ++i) {
-            const QPointF t = grafico_->mapToPosition(s->at(i), const_cast<QXYSeries*>(s));
+            const QPointF t = tela(s->at(i));
             const double d = (t.x() - posicao.x()) * (t.x() - posicao.x()) + (t.y() - posicao.y()) * (t.y() - posicao.y());
             if (d <= menor) {
                 menor = d;

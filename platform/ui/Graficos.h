@@ -15,6 +15,7 @@ class QLabel;
 class QLineSeries;
 class QPainter;
 class QXYSeries;
+struct Vista3D;
 
 // A chart view of the program's windows: antialiased, zoom by dragging a rectangle with the
 // left button (the right button zooms back out), the mouse wheel neither scrolls nor zooms.
@@ -25,6 +26,11 @@ public:
 
     // Back to the axes' own ranges (a window calls it when it fills the chart again).
     void DesfazerZoom();
+
+    // The chart drawn in depth or flat (platform/ui/Grafico3D.h); a chart in depth is not
+    // zoomed by dragging.
+    void DefinirVista3D(const Vista3D& vista);
+    Vista3D Vista3DAtual() const;
 
 protected:
     void wheelEvent(QWheelEvent* evento) override;
@@ -57,6 +63,8 @@ public:
     void Limpar();
     QString Texto(int indice) const { return rotulos.value(indice); }
     int Quantidade() const { return static_cast<int>(rotulos.size()); }
+    const QHash<int, QString>& Rotulos() const { return rotulos; }
+    QXYSeries* Serie() const { return serie; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* pintor, const QStyleOptionGraphicsItem* opcao, QWidget* widget) override;

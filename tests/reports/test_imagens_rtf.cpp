@@ -3,12 +3,16 @@
 
 #include <QChart>
 #include <QImage>
+#include <QLineSeries>
 #include <QScatterSeries>
 
+#include <cmath>
 #include <string>
 
 #include "ApoioRelatorios.h"
 #include "VerificadorRtf.h"
+#include "platform/ui/Grafico3D.h"
+#include "platform/ui/Graficos.h"
 #include "reports/engine/ImagensRtf.h"
 
 namespace {
@@ -68,3 +72,36 @@ TEST(ImagensRtf, FiguraEsticadaOuVazia) {
 }
 
 }  // namespace
+
+// A chart in depth goes into the report's metafile in depth: the box, the series as solids
+// (points as polygons, which a metafile keeps where a stamped picture would be lost) and the
+// axes' labels and titles as text.
+TEST(ImagensRtf, GraficoEmProfundidadeNoMetarquivo) {
+    AplicacaoTeste();
+    QChart grafico;
+    auto [x, y] = PrepararGrafico(&grafico, {.fundo = QColor(232, 236, 253), .numerosLocais = true,
+                                             .titulo = "PRICE = f( AGE )", .tituloX = "AGE", .tituloY = "PRICE"});
+    EixosRedondos(&grafico);
+    QLineSeries* linha = NovaLinha(&grafico, Qt::black, "Valores");
+    linha->setPointsVisible(true);
+    for (int i = 0; i <= 20; ++i) linha->append(i * 7.0, 50.0 * std::exp(-0.009 * i * 7.0));
+    DefinirFaixasEixos(&grafico, 0, 140, 10, 55);
+    const std::string plano = GraficoPequenoParaRtf(&grafico, 230, 130);
+
+    Vista3D vista;
+    vista.ligado = true;
+    DefinirVista3D(&grafico, vista);
+    const std::string fundo = GraficoPequenoParaRtf(&grafico, 230, 130);
+    ASSERT_NE(fundo, plano);
+    auto metarquivo = [](const std::string& rtf) {
+        const size_t inicio = rtf.find(' ') + 1;
+        return QByteArray::fromHex(QByteArray::fromStdString(rtf.substr(inicio, rtf.size() - 1 - inicio)));
+    };
+    const QByteArray wmf = metarquivo(fundo);
+    for (const char* texto : {"PRICE", "AGE", "100", "50"}) EXPECT_TRUE(wmf.contains(texto)) << texto;
+    // Polygon records (function 0x0324): the walls, the ribbon's pieces and a solid per point.
+    EXPECT_GT(wmf.count(QByteArray("\x24\x03", 2)), metarquivo(plano).count(QByteArray("\x24\x03", 2)) + 21 * 10);
+    // The chart comes back from the report as it was shown.
+    EXPECT_EQ(Vista3DDoGrafico(&grafico), vista);
+    EXPECT_EQ(grafico.backgroundBrush().color(), QColor(232, 236, 253));
+}
