@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diagnostics/AnaliseResiduos.h"
+#include "model/Formatadores.h"
 #include "platform/ui/Grades.h"
 
 class QChart;
@@ -114,6 +115,12 @@ private:
     void AtualizarHabilitacao3D();
     void PreencherDado(int linha);
     int NumeroDaLinha(int linha) const;
+    // The table's cells and their widths from the analysis and the distances shown, by the
+    // row's place in the analysis.
+    QString TextoCelula(int origem, int coluna) const;
+    std::vector<int> LinhasMedidas(int coluna) const;
+    const double* CookDaOrigem(int origem) const;
+    double CookDaLinha(int origem) const;  // not a number when none
     TipoAnaliseResiduos Tipo() const;
     QWidget* pnGraficoVariavel = nullptr;
     class QSplitter* divisor_ = nullptr;
@@ -122,6 +129,11 @@ private:
     QValueAxis* eixoY = nullptr;
     TModelo* modeloMarcas_ = nullptr;
     bool carregando_ = false;
+    // Per row of the analysis, its place among the model's considered rows (-1: none); the
+    // Cook's distances the table shows.
+    std::vector<int> posicoesLinhas_;
+    std::vector<double> cookMostrado_;
+    KVFormatters formatadoresTabela_;
 };
 
 // The window of the program (created on first use).
