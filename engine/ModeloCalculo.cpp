@@ -149,11 +149,15 @@ void TModuloCalculo::AlocarAreasTrabalho(bool linhas) {
     AlocarMatriz(matrizProdutos);
     AlocarMatriz(matrizAuxiliar);
     AlocarMatriz(matrizInversa);
-    residuosOrdenados.assign(n, 0.0);
+    // An engine without rows (the fits without one variable) only solves the full fit's
+    // cross products less a variable's: it needs no per-row arrays either.
+    if (linhas) {
+        residuosOrdenados.assign(n, 0.0);
+        residuos.assign(n, 0.0);
+    }
     codigos.assign(k, 0);
     coeficientes.assign(k, 0.0);
     somas.assign(k, 0.0);
-    residuos.assign(n, 0.0);
     valoresT.assign(k, 0.0);
     somasColunas.assign(k, 0.0);
     parametros.assign(k, 0.0);
