@@ -11,11 +11,16 @@
 // form should be at least 20 times faster at 2 000 rows. CookGrande: 50 000 resampled sales
 // of 16 variables (15 independents), at most 5 s with ln(PRICE) on 8 cores (every pair of
 // rows, spread over the cores) and at most 0.5 s with PRICE itself (the closed form).
+// At 546 and 50 000 rows: AbrirResiduos, the residual window loaded and its grid drawn once
+// (goal under 0.1 s at 50 000 rows); ColunaCook, Cook's distances of the resampled sales
+// with PRICE itself and the window's Cook column shown from them (goal: within 3 times R's
+// cooks.distance on a fit of that size, bench/cook_r.R, plus the grid's own fill).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QChart>
 #include <QSpinBox>
+#include <QTableView>
 
 #include <map>
 
@@ -134,11 +139,11 @@ void CookReajuste(benchmark::State& estado) {
 }
 
 // The resampled sample with ln(PRICE) (range 1) or PRICE itself (range 0).
-TModelo& ModeloCook(bool ln) {
-    static std::map<bool, std::unique_ptr<TModelo>> cache;
-    auto& m = cache[ln];
+TModelo& ModeloCook(bool ln, int linhas = 50000) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<TModelo>> cache;
+    auto& m = cache[{ln, linhas}];
     if (!m) {
-        m = amostra_grande::ModeloGrande(50000);
+        m = amostra_grande::ModeloGrande(linhas);
         if (!ln) {
             TModuloCalculo motor(m.get(), false, false);
             ResultadoEquacao& e = *m->equacoes.front();
@@ -155,8 +160,34 @@ void CookGrande(benchmark::State& estado) {
     for (auto _ : estado) benchmark::DoNotOptimize(CalcularDistanciaCook(m));
 }
 
+void AbrirResiduos(benchmark::State& estado) {
+    Aplicacao();
+    TModelo& m = ModeloDe(static_cast<int>(estado.range(0)));
+    TfmResiduos janela;
+    janela.show();
+    for (auto _ : estado) {
+        janela.CarregarModelo(&m, false);
+        janela.sgResiduos->viewport()->repaint();
+    }
+}
+
+void ColunaCook(benchmark::State& estado) {
+    Aplicacao();
+    TModelo& m = ModeloCook(false, static_cast<int>(estado.range(0)));
+    TfmResiduos janela;
+    janela.CarregarModelo(&m, false);
+    janela.show();
+    for (auto _ : estado) {
+        janela.distanciasCook = CalcularDistanciaCook(m);
+        janela.MostrarColunaCook(10);
+        janela.sgResiduos->viewport()->repaint();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(AbrirResiduos)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColunaCook)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CarregarResiduos)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrdenarCabecalho)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MostrarAderencia)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

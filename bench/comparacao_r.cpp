@@ -131,12 +131,12 @@ int Exportar(const std::string& nome, const std::string& pasta) {
         for (int v = 0; v < k; ++v) {
             for (int c : codigos[v]) {
                 col << (primeiro ? "" : ",")
-                    << TextoGeral(Transformar(c, motor.linhasOriginais[r].valores[v], motor.parametros[v]), 17);
+                    << TextoGeral(Transformar(c, motor.linhasOriginais[r][v], motor.parametros[v]), 17);
                 primeiro = false;
             }
         }
         col << '\n';
-        dep << TextoGeral(motor.linhasOriginais[r].valores[k - 1], 17) << '\n';
+        dep << TextoGeral(motor.linhasOriginais[r][k - 1], 17) << '\n';
     }
     return 0;
 }

@@ -39,7 +39,7 @@ double ExpoenteInicial(TModuloCalculo& motor, int codigo, double parametro, int 
     case TransfPotencia: return parametro;
     default: {
         // The exponent that maps the first value as the code does; 1 where that has no value.
-        const double x1 = motor.linhasOriginais[0].valores[static_cast<size_t>(v)];
+        const double x1 = motor.linhasOriginais[0][static_cast<size_t>(v)];
         GuardaErroMatematico guarda;
         const double t1 = Transformar(codigo, x1, parametro);
         if (x1 > 0.0 && x1 != 1.0 && t1 > 0.0 && std::isfinite(t1)) return std::log(t1) / std::log(x1);
@@ -70,7 +70,7 @@ ResultadoAjuste AjustarTransformacao(TModuloCalculo& motor, ResultadoEquacao& re
     const double divisor = motor.NormalizarColuna(v);
     bool zero = false, negativo = false;
     for (int r = 0; r < motor.numDados; ++r) {
-        const double x = motor.linhasOriginais[static_cast<size_t>(r)].valores[static_cast<size_t>(v)];
+        const double x = motor.linhasOriginais[static_cast<size_t>(r)][static_cast<size_t>(v)];
         zero = zero || x == 0.0;
         negativo = negativo || x < 0.0;
     }

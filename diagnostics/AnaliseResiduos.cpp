@@ -181,21 +181,34 @@ AnaliseResiduos CalcularAnaliseResiduos(TModelo& m, TipoAnaliseResiduos tipo, in
     return a;
 }
 
-std::vector<std::string> CelulasResiduo(const LinhaResiduo& l, TipoAnaliseResiduos tipo) {
-    auto pct = [](double v) { return std::isfinite(v) ? FormatarGeral(v) + " %" : std::string("-"); };
-    std::vector<std::string> c{TextoNumeroDiagnostico(l.observado), TextoNumeroDiagnostico(l.calculado),
-                               TextoNumeroDiagnostico(l.residuo), pct(l.relativo)};
-    if (tipo == TipoAnaliseResiduos::RedeNeural) {
-        c.push_back(TextoNumeroDiagnostico(l.estimativaRede));
-        c.push_back(TextoNumeroDiagnostico(l.residuoRede));
-        c.push_back(pct(l.relativoRede));
-        return c;
+double ValorCelulaResiduo(const LinhaResiduo& l, TipoAnaliseResiduos tipo, int coluna) {
+    const bool rede = tipo == TipoAnaliseResiduos::RedeNeural;
+    switch (coluna) {
+        case 2: return l.observado;
+        case 3: return l.calculado;
+        case 4: return l.residuo;
+        case 5: return l.relativo;
+        case 6: return rede ? l.estimativaRede : l.padronizado;
+        case 7: return rede ? l.residuoRede : l.variacaoTotal;
+        case 8: return rede ? l.relativoRede : l.variacaoResidual;
+        case 9: return rede ? std::numeric_limits<double>::quiet_NaN() : l.variacaoExplicada;
+        default: return std::numeric_limits<double>::quiet_NaN();
     }
-    c.push_back(TextoNumeroDiagnostico(l.padronizado));
-    c.push_back(pct(l.variacaoTotal));
-    c.push_back(pct(l.variacaoResidual));
-    c.push_back(pct(l.variacaoExplicada));
-    c.push_back(std::string());
+}
+
+std::string CelulaResiduo(const LinhaResiduo& l, TipoAnaliseResiduos tipo, int coluna) {
+    const bool rede = tipo == TipoAnaliseResiduos::RedeNeural;
+    if (coluna < 2 || coluna > (rede ? 8 : 9)) return std::string();
+    const double v = ValorCelulaResiduo(l, tipo, coluna);
+    const bool porcento = coluna == 5 || (rede ? coluna == 8 : coluna >= 7);
+    if (!porcento) return TextoNumeroDiagnostico(v);
+    return std::isfinite(v) ? FormatarGeral(v) + " %" : std::string("-");
+}
+
+std::vector<std::string> CelulasResiduo(const LinhaResiduo& l, TipoAnaliseResiduos tipo) {
+    std::vector<std::string> c;
+    const int ultima = tipo == TipoAnaliseResiduos::RedeNeural ? 8 : 10;
+    for (int coluna = 2; coluna <= ultima; ++coluna) c.push_back(CelulaResiduo(l, tipo, coluna));
     return c;
 }
 

@@ -51,6 +51,9 @@ AnaliseResiduos CalcularAnaliseResiduos(TModelo& modelo, TipoAnaliseResiduos tip
 // The texts of table columns 2 to 10 of a row ("Rede Neural": 2 to 8), formatted with
 // the current formatters; column 10 (Cook) is left empty here.
 std::vector<std::string> CelulasResiduo(const LinhaResiduo& linha, TipoAnaliseResiduos tipo);
+// The text of one of those columns, and the number it shows (not a number for column 10).
+std::string CelulaResiduo(const LinhaResiduo& linha, TipoAnaliseResiduos tipo, int coluna);
+double ValorCelulaResiduo(const LinhaResiduo& linha, TipoAnaliseResiduos tipo, int coluna);
 
 // The label of the chosen variable's transformation with its name for x.
 std::string RotuloEixoX(const TModelo& modelo, int posicao);

@@ -128,6 +128,21 @@ struct AjusteTransformado {
     std::vector<double> residuos;   // y − f
 };
 
+// Σ a[k]·b[k] as four interleaved sums added pairwise at the end, so that the products of
+// tens of thousands of rows do not wait on one chain of additions.
+double ProdutoInterno(const double* a, const double* b, int n) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        s0 += a[k] * b[k];
+        s1 += a[k + 1] * b[k + 1];
+        s2 += a[k + 2] * b[k + 2];
+        s3 += a[k + 3] * b[k + 3];
+    }
+    for (; k < n; ++k) s0 += a[k] * b[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
 AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a) {
     const ResultadoEquacao& e = *m.EquacaoCorrente();
     AjusteTransformado r;
@@ -148,13 +163,10 @@ AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a) {
         for (int passada = 0; passada < 2; ++passada)
             for (int b = 0; b < c; ++b) {
                 const double* qb = coluna(b);
-                double dot = 0.0;
-                for (int k = 0; k < n; ++k) dot += qb[k] * qc[k];
+                const double dot = ProdutoInterno(qb, qc, n);
                 for (int k = 0; k < n; ++k) qc[k] -= dot * qb[k];
             }
-        double norma = 0.0;
-        for (int k = 0; k < n; ++k) norma += qc[k] * qc[k];
-        norma = std::sqrt(norma);
+        const double norma = std::sqrt(ProdutoInterno(qc, qc, n));
         if (!(norma > 1e-12)) throw std::runtime_error(MsgNaoAjustou);
         for (int k = 0; k < n; ++k) qc[k] /= norma;
     }
@@ -162,8 +174,7 @@ AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a) {
     r.alavancas.assign(static_cast<size_t>(n), 0.0);
     for (int c = 0; c < p; ++c) {
         const double* qc = coluna(c);
-        double qty = 0.0;
-        for (int k = 0; k < n; ++k) qty += qc[k] * y[k];
+        const double qty = ProdutoInterno(qc, y.data(), n);
         for (int k = 0; k < n; ++k) {
             r.ajustados[k] += qc[k] * qty;
             r.alavancas[k] += qc[k] * qc[k];

@@ -23,6 +23,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "diagnostics/BarraDado.h"
@@ -93,6 +94,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     tabela->chave = [this](const QString& t, int c) {
         return modelo ? ChaveOrdenacaoResiduos(*modelo, t.toStdString(), c, Tipo()) : 0.0;
     };
+    tabela->linhasMedidas = [this](int c) { return LinhasMedidas(c); };
     tabela->estilo = [this](int r, int c, EstiloCelulaGrade& e) {
         const bool rede = Tipo() == TipoAnaliseResiduos::RedeNeural;
         e.negrito = c == 4 || (rede && c == 7);
@@ -105,12 +107,8 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
             e.fundo = c >= 6 ? kFundoGrafico : kRedeValores;
             e.texto = Qt::black;
         }
+        if (!rede && c == 10 && CookDaLinha(tabela->Origem(r)) >= 1.0) e.fundo = kCookAlto;
         const int n = NumeroDaLinha(r);
-        if (!rede && c == 10 && !distanciasCook.empty() && n >= 1 && n <= numDados && modelo &&
-            modelo->dados[n - 1].considerado) {
-            const int p = modelo->PosicaoDado(n - 1);
-            if (p >= 0 && static_cast<size_t>(p) < distanciasCook.size() && distanciasCook[p] >= 1.0) e.fundo = kCookAlto;
-        }
         if (c >= 2 && n >= 1 && n <= static_cast<int>(marcados.size()) && marcados[n - 1]) e.texto = Qt::gray;
     };
     sgResiduos = CriarGradeDados(tabela, divisor);
@@ -279,9 +277,67 @@ TipoAnaliseResiduos TfmResiduos::Tipo() const {
 }
 
 int TfmResiduos::NumeroDaLinha(int linha) const {
-    bool ok = false;
-    const int n = tabela->Texto(linha, 0).toInt(&ok);
-    return ok ? n : 0;
+    if (linha < 0 || linha >= tabela->NumLinhas()) return 0;
+    const size_t o = static_cast<size_t>(tabela->Origem(linha));
+    return o < analise.linhas.size() ? analise.linhas[o].numero : 0;
+}
+
+const double* TfmResiduos::CookDaOrigem(int origem) const {
+    if (origem < 0 || static_cast<size_t>(origem) >= posicoesLinhas_.size()) return nullptr;
+    const int p = posicoesLinhas_[static_cast<size_t>(origem)];
+    return p >= 0 && static_cast<size_t>(p) < cookMostrado_.size() ? &cookMostrado_[static_cast<size_t>(p)] : nullptr;
+}
+
+double TfmResiduos::CookDaLinha(int origem) const {
+    const double* d = CookDaOrigem(origem);
+    return d ? *d : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString TfmResiduos::TextoCelula(int origem, int coluna) const {
+    if (origem < 0 || static_cast<size_t>(origem) >= analise.linhas.size()) return {};
+    const LinhaResiduo& l = analise.linhas[static_cast<size_t>(origem)];
+    if (coluna == 0) return QString::number(l.numero);
+    // In the model's formats as the table was filled, whichever are current when drawn.
+    KVFormatters* atuais = FormatadoresAtuais();
+    DefinirFormatadoresAtuais(const_cast<KVFormatters*>(&formatadoresTabela_));
+    QString texto;
+    if (coluna == 10) {
+        if (const double* d = CookDaOrigem(origem)) texto = Q(TextoNumeroDiagnostico(*d));
+    } else {
+        texto = Q(CelulaResiduo(l, analise.tipo, coluna));
+    }
+    DefinirFormatadoresAtuais(atuais);
+    return texto;
+}
+
+std::vector<int> TfmResiduos::LinhasMedidas(int coluna) const {
+    // Numbers are written with fixed decimals: the widest texts of a column are those of its
+    // largest and its smallest value; a text that is no number ("-") is measured too.
+    const int n = static_cast<int>(analise.linhas.size());
+    if (coluna == 0) return n ? std::vector<int>{n - 1} : std::vector<int>{};
+    if (coluna == 1) return {};
+    int menor = -1, maior = -1, semNumero = -1;
+    double vMenor = 0.0, vMaior = 0.0;
+    for (int o = 0; o < n; ++o) {
+        double v;
+        if (coluna == 10) {
+            const double* d = CookDaOrigem(o);
+            if (!d) continue;
+            v = *d;
+        } else {
+            v = ValorCelulaResiduo(analise.linhas[static_cast<size_t>(o)], analise.tipo, coluna);
+        }
+        if (!std::isfinite(v)) {
+            if (semNumero < 0) semNumero = o;
+            continue;
+        }
+        if (menor < 0 || v < vMenor) menor = o, vMenor = v;
+        if (maior < 0 || v > vMaior) maior = o, vMaior = v;
+    }
+    std::vector<int> linhas;
+    for (int o : {menor, maior, semNumero})
+        if (o >= 0) linhas.push_back(o);
+    return linhas;
 }
 
 void TfmResiduos::DescartarCalculos() {
@@ -294,7 +350,7 @@ void TfmResiduos::CarregarModelo(TModelo* m, bool mostrar) {
     DefinirFormatadoresAtuais(&m->formatadores);
     if (m != modeloMarcas_) {
         // Another model: no label mark of the previous one survives.
-        for (int r = 0; r < tabela->NumLinhas(); ++r) tabela->DefinirTexto(r, 1, QString());
+        tabela->DefinirColuna(1, std::vector<QString>(static_cast<size_t>(tabela->NumLinhas())));
         tabela->DefinirCabecalho(1, QString());
         modeloMarcas_ = m;
     }
@@ -394,9 +450,12 @@ void TfmResiduos::AtualizarAnalise() {
     analise = CalcularAnaliseResiduos(*modelo, Tipo(), variavelSelecionada);
     PreencherTabela();
     if (!rede) MostrarColunaCook(10);
-    if (!rotulos.empty())
+    if (!rotulos.empty()) {
+        std::vector<QString> textos(static_cast<size_t>(tabela->NumLinhas()));
         for (int r = 0; r < tabela->NumLinhas(); ++r)
-            tabela->DefinirTexto(r, 1, rotulos.count(NumeroDaLinha(r)) ? "*" : "");
+            if (rotulos.count(NumeroDaLinha(r))) textos[static_cast<size_t>(r)] = "*";
+        tabela->DefinirColuna(1, textos);
+    }
     ReaplicarOrdenacao();
     AtualizarRotulosGrafico();
     cVariavel->DesfazerZoom();
@@ -405,21 +464,31 @@ void TfmResiduos::AtualizarAnalise() {
 
 void TfmResiduos::PreencherTabela() {
     const bool rede = analise.tipo == TipoAnaliseResiduos::RedeNeural;
-    std::vector<QStringList> linhas;
-    linhas.reserve(analise.linhas.size());
+    // Each row's place among the considered rows (Cook's distances are by that place), in
+    // one pass over the model's rows.
+    std::vector<int> posicaoDoDado(modelo->dados.size(), -1);
+    for (size_t i = 0, p = 0; i < modelo->dados.size(); ++i)
+        if (modelo->dados[i].considerado) posicaoDoDado[i] = static_cast<int>(p++);
+    posicoesLinhas_.assign(analise.linhas.size(), -1);
+    for (size_t o = 0; o < analise.linhas.size(); ++o) {
+        const int n = analise.linhas[o].numero;
+        if (n >= 1 && static_cast<size_t>(n) <= posicaoDoDado.size()) posicoesLinhas_[o] = posicaoDoDado[static_cast<size_t>(n - 1)];
+    }
+    cookMostrado_.clear();
+    formatadoresTabela_ = modelo->formatadores;
+    // The cells are formatted from the analysis when drawn.
+    tabela->DefinirFonte(static_cast<int>(analise.linhas.size()),
+                         [this](int origem, int coluna) { return TextoCelula(origem, coluna); });
     std::vector<PontoNumerado> observados, calculados;
+    observados.reserve(analise.linhas.size());
+    calculados.reserve(analise.linhas.size());
     for (const LinhaResiduo& l : analise.linhas) {
-        QStringList c;
-        c << QString::number(l.numero) << QString();
-        for (const std::string& t : CelulasResiduo(l, analise.tipo)) c << Q(t);
-        linhas.push_back(std::move(c));
         if (!rede && std::isfinite(l.padronizado)) {
             const bool vermelho = l.padronizado < -2 || l.padronizado > 2;
             observados.push_back({l.abscissaObservado, l.padronizado, l.numero, vermelho});
             calculados.push_back({l.abscissaCalculado, l.padronizado, l.numero, vermelho});
         }
     }
-    tabela->DefinirLinhas(std::move(linhas));
     if (rede) return;
     sDados->Preencher(observados);
     sDados2->Preencher(calculados);
@@ -502,15 +571,9 @@ void TfmResiduos::MostrarColunaCook(int coluna) {
     btnCook->setEnabled(false);
     sgResiduos->setColumnHidden(coluna, false);
     sgResiduos->setColumnWidth(coluna, 78);
-    std::vector<QString> textos(static_cast<size_t>(tabela->NumLinhas()));
-    for (int r = 0; r < tabela->NumLinhas(); ++r) {
-        const int n = NumeroDaLinha(r);
-        if (n < 1 || n > numDados || !modelo->dados[n - 1].considerado) continue;
-        const int p = modelo->PosicaoDado(n - 1);
-        if (p >= 0 && static_cast<size_t>(p) < distanciasCook.size())
-            textos[static_cast<size_t>(r)] = Q(TextoNumeroDiagnostico(distanciasCook[p]));
-    }
-    tabela->DefinirColuna(coluna, textos);
+    // The column's texts and colours come from these distances by each row's place.
+    cookMostrado_ = distanciasCook;
+    tabela->ColunaDaFonte(coluna);
 }
 
 void TfmResiduos::btnCookClick() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagnostics/AnaliseResiduos.h"
+#include "model/Formatadores.h"
 #include "platform/ui/Grades.h"
 
 class QChart;
@@ -119,6 +120,12 @@ private:
     void MudarVista3D(const std::function<void(Vista3D&)>& mudar);
     void PreencherDado(int linha);
     int NumeroDaLinha(int linha) const;
+    // The table's cells and their widths from the analysis and the distances shown, by the
+    // row's place in the analysis.
+    QString TextoCelula(int origem, int coluna) const;
+    std::vector<int> LinhasMedidas(int coluna) const;
+    const double* CookDaOrigem(int origem) const;
+    double CookDaLinha(int origem) const;  // not a number when none
     TipoAnaliseResiduos Tipo() const;
     QWidget* pnGraficoVariavel = nullptr;
     class QSplitter* divisor_ = nullptr;
@@ -127,6 +134,11 @@ private:
     QValueAxis* eixoY = nullptr;
     TModelo* modeloMarcas_ = nullptr;
     bool carregando_ = false;
+    // Per row of the analysis, its place among the model's considered rows (-1: none); the
+    // Cook's distances the table shows.
+    std::vector<int> posicoesLinhas_;
+    std::vector<double> cookMostrado_;
+    KVFormatters formatadoresTabela_;
 };
 
 // The window of the program (created on first use).

@@ -44,7 +44,7 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
             variavelColuna[c] = v;
             double* col = &x[static_cast<size_t>(c) * n];
             for (int r = 0; r < n; ++r)
-                col[r] = Transformar(codigo, motor.linhasOriginais[r].valores[v], motor.parametros[v]);
+                col[r] = Transformar(codigo, motor.linhasOriginais[r][v], motor.parametros[v]);
             if (HouveErroMatematico()) {
                 valida[c] = 0;
                 erro[c] = PrimeiroErroMatematico();
@@ -105,7 +105,7 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
     dependente.resize(n);
     double total = 0.0;
     for (int r = 0; r < n; ++r) {
-        dependente[r] = motor.linhasOriginais[r].valores[k - 1];
+        dependente[r] = motor.linhasOriginais[r][k - 1];
         total += dependente[r];
     }
     somaQuadradosDependente = nucleo::SomaQuadradosTotal([this](int r) { return dependente[r]; }, total, n);

@@ -395,14 +395,14 @@ bool TModuloCalculo::GravarResultados(TModelo* destino) {
 // Fine adjustment
 
 double TModuloCalculo::NormalizarColuna(int v) {
-    double menor = linhasOriginais[0].valores[v];
+    double menor = linhasOriginais[0][v];
     for (int r = 1; r < numDados; ++r)
-        if (linhasOriginais[r].valores[v] < menor) menor = linhasOriginais[r].valores[v];
+        if (linhasOriginais[r][v] < menor) menor = linhasOriginais[r][v];
     if (menor == 0.0) return 0.0;
     colunaNormalizada_.resize(numDados);
     for (int r = 0; r < numDados; ++r) {
-        colunaNormalizada_[r] = linhasOriginais[r].valores[v];
-        linhasOriginais[r].valores[v] /= menor;
+        colunaNormalizada_[r] = linhasOriginais[r][v];
+        linhasOriginais[r][v] /= menor;
     }
     return menor;
 }
@@ -411,11 +411,11 @@ void TModuloCalculo::RestaurarColuna(int v, double divisor) {
     if (divisor == 0.0) return;
     // The values as they were, not multiplied back (which could differ in the last bit).
     if (static_cast<int>(colunaNormalizada_.size()) == numDados) {
-        for (int r = 0; r < numDados; ++r) linhasOriginais[r].valores[v] = colunaNormalizada_[r];
+        for (int r = 0; r < numDados; ++r) linhasOriginais[r][v] = colunaNormalizada_[r];
         colunaNormalizada_.clear();
         return;
     }
-    for (int r = 0; r < numDados; ++r) linhasOriginais[r].valores[v] *= divisor;
+    for (int r = 0; r < numDados; ++r) linhasOriginais[r][v] *= divisor;
 }
 
 bool TModuloCalculo::AjusteFino(ResultadoEquacao* registro, int v, double intervalo, double passo, int criterioV) {
@@ -438,7 +438,7 @@ bool TModuloCalculo::AjusteFino(ResultadoEquacao* registro, int v, double interv
     case TransfPotencia: p0 = parametros[v]; break;
     default: {
         // The exponent that maps the first value as the code does; 1 where that has no value.
-        const double x1 = linhasOriginais[0].valores[v];
+        const double x1 = linhasOriginais[0][v];
         GuardaErroMatematico guarda;
         const double t1 = Transformar(codigos[v], x1, parametros[v]);
         if (x1 > 0.0 && x1 != 1.0 && t1 > 0.0 && std::isfinite(t1)) p0 = std::log(t1) / std::log(x1);
@@ -454,8 +454,8 @@ bool TModuloCalculo::AjusteFino(ResultadoEquacao* registro, int v, double interv
     const double divisor = NormalizarColuna(v);
     bool zero = false, negativo = false;
     for (int r = 0; r < numDados; ++r) {
-        zero = zero || linhasOriginais[r].valores[v] == 0.0;
-        negativo = negativo || linhasOriginais[r].valores[v] < 0.0;
+        zero = zero || linhasOriginais[r][v] == 0.0;
+        negativo = negativo || linhasOriginais[r][v] < 0.0;
     }
     if (intervalo > 0.0 && passo > 0.0) {
         GuardaErroMatematico guarda;
@@ -509,11 +509,10 @@ void TModuloCalculo::R2AjustadoSemVariaveis(ResultadoEquacao* registro) {
         registro->r2AjustadoSem.assign(k, 0.0);
         return;
     }
-    // The record's full fit, on an engine of this one's rows, so that this one's state is
-    // left as it was.
-    if (!gemeo_) gemeo_.reset(new TModuloCalculo(k, n));
+    // The record's full fit, on an engine that reads this one's rows, so that this one's
+    // state is left as it was.
+    if (!gemeo_) gemeo_.reset(new TModuloCalculo(k, n, true, this));
     TModuloCalculo& g = *gemeo_;
-    for (int r = 0; r < n; ++r) g.linhasOriginais[r].valores = linhasOriginais[r].valores;
     for (int v = 0; v < k; ++v) {
         g.codigos[v] = registro->transformacoes[v];
         g.parametros[v] = registro->parametros[v];

@@ -20,11 +20,11 @@ void TModuloCalculo::DependenteAjustado(std::vector<double>& valores) {
 
     double media = 0.0;
     for (int r = 0; r < n; ++r)
-        media += Transformar(codigos[k - 1], linhasOriginais[r].valores[k - 1], parametros[k - 1]);
+        media += Transformar(codigos[k - 1], linhasOriginais[r][k - 1], parametros[k - 1]);
     media /= n;
     valores.reserve(valores.size() + n);
     for (int r = 0; r < n; ++r) {
-        const std::vector<double>& x = linhasTransformadas[r].valores;
+        const double* x = linhasTransformadas[r];
         double estimado = coeficientes[k - 1];
         for (int m = 0; m < k - 1; ++m) estimado += coeficientes[m] * x[m];
         valores.push_back(media + (x[k - 1] - estimado));

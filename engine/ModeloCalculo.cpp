@@ -107,7 +107,7 @@ TModuloCalculo::TModuloCalculo(TModelo* m, bool todasVariaveis, bool todosDados)
         for (int r = 0; r < n; ++r) {
             for (int p = 0; p < k; ++p) {
                 const double x = valor(r, p);
-                linhasOriginais[r].valores[p] = x;
+                linhasOriginais[r][p] = x;
                 total[p] += x;
                 if (x == 0.0) temZero[p] = true;
                 if (x < 0.0) temNegativo[p] = true;
@@ -149,11 +149,15 @@ void TModuloCalculo::AlocarAreasTrabalho(bool linhas) {
     AlocarMatriz(matrizProdutos);
     AlocarMatriz(matrizAuxiliar);
     AlocarMatriz(matrizInversa);
-    residuosOrdenados.assign(n, 0.0);
+    // An engine without rows (the fits without one variable) only solves the full fit's
+    // cross products less a variable's: it needs no per-row arrays either.
+    if (linhas) {
+        residuosOrdenados.assign(n, 0.0);
+        residuos.assign(n, 0.0);
+    }
     codigos.assign(k, 0);
     coeficientes.assign(k, 0.0);
     somas.assign(k, 0.0);
-    residuos.assign(n, 0.0);
     valoresT.assign(k, 0.0);
     somasColunas.assign(k, 0.0);
     parametros.assign(k, 0.0);
@@ -165,20 +169,27 @@ unsigned TModuloCalculo::NucleosBusca() const {
     return tarefasBusca > 0 ? static_cast<unsigned>(tarefasBusca) : std::max(1u, std::thread::hardware_concurrency());
 }
 
-void TModuloCalculo::AlocarLinhas(std::vector<LinhaCalculo>& destino) {
+void BlocoLinhas::Alocar(int n, int k) {
+    std::vector<double> valores(static_cast<size_t>(n) * static_cast<size_t>(k), 0.0);
+    valores_ = std::move(valores);
+    n_ = static_cast<size_t>(n);
+    k_ = static_cast<size_t>(k);
+}
+
+void BlocoLinhas::Liberar() {
+    std::vector<double>().swap(valores_);
+    n_ = k_ = 0;
+}
+
+void TModuloCalculo::AlocarLinhas(BlocoLinhas& destino) {
     try {
-        std::vector<LinhaCalculo> linhas(numDados);
-        for (int r = 0; r < numDados; ++r) {
-            linhas[r].valores.assign(numVariaveis, 0.0);
-            linhas[r].indice = r;
-        }
-        destino = std::move(linhas);
+        destino.Alocar(numDados, numVariaveis);
     } catch (const std::bad_alloc&) {
         throw std::runtime_error(MsgMemoriaInsuficiente);
     }
 }
 
-void TModuloCalculo::LiberarLinhas(std::vector<LinhaCalculo>& linhas) { std::vector<LinhaCalculo>().swap(linhas); }
+void TModuloCalculo::LiberarLinhas(BlocoLinhas& linhas) { linhas.Liberar(); }
 
 void TModuloCalculo::AlocarMatriz(MatrizCalculo& destino) {
     try {
@@ -199,10 +210,10 @@ bool TModuloCalculo::MinimosQuadrados(int n, int k, std::span<const int> cod, st
 }
 
 void TModuloCalculo::PrepararAjuste(int n, int k, std::span<const int> cod) {
-    const std::vector<LinhaCalculo>& originais = Originais();
+    const BlocoLinhas& originais = Originais();
     for (int r = 0; r < n; ++r) {
-        const double* x = originais[r].valores.data();
-        double* t = linhasTransformadas[r].valores.data();
+        const double* x = originais[r];
+        double* t = linhasTransformadas[r];
         for (int j = 0; j < k; ++j) t[j] = Transformar(cod[j], x[j], parametros[j]);
     }
     if (!ProdutosDaTabela(k, n, cod)) ProdutosCruzados(matrizCentrada, matrizProdutos, k, n);
@@ -245,7 +256,7 @@ bool TModuloCalculo::ResolverSistema(int k, std::span<double> coef) {
 void TModuloCalculo::SomarColunas(std::span<double> totais, int k, int n) {
     for (int j = 0; j < k; ++j) totais[j] = 0.0;
     for (int r = 0; r < n; ++r) {
-        const double* t = linhasTransformadas[r].valores.data();
+        const double* t = linhasTransformadas[r];
         for (int j = 0; j < k; ++j) totais[j] += t[j];
     }
 }
@@ -259,7 +270,7 @@ void TModuloCalculo::ProdutosCruzados(MatrizCalculo& centrada, MatrizCalculo& pr
     for (int i = 0; i < k; ++i) std::fill(centrada[i].begin(), centrada[i].end(), 0.0);
     double* d = centrados_.data();
     for (int r = 0; r < n; ++r) {
-        const double* x = linhasTransformadas[r].valores.data();
+        const double* x = linhasTransformadas[r];
         for (int j = 0; j < k; ++j) d[j] = x[j] - medias_[j];
         for (int i = 0; i < k; ++i) {
             const double di = d[i];
@@ -281,13 +292,13 @@ double TModuloCalculo::CoeficienteDeterminacao(std::span<const double> totais, s
     double sst;
     if (escala == 1) {
         double total = 0.0;
-        const std::vector<LinhaCalculo>& originais = Originais();
-        for (int r = 0; r < n; ++r) total += originais[r].valores[k - 1];
+        const BlocoLinhas& originais = Originais();
+        for (int r = 0; r < n; ++r) total += originais[r][k - 1];
         sst = nucleo::SomaQuadradosTotal(
-            [&](int r) { return originais[r].valores[k - 1]; }, total, n);
+            [&](int r) { return originais[r][k - 1]; }, total, n);
     } else {
         sst = nucleo::SomaQuadradosTotal(
-            [&](int r) { return linhasTransformadas[r].valores[k - 1]; },
+            [&](int r) { return linhasTransformadas[r][k - 1]; },
             totais[k - 1], n);
     }
     coef[k - 1] = nucleo::Intercepto(coef.data(), totais.data(), k, n);
@@ -301,17 +312,17 @@ double TModuloCalculo::CalcularResiduos(std::span<double> res, std::span<const d
                                         int escala) {
     // Around the means of the totals in `somas`: estimate = mean of Y + Σ b·(x − mean).
     const long errosAntes = ContagemErrosMatematicos();
-    const std::vector<LinhaCalculo>& originais = Originais();
+    const BlocoLinhas& originais = Originais();
     medias_.resize(k);
     for (int j = 0; j < k; ++j) medias_[j] = nucleo::Media(somas[j], n);
     const double* m = medias_.data();
     double sse = 0.0;
     for (int r = 0; r < n; ++r) {
-        const double* x = linhasTransformadas[r].valores.data();
+        const double* x = linhasTransformadas[r];
         const double c = nucleo::EstimativaCentrada(coef.data(), [&](int j) { return x[j] - m[j]; }, k);
         const double e = escala == 0 ? (x[k - 1] - m[k - 1]) - c
                                      : Destransformar(codigos[k - 1], m[k - 1] + c, parametros[k - 1]) -
-                                           originais[r].valores[k - 1];
+                                           originais[r][k - 1];
         res[r] = e;
         sse += e * e;
     }
@@ -328,12 +339,12 @@ using v4l = long long __attribute__((vector_size(32)));
 // Rows r .. r + R − 1 of group g's fits, each row's estimate on its own (R chains of
 // additions side by side), their squares added to soma in the order of the rows.
 template <int R>
-__attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<LinhaCalculo>& linhas, int r, int k,
+__attribute__((always_inline)) inline void LinhasSomasSem(const BlocoLinhas& linhas, int r, int k,
                                                           const double* m, const double* b, v4l fitas, int antes,
                                                           int depois, double* xc, v4d& soma) {
     const int termos = k - 2;
     for (int q = 0; q < R; ++q) {
-        const double* x = linhas[r + q].valores.data();
+        const double* x = linhas[r + q];
         double* c = xc + q * k;
         for (int j = 0; j < k; ++j) c[j] = x[j] - m[j];
     }
@@ -371,7 +382,7 @@ __attribute__((always_inline)) inline void LinhasSomasSem(const std::vector<Linh
 // whose term j reads the centred column j, or j + 1 from j = a on (past the variable left
 // out). Each lane does the scalar operations in the scalar order; sse gets four sums per
 // group. xc holds four rows.
-__attribute__((always_inline)) inline void CorpoSomasSem(const std::vector<LinhaCalculo>& linhas, int n, int k,
+__attribute__((always_inline)) inline void CorpoSomasSem(const BlocoLinhas& linhas, int n, int k,
                                                          const double* m, const double* coefs, int grupos, double* xc,
                                                          double* sse) {
     const int termos = k - 2, ultimoAjuste = k - 2;
@@ -388,13 +399,13 @@ __attribute__((always_inline)) inline void CorpoSomasSem(const std::vector<Linha
     }
 }
 
-__attribute__((target("avx2"))) void SomasSemAvx2(const std::vector<LinhaCalculo>& linhas, int n, int k,
+__attribute__((target("avx2"))) void SomasSemAvx2(const BlocoLinhas& linhas, int n, int k,
                                                   const double* m, const double* coefs, int grupos, double* xc,
                                                   double* sse) {
     CorpoSomasSem(linhas, n, k, m, coefs, grupos, xc, sse);
 }
 
-void SomasSemBase(const std::vector<LinhaCalculo>& linhas, int n, int k, const double* m, const double* coefs,
+void SomasSemBase(const BlocoLinhas& linhas, int n, int k, const double* m, const double* coefs,
                   int grupos, double* xc, double* sse) {
     CorpoSomasSem(linhas, n, k, m, coefs, grupos, xc, sse);
 }
@@ -410,7 +421,7 @@ void TModuloCalculo::CoeficientesDeterminacaoSem(const double* inclinacoes, doub
     // recorded) and R². A value less its mean is the same in every fit, and the rows are
     // read once for all of them.
     const int k = numVariaveis, n = numDados, ka = k - 1, ajustes = k - 1, termos = k - 2;
-    const double sst = nucleo::SomaQuadradosTotal([&](int r) { return linhasTransformadas[r].valores[k - 1]; },
+    const double sst = nucleo::SomaQuadradosTotal([&](int r) { return linhasTransformadas[r][k - 1]; },
                                                   somasColunas[k - 1], n);
     medias_.resize(k);
     centrados_.resize(static_cast<size_t>(4) * k);
@@ -577,7 +588,8 @@ std::shared_ptr<TModuloCalculo::OrdensColunas> TModuloCalculo::NovasOrdens() { r
 double TModuloCalculo::EstatisticaDurbinWatson(int k, int n, std::span<const int> cod, std::span<const double> res) {
     const int v = variavelOrdem;
     colunas_.resize(n);
-    for (int r = 0; r < n; ++r) colunas_[r] = Transformar(cod[v], linhasOriginais[r].valores[v], parametros[v]);
+    const BlocoLinhas& originais = Originais();
+    for (int r = 0; r < n; ++r) colunas_[r] = Transformar(cod[v], originais[r][v], parametros[v]);
     return DurbinWatsonOrdenado(k, n, v, colunas_.data(), res);
 }
 
@@ -598,7 +610,7 @@ double TModuloCalculo::DurbinWatsonVariavel(int k, int n, int v, std::span<const
     // Variable v's transformed column, in colunas_.
     auto coluna = [&] {
         colunas_.resize(n);
-        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r].valores[v];
+        for (int r = 0; r < n; ++r) colunas_[r] = linhasTransformadas[r][v];
         return colunas_.data();
     };
     if (v == k - 1 || !ordens_) return DurbinWatsonOrdenado(k, n, v, coluna(), res);

@@ -21,8 +21,26 @@
 
 class TabelaAjusteRapido;
 
-// One used row in the engine's copy of the data. The rows stay in their own order: the
-// Durbin-Watson statistic orders places, not rows (the last order is in residuosOrdenados).
+// The engine's copy of its used rows: n rows of k values in one block, row after row (row r
+// is k values from operator[](r)). The rows stay in their own order: the Durbin-Watson
+// statistic orders places, not rows (the last order is in residuosOrdenados).
+class BlocoLinhas {
+public:
+    // n rows of k zeros; std::bad_alloc when there is no room.
+    void Alocar(int n, int k);
+    void Liberar();
+    double* operator[](size_t r) { return valores_.data() + r * k_; }
+    const double* operator[](size_t r) const { return valores_.data() + r * k_; }
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+
+private:
+    std::vector<double> valores_;
+    size_t n_ = 0, k_ = 0;
+};
+
+// A row with the variable that orders it, as CompararValores compares rows for one
+// Durbin-Watson statistic.
 struct LinhaCalculo {
     std::vector<double> valores;  // k values, one per used variable
     int variavelOrdem = 0;        // variable by which CompararValores orders the row
@@ -117,8 +135,8 @@ public:
     TModuloCalculo& operator=(const TModuloCalculo&) = delete;
 
     // --- working storage --------------------------------------------------------------
-    void AlocarLinhas(std::vector<LinhaCalculo>& destino);
-    void LiberarLinhas(std::vector<LinhaCalculo>& linhas);
+    void AlocarLinhas(BlocoLinhas& destino);
+    void LiberarLinhas(BlocoLinhas& linhas);
     void AlocarMatriz(MatrizCalculo& destino);
     void LiberarMatriz(MatrizCalculo& matriz);
 
@@ -274,8 +292,8 @@ public:
     std::vector<int> codigosModelo;
     int numVariaveis = 0;
     int numDados = 0;
-    std::vector<LinhaCalculo> linhasOriginais;
-    std::vector<LinhaCalculo> linhasTransformadas;
+    BlocoLinhas linhasOriginais;
+    BlocoLinhas linhasTransformadas;
     int variavelOrdem = 0;
     std::vector<std::string> nomes;
     TModelo* modelo = nullptr;
@@ -311,8 +329,8 @@ private:
     // The working rows (original ones without an origin), matrices and per-variable arrays
     // for numVariaveis × numDados.
     void AlocarAreasTrabalho(bool linhas = true);
-    // The original rows the kernel reads: this engine's, or its origin's.
-    const std::vector<LinhaCalculo>& Originais() const { return origem_ ? origem_->linhasOriginais : linhasOriginais; }
+    // The original rows the kernel reads: this engine's, or its origin's (shared, read only).
+    const BlocoLinhas& Originais() const { return origem_ ? origem_->Originais() : linhasOriginais; }
     const TModuloCalculo* origem_ = nullptr;
     // Adjusted R² (transformed scale) of the fit with the codes and parameters in `codigos`
     // and `parametros`.

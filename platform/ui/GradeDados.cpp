@@ -24,8 +24,7 @@ void ModeloGradeDados::DefinirNumeroColunas(int colunas) {
     colunas_ = colunas;
     while (cabecalhos_.size() < colunas) cabecalhos_ << QString();
     titulos_.resize(static_cast<size_t>(std::max<qsizetype>(colunas, static_cast<qsizetype>(titulos_.size()))));
-    for (QStringList& l : linhas_)
-        while (l.size() < colunas) l << QString();
+    if (guardadas_.size() < static_cast<size_t>(colunas)) guardadas_.resize(static_cast<size_t>(colunas));
     EsquecerChaves();
     endResetModel();
 }
@@ -33,10 +32,14 @@ void ModeloGradeDados::DefinirNumeroColunas(int colunas) {
 int ModeloGradeDados::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : NumLinhas(); }
 int ModeloGradeDados::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : colunas_; }
 
+const QString* ModeloGradeDados::Guardado(int r, int c) const {
+    const std::vector<QString>& coluna = guardadas_[static_cast<size_t>(c)];
+    return coluna.empty() ? nullptr : &coluna[static_cast<size_t>(Origem(r))];
+}
+
 QVariant ModeloGradeDados::data(const QModelIndex& i, int papel) const {
     if (!i.isValid() || i.row() >= NumLinhas() || i.column() >= colunas_) return {};
-    const QString& texto = linhas_[static_cast<size_t>(i.row())][i.column()];
-    if (papel == Qt::DisplayRole) return texto;
+    if (papel == Qt::DisplayRole) return Texto(i.row(), i.column());
     if (papel == Qt::TextAlignmentRole || papel == Qt::BackgroundRole || papel == Qt::ForegroundRole ||
         papel == Qt::FontRole) {
         EstiloCelulaGrade e;
@@ -81,60 +84,93 @@ void ModeloGradeDados::DefinirTitulo(int c, const QString& l1, const QString& l2
 
 void ModeloGradeDados::DefinirLinhas(std::vector<QStringList> linhas) {
     beginResetModel();
-    linhas_ = std::move(linhas);
-    for (QStringList& l : linhas_)
-        while (l.size() < colunas_) l << QString();
+    const size_t n = linhas.size();
+    fonte_ = nullptr;
+    guardadas_.assign(std::max<size_t>(guardadas_.size(), static_cast<size_t>(colunas_)), {});
+    for (size_t c = 0; c < guardadas_.size(); ++c) {
+        std::vector<QString>& coluna = guardadas_[c];
+        coluna.resize(n);
+        for (size_t r = 0; r < n; ++r)
+            if (static_cast<qsizetype>(c) < linhas[r].size()) coluna[r] = std::move(linhas[r][static_cast<qsizetype>(c)]);
+    }
+    ordem_.resize(n);
+    std::iota(ordem_.begin(), ordem_.end(), 0);
+    EsquecerChaves();
+    endResetModel();
+}
+
+void ModeloGradeDados::DefinirFonte(int linhas, FonteCelulas fonte) {
+    beginResetModel();
+    fonte_ = std::move(fonte);
+    guardadas_.assign(std::max<size_t>(guardadas_.size(), static_cast<size_t>(colunas_)), {});
+    ordem_.resize(static_cast<size_t>(std::max(0, linhas)));
+    std::iota(ordem_.begin(), ordem_.end(), 0);
     EsquecerChaves();
     endResetModel();
 }
 
 QString ModeloGradeDados::Texto(int r, int c) const {
     if (r < 0 || r >= NumLinhas() || c < 0 || c >= colunas_) return {};
-    return linhas_[static_cast<size_t>(r)][c];
+    if (const QString* t = Guardado(r, c)) return *t;
+    return fonte_ ? fonte_(Origem(r), c) : QString();
+}
+
+std::vector<QString>& ModeloGradeDados::ColunaGuardada(int c) {
+    std::vector<QString>& coluna = guardadas_[static_cast<size_t>(c)];
+    if (coluna.empty()) {
+        coluna.resize(ordem_.size());
+        if (fonte_)
+            for (size_t o = 0; o < coluna.size(); ++o) coluna[o] = fonte_(static_cast<int>(o), c);
+    }
+    return coluna;
 }
 
 void ModeloGradeDados::DefinirTexto(int r, int c, const QString& texto) {
     if (r < 0 || r >= NumLinhas() || c < 0 || c >= colunas_) return;
-    linhas_[static_cast<size_t>(r)][c] = texto;
+    ColunaGuardada(c)[static_cast<size_t>(Origem(r))] = texto;
     chaves_[static_cast<size_t>(c)].clear();
     emit dataChanged(index(r, c), index(r, c));
 }
 
 void ModeloGradeDados::DefinirColuna(int c, const std::vector<QString>& textos) {
     if (c < 0 || c >= colunas_) return;
-    const size_t n = std::min(textos.size(), linhas_.size());
-    for (size_t r = 0; r < n; ++r) linhas_[r][c] = textos[r];
+    const size_t n = std::min(textos.size(), ordem_.size());
+    if (n == 0) return;
+    std::vector<QString>& coluna = n == ordem_.size() ? guardadas_[static_cast<size_t>(c)] : ColunaGuardada(c);
+    coluna.resize(ordem_.size());
+    for (size_t r = 0; r < n; ++r) coluna[static_cast<size_t>(ordem_[r])] = textos[r];
     chaves_[static_cast<size_t>(c)].clear();
-    if (n) emit dataChanged(index(0, c), index(static_cast<int>(n) - 1, c));
+    emit dataChanged(index(0, c), index(static_cast<int>(n) - 1, c));
+}
+
+void ModeloGradeDados::ColunaDaFonte(int c) {
+    if (c < 0 || c >= colunas_) return;
+    std::vector<QString>().swap(guardadas_[static_cast<size_t>(c)]);
+    chaves_[static_cast<size_t>(c)].clear();
+    if (NumLinhas()) emit dataChanged(index(0, c), index(NumLinhas() - 1, c));
+}
+
+int ModeloGradeDados::LinhaDaOrigem(int origem) const {
+    const auto i = std::find(ordem_.begin(), ordem_.end(), origem);
+    return i == ordem_.end() ? -1 : static_cast<int>(i - ordem_.begin());
 }
 
 void ModeloGradeDados::Ordenar(int coluna, bool ascendente) {
     if (coluna < 0 || coluna >= colunas_ || NumLinhas() < 2) return;
+    // Keys by place in the fill: a sort moves places only, so keys stay where they are.
     std::vector<double>& chaves = chaves_[static_cast<size_t>(coluna)];
-    if (chaves.size() != linhas_.size()) {
-        chaves.resize(linhas_.size());
-        for (size_t r = 0; r < linhas_.size(); ++r) {
-            const double k = chave ? chave(linhas_[r][coluna], coluna) : 0.0;
-            chaves[r] = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
+    if (chaves.size() != ordem_.size()) {
+        chaves.resize(ordem_.size());
+        for (size_t r = 0; r < ordem_.size(); ++r) {
+            const double k = chave ? chave(Texto(static_cast<int>(r), coluna), coluna) : 0.0;
+            chaves[static_cast<size_t>(ordem_[r])] = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
         }
     }
-    std::vector<size_t> ordem(linhas_.size());
-    std::iota(ordem.begin(), ordem.end(), size_t{0});
-    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
-        return ascendente ? chaves[a] < chaves[b] : chaves[b] < chaves[a];
-    });
     emit layoutAboutToBeChanged();
-    std::vector<QStringList> novas;
-    novas.reserve(linhas_.size());
-    for (size_t r : ordem) novas.push_back(std::move(linhas_[r]));
-    linhas_ = std::move(novas);
-    // Keys already computed move with their rows.
-    for (std::vector<double>& k : chaves_) {
-        if (k.size() != ordem.size()) continue;
-        std::vector<double> movidas(k.size());
-        for (size_t i = 0; i < ordem.size(); ++i) movidas[i] = k[ordem[i]];
-        k = std::move(movidas);
-    }
+    std::stable_sort(ordem_.begin(), ordem_.end(), [&](int a, int b) {
+        return ascendente ? chaves[static_cast<size_t>(a)] < chaves[static_cast<size_t>(b)]
+                          : chaves[static_cast<size_t>(b)] < chaves[static_cast<size_t>(a)];
+    });
     emit layoutChanged();
 }
 
@@ -178,14 +214,15 @@ void ModeloGradeDados::MarcarSomente(int coluna, bool ascendente) {
 
 std::string ModeloGradeDados::TextoCopia() const {
     QString texto = cabecalhos_.mid(0, colunas_).join('\t');
-    for (const QStringList& l : linhas_) texto += '\n' + l.mid(0, colunas_).join('\t');
+    for (int r = 0; r < NumLinhas(); ++r)
+        for (int c = 0; c < colunas_; ++c) texto += (c ? '\t' : '\n') + Texto(r, c);
     return texto.toStdString();
 }
 
 int ModeloGradeDados::LinhaDoDado(int numero) const {
     const QString alvo = QString::number(numero);
-    for (size_t r = 0; r < linhas_.size(); ++r)
-        if (linhas_[r][0] == alvo) return static_cast<int>(r);
+    for (int r = 0; r < NumLinhas(); ++r)
+        if (Texto(r, 0) == alvo) return r;
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A grid of one row per datum over stored texts, for tables that grow with the sample
-// (tens of thousands of rows open at once): a QTableView over this model. The column
+// A grid of one row per datum over stored texts, or over texts a window formats on demand
+// from its numbers, for tables that grow with the sample (tens of thousands of rows open at
+// once): a QTableView over this model. A sort moves the rows' places, never their texts. The column
 // titles are stored as texts whose last character may be a sort marker ("+" ascending, "-"
 // descending), kept in the copy text as it is; the view shows two-line titles with the
 // marker as the header's triangle, "*" cells as dots, and each window's colours per cell.
@@ -41,11 +42,26 @@ public:
 
     // Replaces every row; each list holds one text per column.
     void DefinirLinhas(std::vector<QStringList> linhas);
-    int NumLinhas() const { return static_cast<int>(linhas_.size()); }
+    // The text of a cell of a row by its place in the fill (before any sort).
+    using FonteCelulas = std::function<QString(int origem, int coluna)>;
+    // Replaces every row by `linhas` rows whose texts the source gives when asked (only what
+    // is drawn, sorted or copied is formatted); columns written afterwards are stored.
+    void DefinirFonte(int linhas, FonteCelulas fonte);
+    int NumLinhas() const { return static_cast<int>(ordem_.size()); }
     QString Texto(int linha, int coluna) const;
     void DefinirTexto(int linha, int coluna, const QString& texto);
     // Writes a whole column (the size must match the rows) in one change.
     void DefinirColuna(int coluna, const std::vector<QString>& textos);
+    // The source gives the column's texts again (they changed): its stored texts and sort
+    // keys are forgotten and the column is repainted.
+    void ColunaDaFonte(int coluna);
+    // The place in the fill of a row, and the row now at a place (-1 when none).
+    int Origem(int linha) const { return ordem_[static_cast<size_t>(linha)]; }
+    int LinhaDaOrigem(int origem) const;
+    // Rows (places in the fill) whose texts stand for every width of a column's texts, for
+    // a source whose columns are too long to measure whole (AjustarColunasNumericas measures
+    // only these); without it every row is measured.
+    std::function<std::vector<int>(int coluna)> linhasMedidas;
 
     // Sort key of a text of a column; a key that is no number sorts as the smallest. Keys are
     // kept until the column's texts change: a window whose keys change otherwise calls
@@ -77,12 +93,19 @@ public:
     void Redesenhar();
 
 private:
+    const QString* Guardado(int linha, int coluna) const;
+    // Stores the column's current texts, for a write.
+    std::vector<QString>& ColunaGuardada(int coluna);
     int colunas_;
     QStringList cabecalhos_;
     std::vector<std::pair<QString, QString>> titulos_;
-    std::vector<QStringList> linhas_;
-    // Sort keys per column, computed once after the column's texts change and moved with
-    // the rows; an empty vector is not computed yet.
+    // Row shown at each line: its place in the fill.
+    std::vector<int> ordem_;
+    FonteCelulas fonte_;
+    // Stored texts per column, by place in the fill; an empty vector: the source's texts.
+    std::vector<std::vector<QString>> guardadas_;
+    // Sort keys per column by place in the fill, computed once after the column's texts
+    // change; an empty vector is not computed yet.
     std::vector<std::vector<double>> chaves_;
 };
 

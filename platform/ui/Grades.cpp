@@ -1,4 +1,5 @@
 #include "platform/ui/Grades.h"
+#include "platform/ui/GradeDados.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -190,8 +192,19 @@ void AjustarColunaNumerica(QTableView* g, int c) {
     // is measured, so that tens of thousands of rows cost little.
     std::unordered_map<quint64, int> formas;
     bool algum = false;
-    const int linhas = m->rowCount();
-    for (int r = 0; r < linhas; ++r) {
+    // A grid over a source of its own names the rows that stand for its widths.
+    std::vector<int> medidas;
+    auto* grade = dynamic_cast<ModeloGradeDados*>(m);
+    if (grade && grade->linhasMedidas) {
+        for (int origem : grade->linhasMedidas(c)) {
+            const int r = grade->LinhaDaOrigem(origem);
+            if (r >= 0) medidas.push_back(r);
+        }
+    } else {
+        medidas.resize(static_cast<size_t>(m->rowCount()));
+        std::iota(medidas.begin(), medidas.end(), 0);
+    }
+    for (const int r : medidas) {
         const QModelIndex indice = m->index(r, c);
         const QString texto = indice.data(Qt::DisplayRole).toString();
         if (texto.isEmpty()) continue;

@@ -174,6 +174,30 @@ TEST_F(Janelas, CookQueNaoPodeSerCalculadoMostraOTextoDoMotor) {
     EXPECT_TRUE(w.sgResiduos->isColumnHidden(10));
 }
 
+// Cook's column reads each row's distance by its place among the considered rows: with rows
+// disregarded before it, datum n shows the distance of place n − 1 less those rows, and only
+// the places whose distance reaches 1 are painted, after a sort as before it.
+TEST_F(Janelas, CookPelaPosicaoEntreOsDadosConsiderados) {
+    auto m = diag::BaltimoreCalculado();
+    const std::vector<int> fora{3, 10, 150};  // datum numbers
+    for (int n : fora) m->dados[static_cast<size_t>(n - 1)].considerado = false;
+    diag::Calcular(*m);
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    ASSERT_EQ(w.tabela->NumLinhas(), 208);
+    w.distanciasCook.resize(208);
+    for (size_t p = 0; p < w.distanciasCook.size(); ++p) w.distanciasCook[p] = 0.01 * static_cast<double>(p);
+    w.MostrarColunaCook(10);
+    w.CliqueCabecalho(4);
+    for (int r = 0; r < w.tabela->NumLinhas(); ++r) {
+        const int n = w.tabela->Texto(r, 0).toInt();
+        const int p = n - 1 - static_cast<int>(std::count_if(fora.begin(), fora.end(), [n](int f) { return f < n; }));
+        ASSERT_EQ(w.tabela->Texto(r, 10).toStdString(), FormatarGeral(0.01 * p)) << n;
+        const QVariant fundo = w.tabela->data(w.tabela->index(r, 10), Qt::BackgroundRole);
+        ASSERT_EQ(fundo.isValid() && fundo.value<QColor>() == QColor(240, 120, 0), p >= 100) << n;
+    }
+}
+
 // Through the main window: two rows marked for disregard, answered "Sim" and "Não".
 TEST_F(Janelas, DesconsiderarMarcadosReabreCalcular) {
     JanelasDoPrograma programa;

@@ -234,10 +234,10 @@ TEST(AjusteFino, ExpoenteNaGradeSemDerivaEDadosRestaurados) {
     motor.RecalcularEquacao(r.get(), 0, false);
     const double rAntes = r->r;
     std::vector<double> coluna;
-    for (const auto& l : motor.linhasOriginais) coluna.push_back(l.valores[0]);
+    for (size_t i = 0; i < motor.linhasOriginais.size(); ++i) coluna.push_back(motor.linhasOriginais[i][0]);
 
     ASSERT_TRUE(motor.AjusteFino(r.get(), 0, 2.0, 0.1, 0));
-    for (size_t i = 0; i < coluna.size(); ++i) ASSERT_EQ(motor.linhasOriginais[i].valores[0], coluna[i]);
+    for (size_t i = 0; i < coluna.size(); ++i) ASSERT_EQ(motor.linhasOriginais[i][0], coluna[i]);
     ASSERT_TRUE(motor.ajusteFinoFeito);
     EXPECT_EQ(r->transformacoes[0], TransfPotencia);
     EXPECT_EQ(r->ajusteFino[0], 1);

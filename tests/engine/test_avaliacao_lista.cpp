@@ -78,7 +78,8 @@ void ExpectMesmoEstado(const TModuloCalculo& a, const TModuloCalculo& b) {
     }
     ASSERT_EQ(a.linhasTransformadas.size(), b.linhasTransformadas.size());
     for (size_t r = 0; r < a.linhasTransformadas.size(); ++r)
-        EXPECT_TRUE(MesmosBits(a.linhasTransformadas[r].valores, b.linhasTransformadas[r].valores)) << "row " << r;
+        EXPECT_TRUE(MesmosBits(a.linhasTransformadas[r], b.linhasTransformadas[r], static_cast<size_t>(a.numVariaveis)))
+            << "row " << r;
 }
 
 struct RegistroErros {

@@ -75,7 +75,7 @@ TEST(MotorConstrucao, SoVariaveisHabilitadasEDadosConsiderados) {
     EXPECT_DOUBLE_EQ(m->variaveis[0].media, 2.5);
     EXPECT_DOUBLE_EQ(m->variaveis[2].media, 11.0 / 4);
     EXPECT_DOUBLE_EQ(m->variaveis[3].media, 21.0 / 4);
-    EXPECT_EQ(motor.linhasOriginais[3].valores, (std::vector<double>{4, 5, 9}));
+    EXPECT_EQ(std::vector<double>(motor.linhasOriginais[3], motor.linhasOriginais[3] + 3), (std::vector<double>{4, 5, 9}));
 
     // With both switches every variable and every row take part.
     TModuloCalculo todos(m.get(), true, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
 #include <QHeaderView>
@@ -65,6 +66,48 @@ TEST(GradeDados, CliquesNoCabecalhoMarcadorEOrdemEstavel) {
     EXPECT_EQ(m.Cabecalho(0), "+");
     EXPECT_EQ(m.Cabecalho(2), "Resíduo");
     EXPECT_EQ(Coluna0(m), (QStringList{"1", "2", "3", "4"}));
+    delete v;
+}
+
+// A grid over a source of 20 000 rows: shown, sized and sorted, it asks the source for the
+// cells drawn, the measured rows and the sorted column only; a sort moves places, so a text
+// written after it and a column handed back to the source stay with their rows.
+TEST(GradeDados, FonteFormataSoOQueEDesenhadoOrdenadoOuMedido) {
+    AplicacaoTeste();
+    constexpr int n = 20000;
+    std::vector<int> pedidas(3, 0);
+    int deslocamento = 0;  // the source's texts of column 2 change with it
+    ModeloGradeDados m(3);
+    m.chave = [](const QString& t, int) { return t.toDouble(); };
+    m.linhasMedidas = [](int c) { return c == 1 ? std::vector<int>{} : std::vector<int>{0, n - 1}; };
+    QTableView* v = CriarGradeDados(&m, nullptr);
+    v->resize(300, 200);
+    v->show();
+    m.DefinirFonte(n, [&](int o, int c) {
+        ++pedidas[static_cast<size_t>(c)];
+        return c == 1 ? QString() : QString::number(c == 0 ? o + 1 : (o * 7919 + deslocamento) % n);
+    });
+    QApplication::processEvents();
+    v->viewport()->repaint();
+    EXPECT_GT(pedidas[0], 0);
+    EXPECT_LT(pedidas[0] + pedidas[2], 500);
+    // The widest text measured: the column shows it whole.
+    EXPECT_GE(v->columnWidth(0), v->fontMetrics().horizontalAdvance(QString::number(n)));
+    m.Ordenar(2, false);
+    EXPECT_LT(pedidas[0], 500);
+    EXPECT_EQ(m.Texto(0, 2), QString::number(n - 1));
+    const int origem = m.Origem(0);
+    EXPECT_EQ(m.Texto(0, 0), QString::number(origem + 1));
+    EXPECT_EQ(m.LinhaDaOrigem(origem), 0);
+    m.DefinirTexto(0, 1, "*");
+    m.Ordenar(0, true);
+    EXPECT_EQ(m.Texto(origem, 1), "*");
+    EXPECT_EQ(m.LinhaDoDado(origem + 1), origem);
+    // Written texts of column 2 give way to the source's new ones.
+    m.DefinirTexto(3, 2, "x");
+    deslocamento = 1;
+    m.ColunaDaFonte(2);
+    EXPECT_EQ(m.Texto(3, 2), QString::number((3 * 7919 + 1) % n));
     delete v;
 }
 
