@@ -10,6 +10,20 @@
 #include "model/Modelo.h"
 #include "NumeroCsv.h"
 
+// The fields of one line of the test data's CSV files: split at commas, quotes around a
+// field and a trailing carriage return taken away.
+inline std::vector<std::string> CamposCsv(const std::string& linha) {
+    std::vector<std::string> campos;
+    std::string campo;
+    std::istringstream e(linha);
+    while (std::getline(e, campo, ',')) {
+        if (!campo.empty() && campo.back() == '\r') campo.pop_back();
+        if (campo.size() >= 2 && campo.front() == '"') campo = campo.substr(1, campo.size() - 2);
+        campos.push_back(campo);
+    }
+    return campos;
+}
+
 inline std::unique_ptr<TModelo> ModeloBaltimore() {
     struct Def {
         const char* nome;
@@ -37,21 +51,10 @@ inline std::unique_ptr<TModelo> ModeloBaltimore() {
     std::string linha;
     std::getline(csv, linha);
     std::vector<std::string> titulos;
-    auto campos = [](const std::string& l) {
-        std::vector<std::string> c;
-        std::string campo;
-        std::istringstream e(l);
-        while (std::getline(e, campo, ',')) {
-            if (!campo.empty() && campo.back() == '\r') campo.pop_back();
-            if (campo.size() >= 2 && campo.front() == '"') campo = campo.substr(1, campo.size() - 2);
-            c.push_back(campo);
-        }
-        return c;
-    };
-    titulos = campos(linha);
+    titulos = CamposCsv(linha);
     while (std::getline(csv, linha)) {
         if (linha.empty() || linha == "\r") continue;
-        const auto c = campos(linha);
+        const auto c = CamposCsv(linha);
         Dado d(static_cast<int>(std::size(defs)), 0.0);
         for (size_t i = 0; i < std::size(defs); ++i)
             for (size_t t = 0; t < titulos.size(); ++t)
