@@ -142,7 +142,7 @@ TEST(KVRegistry, ArquivoQueNaoEComumNemLidoNemGravado) {
     KVRegistry r;
     EXPECT_TRUE(r.Carregar());
     EXPECT_EQ(r.ArquivoRecusado(), "");
-    EXPECT_EQ(escopos.Usuario("Proxy server port"), "3128");
+    EXPECT_EQ(escopos.Usuario("Version file uri"), "/ambiente/arquivos/update/version.txt");
     EXPECT_TRUE(fs::is_symlink(arquivo));
     EXPECT_NE(Conteudo(escopos.base / "real.ini").find("version.txt"), std::string::npos);
 }
