@@ -258,6 +258,8 @@ TEST_F(JanelasEdicao, ColarPelaAreaDeTransferenciaECopiar) {
 // with the whole text as its tip.
 TEST_F(JanelasEdicao, ValoresReaisInteirosETextosElididosComDica) {
     auto m = ModeloLucas();
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
     ComEditor(*m, [&](TfmDados& e) {
         e.show();
         QCoreApplication::processEvents();
