@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,7 +21,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
+#include "engine/ServicosCalculo.h"
 #include "model/Modelo.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
@@ -34,6 +38,27 @@ QIcon Icone(const char* nome) { return QIcon(QString(":/edicao/%1.xpm").arg(nome
 
 constexpr int AlturaLinha = 20;
 constexpr int LarguraNumero = 52;  // "Dado" and its sort indicator
+
+// A paste of more cells than this is read under the progress window.
+constexpr long long CelulasColagemSemProgresso = 5000;
+// No cell shows more characters than this: a text of megabytes is cut here before the view
+// measures it for eliding; its tip keeps somewhat more.
+constexpr int MaxCaracteresDesenhados = 500;
+constexpr int MaxCaracteresDica = 4000;
+// A value column grows to its widest value up to this, then elides like any other.
+constexpr int LarguraMaximaValor = 600;
+
+// At most `maximo` characters of the text, with "…" when there was more.
+QString TextoDesenhado(const std::string& texto, int maximo) {
+    const std::size_t bytes = static_cast<std::size_t>(maximo) * 4;  // room for `maximo` characters
+    if (texto.size() <= bytes) {
+        const QString t = Q(texto);
+        return t.size() > maximo ? t.left(maximo) + QChar(0x2026) : t;
+    }
+    std::size_t n = bytes;
+    while (n > 0 && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) --n;  // not inside a character
+    return Q(texto.substr(0, n)).left(maximo) + QChar(0x2026);
+}
 
 // The same rows, field for field, in the same order.
 bool MesmasLinhas(const std::vector<Dado>& a, const std::vector<Dado>& b) {
@@ -54,8 +79,16 @@ int ModeloGradeEditor::columnCount(const QModelIndex& pai) const { return pai.is
 QVariant ModeloGradeEditor::data(const QModelIndex& indice, int papel) const {
     if (!indice.isValid() || indice.row() >= tabela_.NumLinhas()) return {};
     const int c = indice.column();
+    const Dado& d = tabela_.DadoDaLinha(indice.row());
+    const std::string* texto = c == 2 ? &d.endereco : c == 3 ? &d.observacao : nullptr;
     switch (papel) {
-        case Qt::DisplayRole: return Q(tabela_.Texto(indice.row(), c));
+        case Qt::DisplayRole:
+            if (texto) return TextoDesenhado(*texto, MaxCaracteresDesenhados);
+            return Q(tabela_.Texto(indice.row(), c));
+        case Qt::ToolTipRole:
+            // An address or a remark wider than its column is drawn elided: the tip shows it whole.
+            if (texto && !texto->empty()) return TextoDesenhado(*texto, MaxCaracteresDica);
+            return {};
         case Qt::TextAlignmentRole:
             if (c <= 1) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
             return QVariant::fromValue((c <= 3 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -242,6 +275,7 @@ void TfmDados::LarguraColunas() {
     sgDados->setColumnWidth(2, 192);
     sgDados->setColumnWidth(3, 142);
     for (int c = 4; c < tabela.NumColunas(); ++c) sgDados->setColumnWidth(c, c < tabela.PrimeiraColunaValor() ? 95 : 60);
+    AlargarColunasValores();
     btOtimizarLarguras->setGeometry(0, 0, 16, sgFixas->horizontalHeader()->sizeHint().height());
 }
 
@@ -261,7 +295,22 @@ void TfmDados::AtualizarIndicadorOrdem() {
     }
 }
 
+// A value column is at least as wide as its widest value and its title, so that no number
+// and no name is cut.
+void TfmDados::AlargarColunasValores() {
+    const QFontMetrics metrica = sgDados->fontMetrics();
+    const int margem = 2 * (sgDados->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sgDados) + 1) + 4;
+    for (int c = 4; c < tabela.NumColunas(); ++c) {
+        const auto [menor, maior] = tabela.TextosExtremos(c);
+        int largura = std::max(metrica.horizontalAdvance(Q(menor)), metrica.horizontalAdvance(Q(maior))) + margem;
+        largura = std::max(largura, sgDados->horizontalHeader()->sectionSizeHint(c));
+        largura = std::min(largura, LarguraMaximaValor);
+        if (largura > sgDados->columnWidth(c)) sgDados->setColumnWidth(c, largura);
+    }
+}
+
 void TfmDados::Atualizar() {
+    AlargarColunasValores();
     grade->Mudou();
     AtualizarBotoes();
 }
@@ -450,8 +499,23 @@ void TfmDados::tbCopiarClick() {
 void TfmDados::tbColarClick() {
     std::string erro;
     const int linhasAntes = tabela.NumLinhas();
-    if (!tabela.Colar(LinhaAtual(), ColunaAtual(), TextoAreaTransferencia(), erro)) {
-        Avisar(erro, "KV-Norvex", TipoMensagem::Aviso);
+    // A block of more than a few thousand cells is read under the progress window, whose
+    // "Cancelar" leaves the grid as it was.
+    std::unique_ptr<ProgressoCalculo> progresso;
+    const auto criar = ServicosCalculoInstalados().criarProgresso;
+    int mostrada = 0;
+    auto andamento = [&](long long lidas, long long total) {
+        if (total <= CelulasColagemSemProgresso || !criar) return true;
+        if (!progresso) progresso = criar("Colando os dados...", 0, 1000, false);
+        const int posicao = static_cast<int>(lidas * 1000 / total);
+        progresso->Avancar(posicao - mostrada);
+        mostrada = posicao;
+        return !progresso->Cancelado();
+    };
+    const bool colado = tabela.Colar(LinhaAtual(), ColunaAtual(), TextoAreaTransferencia(), erro, andamento);
+    progresso.reset();
+    if (!colado) {
+        if (!erro.empty()) Avisar(erro, "KV-Norvex", TipoMensagem::Aviso);
         return;
     }
     if (tabela.NumLinhas() != linhasAntes)

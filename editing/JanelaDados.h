@@ -101,6 +101,7 @@ private:
     void AtualizarBotoes();
     void AtualizarIndicadorOrdem();
     void LarguraColunas();
+    void AlargarColunasValores();
 
     TModelo* modelo_ = nullptr;
     bool enterParaBaixo_ = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Modelo.h"
+#include "model/TrechoTexto.h"
 #include "platform/core/Separadores.h"
 
 namespace {
@@ -25,6 +26,7 @@ std::string Aspas(const std::string& t) { return "\"" + t + "\""; }
 
 std::optional<double> LerNumeroCelula(const std::string& texto, const std::string& decimal,
                                       const std::string& milharInformado) {
+    if (texto.size() > MaxCaracteresNumero) return std::nullopt;
     const std::string milhar = milharInformado == decimal ? std::string() : milharInformado;
     const auto ini = texto.find_first_not_of(" \t\r\n");
     if (ini == std::string::npos) return std::nullopt;
@@ -80,24 +82,34 @@ std::optional<double> LerNumeroCelula(const std::string& texto, const std::strin
 
 BlocoTexto DividirBloco(const std::string& texto) {
     BlocoTexto bloco;
+    // A last line of nothing but tabs and carriage returns is no line of the block.
+    std::size_t fim = texto.size();
+    const std::size_t ultimoLf = texto.rfind('\n');
+    const std::size_t inicioUltima = ultimoLf == std::string::npos ? 0 : ultimoLf + 1;
+    if (texto.find_first_not_of("\t\r", inicioUltima) == std::string::npos) fim = inicioUltima;
     std::vector<std::string> linha(1);
     auto fecharLinha = [&] {
         bloco.linhas.push_back(std::move(linha));
         linha.assign(1, std::string());
     };
-    for (const char c : texto) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            fecharLinha();
-        } else if (c == '\t') {
+    // A line ends at a carriage return, a line feed, or both in that order.
+    std::size_t inicioCampo = 0;
+    for (std::size_t k = 0; k < fim; ++k) {
+        const char c = texto[k];
+        if (c != '\r' && c != '\n' && c != '\t') continue;
+        linha.back().append(texto, inicioCampo, k - inicioCampo);
+        if (c == '\t') {
             linha.emplace_back();
         } else {
-            linha.back() += c;
+            if (c == '\r' && k + 1 < fim && texto[k + 1] == '\n') ++k;
+            fecharLinha();
         }
+        inicioCampo = k + 1;
     }
+    linha.back().append(texto, inicioCampo, fim - std::min(inicioCampo, fim));
     const bool vazia = std::all_of(linha.begin(), linha.end(), [](const std::string& s) { return s.empty(); });
     if (!vazia) {
-        // The final field, when no line feed follows it: written only when it holds something.
+        // The final field, when no line end follows it: written only when it holds something.
         bloco.ultimoCampoVazioIgnorado = linha.back().empty();
         fecharLinha();
     }
@@ -211,9 +223,23 @@ std::string TabelaDados::Texto(int linha, int coluna) const {
         case 3: return d.observacao;
         default: break;
     }
-    if (coordenadas_ && coluna < 6) return modelo_->FormatarCoordenada(modelo_->formatoCoordenada, LerNumerico(d, coluna));
-    const int j = coluna - primeiraValor_;
-    return modelo_->FormatarValor(j, d.valores[static_cast<std::size_t>(j)]);
+    return FormatarNumerico(coluna, LerNumerico(d, coluna));
+}
+
+std::string TabelaDados::FormatarNumerico(int coluna, double valor) const {
+    if (coordenadas_ && coluna < 6) return modelo_->FormatarCoordenada(modelo_->formatoCoordenada, valor);
+    return modelo_->FormatarValor(coluna - primeiraValor_, valor);
+}
+
+std::pair<std::string, std::string> TabelaDados::TextosExtremos(int coluna) const {
+    if (!ColunaNumerica(coluna) || coluna >= NumColunas() || exibicao_.empty()) return {};
+    double menor = LerNumerico(linhas_[static_cast<std::size_t>(exibicao_.front())], coluna), maior = menor;
+    for (const int id : exibicao_) {
+        const double v = LerNumerico(linhas_[static_cast<std::size_t>(id)], coluna);
+        menor = std::min(menor, v);
+        maior = std::max(maior, v);
+    }
+    return {FormatarNumerico(coluna, menor), FormatarNumerico(coluna, maior)};
 }
 
 bool TabelaDados::VariavelHabilitada(int coluna) const {
@@ -332,7 +358,9 @@ void TabelaDados::AlternarMarca(int linha) {
     Registrar(std::move(c));
 }
 
-bool TabelaDados::Colar(int linha, int coluna, const std::string& texto, std::string& erro) {
+bool TabelaDados::Colar(int linha, int coluna, const std::string& texto, std::string& erro,
+                        const std::function<bool(long long, long long)>& andamento) {
+    erro.clear();
     const BlocoTexto bloco = DividirBloco(texto);
     if (bloco.linhas.empty()) {
         erro = "A área de transferência não contém texto para colar.";
@@ -365,8 +393,13 @@ bool TabelaDados::Colar(int linha, int coluna, const std::string& texto, std::st
     for (int j = 0; j < campos; ++j) numerico += ColunaNumerica(coluna + j) ? 1 : 0;
     c.numeros.reserve(static_cast<std::size_t>(numerico) * static_cast<std::size_t>(numLinhas));
     c.textos.reserve(static_cast<std::size_t>(campos - numerico) * static_cast<std::size_t>(numLinhas));
-    // Read everything before touching the grid: one field that is no number refuses the block.
+    // Read everything before touching the grid: one field that is no number refuses the block,
+    // and so does a stop asked for while reading.
+    const int passo = std::max(1, 4096 / campos);
     for (int i = 0; i < numLinhas; ++i) {
+        if (andamento && i % passo == 0 &&
+            !andamento(static_cast<long long>(i) * campos, static_cast<long long>(numLinhas) * campos))
+            return false;
         const auto& campo = bloco.linhas[static_cast<std::size_t>(i)];
         const bool ultima = i == numLinhas - 1;
         for (int j = 0; j < campos; ++j) {
@@ -381,7 +414,7 @@ bool TabelaDados::Colar(int linha, int coluna, const std::string& texto, std::st
                 const auto v = LerCelula(campo[static_cast<std::size_t>(j)]);
                 if (!v) {
                     const int numero = i < existentes ? Numero(linha + i) : static_cast<int>(numeracao_.size()) + (i - existentes) + 1;
-                    erro = "O texto " + Aspas(campo[static_cast<std::size_t>(j)]) + " do dado " + std::to_string(numero) +
+                    erro = "O texto " + Aspas(TrechoTexto(campo[static_cast<std::size_t>(j)])) + " do dado " + std::to_string(numero) +
                            ", coluna " + Aspas(Titulo(col)) + ", não é um número. Nada foi colado.";
                     return false;
                 }

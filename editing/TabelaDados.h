@@ -12,6 +12,7 @@
 // by identity, so sorting, adding and renumbering never make an entry reach another row.
 // Removing rows clears the history: what was undoable before stays as it is.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ class TModelo;
 std::optional<double> LerNumeroCelula(const std::string& texto, const std::string& decimal,
                                       const std::string& milhar);
 
-// A block of clipboard text: lines split at line feeds (carriage returns dropped), fields at
-// tabs; a last line holding nothing but tabs and carriage returns is no line of the block.
+// A block of clipboard text: lines end at a line feed, a carriage return or both (CR LF),
+// fields at tabs; a last line holding nothing but tabs and carriage returns is no line of
+// the block.
 struct BlocoTexto {
     std::vector<std::vector<std::string>> linhas;
     // The last field of the text, when no line feed follows it and it is empty, is not written.
@@ -73,6 +75,9 @@ public:
     bool Desconsiderado(int linha) const { return considerado_[static_cast<std::size_t>(Id(linha))] == 0; }
     double Valor(int linha, int coluna) const;    // numeric columns
     std::string Texto(int linha, int coluna) const;  // as the grid shows it
+    // A numeric column's smallest and largest values as the grid shows them: a column writes
+    // every value with the same decimals, so no other value of it is wider.
+    std::pair<std::string, std::string> TextosExtremos(int coluna) const;
     bool VariavelHabilitada(int coluna) const;
 
     // --- editing ---------------------------------------------------------------------
@@ -83,8 +88,11 @@ public:
     void AlternarMarca(int linha);
     // Pastes a block with its first field at (linha, coluna): read whole, written as one
     // history entry, rows appended below when it reaches past the last one. On refusal
-    // nothing changes and `erro` says why.
-    bool Colar(int linha, int coluna, const std::string& texto, std::string& erro);
+    // nothing changes and `erro` says why. `andamento`, when given, hears (cells read,
+    // cells) every few thousand cells while the block is read; false from it stops the
+    // paste with nothing changed and `erro` empty.
+    bool Colar(int linha, int coluna, const std::string& texto, std::string& erro,
+               const std::function<bool(long long, long long)>& andamento = {});
     // Tab-separated texts of the rectangle, rows joined by line feeds.
     std::string Copiar(int linha0, int coluna0, int linha1, int coluna1) const;
     // Appends a row of zeros at the bottom; returns its grid row.
@@ -138,6 +146,7 @@ private:
     void Mostrar(const std::vector<int>& ids);
     void Esconder(const std::vector<int>& ids);
     double LerNumerico(const Dado& d, int coluna) const;
+    std::string FormatarNumerico(int coluna, double valor) const;
     void GravarNumerico(Dado& d, int coluna, double valor) const;
     static std::string& Textual(Dado& d, int coluna) { return coluna == 2 ? d.endereco : d.observacao; }
     std::optional<double> LerCelula(const std::string& texto) const;

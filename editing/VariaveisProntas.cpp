@@ -162,7 +162,14 @@ void TVariaveisProntas::Carregar() {
         return;
     }
     TiXmlDocument documento;
-    documento.Parse(bytes.c_str() + inicio, nullptr, TIXML_ENCODING_UTF8);
+    {
+        // Names and descriptions come back as they were typed: blanks at either end and
+        // blanks in a row are kept (the library would condense them otherwise).
+        const bool condensar = TiXmlBase::IsWhiteSpaceCondensed();
+        TiXmlBase::SetCondenseWhiteSpace(false);
+        documento.Parse(bytes.c_str() + inicio, nullptr, TIXML_ENCODING_UTF8);
+        TiXmlBase::SetCondenseWhiteSpace(condensar);
+    }
     const TiXmlElement* raiz = documento.Error() ? nullptr : documento.FirstChildElement("VARIAVEIS");
     if (!raiz) {
         ilegivel = !bytes.empty() || documento.Error();

@@ -1,4 +1,5 @@
 #include "model/TextoNumeros.h"
+#include "model/TrechoTexto.h"
 
 #include <charconv>
 #include <cmath>
@@ -153,4 +154,11 @@ std::string Aparar(const std::string& texto) {
     if (ini == std::string::npos) return std::string();
     const auto fim = texto.find_last_not_of(" \t\r\n");
     return texto.substr(ini, fim - ini + 1);
+}
+
+std::string TrechoTexto(const std::string& texto) {
+    if (texto.size() <= 60) return texto;
+    size_t n = 60;
+    while (n > 0 && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) --n;  // not inside a character
+    return texto.substr(0, n) + "...";
 }

@@ -12,6 +12,17 @@ constexpr const char* ChaveProxy = "Proxy server address";
 constexpr const char* ChavePorta = "Proxy server port";
 constexpr const char* ChaveVersao = "Version file uri";
 constexpr const char* ChaveSiteEquacoes = "Equation registry website";
+
+// Each value that has a default (its field, its key, the default), in the order they are
+// written.
+template <typename Texto, typename Conexao, typename F>
+void ParaCadaPadrao(Texto& executavel, Conexao& conexao, F&& f) {
+    f(conexao.arquivoUpdate, ChaveUpdate, "/ambiente/arquivos/update/KV-Norvex.upd");
+    f(conexao.proxyEndereco, ChaveProxy, "");
+    f(conexao.proxyPorta, ChavePorta, "0");
+    f(executavel, ChaveExecutavel, ObterNomeExecutavel());
+    f(conexao.arquivoVersao, ChaveVersao, "/ambiente/arquivos/update/version.txt");
+}
 }  // namespace
 
 KVRegistry* KVRegistry::Instancia() {
@@ -36,19 +47,17 @@ KVConnectionData KVRegistry::LerConexao(EscopoConfiguracao escopo) {
 }
 
 void KVRegistry::GravarPadroes(EscopoConfiguracao escopo) const {
-    auto gravar = [escopo](const std::string& campo, const char* chave, const std::string& padrao) {
+    ParaCadaPadrao(executavel_, conexao_, [escopo](const std::string& campo, const char* chave, const std::string& padrao) {
         if (!campo.empty()) return;
         if (!GravarConfiguracao(escopo, chave, padrao))
             throw std::runtime_error(std::string("Não foi possível gravar ") + chave);
-    };
-    gravar(conexao_.arquivoUpdate, ChaveUpdate, "/ambiente/arquivos/update/KV-Norvex.upd");
-    gravar(conexao_.proxyEndereco, ChaveProxy, "");
-    gravar(conexao_.proxyPorta, ChavePorta, "0");
-    gravar(executavel_, ChaveExecutavel, ObterNomeExecutavel());
-    gravar(conexao_.arquivoVersao, ChaveVersao, "/ambiente/arquivos/update/version.txt");
+    });
 }
 
 bool KVRegistry::Carregar() {
+    recusado_.clear();
+    if (!ConfiguracaoGuardavel(EscopoConfiguracao::Usuario))
+        recusado_ = ArquivoConfiguracao(EscopoConfiguracao::Usuario);
     bool padroes = false;
     executavel_ = LerCaminhoExecutavel(EscopoConfiguracao::Usuario);
     if (executavel_.empty()) {
@@ -65,14 +74,20 @@ bool KVRegistry::Carregar() {
     if (conexao_.siteEquacoes.empty())
         conexao_.siteEquacoes = LerConfiguracao(EscopoConfiguracao::Sistema, ChaveSiteEquacoes);
     if (!padroes) return true;
+    bool gravados = true;
     try {
         GravarPadroes(EscopoConfiguracao::Usuario);
     } catch (const std::runtime_error&) {
         try {
             GravarPadroes(EscopoConfiguracao::Sistema);
         } catch (const std::runtime_error&) {
-            return false;
+            gravados = false;
         }
     }
-    return true;
+    // No later start will read the user's settings from that name: the defaults serve now.
+    if (!recusado_.empty())
+        ParaCadaPadrao(executavel_, conexao_, [](std::string& campo, const char*, const std::string& padrao) {
+            if (campo.empty()) campo = padrao;
+        });
+    return gravados;
 }

@@ -29,8 +29,14 @@ public:
     // Reads the user's settings, falls back on the system's and writes the defaults of the
     // values still empty (user first, system when the user's cannot be written). False
     // only when the defaults could be written in neither place. The object keeps what was
-    // read; defaults written take effect at the next start.
+    // read; defaults written take effect at the next start. When the user's file is not a
+    // regular file (a pipe, a device, a folder, through a link or not) it is neither read
+    // nor written, and this run goes on with the defaults in memory.
     bool Carregar();
+
+    // The user's settings file that Carregar found unfit to keep the settings in; empty
+    // when there was none.
+    const std::string& ArquivoRecusado() const { return recusado_; }
 
     KVConnectionData DadosConexao() const { return conexao_; }
     const std::string& CaminhoExecutavel() const { return executavel_; }
@@ -44,5 +50,6 @@ public:
 
 private:
     std::string executavel_;
+    std::string recusado_;
     KVConnectionData conexao_;
 };

@@ -438,7 +438,12 @@ void TMainForm::MontarBarra() {
 }
 
 void TMainForm::FormCreate() {
-    if (!KVRegistry::Instancia()->Carregar())
+    KVRegistry* registro = KVRegistry::Instancia();
+    const bool gravados = registro->Carregar();
+    if (!registro->ArquivoRecusado().empty())
+        Avisar("Não é possível guardar as configurações em \"" + registro->ArquivoRecusado() +
+               "\": o nome não é de um arquivo comum.\nO KV-Norvex segue com as configurações padrão.");
+    else if (!gravados)
         Avisar(std::string("Execute o KV-Norvex com um usuário Administrador pelo menos uma vez\n") +
                "para que seja possível salvar as configurações de atualização !");
 }

@@ -1,11 +1,13 @@
 #include "editing/import/ImportacaoPlanilha.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
 
 #include "model/Modelo.h"
+#include "model/TrechoTexto.h"
 #include "platform/planilha/LeitorPlanilha.h"
 
 namespace {
@@ -23,13 +25,6 @@ bool FaixaLinear(const FaixaImportacao& f, int linhas, int colunas, int tamanho)
 }
 
 // A cell's text as a question shows it: at most 60 characters.
-std::string Resumo(const std::string& t) {
-    if (t.size() <= 60) return t;
-    size_t n = 60;
-    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;  // not inside a character
-    return t.substr(0, n) + "...";
-}
-
 bool FaixaBloco(const FaixaImportacao& f, int n, int linhas, int colunas, int tamanho) {
     if (f.primeira < 1 || f.complemento < 1 || f.primeira > f.ultima || n < 1) return false;
     if (f.ultima - f.primeira + 1 != tamanho) return false;
@@ -95,6 +90,7 @@ SelecaoGrade SelecaoDaFaixa(const FaixaImportacao& f, bool dados, int numVariave
 }
 
 bool LerNumeroTexto(const std::string& texto, const std::string& decimal, const std::string& milhar, double& valor) {
+    if (texto.size() > MaxCaracteresNumero) return false;
     size_t i = 0, j = texto.size();
     while (i < j && (texto[i] == ' ' || texto[i] == '\t')) ++i;
     while (j > i && (texto[j - 1] == ' ' || texto[j - 1] == '\t')) --j;
@@ -127,7 +123,8 @@ bool LerNumeroTexto(const std::string& texto, const std::string& decimal, const 
     return r.ec == std::errc() && r.ptr == limpo.data() + limpo.size() && std::isfinite(valor);
 }
 
-bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImportacao& p) {
+bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImportacao& p,
+                                  const std::function<bool(int, int)>& andamento) {
     erro.clear();
     nomes.clear();
     valores.clear();
@@ -207,7 +204,14 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
     // Values.
     valores.assign(static_cast<size_t>(p.numDados), std::vector<double>(static_cast<size_t>(n), 0.0));
     int u = 0;
+    const int passo = std::max(1, 4096 / n);
     for (int v = p.dados.primeira; v <= p.dados.ultima; ++v, ++u) {
+        if (andamento && u % passo == 0 && !andamento(u, p.numDados)) {
+            nomes.clear();
+            valores.clear();
+            problemas.clear();
+            return false;
+        }
         bool algum = false;
         for (int w = 0; w < n; ++w) {
             const int pos = p.dados.complemento + w;
@@ -225,12 +229,12 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
                 algum = true;
                 if (!LerNumeroTexto(c.texto, p.separadorDecimal, p.separadorMilhar, valor)) {
                     valor = 0;
-                    problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), Resumo(c.texto)});
+                    problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), TrechoTexto(c.texto)});
                 }
                 break;
             case TipoCelula::Erro:
                 algum = true;
-                problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), Resumo(c.texto)});
+                problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), TrechoTexto(c.texto)});
                 break;
             }
             valores[static_cast<size_t>(u)][static_cast<size_t>(w)] = valor;

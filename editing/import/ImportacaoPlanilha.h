@@ -3,6 +3,7 @@
 // block of values and, optionally, the addresses and remarks of the rows. No windows here:
 // the import dialog hands the marked ranges in and shows what comes back.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ class ImportacaoPlanilha {
 public:
     // Checks the ranges against the used range and the counts, the merged areas and the
     // budget, then reads every name, value and text. False with the message in Erro().
-    bool Preparar(const LeitorPlanilha& leitor, const PedidoImportacao& pedido);
+    // `andamento`, when given, hears (rows read, rows) every few thousand cells; false from
+    // it stops the preparation, with nothing kept and Erro() empty.
+    bool Preparar(const LeitorPlanilha& leitor, const PedidoImportacao& pedido,
+                  const std::function<bool(int, int)>& andamento = {});
 
     const std::string& Erro() const { return erro; }
     // Cells that become 0 if the user accepts (in block order).

@@ -14,7 +14,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "engine/ServicosCalculo.h"
 #include "model/Modelo.h"
+#include "model/TrechoTexto.h"
 #include "platform/core/Separadores.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
@@ -23,6 +27,8 @@
 #include "services/ServicosVizinhos.h"
 
 namespace {
+constexpr long long CelulasSemProgresso = 5000;
+
 const char* const FiltroPlanilhas =
     "Arquivos do Excel (*.xls,*.xlsx)|*.xls;*.xlsx|Planilhas OpenDocument (*.ods)|*.ods";
 
@@ -397,9 +403,23 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
     p.comEnderecos = FaixaDigitada(enderecos, p.enderecos);
     p.comObservacoes = FaixaDigitada(observacoes, p.observacoes);
     ImportacaoPlanilha importacao;
+    // A block of more than a few thousand cells is read under the progress window, whose
+    // "Cancelar" leaves the dialog as it was.
+    std::unique_ptr<ProgressoCalculo> progresso;
+    const auto criar = ServicosCalculoInstalados().criarProgresso;
+    int mostrada = 0;
+    auto andamento = [&](int lidas, int total) {
+        if (static_cast<long long>(total) * p.numVariaveis <= CelulasSemProgresso || !criar) return true;
+        if (!progresso) progresso = criar("Preparando a importação...", 0, total, false);
+        progresso->Avancar(lidas - mostrada);
+        mostrada = lidas;
+        return !progresso->Cancelado();
+    };
     try {
-        if (!importacao.Preparar(*leitor, p)) {
-            Avisar(importacao.Erro());
+        const bool preparada = importacao.Preparar(*leitor, p, andamento);
+        progresso.reset();
+        if (!preparada) {
+            if (!importacao.Erro().empty()) Avisar(importacao.Erro());
             return false;
         }
     } catch (const std::bad_alloc&) {
@@ -412,7 +432,7 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
     const auto repetidos = importacao.NomesRepetidos();
     if (!repetidos.empty()) {
         std::string lista;
-        for (const auto& n : repetidos) lista += (lista.empty() ? "" : ", ") + n;
+        for (const auto& n : repetidos) lista += (lista.empty() ? "" : ", ") + TrechoTexto(n);
         Avisar("Há nomes de variáveis repetidos: " + lista + ".\nEles serão mantidos; renomeie-os nas propriedades do modelo.");
     }
     try {

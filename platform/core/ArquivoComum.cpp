@@ -49,6 +49,12 @@ int AbrirDescritor(const std::string& caminho, AberturaArquivo& resultado, struc
 
 }  // namespace
 
+AberturaArquivo ExaminarArquivoComum(const std::string& caminho) {
+    struct stat st {};
+    if (::stat(caminho.c_str(), &st) != 0) return MotivoAbertura(errno);
+    return S_ISREG(st.st_mode) ? AberturaArquivo::Aberto : AberturaArquivo::NaoEArquivoComum;
+}
+
 ArquivoAberto AbrirArquivoComum(const std::string& caminho, AberturaArquivo& resultado) {
     struct stat st {};
     const int fd = AbrirDescritor(caminho, resultado, st);

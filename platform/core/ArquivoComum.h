@@ -22,5 +22,10 @@ using ArquivoAberto = std::unique_ptr<std::FILE, FecharArquivo>;
 // otherwise.
 ArquivoAberto AbrirArquivoComum(const std::string& caminho, AberturaArquivo& resultado);
 
+// What the name leads to, links followed, without opening it (so without waiting on a pipe):
+// Aberto for a regular file, NaoExiste when nothing is there (a link that leads nowhere
+// included), NaoEArquivoComum for anything else.
+AberturaArquivo ExaminarArquivoComum(const std::string& caminho);
+
 // The whole of a regular file of at most `limite` bytes.
 AberturaArquivo LerArquivoComum(const std::string& caminho, std::string& conteudo, size_t limite);

@@ -1,7 +1,7 @@
 // Reading a workbook in a child process: the reader program parses the file and writes the
 // cells to a pipe; here the answer is checked and held. The child runs under limits of CPU
-// time, memory and files; the wait here has its own clock, watches the child's memory and
-// can be cancelled.
+// time, memory and files; the wait here watches the child's CPU time and memory, stops a
+// child that no longer advances, and can be cancelled.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/planilha/LeitorPlanilha.h"
@@ -40,6 +42,32 @@ std::string ProgramaLeitor() {
 [[noreturn]] void Danificado(const std::string& caminho, const std::string& motivo) {
     throw ErroPlanilha(ErroPlanilha::Motivo::Corrompida,
                        "O arquivo " + caminho + " está danificado ou não pôde ser lido (" + motivo + ").");
+}
+
+// A limit of time reached by a reader that was working: the file is sound as far as anyone
+// knows, only too much for the time allowed.
+[[noreturn]] void Demorado(const std::string& caminho, double segundos) {
+    throw ErroPlanilha(ErroPlanilha::Motivo::GrandeDemais,
+                       "O arquivo " + caminho + " é grande ou lento demais para ser lido (a leitura passou de " +
+                           std::to_string(static_cast<int>(segundos)) + " s de processamento).");
+}
+
+// CPU time a process has used, in seconds, from /proc (0 when it cannot be read).
+double TempoProcessador(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string linha;
+    if (!std::getline(f, linha)) return 0;
+    // The command's name, in parentheses, may hold blanks: the fields are counted after it.
+    const size_t fecha = linha.rfind(')');
+    if (fecha == std::string::npos) return 0;
+    std::istringstream campos(linha.substr(fecha + 1));
+    std::string campo;
+    unsigned long long usuario = 0, sistema = 0;
+    for (int i = 3; i <= 15 && campos >> campo; ++i) {
+        if (i == 14) usuario = std::strtoull(campo.c_str(), nullptr, 10);
+        if (i == 15) sistema = std::strtoull(campo.c_str(), nullptr, 10);
+    }
+    return static_cast<double>(usuario + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Resident memory of a process, from /proc (0 when it cannot be read).
@@ -141,6 +169,10 @@ std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const L
     fcntl(filho.saida, F_SETFL, O_NONBLOCK);
 
     const auto inicio = std::chrono::steady_clock::now();
+    // The limit is on the reader's own work: a busy machine may make it slow on the clock, not
+    // use up its time. A reader that neither works nor answers for as long is stopped.
+    auto ultimoAvanco = inicio;
+    double tempoVisto = 0;
     std::string resposta;
     // The answer holds the cells and texts once, in a compact form.
     const std::uint64_t maximoResposta = limites.orcamento + (64u << 20);
@@ -159,6 +191,7 @@ std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const L
                         Danificado(caminho, "resposta do leitor grande demais");
                     }
                     resposta.append(bloco, static_cast<size_t>(n));
+                    ultimoAvanco = std::chrono::steady_clock::now();
                     continue;
                 }
                 if (n == 0) fim = true;
@@ -171,10 +204,19 @@ std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const L
             filho.Encerrar();
             throw ErroPlanilha(ErroPlanilha::Motivo::Cancelada, "Leitura da planilha cancelada.");
         }
-        const double passados = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-        if (passados > limites.segundos) {
+        const auto agora = std::chrono::steady_clock::now();
+        const double tempo = TempoProcessador(filho.pid);
+        if (tempo > limites.segundos) {
             filho.Encerrar();
-            Danificado(caminho, "a leitura passou de " + std::to_string(static_cast<int>(limites.segundos)) + " s");
+            Demorado(caminho, limites.segundos);
+        }
+        if (tempo > tempoVisto) {
+            tempoVisto = tempo;
+            ultimoAvanco = agora;
+        } else if (std::chrono::duration<double>(agora - ultimoAvanco).count() > limites.segundos) {
+            filho.Encerrar();
+            Danificado(caminho, "o leitor passou de " + std::to_string(static_cast<int>(limites.segundos)) +
+                                    " s sem avançar");
         }
         if (MemoriaResidente(filho.pid) > limites.memoriaBytes) {
             filho.Encerrar();
@@ -196,6 +238,7 @@ std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const L
     filho.pid = -1;
     if (WIFSIGNALED(estado)) {
         const int s = WTERMSIG(estado);
+        if (s == SIGXCPU) Demorado(caminho, limites.segundos);
         Danificado(caminho, std::string("o leitor terminou: ") + NomeSinal(s) + ", sinal " + std::to_string(s));
     }
     if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)

@@ -63,7 +63,7 @@ public:
 // What the reading process may take.
 struct LimitesLeitura {
     std::uint64_t memoriaBytes = 1ull << 30;  // the process's memory
-    double segundos = 60;                     // wall-clock time
+    double segundos = 60;                     // CPU time; also the longest stand without advancing
     std::uint64_t orcamento = 512ull << 20;   // cells and texts kept (here and there)
     std::uint64_t limiteDescompactado = 2ull << 30;
     std::string programa;                     // the reader program; empty: the one beside this executable
@@ -71,9 +71,12 @@ struct LimitesLeitura {
 
 // Reads the workbook in a child process (the reader program installed beside the
 // executable) under limits of time and memory, and holds the cells it hands back. A crash,
-// a limit reached or a malformed answer is "O arquivo … está danificado ou não pôde ser
-// lido" with the reason; continuar, called about every 50 ms while waiting, cancels the
-// reading by returning false (Motivo::Cancelada).
+// a limit of memory reached, a reader that stands without using the processor or answering
+// for `segundos`, or a malformed answer is "O arquivo … está danificado ou não pôde ser
+// lido" with the reason; a reader that works past its `segundos` of CPU time is "O arquivo
+// … é grande ou lento demais para ser lido" (Motivo::GrandeDemais), whatever the clock on
+// the wall says. continuar, called about every 50 ms while waiting, cancels the reading by
+// returning false (Motivo::Cancelada).
 std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const LimitesLeitura& limites = {},
                                              const std::function<bool()>& continuar = {});
 

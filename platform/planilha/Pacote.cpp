@@ -115,8 +115,8 @@ PacoteZip::PacoteZip(const std::string& c) : caminho(c) {
         if (cabecalho.size() < 30 || U32(cabecalho, 0) != 0x04034b50) return;
         const std::uint64_t compactadoLocal = U32(cabecalho, 18), descompactadoLocal = U32(cabecalho, 22);
         if (compactadoLocal != 0xFFFFFFFF && compactadoLocal > tamanho - std::min(tamanho, z.local + 30)) return;
-        somar(z.descompactado);
-        if (descompactadoLocal != 0xFFFFFFFF) somar(descompactadoLocal);
+        // Each part once, at the larger of the two sizes announced for it.
+        somar(descompactadoLocal != 0xFFFFFFFF ? std::max(z.descompactado, descompactadoLocal) : z.descompactado);
         entradas.push_back(std::move(z));
         p += 46 + nome + extra + comentario;
     }

@@ -21,7 +21,8 @@ public:
     // Reads the central directory; valido() false when it is damaged.
     explicit PacoteZip(const std::string& caminho);
     bool Valido() const { return valido; }
-    // Sum of the sizes the directory announces (the entries' own headers included).
+    // Sum of the unpacked sizes announced, each part once: the larger of its size in the
+    // directory and in its own header.
     std::uint64_t TotalDescompactado() const { return total; }
     const std::vector<EntradaZip>& Entradas() const { return entradas; }
     bool Existe(std::string_view nome) const { return Achar(nome) != nullptr; }

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/ArquivoComum.h"
+
 namespace {
 std::string& PastaUsuario() {
     static std::string p;
@@ -32,12 +34,21 @@ std::string ArquivoConfiguracao(EscopoConfiguracao escopo) {
     return pasta + "/KV-Norvex/KV-Norvex.ini";
 }
 
+bool ConfiguracaoGuardavel(EscopoConfiguracao escopo) {
+    const AberturaArquivo a = ExaminarArquivoComum(ArquivoConfiguracao(escopo));
+    return a == AberturaArquivo::Aberto || a == AberturaArquivo::NaoExiste;
+}
+
 std::string LerConfiguracao(EscopoConfiguracao escopo, const std::string& chave) {
+    // Only a regular file is opened: a pipe would keep the start-up waiting for a writer.
+    if (ExaminarArquivoComum(ArquivoConfiguracao(escopo)) != AberturaArquivo::Aberto) return {};
     QSettings s(QString::fromStdString(ArquivoConfiguracao(escopo)), QSettings::IniFormat);
     return s.value(QString::fromStdString(chave)).toString().toStdString();
 }
 
 bool GravarConfiguracao(EscopoConfiguracao escopo, const std::string& chave, const std::string& valor) {
+    // Written through a link, the settings would take the place of whatever it leads to.
+    if (!ConfiguracaoGuardavel(escopo)) return false;
     QSettings s(QString::fromStdString(ArquivoConfiguracao(escopo)), QSettings::IniFormat);
     if (!s.isWritable()) return false;
     s.setValue(QString::fromStdString(chave), QString::fromStdString(valor));

@@ -2,9 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/ArquivoComum.h"
 #include "platform/core/Codificacao.h"
 #include "platform/core/Pastas.h"
 #include "reports/engine/GravacaoArquivo.h"
@@ -12,6 +11,8 @@
 namespace {
 
 constexpr const char* kArquivo = "kv-norvex.conf";
+// Three flags and nine texts: a file past this is not the program's.
+constexpr size_t kTamanhoMaximo = 1 << 20;
 
 class Leitor {
 public:
@@ -102,12 +103,10 @@ std::string CaminhoGravacaoConfiguracaoRelatorio() {
 }
 
 std::optional<ConfiguracaoRelatorio> LerConfiguracaoRelatorio(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo) return std::nullopt;
-    std::ostringstream conteudo;
-    conteudo << arquivo.rdbuf();
-    if (arquivo.bad()) return std::nullopt;
-    return DecodificarConfiguracaoRelatorio(conteudo.str());
+    // Only a regular file is read: a pipe in its place would keep the dialog waiting.
+    std::string conteudo;
+    if (LerArquivoComum(caminho, conteudo, kTamanhoMaximo) != AberturaArquivo::Aberto) return std::nullopt;
+    return DecodificarConfiguracaoRelatorio(conteudo);
 }
 
 bool GravarConfiguracaoRelatorio(const std::string& caminho, const ConfiguracaoRelatorio& configuracao) {

@@ -39,9 +39,11 @@ std::string CaminhoConfiguracaoRelatorio();
 // only when it cannot be created.
 std::string CaminhoGravacaoConfiguracaoRelatorio();
 
-// Reads the file; nothing when it is missing or cannot be read.
+// Reads the file; nothing when it is missing, not a regular file (never waiting on a pipe)
+// or cannot be read.
 std::optional<ConfiguracaoRelatorio> LerConfiguracaoRelatorio(const std::string& caminho);
-// Writes the file whole; false when it could not be written (the old file stays then).
+// Writes the file whole; false when it could not be written (the old file stays then), and
+// when its name, links followed, leads to anything but a regular file or nothing.
 bool GravarConfiguracaoRelatorio(const std::string& caminho, const ConfiguracaoRelatorio& configuracao);
 
 // The proposed name of a report file: beside the model file and named after it, the

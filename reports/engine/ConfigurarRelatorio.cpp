@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/core/ArquivoComum.h"
 #include "platform/core/Pastas.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
@@ -231,8 +232,12 @@ void TfmConfigurarRelatorio::CarregarConfiguracao() {
 }
 
 bool TfmConfigurarRelatorio::SalvarConfiguracao() {
-    if (!GravarConfiguracaoRelatorio(CaminhoGravacaoConfiguracaoRelatorio(), Configuracao())) {
-        Avisar("Erro salvando configuração !", "KV-Norvex", TipoMensagem::Erro);
+    const std::string caminho = CaminhoGravacaoConfiguracaoRelatorio();
+    if (!GravarConfiguracaoRelatorio(caminho, Configuracao())) {
+        std::string texto = "Erro salvando configuração !";
+        if (ExaminarArquivoComum(caminho) == AberturaArquivo::NaoEArquivoComum)
+            texto += "\nNão é possível guardar as configurações em \"" + caminho + "\": o nome não é de um arquivo comum.";
+        Avisar(texto, "KV-Norvex", TipoMensagem::Erro);
         return false;
     }
     return true;

@@ -20,7 +20,8 @@ public:
     // Fills the controls from the settings file and sets the header picture; a picture
     // that cannot be loaded is reported and the default one is used.
     void CarregarConfiguracao();
-    // Writes the settings file; "Erro salvando configuração !" when it cannot be written.
+    // Writes the settings file; "Erro salvando configuração !" when it cannot be written,
+    // with the reason when its name leads to anything but a regular file.
     bool SalvarConfiguracao();
 
     ConfiguracaoRelatorio Configuracao() const;

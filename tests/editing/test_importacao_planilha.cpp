@@ -10,6 +10,7 @@
 
 #include "editing/import/ImportacaoPlanilha.h"
 #include "model/Modelo.h"
+#include "model/TrechoTexto.h"
 #include "platform/planilha/LeitorPlanilha.h"
 #include "NumeroCsv.h"
 
@@ -184,6 +185,55 @@ TEST(ImportacaoPlanilha, NumerosEmTexto) {
     double v = 0;
     EXPECT_TRUE(LerNumeroTexto("1,234.5", ".", ",", v));
     EXPECT_EQ(v, 1234.5);
+    // A text longer than any number is a text at once, however it would read.
+    const std::string zeros(MaxCaracteresNumero - 1, '0');
+    EXPECT_TRUE(LerNumeroTexto(zeros + "7", ",", ".", v));
+    EXPECT_EQ(v, 7.0);
+    EXPECT_FALSE(LerNumeroTexto("0" + zeros + "7", ",", ".", v));
+}
+
+// A preparation told to stop keeps nothing and has no message to show; the cells' long
+// texts are named by their beginning only.
+TEST(ImportacaoPlanilha, PreparacaoInterrompidaETextoLongo) {
+    const std::string caminho = Arquivo("longa.xlsx");
+    {
+        const LocaleCNaThread localeC;
+        lxw_workbook* wb = workbook_new(caminho.c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Amostra");
+        worksheet_write_string(ws, 0, 0, "A", nullptr);
+        worksheet_write_string(ws, 0, 1, "B", nullptr);
+        const std::string longo(30000, '1');
+        for (int r = 1; r <= 9000; ++r) {
+            if (r == 5) {
+                worksheet_write_string(ws, r, 0, longo.c_str(), nullptr);
+            } else {
+                worksheet_write_number(ws, r, 0, r, nullptr);
+            }
+            worksheet_write_number(ws, r, 1, 2.0 * r, nullptr);
+        }
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    const auto leitor = LeitorPlanilha::Abrir(caminho);
+    PedidoImportacao p;
+    int n = 0, m = 0;
+    ASSERT_EQ(MarcarVariaveis({1, 1, 2, 1}, p.variaveis, n), ResultadoMarcacao::Ok);
+    ASSERT_EQ(MarcarDados({1, 2, 2, 9001}, n, p.variaveis, p.dados, m), ResultadoMarcacao::Ok);
+    p.numVariaveis = n;
+    p.numDados = m;
+    ImportacaoPlanilha imp;
+    int chamadas = 0;
+    EXPECT_FALSE(imp.Preparar(*leitor, p, [&](int lidas, int total) {
+        EXPECT_EQ(total, 9000);
+        EXPECT_LT(lidas, total);
+        return ++chamadas < 2;
+    }));
+    EXPECT_EQ(imp.Erro(), "");
+    EXPECT_TRUE(imp.Nomes().empty());
+    EXPECT_TRUE(imp.Problemas().empty());
+    ASSERT_TRUE(imp.Preparar(*leitor, p, [](int, int) { return true; })) << imp.Erro();
+    ASSERT_EQ(imp.Problemas().size(), 1u);
+    EXPECT_EQ(imp.Problemas()[0].endereco, "A6");
+    EXPECT_EQ(imp.Problemas()[0].conteudo, std::string(60, '1') + "...");
 }
 
 TEST(ImportacaoPlanilha, NomesRepetidosSaoApontados) {

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,10 +19,13 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "AmbienteQt.h"
 #include "ModeloBaltimore.h"
+#include "ModeloLucas.h"
+#include "engine/ServicosCalculo.h"
 #include "editing/DialogosSimulacao.h"
 #include "editing/InstalarEdicao.h"
 #include "shell/ApoioShell.h"
@@ -246,6 +251,105 @@ TEST_F(JanelasEdicao, ColarPelaAreaDeTransferenciaECopiar) {
         EXPECT_TRUE(e.tbRefazer->isEnabled());
         e.sbFecharClick();
     });
+}
+
+// Real magnitudes: every value and every variable's name is drawn whole (a value column is
+// as wide as its widest value), while an address wider than its column is drawn elided
+// with the whole text as its tip.
+TEST_F(JanelasEdicao, ValoresReaisInteirosETextosElididosComDica) {
+    auto m = ModeloLucas();
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        e.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(e.isVisible());
+        const QFontMetrics metrica = e.sgDados->fontMetrics();
+        const int margens = 2 * (e.sgDados->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, e.sgDados) + 1);
+        for (int c = e.tabela.PrimeiraColunaValor(); c < e.tabela.NumColunas(); ++c) {
+            const int largura = e.sgDados->columnWidth(c);
+            EXPECT_GE(largura, e.sgDados->horizontalHeader()->sectionSizeHint(c)) << e.tabela.Titulo(c);
+            for (int r = 0; r < e.tabela.NumLinhas(); ++r) {
+                const QString t = e.grade->index(r, c).data().toString();
+                ASSERT_EQ(metrica.elidedText(t, Qt::ElideRight, largura - margens), t) << e.tabela.Titulo(c) << " " << r;
+            }
+        }
+        EXPECT_EQ(e.tabela.Texto(0, Coluna(e, "lotsize")), "53.496,00");
+        EXPECT_EQ(e.sgDados->textElideMode(), Qt::ElideRight);
+        const QModelIndex endereco = e.grade->index(0, 2);
+        const QString inteiro = QString::fromStdString(m->dados[0].endereco);
+        EXPECT_GT(metrica.horizontalAdvance(inteiro), e.sgDados->columnWidth(2));
+        EXPECT_EQ(endereco.data(Qt::ToolTipRole).toString(), inteiro);
+        // KV_CAPTURAS set to a folder: the window is left there as a picture.
+        if (const char* pasta = std::getenv("KV_CAPTURAS"))
+            EXPECT_TRUE(e.grab().save(QString::fromStdString(std::string(pasta) + "/editor-lucas.png")));
+        // A value typed wider than its column widens it.
+        const int price = Coluna(e, "price");
+        e.DefinirCelulaAtual(0, price);
+        e.AbrirEditor("123456789012");
+        ASSERT_TRUE(e.ConfirmarEdicao(true));
+        const QString largo = e.grade->index(0, price).data().toString();
+        EXPECT_EQ(metrica.elidedText(largo, Qt::ElideRight, e.sgDados->columnWidth(price) - margens), largo);
+        e.sbCancelarClick();
+    });
+}
+
+// A paste of many cells runs under the progress window: "Cancelar" leaves the grid as it
+// was and says nothing. A text of megabytes is pasted, then drawn cut, its tip too.
+TEST_F(JanelasEdicao, ColagemLongaSobProgressoCancelavel) {
+    struct ProgressoTeste : ProgressoCalculo {
+        ProgressoTeste(int& a, const bool& c) : avancos(a), cancelar(c) {}
+        void Avancar(int) override { ++avancos; }
+        bool Cancelado() const override { return cancelar; }
+        int& avancos;
+        const bool& cancelar;
+    };
+    int criados = 0, avancos = 0;
+    bool cancelar = true;
+    const ServicosCalculo antes = ServicosCalculoInstalados();
+    ServicosCalculo servicos = antes;
+    servicos.criarProgresso = [&](const std::string& mensagem, int, int, bool oculto) -> std::unique_ptr<ProgressoCalculo> {
+        ++criados;
+        EXPECT_EQ(mensagem, "Colando os dados...");
+        EXPECT_FALSE(oculto);
+        return std::make_unique<ProgressoTeste>(avancos, cancelar);
+    };
+    InstalarServicosCalculo(servicos);
+    auto m = ModeloBaltimore();
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(R::Sim);
+    ComEditor(*m, [&](TfmDados& e) {
+        std::string bloco;
+        for (int i = 0; i < 10000; ++i) bloco += "1\t2\n";
+        CopiarTextoAreaTransferencia(bloco);
+        e.DefinirCelulaAtual(0, Coluna(e, "NROOM"));
+        e.tbColarClick();
+        EXPECT_EQ(criados, 1);
+        EXPECT_GE(avancos, 1);
+        EXPECT_EQ(e.tabela.NumLinhas(), 211);
+        EXPECT_FALSE(e.tbDesfazer->isEnabled());
+        EXPECT_TRUE(respostas.mostradas.empty());
+        cancelar = false;
+        e.tbColarClick();
+        EXPECT_EQ(criados, 2);
+        EXPECT_EQ(e.tabela.NumLinhas(), 10000);
+        // A few cells need no window.
+        CopiarTextoAreaTransferencia("5\t6\n");
+        e.tbColarClick();
+        EXPECT_EQ(criados, 2);
+
+        const std::string enorme(10 << 20, 'a');
+        CopiarTextoAreaTransferencia(enorme);
+        e.DefinirCelulaAtual(0, 2);
+        e.tbColarClick();
+        EXPECT_EQ(e.tabela.Texto(0, 2).size(), enorme.size());
+        EXPECT_LE(e.grade->index(0, 2).data().toString().size(), 501);
+        EXPECT_LE(e.grade->index(0, 2).data(Qt::ToolTipRole).toString().size(), 4001);
+        e.sgDados->viewport()->repaint();
+        e.sbCancelarClick();
+    });
+    InstalarServicosCalculo(antes);
+    EXPECT_EQ(m->NumDados(), 211);
 }
 
 TEST_F(JanelasEdicao, RemoverDadoPerguntaEOrdenarMostraOIndicador) {

@@ -9,6 +9,7 @@
 
 #include "ModeloBaltimore.h"
 #include "editing/TabelaDados.h"
+#include "model/TrechoTexto.h"
 #include "platform/core/Separadores.h"
 #include "platform/core/NumeroTexto.h"
 
@@ -157,6 +158,68 @@ TEST(TabelaDados, ColagemComoPlanilhasEscrevem) {
         EXPECT_EQ(t.Valor(3, 4), 6.0);  // untouched
         EXPECT_EQ(t.NumComandos(), 1);  // one undo step
     }
+}
+
+// CR, LF and CR LF each end a line: "10\r20\r30\r" fills three rows, not one cell.
+TEST(TabelaDados, ColagemComOsTresFinsDeLinha) {
+    for (const char* texto : {"10\r20\r30\r", "10\n20\n30\n", "10\r\n20\r\n30\r\n", "10\r20\n30"}) {
+        auto m = ModeloBaltimore();
+        TabelaDados t;
+        t.Carregar(*m);
+        const int nroom = ColunaDe(t, "NROOM");
+        const double quarta = t.Valor(3, nroom);
+        std::string erro;
+        ASSERT_TRUE(t.Colar(0, nroom, texto, erro)) << erro;
+        EXPECT_EQ(t.Valor(0, nroom), 10.0) << texto;
+        EXPECT_EQ(t.Valor(1, nroom), 20.0) << texto;
+        EXPECT_EQ(t.Valor(2, nroom), 30.0) << texto;
+        EXPECT_EQ(t.Valor(3, nroom), quarta) << texto;
+        EXPECT_EQ(t.NumLinhas(), 211);
+    }
+    // Fields of lines that end in CR alone keep their tabs; a last line of tabs only is no line.
+    const BlocoTexto b = DividirBloco("1\t2\r3\t4\r\t");
+    ASSERT_EQ(b.linhas.size(), 2u);
+    EXPECT_EQ(b.linhas[1], (std::vector<std::string>{"3", "4"}));
+}
+
+// A text longer than any number is refused at once, and a refusal quotes only its beginning.
+TEST(TabelaDados, TextoLongoNaoENumeroEAMensagemCitaSoOComeco) {
+    const std::string zeros(MaxCaracteresNumero, '0');
+    EXPECT_EQ(LerNumeroCelula(zeros.substr(1) + "7", ",", "."), std::optional<double>(7.0));
+    EXPECT_EQ(LerNumeroCelula(zeros + "7", ",", "."), std::nullopt);
+    auto m = ModeloCinco();
+    TabelaDados t;
+    t.Carregar(*m);
+    std::string erro;
+    const std::string enorme(1 << 20, '9');
+    EXPECT_FALSE(t.Colar(0, 4, enorme, erro));
+    EXPECT_LT(erro.size(), 200u);
+    EXPECT_NE(erro.find("\"" + std::string(60, '9') + "...\" do dado 1, coluna \"A\", não é um número"), std::string::npos)
+        << erro.substr(0, 200);
+    EXPECT_EQ(t.NumComandos(), 0);
+}
+
+// A paste told to stop while its block is read leaves the grid as it was.
+TEST(TabelaDados, ColagemInterrompidaNaoMudaNada) {
+    auto m = ModeloCinco();
+    TabelaDados t;
+    t.Carregar(*m);
+    std::string bloco;
+    for (int i = 0; i < 20000; ++i) bloco += std::to_string(i) + "\n";
+    std::string erro = "antes";
+    std::vector<long long> ouvidas;
+    EXPECT_FALSE(t.Colar(0, 4, bloco, erro, [&](long long lidas, long long total) {
+        EXPECT_EQ(total, 20000);
+        ouvidas.push_back(lidas);
+        return ouvidas.size() < 3;
+    }));
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(ouvidas.size(), 3u);
+    EXPECT_EQ(t.NumLinhas(), 5);
+    EXPECT_EQ(t.NumComandos(), 0);
+    EXPECT_EQ(t.Valor(0, 4), 1.5);
+    ASSERT_TRUE(t.Colar(0, 4, bloco, erro, [](long long, long long) { return true; }));
+    EXPECT_EQ(t.NumLinhas(), 20000);
 }
 
 TEST(TabelaDados, ColagemRecusadaDizPorqueENadaMuda) {

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PipeTeste.h"
 #include "editing/VariaveisProntas.h"
@@ -120,6 +123,29 @@ TEST(VariaveisProntas, SalvaELeDeVoltaTextosComSimbolos) {
     EXPECT_EQ(q.ContarDoTipo(7), 0);
     q.ExcluirDoTipo(9, 0);
     EXPECT_EQ(q.Quantidade(), 1);
+}
+
+// Blanks typed at either end of a name or a description, or several in a row, come back.
+TEST(VariaveisProntas, BrancosDigitadosVoltamComoEram) {
+    const fs::path arquivo = Pasta("brancos") / "Variaveis.kvv";
+    const std::vector<std::pair<std::string, std::string>> textos = {
+        {" Área", "Descrição "}, {"Área  útil", "  dois  espaços  "}, {"Frente\tm", "a \t b"}};
+    {
+        TVariaveisProntas p(TVariaveisProntas::Caminho{arquivo.string()});
+        for (const auto& [nome, descricao] : textos) {
+            auto* v = new TVariavelPronta();
+            v->Nome = nome;
+            v->Descricao = descricao;
+            p.Adicionar(v);
+        }
+        ASSERT_TRUE(p.Salvar()) << p.Erro();
+    }
+    TVariaveisProntas p(TVariaveisProntas::Caminho{arquivo.string()});
+    ASSERT_EQ(p.Quantidade(), static_cast<int>(textos.size()));
+    for (int i = 0; i < p.Quantidade(); ++i) {
+        EXPECT_EQ(p.Item(i)->Nome, textos[static_cast<size_t>(i)].first);
+        EXPECT_EQ(p.Item(i)->Descricao, textos[static_cast<size_t>(i)].second);
+    }
 }
 
 // A file that exists but is no library loads empty, says so, and is kept as .bak when saved.

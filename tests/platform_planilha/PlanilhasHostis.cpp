@@ -42,6 +42,12 @@ void Gravar(const fs::path& caminho, const std::string& bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The reader program beside the test's executable, as the program finds its own.
+std::string LeitorAoLado() {
+    std::error_code ec;
+    return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "kv-leitor-planilha").string();
+}
+
 void Script(const fs::path& caminho, const std::string& corpo) {
     Gravar(caminho, "#!/bin/sh\n" + corpo + "\n");
     fs::permissions(caminho, fs::perms::owner_all);
@@ -282,6 +288,19 @@ std::vector<CasoHostil> CasosHostis(const fs::path& pasta) {
     CasoHostil& guloso = caso("leitor que esgota a memória", "inteira.xlsx", "danificado ou não pôde ser lido");
     guloso.programa = (pasta / "leitor-guloso").string();
     guloso.memoria = 64u << 20;
+    // A reader that works past its CPU time: the file is too much for it, not damaged.
+    Script(pasta / "leitor-ocupado", "exec awk 'BEGIN { while (1) x++ }'");
+    CasoHostil& ocupado = caso("leitor que passa do tempo de processamento", "inteira.xlsx", "é grande ou lento demais");
+    ocupado.programa = (pasta / "leitor-ocupado").string();
+    ocupado.segundos = 1;
+    // A sound reader on a busy machine: past its seconds on the clock, far from them in CPU
+    // time, and working all along. It reads the workbook.
+    Script(pasta / "leitor-devagar",
+           "i=0; while [ $i -lt 8 ]; do sleep 0.4; j=0; while [ $j -lt 20000 ]; do j=$((j+1)); done; i=$((i+1)); done\n"
+           "exec '" + LeitorAoLado() + "' \"$@\"");
+    CasoHostil& devagar = caso("leitor devagar numa máquina ocupada", "inteira.xlsx", "");
+    devagar.programa = (pasta / "leitor-devagar").string();
+    devagar.segundos = 2;
     Script(pasta / "leitor-lixo", "printf 'KVPL1 lixo FIM'");
     caso("resposta malformada", "inteira.xlsx", "resposta malformada").programa = (pasta / "leitor-lixo").string();
     return casos;

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "PlanilhasHostis.h"
 #include "platform/planilha/LeitorPlanilha.h"
+#include "platform/planilha/Pacote.h"
 #include "platform/core/NumeroTexto.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +146,47 @@ TEST(LeitorPlanilha, TamanhoImpossivelNaoChegaAoAnalisador) {
             EXPECT_EQ(e.motivo, ErroPlanilha::Motivo::Corrompida) << nome;
         }
     }
+}
+
+// Each part's unpacked size counts once against the limit (the larger of what the directory
+// and the part's own header announce), so the message names the size the parts claim.
+TEST(LeitorPlanilha, LimiteDescompactadoContaCadaParteUmaVez) {
+    const fs::path pasta = fs::temp_directory_path() / ("kv-descompactado-" + std::to_string(::getpid()));
+    fs::create_directories(pasta);
+    const fs::path caminho = pasta / "bomba.xlsx";
+    struct Caso {
+        std::uint32_t diretorio, local;
+        std::uint64_t total;
+    } casos[] = {{0x60000000u, 0x60000000u, 0x60000000u}, {0x50000000u, 0xA0000000u, 0xA0000000u},
+                 {0xA0000000u, 0x10u, 0xA0000000u}, {0xA0000000u, 0xA0000000u, 0xA0000000u}};
+    for (const Caso& c : casos) {
+        EscreverZip(caminho, {{"xl/workbook.xml", "<workbook/>"}});
+        std::string bytes;
+        {
+            std::ifstream e(caminho, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(e), {});
+        }
+        auto escrever = [&bytes](size_t pos, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes[pos + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        escrever(22, c.local);
+        const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+        ASSERT_NE(central, std::string::npos);
+        escrever(central + 24, c.diretorio);
+        std::ofstream(caminho, std::ios::binary) << bytes;
+        const planilha::PacoteZip zip(caminho.string());
+        ASSERT_TRUE(zip.Valido());
+        EXPECT_EQ(zip.TotalDescompactado(), c.total) << std::hex << c.diretorio << " " << c.local;
+    }
+    // The last: 2.5 GiB claimed in both places, over the 2 GiB limit, named as 2560 MiB.
+    try {
+        LeitorPlanilha::Abrir(caminho.string());
+        ADD_FAILURE() << "abriu";
+    } catch (const ErroPlanilha& e) {
+        EXPECT_EQ(e.motivo, ErroPlanilha::Motivo::GrandeDemais);
+        EXPECT_NE(std::string(e.what()).find("(2560 MiB descompactados)"), std::string::npos) << e.what();
+    }
+    fs::remove_all(pasta);
 }
 
 // Found by the fuzzer: a workbook part cut inside a tag once made the reader run past its text.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ApoioRelatorios.h"
+#include "PipeTeste.h"
 #include "platform/core/Pastas.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
@@ -184,9 +185,26 @@ TEST_F(DialogoConfiguracao, CancelarNaoGravaEErroDeGravacaoAvisa) {
     fs::create_directories(arquivo);
     d.show();
     d.btOK->click();
-    EXPECT_EQ(mensagens.Ultimo(), "Erro salvando configuração !");
+    EXPECT_EQ(mensagens.Ultimo(), "Erro salvando configuração !\nNão é possível guardar as configurações em \"" +
+                                      arquivo + "\": o nome não é de um arquivo comum.");
     EXPECT_FALSE(d.isVisible());
     fs::remove_all(arquivo);
+}
+
+// The settings file as a link to a named pipe: the dialog opens at once with the defaults,
+// and saving leaves the pipe a pipe (no regular file takes its place through the link).
+TEST_F(DialogoConfiguracao, LinkParaPipeNemLidoNemSubstituido) {
+    PipeTeste pipe(fs::path(PastaDadosUsuario()) / "fila");
+    fs::create_symlink(pipe.Caminho(), arquivo);
+    TfmConfigurarRelatorio d;
+    d.lbTituloDados->setText("novo");
+    d.show();  // reads the settings
+    EXPECT_EQ(d.lbTituloDados->text(), "");
+    d.btOK->click();
+    EXPECT_FALSE(pipe.Liberado());
+    EXPECT_EQ(mensagens.Ultimo().rfind("Erro salvando configuração !\nNão é possível guardar", 0), 0u);
+    EXPECT_TRUE(fs::is_symlink(arquivo));
+    EXPECT_TRUE(fs::is_fifo(pipe.Caminho()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "AmbienteQt.h"
+#include "PipeTeste.h"
 #include "model/NomeExecutavel.h"
 #include "platform/ui/Configuracoes.h"
 #include "shell/ConfiguracaoAtualizacao.h"
@@ -108,6 +109,42 @@ TEST(KVRegistry, GravacaoRecusadaNosDoisEscopos) {
     KVRegistry r;
     EXPECT_FALSE(r.Carregar());
     DefinirPastasConfiguracao((PastaTemporariaTeste() / "config").string(), (PastaTemporariaTeste() / "sistema").string());
+}
+
+// The user's settings file as a named pipe, or as a link to one: the start-up neither waits
+// on it nor writes through it; the pipe stays a pipe, and this run goes on with the defaults.
+TEST(KVRegistry, ArquivoQueNaoEComumNemLidoNemGravado) {
+    AplicacaoTeste();
+    for (const bool porLink : {false, true}) {
+        Escopos escopos(porLink ? "reg-link-pipe" : "reg-pipe");
+        const fs::path arquivo = ArquivoConfiguracao(EscopoConfiguracao::Usuario);
+        fs::create_directories(arquivo.parent_path());
+        PipeTeste pipe(porLink ? escopos.base / "fila" : arquivo);
+        if (porLink) fs::create_symlink(pipe.Caminho(), arquivo);
+        KVRegistry r;
+        EXPECT_TRUE(r.Carregar()) << porLink;  // the system's file took the defaults
+        EXPECT_FALSE(pipe.Liberado()) << porLink;
+        EXPECT_TRUE(fs::is_fifo(pipe.Caminho())) << porLink;
+        EXPECT_EQ(fs::is_symlink(arquivo), porLink);
+        EXPECT_EQ(r.ArquivoRecusado(), arquivo.string());
+        EXPECT_EQ(r.DadosConexao().arquivoVersao, "/ambiente/arquivos/update/version.txt");
+        EXPECT_EQ(r.DadosConexao().proxyPorta, "0");
+        EXPECT_EQ(r.CaminhoExecutavel(), ObterNomeExecutavel());
+        EXPECT_FALSE(GravarConfiguracao(EscopoConfiguracao::Usuario, "Proxy server port", "1"));
+        EXPECT_TRUE(fs::is_fifo(pipe.Caminho()));
+    }
+    // A regular file through a link is read and written where the link leads.
+    Escopos escopos("reg-link-comum");
+    const fs::path arquivo = ArquivoConfiguracao(EscopoConfiguracao::Usuario);
+    fs::create_directories(arquivo.parent_path());
+    std::ofstream(escopos.base / "real.ini") << "[General]\nProxy%20server%20port=3128\n";
+    fs::create_symlink(escopos.base / "real.ini", arquivo);
+    KVRegistry r;
+    EXPECT_TRUE(r.Carregar());
+    EXPECT_EQ(r.ArquivoRecusado(), "");
+    EXPECT_EQ(escopos.Usuario("Version file uri"), "/ambiente/arquivos/update/version.txt");
+    EXPECT_TRUE(fs::is_symlink(arquivo));
+    EXPECT_NE(Conteudo(escopos.base / "real.ini").find("version.txt"), std::string::npos);
 }
 
 namespace {
