@@ -10,20 +10,6 @@
 #include "model/Modelo.h"
 #include "NumeroCsv.h"
 
-// The fields of one line of the test data's CSV files: split at commas, quotes around a
-// field and a trailing carriage return taken away.
-inline std::vector<std::string> CamposCsv(const std::string& linha) {
-    std::vector<std::string> campos;
-    std::string campo;
-    std::istringstream e(linha);
-    while (std::getline(e, campo, ',')) {
-        if (!campo.empty() && campo.back() == '\r') campo.pop_back();
-        if (campo.size() >= 2 && campo.front() == '"') campo = campo.substr(1, campo.size() - 2);
-        campos.push_back(campo);
-    }
-    return campos;
-}
-
 inline std::unique_ptr<TModelo> ModeloBaltimore() {
     struct Def {
         const char* nome;

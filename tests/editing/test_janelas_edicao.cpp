@@ -257,7 +257,10 @@ TEST_F(JanelasEdicao, ColarPelaAreaDeTransferenciaECopiar) {
 // as wide as its widest value), while an address wider than its column is drawn elided
 // with the whole text as its tip.
 TEST_F(JanelasEdicao, ValoresReaisInteirosETextosElididosComDica) {
-    auto m = ModeloLucas();
+    // Every column of the Lucas County rows, each address longer than its column.
+    auto m = lucas::Modelo({"TLA", "lotsize", "age", "yrbuilt", "rooms", "beds", "baths", "halfbaths", "frontage", "depth",
+                            "garagesqft", "avalue", "s1994", "s1995", "s1996", "s1997", "s1998"});
+    for (Dado& d : m->dados) d.endereco += ", casa térrea em lote de esquina, área de recreação";
     RespostasRoteirizadas respostas;
     respostas.Planejar(R::Sim);
     ComEditor(*m, [&](TfmDados& e) {
