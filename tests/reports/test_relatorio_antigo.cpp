@@ -29,6 +29,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The page box of an A5 sheet lying on its side, in points.
+const char* const CaixaA5Deitada = "/MediaBox [0 0 595.000000 420.000000]";
 
 class JanelaRelatorio : public ::testing::Test {
 protected:
