@@ -10,6 +10,7 @@
 
 #include "app/InstalarPrograma.h"
 #include "platform/core/Separadores.h"
+#include "platform/ui/Aplicacao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "platform/ui/Traducao.h"
@@ -17,7 +18,7 @@
 
 int main(int argc, char* argv[]) {
     try {
-        QApplication aplicacao(argc, argv);
+        Aplicacao aplicacao(argc, argv);
         // The toolkit took the C library's locale from the desktop; numbers are written and
         // read without it, and libraries that print with printf write "." as well.
         std::setlocale(LC_NUMERIC, "C");

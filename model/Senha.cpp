@@ -101,9 +101,13 @@ bool ConferirSenha(const std::string& digitada, const std::string& cifrada) {
     return CRYPTO_memcmp(hash.data(), f.hash.data(), BytesHash) == 0;
 }
 
+bool SenhaAbre(const std::string& digitada, const std::string& cifrada) {
+    return cifrada.empty() ? digitada.empty() : ConferirSenha(digitada, cifrada);
+}
+
 std::string AvaliarSenha(const std::string& digitada, const std::string& cifradaLeitura,
                          const std::string& cifradaCompleta) {
-    if (ConferirSenha(digitada, cifradaCompleta)) return AcessoCompleto;
-    if (ConferirSenha(digitada, cifradaLeitura)) return AcessoLeitura;
+    if (SenhaAbre(digitada, cifradaCompleta)) return AcessoCompleto;
+    if (SenhaAbre(digitada, cifradaLeitura)) return AcessoLeitura;
     return {};
 }

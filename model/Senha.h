@@ -23,9 +23,14 @@ std::string CifrarSenha(const std::string& senha, int iteracoes = IteracoesSenha
 // password, an empty stored form and a stored text of another form never match.
 bool ConferirSenha(const std::string& digitada, const std::string& cifrada);
 
+// True when the typed text opens what the stored form guards: the password itself, or an
+// empty text where that password was never set.
+bool SenhaAbre(const std::string& digitada, const std::string& cifrada);
+
 // The access a typed password gives to a model with these stored forms: "completo" when
-// it is the full-access password (tried first), "leitura" when it is the read-only one,
-// empty when it is neither.
+// it opens the full-access password (tried first), "leitura" when it opens the read-only
+// one, empty when it opens neither. So with no read-only password an empty text reads the
+// model, while writing still takes the full-access password.
 std::string AvaliarSenha(const std::string& digitada, const std::string& cifradaLeitura,
                          const std::string& cifradaCompleta);
 

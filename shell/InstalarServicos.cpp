@@ -31,11 +31,9 @@ void InstalarServicosPrograma() {
     ServicosArquivoModelo& arquivo = ServicosArquivo();
     arquivo.avisar = [](const std::string& mensagem) { Avisar(mensagem); };
     // Each protected model opened gets a fresh prompt; the typed text is checked against
-    // the stored forms of the passwords.
+    // the stored forms of the passwords (an empty text opens a password never set).
     arquivo.pedirSenha = [](const std::string& cifradaLeitura, const std::string& cifradaCompleta) {
-        TfmSenha senha(MainForm, [](const std::string& digitada, const std::string& cifrada) {
-            return ConferirSenha(digitada, cifrada);
-        });
+        TfmSenha senha(MainForm, SenhaAbre);
         return senha.PedirSenha(cifradaLeitura, cifradaCompleta);
     };
     // Texts that the file's code page cannot hold are listed before the save writes anything;

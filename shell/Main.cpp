@@ -8,10 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -23,8 +21,11 @@
 
 #include "model/Modelo.h"
 #include "platform/core/Pastas.h"
+#include "platform/ui/Aplicacao.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/FimSessao.h"
+#include "platform/ui/Impressao.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/Ajuda.h"
 #include "shell/ArquivoModeloShell.h"
@@ -101,6 +102,7 @@ TMainForm::TMainForm() {
         [this](const std::string& c) { AdicionarItemRecente(c); },
     });
     TerminarCalculo();
+    AoFimDaSessao(this, [this](PedidoFimSessao& pedido) { FimDaSessao(pedido); });
     FormCreate();
 }
 
@@ -117,7 +119,15 @@ TMainForm::~TMainForm() {
 QAction* TMainForm::NovaAcao(const char* nome, const QString& texto, void (TMainForm::*manipulador)()) {
     auto* a = new QAction(texto, this);
     a->setObjectName(nome);
-    if (manipulador) connect(a, &QAction::triggered, this, [this, manipulador] { (this->*manipulador)(); });
+    // A command that fails says why and leaves the program as it was.
+    if (manipulador)
+        connect(a, &QAction::triggered, this, [this, manipulador] {
+            try {
+                (this->*manipulador)();
+            } catch (...) {
+                MostrarExcecaoAtual();
+            }
+        });
     return a;
 }
 
@@ -583,6 +593,9 @@ TModelo* TMainForm::NovoModelo() {
 }
 
 TfmSumario* TMainForm::CriarSumario(TModelo* modelo) {
+    // A model made without the properties dialog (an exported one) is named as that dialog
+    // names a new model.
+    if (modelo->nomeModelo.empty()) modelo->nomeModelo = NomeModeloNovo(static_cast<int>(Janelas().size()));
     auto* janela = new TfmSumario(nullptr, modelo);
     mdiArea->addSubWindow(janela);
     janela->setWindowTitle(QString::fromStdString(modelo->TituloJanela()));
@@ -725,13 +738,35 @@ void TMainForm::FileExitExecute() { close(); }
 void TMainForm::closeEvent(QCloseEvent* evento) {
     // Every modified model asks first; "Cancelar" in any keeps the program open.
     for (TfmSumario* s : Janelas()) {
-        if (!s->FormCloseQuery()) {
+        if (!sessaoRespondida_ && !s->FormCloseQuery()) {
             evento->ignore();
             return;
         }
     }
     FormClose();
     evento->accept();
+}
+
+void TMainForm::FimDaSessao(PedidoFimSessao& pedido) {
+    // Without the session manager's leave nobody can be asked.
+    if (!pedido.PermiteInteracao()) return;
+    for (TfmSumario* s : Janelas()) {
+        if (!s->FormCloseQuery()) {
+            pedido.Cancelar();
+            return;
+        }
+    }
+    sessaoRespondida_ = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* objeto, QEvent* evento) {
+    // A click or a key after the session's questions: the session goes on, and so does the work.
+    if (sessaoRespondida_ && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress)) {
+        sessaoRespondida_ = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void TMainForm::FormClose() {
@@ -968,12 +1003,7 @@ void TMainForm::Relatorio(int tipo, bool recarregar) {
     Servicos().gerarRelatorio(static_cast<TipoRelatorio>(tipo));
 }
 
-void TMainForm::ConfigurarImpressora1Click() {
-    QPrinter impressora;
-    QPageSetupDialog dialogo(&impressora, this);
-    dialogo.setObjectName("PrinterSetupDialog1");
-    ExecutarModal(dialogo);
-}
+void TMainForm::ConfigurarImpressora1Click() { ConfigurarImpressora(this, "PrinterSetupDialog1"); }
 
 void TMainForm::HelpAboutActionExecute() {
     if (fmAboutBox) ExecutarModal(*fmAboutBox);

@@ -9,6 +9,7 @@
 
 #include "services/EstadoCalculo.h"
 
+class PedidoFimSessao;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -35,6 +36,7 @@ public:
     // A new empty model, handed to the properties dialog; the caller owns it.
     TModelo* NovoModelo();
     // A document window that takes the model; marks it modified so that closing asks to save.
+    // A model without a name gets the one the properties dialog proposes for a new model.
     TfmSumario* CriarSumario(TModelo* modelo);
     // Opens a model file in a new document window; nothing is left behind when it fails.
     bool AbrirModelo(const std::string& caminho, bool adicionarRecente);
@@ -92,6 +94,10 @@ public:
     void ExportarSimuladora1Click();
     void ExportarparaoOstria1Click();
 
+    // The desktop session ending: every modified model asks to be saved, as when the program
+    // closes; "Cancelar" in any keeps the session from ending.
+    void FimDaSessao(PedidoFimSessao& pedido);
+
     // Called by a document window as it closes.
     void JanelaFechada(TfmSumario* janela);
     std::vector<TfmSumario*> Janelas() const;
@@ -116,6 +122,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
@@ -132,6 +139,9 @@ private:
 
     std::string nomeSaveDialog_ = "Modelo.kvr";
     bool fechando_ = false;
+    // The models were asked about as the session ends: the close that follows does not ask
+    // again, unless the user goes on working (the session's end was called off).
+    bool sessaoRespondida_ = false;
 };
 
 // The application's windows, created once at start-up.

@@ -396,6 +396,8 @@ void TfmPropriedades::DefinirPagina(int pagina) {
     paginaAtual_ = PageControl1->currentIndex();
 }
 
+std::string NomeModeloNovo(int janelasAbertas) { return "MODELO" + std::to_string(janelasAbertas); }
+
 int TfmPropriedades::Mostrar(bool modal, int pagina) {
     if (!modelo) {
         indiceVariavel = -1;
@@ -406,7 +408,7 @@ int TfmPropriedades::Mostrar(bool modal, int pagina) {
     if (!novo) {
         nomeEdit->setText(Q(modelo->nomeModelo));
     } else {
-        nomeEdit->setText("MODELO" + QString::number(contarJanelas ? contarJanelas() : 0));
+        nomeEdit->setText(Q(NomeModeloNovo(contarJanelas ? contarJanelas() : 0)));
     }
     addVarButton->setEnabled(novo && !varNomeEdit->text().isEmpty());
     remVarButton->setEnabled(novo);

@@ -20,6 +20,9 @@ class QTabWidget;
 class TModelo;
 struct Variavel;
 
+// The name a model without one gets: "MODELO" followed by the number of document windows open.
+std::string NomeModeloNovo(int janelasAbertas);
+
 class TfmPropriedades : public QDialog {
 public:
     explicit TfmPropriedades(QWidget* owner);

@@ -1,5 +1,6 @@
 #pragma once
-// The Qt application of a widget test program, created once: on the platform the
+// The Qt application of a widget test program, created once and of the program's own class
+// (an exception out of an event handler is shown, not thrown on): on the platform the
 // environment names (ctest runs the window tests on xcb under Xvfb), Brazilian locale,
 // settings and user data pointed at a temporary folder of this test run, Enter and Esc in
 // dialogs as the program sets them.
@@ -18,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "platform/ui/Aplicacao.h"
 #include "platform/ui/Configuracoes.h"
 #include "platform/ui/TeclasDialogos.h"
 
@@ -52,7 +54,7 @@ inline QApplication& AplicacaoTeste() {
         static int argc = 1;
         static char nome[] = "kv-teste";
         static char* argv[] = {nome, nullptr};
-        auto* aplicacao = new QApplication(argc, argv);
+        auto* aplicacao = new Aplicacao(argc, argv);
         InstalarTeclasDialogos();
         return aplicacao;
     }();

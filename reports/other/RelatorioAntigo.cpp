@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
@@ -18,6 +17,7 @@
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Impressao.h"
 #include "platform/ui/Mensagens.h"
 #include "platform/ui/TeclasDialogos.h"
 #include "reports/engine/ConfiguracaoRelatorio.h"
@@ -264,11 +264,12 @@ void TfmOldReport::btSalvarClick() {
 }
 
 void TfmOldReport::btImprimirClick() {
-    QPrinter impressora(QPrinter::HighResolution);
-    QPrintDialog dialogo(&impressora, this);
-    dialogo.setObjectName("PrintDialog1");
-    if (ExecutarModal(dialogo) != QDialog::Accepted) return;
+    // The program's printer, as set up; the report's margins of one inch hold for this print only.
+    if (!ConfirmarImpressao(this, "PrintDialog1")) return;
+    QPrinter& impressora = ImpressoraPrograma();
+    const QPageLayout pagina = impressora.pageLayout();
     impressora.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
     impressora.setDocName(QString::fromStdString(arquivoModelo));
     reRelatorio->document()->print(&impressora);
+    impressora.setPageLayout(pagina);
 }

@@ -60,10 +60,12 @@ TEST(Senha, AcessoDadoPelaSenhaDigitada) {
         {"tudo123", leitura, completa, "completo"},
         {"ler123", leitura, completa, "leitura"},
         {"TUDO123", leitura, completa, ""},
-        {"", leitura, completa, ""},
+        {"", leitura, completa, ""},                  // an empty text opens no password that was set
         {"tudo123", completa, completa, "completo"},  // the same password in both: full access
-        {"", leitura, "", ""},                        // an empty password opens nothing
-        {"", "", "", ""},
+        {"", "", completa, "leitura"},                // no read-only password: an empty text reads
+        {"ler123", "", completa, ""},
+        {"", leitura, "", "completo"},                // no full-access password: an empty text writes
+        {"", "", "", "completo"},
     };
     for (const Caso& c : casos) EXPECT_EQ(AvaliarSenha(c.digitada, c.leitura, c.completa), c.acesso) << c.digitada;
 }

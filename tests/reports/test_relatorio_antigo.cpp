@@ -20,6 +20,7 @@
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Impressao.h"
 #include "platform/ui/Mensagens.h"
 #include "reports/engine/TextoRtf.h"
 #include "reports/other/DocumentoRtf.h"
@@ -28,6 +29,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The page box of an A5 sheet lying on its side, in points.
+const char* const CaixaA5Deitada = "/MediaBox [0 0 595.000000 420.000000]";
 
 class JanelaRelatorio : public ::testing::Test {
 protected:
@@ -134,23 +137,31 @@ TEST_F(JanelaRelatorio, SalvarGravaOTextoEditadoComNossoEscritor) {
     EXPECT_EQ(rtf.find("{\\b colado"), std::string::npos);
 }
 
-TEST_F(JanelaRelatorio, ImprimirEmPdfComMargensDeUmaPolegada) {
+// "Imprimir" starts from the program's printer as it was set up (here a PDF file on A5
+// landscape); the report's margins of one inch hold for that print only.
+TEST_F(JanelaRelatorio, ImprimirNaImpressoraDoProgramaComMargensDeUmaPolegada) {
     const fs::path pdf = pasta / "impresso.pdf";
+    ImpressoraEmArquivo emArquivo(pdf.string());
+    ImpressoraPrograma().setPageSize(QPageSize(QPageSize::A5));
+    ImpressoraPrograma().setPageOrientation(QPageLayout::Landscape);
+    const QPageLayout configurada = ImpressoraPrograma().pageLayout();
     RoteiroModal roteiro;
+    QPrinter* impressoraDoDialogo = nullptr;
     roteiro.Planejar([&](QDialog& d) {
-        auto& dialogo = dynamic_cast<QPrintDialog&>(d);
-        dialogo.printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialogo.printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+        impressoraDoDialogo = dynamic_cast<QPrintDialog&>(d).printer();
         return int(QDialog::Accepted);
     });
     janela.btImprimir->click();
+    EXPECT_EQ(impressoraDoDialogo, &ImpressoraPrograma());
     ASSERT_TRUE(fs::exists(pdf));
     const std::string conteudo = LerArquivo(pdf);
     EXPECT_EQ(conteudo.rfind("%PDF", 0), 0u);
+    EXPECT_NE(conteudo.find(CaixaA5Deitada), std::string::npos);
     // The job is named after the model file.
     const std::string utf16("\0C\0a\0s\0a\0.\0k\0v\0r", 16);
     EXPECT_TRUE(conteudo.find("Casa.kvr") != std::string::npos || conteudo.find(utf16) != std::string::npos);
     EXPECT_EQ(roteiro.executados, std::vector<std::string>{"PrintDialog1"});
+    EXPECT_TRUE(ImpressoraPrograma().pageLayout().isEquivalentTo(configurada));
 
     // Cancelled: nothing printed.
     fs::remove(pdf);

@@ -165,6 +165,25 @@ TEST(Arquivos, ModeloProtegidoPedeASenha) {
     ASSERT_TRUE(MainForm->AbrirModelo(caminho, true));
     EXPECT_EQ(MainForm->modeloAtual->acesso, "leitura");
     EXPECT_EQ(roteiro.executados, (std::vector<std::string>{"fmSenha", "fmSenha"}));
+
+    // Only a full-access password: an empty box reads the model, and writing still takes the password.
+    const std::string soCompleta = Caminho("so-completa.kvr");
+    {
+        TModelo m;
+        m.nomeModelo = "Só completa";
+        m.protecao = "P";
+        m.senhaCompleta = CifrarSenha("mexer", 1000);
+        ASSERT_TRUE(m.Salvar(soCompleta));
+    }
+    respostas.Limpar();
+    roteiro.Planejar(digitar(""));
+    ASSERT_TRUE(MainForm->AbrirModelo(soCompleta, true));
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Acesso somente leitura !"});
+    EXPECT_EQ(MainForm->modeloAtual->acesso, "leitura");
+    EXPECT_FALSE(MainForm->modeloAtual->Salvar(soCompleta));
+    roteiro.Planejar(digitar("mexer"));
+    ASSERT_TRUE(MainForm->AbrirModelo(soCompleta, true));
+    EXPECT_EQ(MainForm->modeloAtual->acesso, "completo");
 }
 
 // Texts the model file cannot hold are shown before the save writes anything: "Não" leaves

@@ -6,16 +6,26 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <stdexcept>
 
 #include <filesystem>
 
 #include "ApoioShell.h"
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/FimSessao.h"
+#include "platform/ui/Impressao.h"
 #include "platform/ui/Mensagens.h"
+#include "services/ServicosVizinhos.h"
 #include "shell/Propriedades.h"
 #include "shell/Sobre.h"
 #include "shell/Sumario.h"
@@ -306,4 +316,137 @@ TEST(JanelaPrincipal, CadaComandoDaBarraTemSeuDesenho) {
     // The bundled file of a command is the one its button shows.
     const QImage novo = QIcon(":/icones/novo.svg").pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(MainForm->Acao("FileNew")->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32), novo);
+}
+
+namespace {
+// The session manager as the desktop hands it over, with or without leave to ask.
+struct SessaoDeTeste : PedidoFimSessao {
+    explicit SessaoDeTeste(bool interacao) : interacao(interacao) {}
+    bool PermiteInteracao() override { return interacao; }
+    void Cancelar() override { ++cancelamentos; }
+    bool interacao;
+    int cancelamentos = 0;
+};
+}  // namespace
+
+// Logging out asks for every modified model as closing the program does; "Cancelar" keeps
+// the session and the program; once every model agreed, the close that ends the session
+// asks nothing again.
+TEST(JanelaPrincipal, FimDaSessaoPerguntaPorModeloModificado) {
+    JanelasDoPrograma j;
+    MainForm->CriarSumario(ModeloPequeno("A"));
+    MainForm->CriarSumario(ModeloPequeno("B"));
+    const std::vector<std::string> duas(2, "O Modelo foi modificado, você deseja salvar ?");
+    RespostasRoteirizadas respostas;
+    respostas.Planejar(RespostaMensagem::Nao);
+    respostas.Planejar(RespostaMensagem::Cancelar);
+    SessaoDeTeste sessao(true);
+    PedirFimSessao(sessao);
+    EXPECT_EQ(respostas.Textos(), duas);
+    EXPECT_EQ(sessao.cancelamentos, 1);
+    EXPECT_EQ(MainForm->Janelas().size(), 2u);
+
+    // Without leave to ask nobody is asked, and the session is not held up.
+    respostas.Limpar();
+    SessaoDeTeste semInteracao(false);
+    PedirFimSessao(semInteracao);
+    EXPECT_TRUE(respostas.Textos().empty());
+    EXPECT_EQ(semInteracao.cancelamentos, 0);
+
+    // The session called off after the answers: the user goes on working, and closing asks again.
+    respostas.Planejar(RespostaMensagem::Nao);
+    respostas.Planejar(RespostaMensagem::Nao);
+    SessaoDeTeste aceita(true);
+    PedirFimSessao(aceita);
+    EXPECT_EQ(aceita.cancelamentos, 0);
+    EXPECT_EQ(respostas.Textos(), duas);
+    QTest::mouseClick(MainForm->mdiArea->viewport(), Qt::LeftButton);
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Cancelar);
+    EXPECT_FALSE(FecharPrograma());
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{duas[0]});
+
+    // The session ends: what was answered holds.
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Nao);
+    respostas.Planejar(RespostaMensagem::Nao);
+    PedirFimSessao(aceita);
+    EXPECT_EQ(respostas.Textos(), duas);
+    respostas.Limpar();
+    EXPECT_TRUE(FecharPrograma());
+    EXPECT_TRUE(respostas.Textos().empty());
+    EXPECT_TRUE(MainForm->Janelas().empty());
+}
+
+// A command that throws shows its message in the error box, and so does any other handler
+// that throws; the event loop goes on, with the model and its window as they were.
+TEST(JanelaPrincipal, ComandoQueFalhaNaoEncerraOPrograma) {
+    JanelasDoPrograma j;
+    MainForm->show();
+    TModelo* m = ModeloPequeno("A");
+    MainForm->CriarSumario(m);
+    MainForm->HabilitarAcoesResultados();
+    const ServicosVizinhos antes = Servicos();
+    Servicos().outliers = [](TModelo*) { throw std::runtime_error("Poucos dados para a análise"); };
+    RespostasRoteirizadas respostas;
+    bool continuou = false;
+    QTimer::singleShot(0, MainForm, [] { MainForm->Acao("outliersAction")->trigger(); });
+    QTimer::singleShot(0, MainForm, [] { throw std::length_error("Tabela longa demais"); });
+    QTimer::singleShot(0, MainForm, [&] {
+        continuou = true;
+        QApplication::exit(0);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    Servicos() = antes;
+    EXPECT_TRUE(continuou);
+    EXPECT_EQ(respostas.Textos(), (std::vector<std::string>{"Poucos dados para a análise", "Tabela longa demais"}));
+    for (const Mensagem& mensagem : respostas.mostradas) EXPECT_EQ(mensagem.tipo, TipoMensagem::Erro);
+    EXPECT_EQ(MainForm->Janelas().size(), 1u);
+    EXPECT_EQ(MainForm->modeloAtual, m);
+    EXPECT_TRUE(m->modificado);
+    EXPECT_TRUE(MainForm->isVisible());
+}
+
+// "Configurar Impressão..." sets up the program's printer (the printer and its page), and
+// keeps nothing of a set-up that is cancelled.
+TEST(JanelaPrincipal, ConfigurarImpressaoPreparaAImpressoraDoPrograma) {
+    JanelasDoPrograma j;
+    const std::string pdf = (PastaTemporariaTeste() / "configurada.pdf").string();
+    ImpressoraEmArquivo emArquivo((PastaTemporariaTeste() / "inicial.pdf").string());
+    RoteiroModal roteiro;
+    auto escolher = [&](QPageSize::PageSizeId papel, int resultado) {
+        return [&pdf, papel, resultado](QDialog& d) {
+            auto* dialogo = dynamic_cast<QPrintDialog*>(&d);
+            EXPECT_NE(dialogo, nullptr);
+            if (!dialogo) return int(QDialog::Rejected);
+            EXPECT_EQ(dialogo->printer(), &ImpressoraPrograma());
+            dialogo->printer()->setOutputFileName(QString::fromStdString(pdf));
+            dialogo->printer()->setPageSize(QPageSize(papel));
+            dialogo->printer()->setPageOrientation(QPageLayout::Landscape);
+            return resultado;
+        };
+    };
+    roteiro.Planejar(escolher(QPageSize::A5, QDialog::Accepted));
+    MainForm->Acao("ConfigurarImpressora1")->trigger();
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"PrinterSetupDialog1"});
+    EXPECT_EQ(ImpressoraPrograma().outputFileName().toStdString(), pdf);
+    EXPECT_EQ(ImpressoraPrograma().pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(ImpressoraPrograma().pageLayout().orientation(), QPageLayout::Landscape);
+
+    roteiro.Planejar(escolher(QPageSize::Legal, QDialog::Rejected));
+    MainForm->Acao("ConfigurarImpressora1")->trigger();
+    EXPECT_EQ(ImpressoraPrograma().pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(ImpressoraPrograma().outputFileName().toStdString(), pdf);
+}
+
+// A model made without the properties dialog (the exported isolated model) is named as a new
+// model is, and its window captioned with that name.
+TEST(JanelaPrincipal, ModeloSemNomeGanhaONomeDeUmModeloNovo) {
+    JanelasDoPrograma j;
+    MainForm->CriarSumario(ModeloPequeno("A"));
+    TModelo* exportado = ModeloPequeno("");
+    Principal().abrirModeloNovo(exportado);
+    EXPECT_EQ(exportado->nomeModelo, "MODELO1");
+    EXPECT_EQ(MainForm->sumarioAtual->windowTitle(), "MODELO1 - []");
+    EXPECT_EQ(MainForm->modeloAtual, exportado);
 }
