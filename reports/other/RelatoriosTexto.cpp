@@ -66,7 +66,8 @@ RelatorioTexto RelatorioSinteticoTexto(const FontesSintetico& f) {
     Linha(r, EstiloLinha::Item, "Coeficiente de determinação ajustado: " + f.determinacaoAjustada);
     Linha(r, EstiloLinha::Item, "Fisher-Snedecor: " + f.fisher);
     // The F test's level is a fraction and a bound; the t tests' column is in percent.
-    Linha(r, EstiloLinha::Item, "Nível de significância (teste F): < " + f.significancia);
+    Linha(r, EstiloLinha::Item,
+          "Nível de significância (teste F): " + (f.significancia.empty() ? std::string() : "< " + f.significancia));
     Linha(r, EstiloLinha::Subtitulo, "Não-Linear");
     Linha(r, EstiloLinha::Item, "Coeficiente de determinação: " + f.determinacaoNaoLinear);
     Linha(r, EstiloLinha::Titulo, "Normalidade dos resíduos");

@@ -136,6 +136,7 @@ TEST(RelatoriosTexto, SinteticoComVariavelDoMeioDesconsiderada) {
     const auto itens = Textos(r, EstiloLinha::Item);
     ASSERT_GE(itens.size(), 3u);
     EXPECT_EQ(itens[itens.size() - 3], "A\tx\t1,0\t5\t1,00 %");
+    EXPECT_TRUE(Tem(r, "Nível de significância (teste F): "));  // no bound without its figure
     EXPECT_EQ(itens[itens.size() - 2], "C\tln(x)\t2,0\t1\t3,00 %");
     EXPECT_EQ(itens.back(), "V\ty\t\t\t");
 }
