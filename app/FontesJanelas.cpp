@@ -15,6 +15,7 @@
 #include "diagnostics/Aderencia.h"
 #include "diagnostics/Correlacoes.h"
 #include "diagnostics/Residuos.h"
+#include "engine/TabelasEstatisticas.h"
 #include "editing/AnalisarDados.h"
 #include "model/Modelo.h"
 #include "platform/ui/Graficos.h"
@@ -173,7 +174,16 @@ FontesSintetico ColetarFontesSintetico(TModelo* m) {
     f.determinacaoNaoLinear = p.determinacaoNaoLinear;
     for (int i = 0; i < 3; ++i) f.faixas[i] = m->faixasResiduos[i];
     f.outliers = m->numAcima2S;
-    for (const LinhaVariavel& l : LinhasVariaveis(*m)) f.variaveis.emplace_back(l.celulas.begin(), l.celulas.begin() + 5);
+    const double gl = static_cast<double>(m->NumDadosHabilitados() - m->NumVariaveisHabilitadas());
+    const std::vector<LinhaVariavel> linhas = LinhasVariaveis(*m);
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        std::vector<std::string> celulas(linhas[i].celulas.begin(), linhas[i].celulas.begin() + 5);
+        // A t test at the table's cap is a bound ("< 0,01" in percent), not a value.
+        if (!celulas[4].empty() && i < m->variaveis.size() &&
+            ProbabilidadeStudent(gl, m->variaveis[i].valorT) >= kTetoProbabilidadeStudent)
+            celulas[4] = "< " + celulas[4];
+        f.variaveis.push_back(std::move(celulas));
+    }
     TfmEquacao* equacao = fmEquacao();
     equacao->Mostrar(m, false);
     for (int r = 0; r < equacao->sgEquacao->rowCount(); ++r) f.crescimentos.push_back(Celula(equacao->sgEquacao, r, 4));
@@ -189,6 +199,7 @@ FontesProjetar ColetarFontesProjetar(TfmProjetar& j, TModelo* modeloAtivo) {
     f.dataHora = DataHoraAtual();
     f.identificador = Texto(j.edIdentificador->text());
     f.endereco = Texto(j.edEndereco->text());
+    if (j.modelo) f.municipio = j.modelo->dadosAvaliacao.municipio;
     const int linhas = j.sgVariaveis->rowCount();
     for (int r = 0; r + 1 < linhas; ++r) {
         VariavelProjetada v;

@@ -27,14 +27,15 @@ TModelo* ModeloGrande(int linhas) {
     for (int d = 0; d < linhas; ++d) {
         Dado dado(9, 0.0);
         for (int i = 0; i < 9; ++i) dado.valores[static_cast<size_t>(i)] = 1000.0 + d * 0.37 + i * 12.5;
-        dado.endereco = "Rua das Acácias, " + std::to_string(d + 1);
+        dado.endereco = "Rua das Acácias, " + std::to_string(d + 1) + (d % 3 == 0 ? ", apartamento 1203, São João" : "");
         dado.observacao = "Anúncio";
         m->dados.push_back(dado);
     }
     return m;
 }
 
-// Filling the data report and writing it: twice the rows should take about twice the time.
+// Filling the data report and writing it, at the sample's size and at 50 000 rows: the time
+// per row should not grow with the rows.
 void BM_RelatorioDados(benchmark::State& estado) {
     const int linhas = static_cast<int>(estado.range(0));
     TModelo* modelo = ModeloGrande(linhas);
@@ -48,7 +49,7 @@ void BM_RelatorioDados(benchmark::State& estado) {
     std::remove(saida.c_str());
     delete modelo;
 }
-BENCHMARK(BM_RelatorioDados)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_RelatorioDados)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 QChart* Dispersao(int pontos) {
     auto* grafico = new QChart;

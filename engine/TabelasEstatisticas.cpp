@@ -205,7 +205,7 @@ double GamaInteiroOuMeio(double m) {
 }  // namespace
 
 double ProbabilidadeStudent(double grausLiberdade, double t) {
-    constexpr double kTeto = 0.9999;
+    constexpr double kTeto = kTetoProbabilidadeStudent;
     if (!std::isfinite(grausLiberdade) || !std::isfinite(t) || grausLiberdade < 1)
         return std::numeric_limits<double>::quiet_NaN();
     // Whole degrees of freedom, at most 250.

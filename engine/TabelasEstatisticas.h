@@ -55,3 +55,6 @@ private:
 // as 250. A t or degrees of freedom that is not a finite number, or fewer than one
 // degree of freedom, gives NaN: such a coefficient is never graded.
 double ProbabilidadeStudent(double grausLiberdade, double t);
+// The cap of ProbabilidadeStudent: a coefficient there is at least that significant, and its
+// significance is printed as a bound ("< 0,01" in percent), not as a value.
+inline constexpr double kTetoProbabilidadeStudent = 0.9999;

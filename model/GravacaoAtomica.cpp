@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -20,6 +21,14 @@
 #include <vector>
 
 namespace {
+
+// Why the last write of this thread that did not succeed failed (an errno value; 0 unknown).
+thread_local int erroGravacao = 0;
+
+ResultadoGravacao Falha(ResultadoGravacao resultado, int erro) {
+    erroGravacao = erro;
+    return resultado;
+}
 
 std::atomic<bool> temporarioAnonimoPermitido{true};
 
@@ -127,8 +136,12 @@ std::string NomeTemporario(const std::string& raiz) {
 
 // Writes the contents into `fd`, through to the disk. Exceptions of the writer pass on.
 bool EscreverESincronizar(const std::function<bool(int)>& escrever, int fd) {
+    errno = 0;
     const bool ok = escrever(fd);
-    return fsync(fd) == 0 && ok;
+    const int erro = errno;  // the writer's reason, before the sync's
+    const bool sincronizado = fsync(fd) == 0;
+    if (!ok) errno = erro;
+    return sincronizado && ok;
 }
 
 // Gives the complete unnamed file in `fd` the name `nome` in the folder.
@@ -165,7 +178,7 @@ ResultadoGravacao EscreverTemporario(const std::function<bool(int)>& escrever, i
             temporario = NomeTemporario(raiz);
             if (ok && NomearAnonimo(fd, pasta, temporario)) return ResultadoGravacao::Gravado;
             close(fd);
-            if (!ok) return ResultadoGravacao::Falhou;
+            if (!ok) return Falha(ResultadoGravacao::Falhou, errno);
             // An unnamed file this process cannot name: written again the named way.
         }
     }
@@ -175,12 +188,13 @@ ResultadoGravacao EscreverTemporario(const std::function<bool(int)>& escrever, i
         fd = openat(pasta, temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return ResultadoGravacao::NaoCriado;
+    if (fd < 0) return Falha(ResultadoGravacao::NaoCriado, errno);
     const bool ok = TrancarEEscrever(escrever, fd, antigo, pasta, temporario.c_str());
     if (ok) return ResultadoGravacao::Gravado;
+    const int erro = errno;
     unlinkat(pasta, temporario.c_str(), 0);
     close(fd);
-    return ResultadoGravacao::Falhou;
+    return Falha(ResultadoGravacao::Falhou, erro);
 }
 
 }  // namespace
@@ -190,19 +204,19 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, const std::
     fs::path alvo(nomeArquivo);
     // A link is kept: the file it leads to is the one replaced, or created when missing.
     if (!ResolverLinks(alvo)) return ResultadoGravacao::CicloDeLinks;
-    if (alvo.filename().empty()) return ResultadoGravacao::NaoCriado;
+    if (alvo.filename().empty()) return Falha(ResultadoGravacao::NaoCriado, EISDIR);
     struct stat antigo {};
     const bool existe = stat(alvo.c_str(), &antigo) == 0;
     // A name too long, or a folder that cannot be searched: nothing can be made there.
-    if (!existe && errno != ENOENT) return ResultadoGravacao::NaoCriado;
-    if (existe && !S_ISREG(antigo.st_mode)) return ResultadoGravacao::NaoCriado;
+    if (!existe && errno != ENOENT) return Falha(ResultadoGravacao::NaoCriado, errno);
+    if (existe && !S_ISREG(antigo.st_mode)) return Falha(ResultadoGravacao::NaoCriado, EISDIR);
     // A file the user may not write stays as it is, although the folder would let it be
     // replaced.
-    if (existe && access(alvo.c_str(), W_OK) != 0) return ResultadoGravacao::NaoCriado;
+    if (existe && access(alvo.c_str(), W_OK) != 0) return Falha(ResultadoGravacao::NaoCriado, errno);
 
     const fs::path caminhoPasta = alvo.has_parent_path() ? alvo.parent_path() : fs::path(".");
     const int pasta = open(caminhoPasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta < 0) return ResultadoGravacao::NaoCriado;
+    if (pasta < 0) return Falha(ResultadoGravacao::NaoCriado, errno);
     const std::string nome = alvo.filename().string();
     const std::string raiz = RaizTemporariosDe(nome);
     // First, so that the space they hold is free for this save.
@@ -221,6 +235,7 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, const std::
         if (renameat(pasta, temporario.c_str(), pasta, nome.c_str()) == 0) {
             fsync(pasta);  // the rename itself reaches the disk with the folder
         } else {
+            erroGravacao = errno;
             unlinkat(pasta, temporario.c_str(), 0);
             resultado = ResultadoGravacao::Falhou;
         }
@@ -247,7 +262,21 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, std::string
 }
 
 std::string MotivoGravacao(ResultadoGravacao resultado) {
-    return resultado == ResultadoGravacao::CicloDeLinks ? "O nome é um link simbólico que forma um ciclo." : "";
+    if (resultado == ResultadoGravacao::Gravado) return "";
+    if (resultado == ResultadoGravacao::CicloDeLinks) return "O nome é um link simbólico que forma um ciclo.";
+    switch (erroGravacao) {
+    case 0: return "";
+    case EACCES:
+    case EPERM: return "Sem permissão para gravar nesse local.";
+    case EROFS: return "O disco ou a pasta só pode ser lido, não gravado.";
+    case ENOSPC:
+    case EDQUOT: return "Não há espaço livre no disco.";
+    case ENAMETOOLONG: return "O nome do arquivo é longo demais.";
+    case ENOENT:
+    case ENOTDIR: return "A pasta não existe.";
+    case EISDIR: return "O nome não é o de um arquivo comum.";
+    default: return std::string("O sistema informou: ") + std::strerror(erroGravacao) + ".";
+    }
 }
 
 void PermitirTemporarioAnonimo(bool permitir) { temporarioAnonimoPermitido = permitir; }

@@ -26,8 +26,9 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, const std::
 // The same for contents already in memory.
 ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, std::string_view conteudo);
 
-// The second line of the user's message about a write that did not succeed ("" when it did,
-// or when the first line says it all).
+// The second line of the user's message about a write that did not succeed: the system's
+// reason for this thread's last failed write (permission, disk full, a name too long, a
+// folder that is not there...), "" when it did succeed or no reason is known.
 std::string MotivoGravacao(ResultadoGravacao resultado);
 
 // Where the file system allows it, a write puts its data into an unnamed file and names it

@@ -7,9 +7,9 @@
 #include <QLegend>
 #include <QValueAxis>
 
-#include <vector>
-
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Graficos.h"
 #include "reports/engine/MetarquivoWmf.h"
@@ -38,16 +38,9 @@ std::string GraficoParaRtf(QChart* grafico, int largura, int altura) {
         largura = static_cast<int>(grafico->size().width());
         altura = static_cast<int>(grafico->size().height());
     }
-    if (largura <= 0 || altura <= 0) return {};
-    // White behind the chart for the picture only; each colour gets its own value back.
-    const QBrush fundo = grafico->backgroundBrush();
-    const QBrush fundoArea = grafico->plotAreaBackgroundBrush();
-    grafico->setBackgroundBrush(Qt::white);
-    grafico->setPlotAreaBackgroundBrush(Qt::white);
-    const QImage imagem = RenderizarGrafico(grafico, largura, altura);
-    grafico->setPlotAreaBackgroundBrush(fundoArea);
-    grafico->setBackgroundBrush(fundo);
-    return ImagemParaRtf(imagem, 0, 0);
+    // Every chart of a report is printed by the same rule as the small ones: fonts sized for
+    // the page, round ticks as many as the picture has room for, labels as text.
+    return GraficoPequenoParaRtf(grafico, largura, altura);
 }
 
 namespace {
@@ -61,9 +54,9 @@ QFont FontePixels(const QFont& base, int pixels, bool negrito) {
 
 }  // namespace
 
-GraficoParaImpressao::GraficoParaImpressao(QChart* g)
+GraficoParaImpressao::GraficoParaImpressao(QChart* g, int largura, int altura)
     : grafico(g), fonteTitulo(g->titleFont()), legenda(g->legend() && g->legend()->isVisible()),
-      margens(g->margins()) {
+      fonteLegenda(g->legend() ? g->legend()->font() : QFont()), margens(g->margins()) {
     for (QAbstractAxis* e : g->axes()) {
         const auto* valores = qobject_cast<QValueAxis*>(e);
         Eixo eixo{e, e->labelsFont(), e->titleFont(), valores ? valores->tickCount() : -1,
@@ -79,8 +72,16 @@ GraficoParaImpressao::GraficoParaImpressao(QChart* g)
     }
     // Laid out at three times the page size, a 24-pixel label prints at about 6 points.
     grafico->setTitleFont(FontePixels(fonteTitulo, 27, true));
-    if (grafico->legend()) grafico->legend()->setVisible(false);
-    grafico->setMargins(QMargins(6, 6, 12, 6));
+    // A small picture has no room for a legend; a wide one keeps it, in the print's size.
+    const bool grande = largura >= kLarguraComLegenda;
+    if (grafico->legend()) {
+        if (grande) grafico->legend()->setFont(FontePixels(fonteLegenda, 24, false));
+        else grafico->legend()->setVisible(false);
+    }
+    // Round ticks as many as the picture has room for: four across and five up a small one.
+    const int marcasX = std::clamp(largura / 90, 4, 8), marcasY = altura >= 200 ? 6 : 5;
+    // Room on the right for the last tick label, which stands centred on the axis's end.
+    grafico->setMargins(QMargins(6, 6, 45, 6));
     for (const Eixo& e : eixos) {
         e.eixo->setLabelsFont(FontePixels(e.rotulos, 24, false));
         e.eixo->setTitleFont(FontePixels(e.titulo, 24, false));
@@ -89,14 +90,17 @@ GraficoParaImpressao::GraficoParaImpressao(QChart* g)
             valores->setTickCount(e.eixo->orientation() == Qt::Horizontal ? 3 : 4);
             valores->setMinorTickCount(0);
             if (valores->type() == QAbstractAxis::AxisTypeValue)
-                MarcasRedondas(valores, e.eixo->orientation() == Qt::Horizontal ? 4 : 5);
+                MarcasRedondas(valores, e.eixo->orientation() == Qt::Horizontal ? marcasX : marcasY);
         }
     }
 }
 
 GraficoParaImpressao::~GraficoParaImpressao() {
     grafico->setTitleFont(fonteTitulo);
-    if (grafico->legend()) grafico->legend()->setVisible(legenda);
+    if (grafico->legend()) {
+        grafico->legend()->setFont(fonteLegenda);
+        grafico->legend()->setVisible(legenda);
+    }
     grafico->setMargins(margens);
     for (const Eixo& e : eixos) {
         e.eixo->setLabelsFont(e.rotulos);
@@ -122,7 +126,7 @@ std::string GraficoPequenoParaRtf(QChart* grafico, int largura, int altura) {
     if (!grafico || largura <= 0 || altura <= 0) return {};
     std::string wmf;
     {
-        const GraficoParaImpressao impressao(grafico);
+        const GraficoParaImpressao impressao(grafico, largura, altura);
         const QBrush fundo = grafico->backgroundBrush();
         const QBrush fundoArea = grafico->plotAreaBackgroundBrush();
         grafico->setBackgroundBrush(Qt::white);

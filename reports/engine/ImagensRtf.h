@@ -15,24 +15,27 @@ class QImage;
 // PNG picture group; "" for an empty picture.
 std::string ImagemParaRtf(const QImage& imagem, int largura, int altura);
 
-// The chart drawn on white at largura × altura pixels (its own size when either is 0),
-// as a PNG picture group; "" when nothing could be drawn. The chart's colours are left as
-// they were; the clipboard is not touched.
+// The chart of a report, a picture of largura × altura pixels on the page (its own size when
+// either is 0): printed as GraficoPequenoParaRtf prints it; "" when nothing could be drawn.
+// The chart's colours are left as they were; the clipboard is not touched.
 std::string GraficoParaRtf(QChart* grafico, int largura, int altura);
 
-// A small chart for print (a picture of largura × altura pixels on the page, at 96 dpi):
-// a metafile, sharp at any zoom and with its labels as text, laid out at three times that
-// size with fonts that print at about 6 points, few ticks and no legend, and placed at
-// largura × altura. The chart's own fonts, ticks, legend and colours are given back.
+// A chart for print (a picture of largura × altura pixels on the page, at 96 dpi): a
+// metafile, sharp at any zoom and with its labels as text, laid out at three times that size
+// with fonts that print at about 6 points and round ticks as many as the size has room for,
+// and placed at largura × altura. A picture narrower than kLarguraComLegenda has no legend.
+// The chart's own fonts, ticks, legend and colours are given back.
 std::string GraficoPequenoParaRtf(QChart* grafico, int largura, int altura);
 
-// While it lives, a chart wears what GraficoPequenoParaRtf prints it with (print-sized fonts,
-// few ticks, no legend); everything is given back when it goes.
+// While it lives, a chart wears what GraficoPequenoParaRtf prints it with for a picture of
+// largura × altura (print-sized fonts, round ticks, no legend on a small one; 0 × 0 for the
+// small charts of the complete report); everything is given back when it goes.
 class GraficoParaImpressao {
 public:
     static constexpr int kLeiaute = 3;  // laid out at three times the size on the page
+    static constexpr int kLarguraComLegenda = 400;
 
-    explicit GraficoParaImpressao(QChart* grafico);
+    explicit GraficoParaImpressao(QChart* grafico, int largura = 0, int altura = 0);
     ~GraficoParaImpressao();
     GraficoParaImpressao(const GraficoParaImpressao&) = delete;
     GraficoParaImpressao& operator=(const GraficoParaImpressao&) = delete;
@@ -52,6 +55,7 @@ private:
     QChart* grafico;
     QFont fonteTitulo;
     bool legenda;
+    QFont fonteLegenda;
     QMargins margens;
     std::vector<Eixo> eixos;
 };

@@ -130,8 +130,11 @@ public:
         return {static_cast<uint16_t>(c.red() | c.green() << 8), static_cast<uint16_t>(c.blue())};
     }
     static int Unidades(double pixels) {
-        return std::clamp(static_cast<int>(std::lround(pixels * kUnidadesWmfPorPixel)), -32768, 32767);
+        return std::clamp(static_cast<int>(std::lround(pixels * unidadesPorPixel)), -32768, 32767);
     }
+    // Fewer units a pixel for a picture wider or taller than 32767 / kUnidadesWmfPorPixel
+    // pixels, whose coordinates would not fit the metafile's 16 bits and be cut.
+    static inline thread_local double unidadesPorPixel = kUnidadesWmfPorPixel;
 
     std::vector<uint16_t> palavras;
     uint32_t maiorRegistro = 0;
@@ -211,6 +214,10 @@ private:
 
 std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
     if (!grafico || largura <= 0 || altura <= 0) return {};
+    struct Escala {
+        explicit Escala(int maior) { MotorWmf::unidadesPorPixel = std::min<double>(kUnidadesWmfPorPixel, 32767.0 / maior); }
+        ~Escala() { MotorWmf::unidadesPorPixel = kUnidadesWmfPorPixel; }
+    } escala(std::max(largura, altura));
     DispositivoWmf dispositivo(largura, altura);
     MotorWmf& motor = dispositivo.motor;
     motor.Registro(kSetMapMode, {8});  // anisotropic

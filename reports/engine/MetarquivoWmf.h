@@ -6,7 +6,8 @@
 class QChart;
 
 // The chart laid out at largura × altura pixels and drawn into a metafile (no placeable
-// header, map mode anisotropic, 20 units a pixel); "" when nothing could be drawn. Pictures
+// header, map mode anisotropic, 20 units a pixel, fewer where the coordinates would not fit
+// 16 bits); "" when nothing could be drawn. Pictures
 // and gradients of the chart are left out; texts keep their font family, size and angle.
 std::string GraficoParaWmf(QChart* grafico, int largura, int altura);
 

@@ -48,54 +48,69 @@ void KVTabelaRtf::DefinirCorFundo(int coluna, int linha, int indice) {
     if (Dentro(coluna, linha)) coresFundo[Celula(coluna, linha)] = indice;
 }
 
-std::string KVTabelaRtf::GerarRtf() const {
+namespace {
+
+const char* BordasCelula(int estiloBordas) {
+    switch (estiloBordas) {
+        case 1: return "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
+        case 3: return "\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
+        case 4: return "\\clbrdrb\\brdrw10\\brdrs";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void KVTabelaRtf::GerarLinhaRtf(int r, std::string& saida) const {
+    if (r < 0 || r >= linhas) return;
     static const char* const bordasLinha =
         "\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
         "\\trrh293\\trpaddl70\\trpaddr70\\trpaddfl3\\trpaddfr3";
-    const char* bordasCelula = "";
-    switch (estiloBordas) {
-        case 1:
-            bordasCelula = "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
-            break;
-        case 3: bordasCelula = "\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs"; break;
-        case 4: bordasCelula = "\\clbrdrb\\brdrw10\\brdrs"; break;
-        default: break;
+    const char* bordasCelula = BordasCelula(estiloBordas);
+    saida += "\\trowd\\trgaph70\\trleft-70";
+    if (alinhamentoTabela == 2) saida += "\\trqc";
+    saida += bordasLinha;
+    for (int c = 0; c < colunas; ++c) {
+        const size_t k = Celula(c, r);
+        if (alinhamentosVerticais[k] == alvBase) saida += "\\clvertalb";
+        else if (alinhamentosVerticais[k] == alvCentro) saida += "\\clvertalc";
+        if (coresFundo[k] >= 0) {
+            saida += "\\clcbpat";
+            saida += std::to_string(coresFundo[k]);
+        }
+        saida += bordasCelula;
+        if (coresBorda[k] >= 0) {
+            saida += "\\brdrcf";
+            saida += std::to_string(coresBorda[k]);
+        }
+        saida += "\\cellx";
+        saida += std::to_string(posicoesColunas[static_cast<size_t>(c)]);
+        if (c == colunas - 1) saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276";
     }
+    saida += ' ';
+    for (int c = 0; c < colunas; ++c) {
+        const size_t k = Celula(c, r);
+        switch (alinhamentos[k]) {
+            case alEsquerda: saida += "\\ql "; break;
+            case alDireita: saida += "\\qr "; break;
+            case alCentro: saida += "\\qc "; break;
+            case alJustificado: saida += "\\qj "; break;
+            default: break;
+        }
+        if (negrito[k]) saida += "\\b ";
+        saida += textos[k];
+        if (negrito[k]) saida += " \\b0";
+        saida += " \\cell ";
+    }
+    saida += "\\row";
+}
+
+std::string KVTabelaRtf::GerarRtf() const {
     std::string saida;
     size_t tamanhoTextos = 0;
     for (const auto& t : textos) tamanhoTextos += t.size();
     saida.reserve(tamanhoTextos + static_cast<size_t>(linhas) * (300 + static_cast<size_t>(colunas) * 140) + 8);
-    for (int r = 0; r < linhas; ++r) {
-        saida += "\\trowd\\trgaph70\\trleft-70";
-        if (alinhamentoTabela == 2) saida += "\\trqc";
-        saida += bordasLinha;
-        for (int c = 0; c < colunas; ++c) {
-            const size_t k = Celula(c, r);
-            if (alinhamentosVerticais[k] == alvBase) saida += "\\clvertalb";
-            else if (alinhamentosVerticais[k] == alvCentro) saida += "\\clvertalc";
-            if (coresFundo[k] >= 0) saida += "\\clcbpat" + std::to_string(coresFundo[k]);
-            saida += bordasCelula;
-            if (coresBorda[k] >= 0) saida += "\\brdrcf" + std::to_string(coresBorda[k]);
-            saida += "\\cellx" + std::to_string(posicoesColunas[static_cast<size_t>(c)]);
-            if (c == colunas - 1) saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276";
-        }
-        saida += ' ';
-        for (int c = 0; c < colunas; ++c) {
-            const size_t k = Celula(c, r);
-            switch (alinhamentos[k]) {
-                case alEsquerda: saida += "\\ql "; break;
-                case alDireita: saida += "\\qr "; break;
-                case alCentro: saida += "\\qc "; break;
-                case alJustificado: saida += "\\qj "; break;
-                default: break;
-            }
-            if (negrito[k]) saida += "\\b ";
-            saida += textos[k];
-            if (negrito[k]) saida += " \\b0";
-            saida += " \\cell ";
-        }
-        saida += "\\row";
-    }
+    for (int r = 0; r < linhas; ++r) GerarLinhaRtf(r, saida);
     saida += "\\pard";
     return saida;
 }

@@ -39,6 +39,8 @@ public:
 
     // The rows, from the first "\trowd" to the closing "\pard"; no line break, no braces.
     std::string GerarRtf() const;
+    // One row, from its "\trowd" to its "\row", appended to `saida`.
+    void GerarLinhaRtf(int linha, std::string& saida) const;
 
 private:
     bool Dentro(int coluna, int linha) const {

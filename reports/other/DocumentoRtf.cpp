@@ -7,6 +7,7 @@
 #include <QTextFragment>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 
 #include "reports/engine/TextoRtf.h"
@@ -26,7 +27,7 @@ std::string Fragmento(const QString& texto) {
 
 }  // namespace
 
-std::string DocumentoParaRtf(const QTextDocument& documento) {
+std::string DocumentoParaRtf(const QTextDocument& documento, const std::string& cabecalho) {
     const QFont fonte = documento.defaultFont();
     const double pontos = fonte.pointSizeF() > 0 ? fonte.pointSizeF() : fonte.pixelSize() * 0.75;
     const int meiosPontos = std::max(2, static_cast<int>(std::lround(pontos * 2)));
@@ -34,7 +35,12 @@ std::string DocumentoParaRtf(const QTextDocument& documento) {
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
     // The family actually used, so that the word processor finds a font of this desktop.
     rtf += "{\\fonttbl{\\f0\\fswiss\\fcharset0 " + EscaparRtf(QFontInfo(fonte).family().toStdString()) + ";}}\n";
+    // A4, as every other report of the program, whatever the word processor's own default.
+    rtf += "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\headery720\n";
     rtf += "\\f0\\fs" + std::to_string(meiosPontos) + "\n";
+    if (!cabecalho.empty())
+        rtf += "{\\header\\pard\\plain\\qr\\f0\\fs" + std::to_string(std::max(2, meiosPontos - 2)) + " " +
+               Fragmento(QString::fromStdString(cabecalho)) + "\\par}\n";
     for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
         rtf += "\\pard\\plain\\f0\\fs" + std::to_string(meiosPontos);
         // A list item's stops count from its indented text; the document's from the margin.

@@ -5,5 +5,6 @@
 
 class QTextDocument;
 
-// The whole document as an RTF file's text (7-bit ASCII, single line feeds).
-std::string DocumentoParaRtf(const QTextDocument& documento);
+// The whole document as an RTF file's text (7-bit ASCII, single line feeds), on A4 paper
+// with margins of one inch; `cabecalho`, when given, heads every page.
+std::string DocumentoParaRtf(const QTextDocument& documento, const std::string& cabecalho = {});

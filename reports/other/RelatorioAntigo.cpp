@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
@@ -91,6 +92,7 @@ TfmOldReport::TfmOldReport(QWidget* pai) : QDialog(pai) {
 void TfmOldReport::Iniciar(const std::string& tituloRelatorio, const TModelo* modelo) {
     titulo = tituloRelatorio;
     arquivoModelo = modelo ? modelo->nomeArquivo : std::string();
+    nomeModelo = modelo ? modelo->nomeModelo : std::string();
     reRelatorio->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reRelatorio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reRelatorio->clear();
@@ -245,6 +247,14 @@ int TfmOldReport::Mostrar() {
 
 std::string TfmOldReport::NomeArquivoProposto() const { return NomeArquivoPadraoRelatorio(arquivoModelo, titulo); }
 
+std::string TfmOldReport::Cabecalho() const {
+    std::string modelo = nomeModelo;
+    if (modelo.empty() && !arquivoModelo.empty()) modelo = std::filesystem::path(arquivoModelo).stem().string();
+    std::string texto = "Relatório " + titulo;
+    if (!modelo.empty()) texto += " — Modelo: " + modelo;
+    return texto;
+}
+
 void TfmOldReport::btSalvarClick() {
     PedidoArquivo pedido;
     pedido.tipo = PedidoArquivo::Tipo::Salvar;
@@ -256,7 +266,7 @@ void TfmOldReport::btSalvarClick() {
     const auto nome = EscolherArquivo(this, pedido);
     if (!nome) return;  // the report stays, with its edits
     std::string motivo;
-    if (!GravarArquivoSeguro(*nome, ParaQuebrasCrLf(DocumentoParaRtf(*reRelatorio->document())), &motivo)) {
+    if (!GravarArquivoSeguro(*nome, ParaQuebrasCrLf(DocumentoParaRtf(*reRelatorio->document(), Cabecalho())), &motivo)) {
         Avisar(MensagemFalhaGravacao("o relatório", *nome, motivo), "KV-Norvex", TipoMensagem::Erro);
         return;
     }

@@ -38,6 +38,9 @@ public:
 
     // "C:/m/Casa.kvr" and "Projetar" give "C:/m/Casa (Projetar).rtf".
     std::string NomeArquivoProposto() const;
+    // What heads each page of the saved file: the report and the model it is about
+    // ("Relatório Sintético — Modelo: Centro"; the file's name when the model has no name).
+    std::string Cabecalho() const;
 
     void btSalvarClick();
     void btImprimirClick();
@@ -45,6 +48,7 @@ public:
 
     std::string titulo;
     std::string arquivoModelo;
+    std::string nomeModelo;
 
     QTextEdit* reRelatorio;
     QWidget* pnButtons;

@@ -1,5 +1,6 @@
 #include "reports/other/RelatorioCompleto.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/TabelasEstatisticas.h"
@@ -26,13 +27,26 @@ std::string EquacaoRelatorioCompleto(const std::string& equacaoRelatorio) {
     // The base of the natural logarithm as a number, with the system's separator.
     const std::string base = "2" + EscaparRtf(SeparadoresSistema().decimal) + "718";
     for (size_t p = 0; (p = t.find("e\\super", p)) != std::string::npos; p += base.size()) t.replace(p, 1, base);
+    // A negative coefficient is subtracted: "− 24,86", not "+ -24,86".
+    for (size_t p; (p = t.find("+ -")) != std::string::npos;) t.replace(p, 3, EscaparRtf("\u2212 "));
+    // A subscript ends at its number: "ln(X₃)", with no blank before what closes it.
+    static const std::string fim = " \\nosupersub";
+    for (size_t p = t.find(fim); p != std::string::npos; p = t.find(fim, p + 1)) {
+        const size_t sub = t.rfind("\\sub ", p);
+        const bool numero = sub != std::string::npos && sub + 5 < p && t.find_first_not_of("0123456789", sub + 5) == p;
+        size_t depois = p + fim.size();
+        if (depois < t.size() && t[depois] == ' ') ++depois;  // the control word's own delimiter
+        if (numero && (depois >= t.size() || t[depois] == ')')) t.erase(p, 1);
+    }
     return t;
 }
 
 std::vector<int> ColunasCorrelacoes(int n, int largura) {
-    std::vector<int> bordas{350, 900};
-    const int w = n < 18 ? 450 : (largura - 900) / (n > 0 ? n : 1);
-    for (int j = 2; j <= n + 1; ++j) bordas.push_back(std::min(largura, 900 + (j - 1) * w));
+    // The form column holds its widest form ("ln(x)", "x^-0,5") on one line.
+    constexpr int kFormas = 1200;
+    std::vector<int> bordas{350, kFormas};
+    const int w = std::min(450, (largura - kFormas) / (n > 0 ? n : 1));
+    for (int j = 2; j <= n + 1; ++j) bordas.push_back(std::min(largura, kFormas + (j - 1) * w));
     return bordas;
 }
 
@@ -177,7 +191,9 @@ void KVRelatorioSintetico::PreencherGrupoVarInd(const TModelo* m) {
         Adicionar("rs_s_in", EscaparRtf(m->TextoTermo(v)));
         Adicionar("rs_t_in", Real(var.valorT, 2, 2));
         const double p = ProbabilidadeStudent(gl, var.valorT);
-        Adicionar("rs_s_lin_in", Real(100.0 - 100.0 * p, 3, 2));
+        // At the cap the figure is a bound, not a value (R gives 0,0036 % for AGE in the sample).
+        Adicionar("rs_s_lin_in", p >= kTetoProbabilidadeStudent ? "< " + Real(100.0 - 100.0 * kTetoProbabilidadeStudent, 3, 2)
+                                                                : Real(100.0 - 100.0 * p, 3, 2));
         const float sem = static_cast<float>(var.r2AjustadoSem);
         std::string texto = Real(static_cast<double>(sem), 6, 5);
         if (sem > ajustado) {

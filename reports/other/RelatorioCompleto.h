@@ -83,5 +83,7 @@ private:
 // natural logarithm written as 2,718 with the system's decimal separator.
 std::string EquacaoRelatorioCompleto(const std::string& equacaoRelatorio);
 
-// Right edge of each column of a correlation table of n variables (n + 2 columns).
+// Right edge of each column of a correlation table of n variables (n + 2 columns): the
+// label's, the form's (wide enough for "ln(x)" on one line), then 450 twips a variable, or
+// less where n of them would not fit the width.
 std::vector<int> ColunasCorrelacoes(int n, int largura);

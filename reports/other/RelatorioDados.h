@@ -1,6 +1,7 @@
 #pragma once
 // The data report: the model's sample as tables, the shown variables cut into groups of
-// at most six, one titles table and one data table per group.
+// at most six (fewer where their columns would not fit the page), one titles table and one
+// data table per group, each column as wide as its widest text.
 #include <string>
 #include <vector>
 
@@ -26,15 +27,19 @@ public:
     const std::vector<KVTabelaRtf>& TabelasDadosGeradas() const { return tabelasDados; }
 
 private:
+    struct GrupoColunas;
     // Model indices of the shown variables and rows.
     static std::vector<int> VariaveisMostradas(const TModelo* modelo, bool todas);
     static std::vector<int> DadosMostrados(const TModelo* modelo, bool todos);
-    void TabelasTitulos(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao);
-    void TabelasDados(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao);
+    void TabelasTitulos(const TModelo* modelo, const std::vector<int>& variaveis, const std::vector<GrupoColunas>& colunas);
+    // `valores` holds each shown variable's texts, row by row; they are moved into the tables.
+    void TabelasDados(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao, const std::vector<int>& dados,
+                      const std::vector<GrupoColunas>& colunas, std::vector<std::vector<std::string>>& valores);
     void DefinirNomeRelatorio(const std::string& texto) { valores["rd_nome_relatorio"] = texto; }
     void DefinirImagemCabecalho(const std::string& texto) { valores["rd_imagem_cabecalho"] = texto; }
 
     std::string nome = "Dados";
     std::vector<KVTabelaRtf> tabelasTitulos;
     std::vector<KVTabelaRtf> tabelasDados;
+    std::vector<int> alturasTitulos;  // of each group's title row, in twips
 };

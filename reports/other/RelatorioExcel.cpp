@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -58,14 +60,26 @@ public:
         if (texto.empty()) return;
         Verificar(worksheet_write_string(planilha_, static_cast<lxw_row_t>(linha - 1),
                                          static_cast<lxw_col_t>(coluna - 1), texto.c_str(), nullptr));
+        Medir(coluna, Caracteres(texto));
     }
     void Numero(int linha, int coluna, double valor) {
         if (!std::isfinite(valor)) return;
         Verificar(worksheet_write_number(planilha_, static_cast<lxw_row_t>(linha - 1),
                                          static_cast<lxw_col_t>(coluna - 1), valor, nullptr));
+        // As the sheet's general format shows it: at most ten significant digits.
+        char texto[32];
+        Medir(coluna, static_cast<size_t>(std::max(0, std::snprintf(texto, sizeof texto, "%.10g", valor))));
     }
+    // The rows above the first `linhas` stay in view while the rest scrolls.
+    void FixarLinhas(int linhas) { worksheet_freeze_panes(planilha_, static_cast<lxw_row_t>(linhas), 0); }
 
     void Concluir() {
+        // Each column as wide as its widest text, title or value, in characters of the
+        // sheet's font, with a little room; very long texts stop at a readable width.
+        for (size_t c = 0; c < larguras_.size(); ++c)
+            if (larguras_[c] > 0)
+                Verificar(worksheet_set_column(planilha_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                               std::min(static_cast<double>(larguras_[c]) + 2.0, kLarguraMaxima), nullptr));
         lxw_workbook* livro = livro_;
         livro_ = nullptr;
         Verificar(workbook_close(livro));
@@ -89,6 +103,18 @@ private:
         if (!pastaPrivada_.empty()) std::filesystem::remove_all(pastaPrivada_, e);
         pastaPrivada_.clear();
     }
+    static constexpr double kLarguraMaxima = 60.0;
+
+    static size_t Caracteres(const std::string& texto) {
+        size_t n = 0;
+        for (const char c : texto) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    }
+    void Medir(int coluna, size_t caracteres) {
+        const size_t c = static_cast<size_t>(coluna - 1);
+        if (larguras_.size() <= c) larguras_.resize(c + 1, 0);
+        larguras_[c] = std::max(larguras_[c], caracteres);
+    }
     void Verificar(lxw_error erro) {
         if (erro != LXW_NO_ERROR) Falhar(erro);
     }
@@ -103,6 +129,7 @@ private:
     int memoria_ = -1;
     lxw_workbook* livro_ = nullptr;
     lxw_worksheet* planilha_ = nullptr;
+    std::vector<size_t> larguras_;  // characters, per column from 0
 };
 
 // Length in bytes of the UTF-8 character that starts with this byte.
@@ -145,6 +172,7 @@ void KVRelatorioExcel::ExportarDados(const TModelo* m, const ConfiguracaoRelator
     pasta.Texto(1, 1, "Desconsiderado/a");
     for (size_t j = 0; j < variaveis.size(); ++j)
         if (!m->variaveis[static_cast<size_t>(variaveis[j])].habilitada) pasta.Texto(1, 5 + static_cast<int>(j), "*");
+    pasta.FixarLinhas(2);
     pasta.Texto(2, 2, "Dado");
     pasta.Texto(2, 3, "Endereço");
     pasta.Texto(2, 4, "Observação");

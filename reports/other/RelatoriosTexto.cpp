@@ -1,5 +1,7 @@
 #include "reports/other/RelatoriosTexto.h"
 
+#include <string_view>
+
 #include "model/TextoNumeros.h"
 #include "reports/engine/GrauPrecisao.h"
 
@@ -19,6 +21,14 @@ std::string Celula(const std::vector<std::vector<std::string>>& grade, size_t li
 
 bool Aparavel(unsigned char c) { return c <= ' ' || c == 0x7F; }
 
+// A variable named by the form the equation gives it: "1/x" and "NROOM" give "1/NROOM",
+// "ln(y)" and "PRICE" give "ln(PRICE)"; a form without its letter leaves the name alone.
+std::string NomeNaForma(const std::string& forma, const std::string& nome) {
+    const size_t p = forma.find_first_of("xy");
+    if (p == std::string::npos) return nome;
+    return forma.substr(0, p) + nome + forma.substr(p + 1);
+}
+
 }  // namespace
 
 std::string EquacaoEmUmaLinha(const std::string& equacao) {
@@ -33,6 +43,9 @@ std::string EquacaoEmUmaLinha(const std::string& equacao) {
         saida.append(equacao, a, b - a);
         inicio = fim + 1;
     }
+    // A negative coefficient is subtracted: "− 24,86", not "+-24,86".
+    for (const char* mais : {"+ -", "+-"})
+        for (size_t p; (p = saida.find(mais)) != std::string::npos;) saida.replace(p, std::string_view(mais).size(), "\u2212 ");
     return saida;
 }
 
@@ -52,7 +65,9 @@ RelatorioTexto RelatorioSinteticoTexto(const FontesSintetico& f) {
     Linha(r, EstiloLinha::Item, "Coeficiente de determinação: " + f.determinacao);
     Linha(r, EstiloLinha::Item, "Coeficiente de determinação ajustado: " + f.determinacaoAjustada);
     Linha(r, EstiloLinha::Item, "Fisher-Snedecor: " + f.fisher);
-    Linha(r, EstiloLinha::Item, "Significância: " + f.significancia);
+    // The F test's level is a fraction and a bound; the t tests' column is in percent.
+    Linha(r, EstiloLinha::Item,
+          "Nível de significância (teste F): " + (f.significancia.empty() ? std::string() : "< " + f.significancia));
     Linha(r, EstiloLinha::Subtitulo, "Não-Linear");
     Linha(r, EstiloLinha::Item, "Coeficiente de determinação: " + f.determinacaoNaoLinear);
     Linha(r, EstiloLinha::Titulo, "Normalidade dos resíduos");
@@ -61,7 +76,7 @@ RelatorioTexto RelatorioSinteticoTexto(const FontesSintetico& f) {
     Linha(r, EstiloLinha::Item, std::to_string(f.faixas[2]) + "% dos resíduos situados entre -1,96 e +1,96 s");
     Linha(r, EstiloLinha::Titulo, "Outliers do Modelo: " + std::to_string(f.outliers));
     Linha(r, EstiloLinha::Titulo, "Equação");
-    Linha(r, EstiloLinha::Simples, "Regressores\tEquação\tT-Observado\tSignificância\tCrescimento Não-Linear",
+    Linha(r, EstiloLinha::Simples, "Regressores\tEquação\tT-Observado\tSignificância (%)\tCrescimento Não-Linear",
           {150, 200, 250, 300});
     size_t pulados = 0;
     for (size_t i = 0; i < f.variaveis.size(); ++i) {
@@ -93,9 +108,8 @@ RelatorioTexto RelatorioProjetarTexto(const FontesProjetar& f) {
     Linha(r, EstiloLinha::Titulo, "Informações complementares:");
     Linha(r, EstiloLinha::Simples, "Identificador: " + f.identificador);
     Linha(r, EstiloLinha::Simples, "Endereço: " + f.endereco);
-    Linha(r, EstiloLinha::Simples, "Complemento:");
-    Linha(r, EstiloLinha::Simples, "");
-    Linha(r, EstiloLinha::Simples, "Município:            UF:");
+    // The town as the appraisal data hold it; no label is printed without its value.
+    if (!f.municipio.empty()) Linha(r, EstiloLinha::Simples, "Município: " + f.municipio);
     Linha(r, EstiloLinha::Titulo, "Dados do imóvel avaliado:");
     bool primeira = true;
     for (const VariavelProjetada& v : f.variaveis) {
@@ -108,7 +122,9 @@ RelatorioTexto RelatorioProjetarTexto(const FontesProjetar& f) {
     }
     Linha(r, EstiloLinha::Titulo, "Valores da " + f.estatistica + " para " + f.confianca + " de confiança",
           primeira ? std::vector<double>{150, 250} : std::vector<double>{});
-    Linha(r, EstiloLinha::Item, f.dependente + " Médio: " + f.medio);
+    // The estimate is named by the statistic shown: the mean's "Médio", else "Moda" or "Mediana".
+    const std::string estimativa = f.estatistica.empty() || f.estatistica == "Média" ? "Médio" : f.estatistica;
+    Linha(r, EstiloLinha::Item, f.dependente + " " + estimativa + ": " + f.medio);
     Linha(r, EstiloLinha::Item, f.dependente + " Mínimo: " + f.minimo);
     Linha(r, EstiloLinha::Item, f.dependente + " Máximo: " + f.maximo);
     if (f.extrapolacaoFronteira) {
@@ -130,14 +146,15 @@ RelatorioTexto RelatorioProjetarTexto(const FontesProjetar& f) {
 RelatorioTexto RelatorioCorrelacoesTexto(const std::vector<std::vector<std::string>>& g) {
     RelatorioTexto r;
     r.titulo = "Correlações";
-    Linha(r, EstiloLinha::Titulo, "Correlações entre variáveis\tIsoladas\tParciais", {150, 200});
+    // The figures are correlations of the variables as the equation transforms them.
+    Linha(r, EstiloLinha::Titulo, "Correlações entre variáveis (%)\tIsoladas\tParciais", {150, 200});
     const size_t linhas = g.size();
+    auto nome = [&g](size_t linha) { return NomeNaForma(Celula(g, linha, 1), Celula(g, linha, 0)); };
     for (size_t i = 0; i + 2 < linhas; ++i) {
         Linha(r, EstiloLinha::Simples, "");
-        Linha(r, EstiloLinha::Subtitulo, Celula(g, i + 1, 0));
+        Linha(r, EstiloLinha::Subtitulo, nome(i + 1));
         for (size_t j = i + 1; j + 1 < linhas; ++j)
-            Linha(r, EstiloLinha::Item,
-                  Celula(g, j + 1, 0) + "\t" + Celula(g, j + 1, i + 2) + "\t" + Celula(g, i + 1, j + 2));
+            Linha(r, EstiloLinha::Item, nome(j + 1) + "\t" + Celula(g, j + 1, i + 2) + "\t" + Celula(g, i + 1, j + 2));
     }
     return r;
 }

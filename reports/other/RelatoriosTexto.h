@@ -50,6 +50,7 @@ struct VariavelProjetada {
 struct FontesProjetar {
     std::string dataHora;
     std::string identificador, endereco;
+    std::string municipio;  // of the appraisal data; "" when none was typed
     std::vector<VariavelProjetada> variaveis;  // the independent variables
     std::string estatistica, confianca;        // as the combo boxes show them
     std::string dependente, medio, minimo, maximo;

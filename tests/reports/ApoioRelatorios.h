@@ -2,6 +2,7 @@
 // Fixtures of the report tests.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,4 +47,13 @@ inline std::string PastaTemplatesInstalados() { return std::filesystem::path(KV_
 inline const std::string& TextoTraicoeiro() {
     static const std::string t = "\\ { } $$rs_nome_modelo Ação € – “” 😀 fim\r\nlinha";
     return t;
+}
+
+// The numbers standing alone in a text laid out as printed (a chart's tick labels), in order.
+inline std::vector<std::string> NumerosIsolados(const std::string& texto) {
+    static const std::regex numero(R"((^|\s)(-?[0-9][0-9.]*(,[0-9]+)?)(?=\s|$))");
+    std::vector<std::string> numeros;
+    for (auto it = std::sregex_iterator(texto.begin(), texto.end(), numero); it != std::sregex_iterator(); ++it)
+        numeros.push_back((*it)[2]);
+    return numeros;
 }

@@ -147,6 +147,7 @@ TEST_F(EscolhaDeRelatorio, FalhaDeGravacaoNaoAbreNadaEOEscolhedorFicaAberto) {
     Escolher(0);
     EXPECT_TRUE(aberturas.abertos.empty());
     EXPECT_NE(mensagens.Ultimo().find("Não foi possível gravar o relatório"), std::string::npos);
+    EXPECT_NE(mensagens.Ultimo().find("A pasta não existe."), std::string::npos) << mensagens.Ultimo();
 }
 
 TEST_F(EscolhaDeRelatorio, ConfigurarAbreAConfiguracaoComOEscolhedorComoPai) {

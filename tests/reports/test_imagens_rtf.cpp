@@ -1,4 +1,4 @@
-// Charts and pictures as PNG picture groups.
+// Pictures as PNG picture groups, charts as metafiles.
 #include <gtest/gtest.h>
 
 #include <QChart>
@@ -25,26 +25,38 @@ QImage FiguraDoGrupo(const std::string& grupo, int& goalL, int& goalA) {
     return QImage::fromData(bytes, "PNG");
 }
 
-TEST(ImagensRtf, GraficoDesenhadoNoBrancoSemMudarSuasCores) {
+// A report's chart, whatever its size, is a metafile placed at that size, whose labels are
+// text; the chart keeps its own colours.
+TEST(ImagensRtf, GraficoComoMetarquivoSemMudarSuasCores) {
     AplicacaoTeste();
     QChart grafico;
     auto* serie = new QScatterSeries;
     for (int i = 0; i < 50; ++i) serie->append(i, (i * 37) % 11);
     grafico.addSeries(serie);
     grafico.createDefaultAxes();
+    grafico.axes(Qt::Vertical).first()->setTitleText("Valores Calculados");
     grafico.setBackgroundBrush(QColor(30, 30, 60));
     grafico.setPlotAreaBackgroundBrush(QColor(200, 0, 0));
     grafico.setPlotAreaBackgroundVisible(true);
 
     const std::string grupo = GraficoParaRtf(&grafico, 700, 250);
     ASSERT_FALSE(grupo.empty());
-    int l = 0, a = 0;
-    const QImage figura = FiguraDoGrupo(grupo, l, a);
-    ASSERT_EQ(figura.size(), QSize(700, 250));
-    EXPECT_EQ(l, 18521 / 2);  // 700 px at 96 dpi in hundredths of a millimetre, halved
+    int w = 0, h = 0, l = 0, a = 0;
+    ASSERT_EQ(std::sscanf(grupo.c_str(), "\n{\\pict\\wmetafile8\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d", &w, &h, &l, &a), 4)
+        << grupo.substr(0, 80);
+    EXPECT_EQ(w, 18521);  // 700 px at 96 dpi in hundredths of a millimetre
+    EXPECT_EQ(l, 18521 / 2);
     EXPECT_EQ(a, 6615 / 2);
-    EXPECT_EQ(figura.pixelColor(2, 2), QColor(Qt::white));
-    EXPECT_EQ(figura.pixelColor(350, 125).red(), figura.pixelColor(350, 125).green());  // no red plot area
+    const size_t inicio = grupo.find(' ') + 1;
+    const QByteArray wmf = QByteArray::fromHex(QByteArray::fromStdString(grupo.substr(inicio, grupo.size() - 1 - inicio)));
+    EXPECT_TRUE(wmf.contains("Valores Calculados"));
+    // The whole drawing inside the metafile's 16-bit window: laid out at 2100 × 750, its
+    // extent keeps that shape instead of being cut at 32767 units across.
+    ASSERT_GT(wmf.size(), 46);
+    auto palavra = [&wmf](int i) { return static_cast<uint8_t>(wmf[i]) | static_cast<uint8_t>(wmf[i + 1]) << 8; };
+    ASSERT_EQ(palavra(40), 0x020C);  // SetWindowExt, after the header, SetMapMode and SetWindowOrg
+    EXPECT_NEAR(static_cast<double>(palavra(44)) / palavra(42), 2100.0 / 750.0, 0.01);
+    EXPECT_FALSE(wmf.contains("..."));
     // Each colour gets its own value back.
     EXPECT_EQ(grafico.backgroundBrush().color(), QColor(30, 30, 60));
     EXPECT_EQ(grafico.plotAreaBackgroundBrush().color(), QColor(200, 0, 0));

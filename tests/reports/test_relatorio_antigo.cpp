@@ -111,11 +111,19 @@ TEST_F(JanelaRelatorio, SalvarGravaOTextoEditadoComNossoEscritor) {
     EXPECT_TRUE(arquivos.pedidos.back().confirmarSobrescrita);
     EXPECT_TRUE(janela.reRelatorio->toPlainText().contains("editado"));
 
-    // A write error is shown and the window stays.
-    arquivos.Planejar((pasta / "nao-existe" / "r.rtf").string());
-    janela.btSalvar->click();
-    EXPECT_NE(mensagens.Ultimo().find("Não foi possível gravar o relatório"), std::string::npos);
-    EXPECT_TRUE(janela.isVisible());
+    // A write error is shown with the system's reason, and the window stays.
+    struct Falha {
+        fs::path destino;
+        const char* motivo;
+    };
+    for (const Falha& f : {Falha{pasta / "nao-existe" / "r.rtf", "A pasta não existe."},
+                           Falha{pasta / (std::string(300, 'n') + ".rtf"), "O nome do arquivo é longo demais."}}) {
+        arquivos.Planejar(f.destino.string());
+        janela.btSalvar->click();
+        EXPECT_NE(mensagens.Ultimo().find("Não foi possível gravar o relatório"), std::string::npos);
+        EXPECT_NE(mensagens.Ultimo().find(f.motivo), std::string::npos) << mensagens.Ultimo();
+        EXPECT_TRUE(janela.isVisible());
+    }
 
     const fs::path destino = pasta / "r.rtf";
     arquivos.Planejar(destino.string());

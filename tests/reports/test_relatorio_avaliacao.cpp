@@ -215,6 +215,18 @@ TEST_F(Baltimore, LaudoConvertidoPeloLibreOffice) {
          {endereco, std::string("São João"), std::string("R$75,55(setentaecincoreaiscomcinquentaecincocentavos)"),
           std::string("36,47"), std::string("63,02"), std::string("90,57"), std::string("PRICE")})
         EXPECT_NE(texto.find(SemEspacos(trecho)), std::string::npos) << trecho;
+    // Chapter 8: the charts of the variables, 700 × 138 on the page, print their axis titles and
+    // their value ticks whole, as text (LOTSZ: 50 to 200 up, 100 to 400 across).
+    const fs::path pagina = pasta / "laudo-pagina.txt";
+    ASSERT_EQ(std::system(("pdftotext -layout -enc UTF-8 '" + (pasta / "laudo.pdf").string() + "' '" + pagina.string() + "'").c_str()), 0);
+    const std::string layout = LerArquivo(pagina);
+    for (const char* cortado : {"…", "..."}) EXPECT_EQ(layout.find(cortado), std::string::npos) << cortado;
+    const size_t inicio = layout.find("AGE - Valor Estimado e Intervalo de Confiança");
+    const size_t fim = layout.find("LOTSZ - Valor Estimado e Intervalo de Confiança");
+    ASSERT_NE(inicio, std::string::npos);
+    ASSERT_NE(fim, std::string::npos);
+    const std::string bloco = layout.substr(inicio, fim - inicio);
+    EXPECT_EQ(NumerosIsolados(bloco), (std::vector<std::string>{"200", "150", "100", "50", "100", "200", "300", "400"})) << bloco;
 }
 
 TEST_F(Baltimore, DialogoPreenchidoDoModeloEDevolvidoAoFechar) {

@@ -57,10 +57,11 @@ size_t Contar(const std::string& texto, const std::string& trecho) {
     return n;
 }
 
-// The picture group's opening for a picture of that many pixels.
+// The picture group's opening for a chart of that many pixels: a metafile placed at that size.
 std::string Goal(int largura, int altura) {
-    return "\\pngblip\\picwgoal" + std::to_string(PixelsParaCentesimosMm(largura) / 2) + "\\pichgoal" +
-           std::to_string(PixelsParaCentesimosMm(altura) / 2);
+    const int w = PixelsParaCentesimosMm(largura), h = PixelsParaCentesimosMm(altura);
+    return "\\wmetafile8\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
+           std::to_string(w / 2) + "\\pichgoal" + std::to_string(h / 2);
 }
 
 // The report's settings file with the given switches.
@@ -132,14 +133,11 @@ TEST_F(ReportsDoEscolhedor, CompletoDoModeloDeExemplo) {
     EXPECT_EQ(VerificarRtf(doc), "");
     EXPECT_EQ(doc.find("$$"), std::string::npos);
     EXPECT_EQ(doc.find("##"), std::string::npos);
-    // Three charts of 700 × 250 and the header picture; nine small charts of 230 × 130 as
+    // The header picture; three charts of 700 × 250 and nine small charts of 230 × 130, all
     // metafiles, whose labels stay text.
-    EXPECT_EQ(Contar(doc, "\\pngblip"), 4u);
+    EXPECT_EQ(Contar(doc, "\\pngblip"), 1u);
     EXPECT_EQ(Contar(doc, Goal(700, 250)), 3u);
-    const int w = PixelsParaCentesimosMm(230), h = PixelsParaCentesimosMm(130);
-    EXPECT_EQ(Contar(doc, "\\wmetafile8\\picw" + std::to_string(w) + "\\pich" + std::to_string(h) + "\\picwgoal" +
-                              std::to_string(w / 2) + "\\pichgoal" + std::to_string(h / 2)),
-              9u);
+    EXPECT_EQ(Contar(doc, Goal(230, 130)), 9u);
     // Reference figures (R, lm(log(PRICE) ~ ...)): R² 0.5272, adjusted 0.5061, F 24.91 on 9
     // and 201 df, residual standard error 0.3963, t of AGE -5.527.
     for (const char* trecho :
@@ -205,7 +203,8 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
         EXPECT_EQ(r.grupos[t].size(), 9u) << t;
     // AGE is the seventh regressor: t, significance and growth as the windows show them.
     EXPECT_EQ(r.grupos["rs_t_in"][6], "-5,53");
-    EXPECT_EQ(r.grupos["rs_s_lin_in"][6], "0,01");
+    // At the table's floor the significance is a bound: R gives 0,0036 % for AGE.
+    EXPECT_EQ(r.grupos["rs_s_lin_in"][6], "< 0,01");
     EXPECT_EQ(fontes.crescimentos[6], "-12,20 %");
     EXPECT_EQ(r.grupos["rs_porcento"][6], "10% da amplitude na m\\'e9dia: -12,20 % na estimativa");
     // Only SQFT (|t| < 1) raises the adjusted R² when left out.
@@ -279,9 +278,9 @@ TEST_F(ReportsDoEscolhedor, AderenciaComESemFigura) {
         RespostasRoteirizadas mensagens;
         const std::string doc = Gerar(TipoRelatorio::Aderencia, mensagens);
         EXPECT_EQ(VerificarRtf(doc), "");
-        // Two charts of 700 × 250 pixels (goal sizes in twips: 15 a pixel).
+        // Two charts of 700 × 250 pixels (goal sizes in twips: 15 a pixel), as metafiles.
         EXPECT_EQ(Contar(doc, Goal(700, 250)), 2u);
-        EXPECT_EQ(Contar(doc, "\\pngblip"), figura ? 3u : 2u);
+        EXPECT_EQ(Contar(doc, "\\pngblip"), figura ? 1u : 0u);
         EXPECT_NE(doc.find("Ader\\'eancia"), std::string::npos);
     }
     // From the goodness-of-fit window's "Visualizar Relatório...", with the settings the
@@ -393,14 +392,16 @@ TEST(RelatorioCompletoGrupos, ColunasDaTabelaDeCorrelacoes) {
     struct Caso {
         int n, ultima;
     };
-    for (const Caso c : {Caso{3, 2250}, Caso{17, 8550}, Caso{18, 9594}, Caso{20, 9600}, Caso{30, 9600}}) {
+    // The form column is 850 twips wide: "ln(x)" in the table's font takes 411 and the cell's
+    // padding 140, so the 550 it used to have wrapped it.
+    for (const Caso c : {Caso{3, 2550}, Caso{17, 8850}, Caso{18, 9300}, Caso{19, 9598}, Caso{20, 9600}, Caso{30, 9600}}) {
         const std::vector<int> b = ColunasCorrelacoes(c.n, 9600);
         ASSERT_EQ(b.size(), static_cast<size_t>(c.n + 2));
         EXPECT_EQ(b[0], 350);
-        EXPECT_EQ(b[1], 900);
+        EXPECT_EQ(b[1], 1200);
         EXPECT_EQ(b.back(), c.ultima) << c.n;
     }
-    EXPECT_EQ(ColunasCorrelacoes(3, 9600), (std::vector<int>{350, 900, 1350, 1800, 2250}));
+    EXPECT_EQ(ColunasCorrelacoes(3, 9600), (std::vector<int>{350, 1200, 1650, 2100, 2550}));
 }
 
 TEST(RelatorioCompletoGrupos, EquacaoNumaLinhaComBaseDoLogaritmo) {
@@ -409,6 +410,10 @@ TEST(RelatorioCompletoGrupos, EquacaoNumaLinhaComBaseDoLogaritmo) {
     DefinirSeparadoresSistema({".", ","});
     EXPECT_EQ(EquacaoRelatorioCompleto("Y = e^(1)").substr(0, 15), "Y = 2.718\\super");
     DefinirSeparadoresSistema(SeparadoresNumericos());
+    // A negative coefficient is subtracted, and a subscript closes on its number; a blank
+    // that stands between two terms stays.
+    EXPECT_EQ(EquacaoRelatorioCompleto("Y = 8,5 +\n\t-24,859646 * ln(X\\sub 3 \\nosupersub) +\n\t2 * X\\sub 1 \\nosupersub +\n\t1"),
+              "Y = 8,5 \\u8722? 24,859646 * ln(X\\sub 3\\nosupersub) + 2 * X\\sub 1 \\nosupersub + 1");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // from the chooser to a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -53,6 +54,16 @@ std::vector<std::string> Numeros(const std::string& tabela) {
     return n;
 }
 
+// The right edges of the first row of a table.
+std::vector<int> Bordas(const std::string& tabela) {
+    std::vector<int> b;
+    const std::string linha = tabela.substr(0, tabela.find("\\row"));
+    const std::regex borda("\\\\cellx(-?[0-9]+)");
+    for (auto it = std::sregex_iterator(linha.begin(), linha.end(), borda); it != std::sregex_iterator(); ++it)
+        b.push_back(std::stoi((*it)[1]));
+    return b;
+}
+
 struct RelatorioDadosAberto : KVRelatorioDados {
     using KVRelatorioDados::grupos;
     using KVRelatorioDados::valores;
@@ -67,14 +78,23 @@ TEST(RelatorioDados, ExemploDeNoveVariaveisEQuatroLinhas) {
         EXPECT_EQ(r.Nome(), "Dados");
         EXPECT_EQ(r.valores["rd_nome_relatorio"], "Dados");
         EXPECT_EQ(r.valores["rd_imagem_cabecalho"], "");  // "Colocar figura" unchecked
+        // Columns as wide as their widest value; six of them leave the address its room.
         ASSERT_EQ(r.grupos["rd_grupo_dados"].size(), 2u);
         const auto& titulos = r.grupos["rd_tabela_titulos"];
         const auto& dados = r.grupos["rd_tabela_dados"];
         ASSERT_EQ(dados.size(), 2u);
-        for (const char* borda : {"\\cellx460", "\\cellx2500", "\\cellx3500", "\\cellx4540", "\\cellx5580",
-                                  "\\cellx6620", "\\cellx7660", "\\cellx8700", "\\cellx9600"})
-            EXPECT_NE(titulos[0].find(borda), std::string::npos) << borda;
-        EXPECT_EQ(titulos[1].find("\\cellx7660"), std::string::npos);
+        for (const std::string& t : titulos) {
+            const std::vector<int> bordas = Bordas(t);
+            ASSERT_GE(bordas.size(), 4u);
+            EXPECT_TRUE(std::is_sorted(bordas.begin(), bordas.end()));
+            // The table ends as far from the paper's right edge as it begins from its left one.
+            EXPECT_EQ(bordas.back(), 11906 - 1800 - (1800 - 70));
+            EXPECT_EQ(Bordas(dados[&t - titulos.data()]), bordas);
+            // "4.008,50" is 801 twips wide in the table's font, the cell's padding 140.
+            for (size_t c = 3; c < bordas.size(); ++c) EXPECT_GE(bordas[c] - bordas[c - 1], 801 + 140) << c;
+        }
+        EXPECT_NE(titulos[0].find("\\ql V6 \\cell \\row"), std::string::npos);
+        EXPECT_NE(titulos[1].find("\\ql No \\cell \\ql Endere\\'e7o \\cell \\ql Fonte \\cell \\ql V7 "), std::string::npos);
         EXPECT_NE(titulos[1].find("\\ql V9 \\cell \\row"), std::string::npos);
         EXPECT_NE(titulos[0].find("\\ql No \\cell \\ql Endere\\'e7o \\cell \\ql Fonte \\cell \\ql V1 "), std::string::npos);
         EXPECT_EQ(Numeros(dados[0]), (std::vector<std::string>{"1", "2", "4"}));
@@ -82,7 +102,7 @@ TEST(RelatorioDados, ExemploDeNoveVariaveisEQuatroLinhas) {
         // Values with two decimals and the system's separators, right aligned.
         EXPECT_NE(dados[0].find("\\qr 1.000,50 \\cell "), std::string::npos);
         EXPECT_NE(dados[1].find("\\qr 4.008,50 \\cell \\row\\pard"), std::string::npos);
-        EXPECT_NE(dados[0].find("\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs\\cellx460"), std::string::npos);
+        EXPECT_NE(dados[0].find("\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs\\cellx"), std::string::npos);
     }
     c.renumerar = true;
     {

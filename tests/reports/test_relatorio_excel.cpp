@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <regex>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,6 +82,27 @@ TEST(RelatorioExcel, NomeProposto) {
     EXPECT_EQ(NomeArquivoExcel("", " (Dados Excel).xlsx"), "(Dados Excel).xlsx");
 }
 
+// The sheet as the spreadsheet lays it out: every column from the first to `ultima` as wide
+// as its title and its widest value (in characters, with room to spare), and the two title
+// rows frozen above the data.
+void VerificarLarguras(const fs::path& arquivo, const TModelo& m, int ultima) {
+    const fs::path xml = PastaNova("excel_folha") / "sheet1.xml";
+    ASSERT_EQ(std::system(("unzip -p '" + arquivo.string() + "' xl/worksheets/sheet1.xml > '" + xml.string() + "'").c_str()), 0);
+    const std::string folha = LerArquivo(xml);
+    EXPECT_NE(folha.find("<pane ySplit=\"2\" topLeftCell=\"A3\""), std::string::npos) << folha.substr(0, 600);
+    EXPECT_NE(folha.find("state=\"frozen\""), std::string::npos);
+    std::map<int, double> larguras;
+    static const std::regex coluna(R"re(<col min="([0-9]+)" max="([0-9]+)" width="([0-9.]+)")re");
+    for (std::sregex_iterator it(folha.begin(), folha.end(), coluna), fim; it != fim; ++it)
+        for (int c = std::stoi((*it)[1]); c <= std::stoi((*it)[2]); ++c) larguras[c] = std::stod((*it)[3]);
+    for (int c = 1; c <= ultima; ++c) EXPECT_TRUE(larguras.count(c)) << "coluna " << c;
+    size_t endereco = std::string("Endereço").size() - 1;
+    for (const Dado& d : m.dados) endereco = std::max(endereco, d.endereco.size());
+    EXPECT_GE(larguras[3], static_cast<double>(std::min<size_t>(endereco, 58)));
+    EXPECT_GE(larguras[4], static_cast<double>(std::string("Observação").size() - 2));
+    for (int c = 5; c <= ultima; ++c) EXPECT_GE(larguras[c], 4.0) << c;  // titles and values of the sample
+}
+
 TEST(RelatorioExcel, DadosDoModeloDeExemplo) {
     auto m = std::make_unique<TModelo>();
     ASSERT_TRUE(m->Abrir(KV_EXEMPLO));
@@ -128,6 +151,7 @@ TEST(RelatorioExcel, DadosDoModeloDeExemplo) {
         }
         EXPECT_EQ(coluna - 5, esperadas);
         EXPECT_EQ(p.Texto(2, coluna), "");
+        VerificarLarguras(arquivo, *m, coluna - 1);
     }
 }
 

@@ -14,8 +14,11 @@
 #include <QTextEdit>
 #include <QValueAxis>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -68,6 +71,16 @@ std::vector<std::string> Paginas(const fs::path& pdf) {
     std::string texto = LerArquivo(txt);
     for (size_t p = 0, q; (q = texto.find('\f', p)) != std::string::npos; p = q + 1) paginas.push_back(texto.substr(p, q - p));
     return paginas;
+}
+
+// The first page's size in points as pdfinfo gives it ("595.304 x 841.89" for A4).
+std::string TamanhoPagina(const fs::path& pdf) {
+    const fs::path info = fs::path(pdf).replace_extension(".info");
+    EXPECT_EQ(std::system(("pdfinfo '" + pdf.string() + "' > '" + info.string() + "'").c_str()), 0);
+    static const std::regex tamanho(R"(Page size:\s+([0-9.]+ x [0-9.]+) pts)");
+    const std::string texto = LerArquivo(info);
+    std::smatch m;
+    return std::regex_search(texto, m, tamanho) ? m[1].str() : texto;
 }
 
 struct Palavra {
@@ -135,7 +148,8 @@ void EscreverRelatorios(const fs::path& pasta) {
     f.crescimentos.push_back("");
     TfmOldReport janela;
     janela.Escrever(RelatorioSinteticoTexto(f), m);
-    GravarArquivo(pasta / "sintetico.rtf", ParaQuebrasCrLf(DocumentoParaRtf(*janela.reRelatorio->document())));
+    GravarArquivo(pasta / "sintetico.rtf",
+                  ParaQuebrasCrLf(DocumentoParaRtf(*janela.reRelatorio->document(), janela.Cabecalho())));
 
     DefinirFonteCorrelacoes({});
     DefinirTextosEquacaoProjecao({});
@@ -145,19 +159,20 @@ void EscreverRelatorios(const fs::path& pasta) {
 }
 
 // Each label says what its figure is: the outliers are not "data not used", the adjusted R²
-// is not a significance level, a regressor's term is not its significance, and a value
-// that carries its own label is not labelled twice.
+// is not a significance level, a regressor's term is not its significance, a significance
+// at the table's floor is a bound (AGE: 0,0036 % in R, printed "< 0,01"), and a value that
+// carries its own label is not labelled twice.
 void VerificarRotulosDoCompleto(const std::vector<std::string>& paginas) {
     std::string tudo;
     for (const auto& p : paginas) tudo += Compacto(p);
     for (const char* trecho : {"Dadosutilizadosnomodelo:211", "Dadoscomresíduoacimade2desviospadrão:11",
                                "Coeficientededeterminaçãoajustadodomodelo:0,50606", "Formanaequação:x",
-                               "tcalculado:-5,53", "Significância(%):0,01", "Níveldesignificância:<0,01000",
+                               "tcalculado:-5,53", "Significância(%):<0,01", "Níveldesignificância:<0,01000",
                                "Impactoesperadonadependente:", "Micronumerosidade:atendida."})
         EXPECT_NE(tudo.find(Compacto(trecho)), std::string::npos) << trecho;
     for (const char* trecho : {"Dadosnãoutilizados", "Níveldesignificância:0,50606", "Significância:x",
                                "Impactoesperado:Impactoesperado", "Micronumerosidade:Micronumerosidade",
-                               "Percentual:10%"})
+                               "Percentual:10%", "Significância(%):0,01"})
         EXPECT_EQ(tudo.find(trecho), std::string::npos) << trecho;
 }
 
@@ -173,12 +188,28 @@ void VerificarGraficosDasVariaveis(const std::vector<std::string>& paginas) {
     const size_t fim = tudo.find("NBATH", inicio);
     ASSERT_NE(fim, std::string::npos);
     const std::string bloco = tudo.substr(inicio, fim - inicio);
-    static const std::regex numero(R"((^|\s)(-?[0-9][0-9.]*(,[0-9]+)?)(?=\s|$))");
-    std::vector<std::string> marcas;
-    for (auto it = std::sregex_iterator(bloco.begin(), bloco.end(), numero); it != std::sregex_iterator(); ++it)
-        marcas.push_back((*it)[2]);
-    EXPECT_EQ(marcas, (std::vector<std::string>{"50", "45", "40", "35", "4", "6", "8"})) << bloco;
+    EXPECT_EQ(NumerosIsolados(bloco), (std::vector<std::string>{"50", "45", "40", "35", "4", "6", "8"})) << bloco;
     EXPECT_NE(Compacto(bloco).find("PRICE"), std::string::npos);
+}
+
+// Every value of the first page stands at the same stop, also beside the longest label
+// ("Dados com resíduo acima de 2 desvios padrão:").
+void VerificarValoresAlinhados(const std::vector<Palavra>& palavras) {
+    std::vector<double> valores;
+    for (size_t i = 1; i < palavras.size(); ++i) {
+        const std::string& t = palavras[i].texto;
+        const std::string& antes = palavras[i - 1].texto;
+        if (!((t == "amostra:" && antes == "da") || (t == "padrão:" && antes == "desvios") || t == "liberdade:" ||
+              t == "ajustado:"))
+            continue;
+        // The value: the first word to the right on the same line.
+        double x = -1;
+        for (const Palavra& p : palavras)
+            if (std::abs(p.y - palavras[i].y) < 0.5 && p.x > palavras[i].x && (x < 0 || p.x < x)) x = p.x;
+        valores.push_back(x);
+    }
+    ASSERT_EQ(valores.size(), 4u);
+    for (double x : valores) EXPECT_NEAR(x, valores[0], 1.0);
 }
 
 // The summary fits its first page: the charts' page break is the only one before them.
@@ -249,6 +280,28 @@ TEST(RelatoriosImpressos, ModeloDeExemploComoUmClienteLe) {
         VerificarGraficosDasVariaveis(completo);
     }
     {
+        SCOPED_TRACE("completo: tabela de correlações");
+        // The table says what its halves hold, and the dependent's form stays on one line.
+        std::string tudo, compacto;
+        for (const auto& p : completo) tudo += p, compacto += Compacto(p);
+        EXPECT_NE(compacto.find(Compacto("Em porcentagem (%): abaixo da diagonal, as correlações isoladas; acima dela, "
+                                         "as parciais.")),
+                  std::string::npos);
+        EXPECT_NE(tudo.find("ln(y)"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("completo: valores da primeira página alinhados");
+        VerificarValoresAlinhados(Palavras(pasta / "completo.pdf"));
+    }
+    {
+        SCOPED_TRACE("completo: gráficos grandes");
+        // The observed/calculated chart keeps its axis titles whole, as text.
+        std::string tudo;
+        for (const auto& p : completo) tudo += Compacto(p);
+        for (const char* titulo : {"ValoresObservados", "ValoresCalculados"})
+            EXPECT_NE(tudo.find(titulo), std::string::npos) << titulo;
+    }
+    {
         SCOPED_TRACE("dados");
         VerificarTitulosDosDados(Paginas(pasta / "dados.pdf"));
     }
@@ -263,7 +316,116 @@ TEST(RelatoriosImpressos, ModeloDeExemploComoUmClienteLe) {
     {
         SCOPED_TRACE("sintético");
         VerificarColunasDoSintetico(Palavras(pasta / "sintetico.pdf"));
+        // The file says which report of which model it is, on A4 as the other reports.
+        const std::vector<std::string> sintetico = Paginas(pasta / "sintetico.pdf");
+        ASSERT_FALSE(sintetico.empty());
+        EXPECT_NE(Compacto(sintetico[0]).find(Compacto("Relatório Sintético — Modelo: Baltimore 1978")), std::string::npos)
+            << sintetico[0];
+        for (const char* pdf : {"sintetico.pdf", "completo.pdf"})
+            EXPECT_EQ(TamanhoPagina(pasta / pdf), "595.304 x 841.89") << pdf;
     }
+}
+
+// Each page's words with their boxes, and the pages' height (pdftotext -bbox).
+struct PalavraCaixa {
+    double x0, y0, x1, y1;
+    std::string texto;
+};
+std::vector<std::vector<PalavraCaixa>> PalavrasPorPagina(const fs::path& pdf, double& altura) {
+    const fs::path html = fs::path(pdf).replace_extension(".bbox.html");
+    EXPECT_EQ(std::system(("pdftotext -bbox -enc UTF-8 '" + pdf.string() + "' '" + html.string() + "'").c_str()), 0);
+    const std::string texto = LerArquivo(html);
+    static const std::regex item(
+        R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<std::vector<PalavraCaixa>> paginas;
+    for (std::sregex_iterator it(texto.begin(), texto.end(), item), fim; it != fim; ++it) {
+        if ((*it)[1].matched) {
+            altura = NumeroCsv((*it)[2]);
+            paginas.emplace_back();
+        } else if (!paginas.empty()) {
+            paginas.back().push_back({NumeroCsv((*it)[3]), NumeroCsv((*it)[4]), NumeroCsv((*it)[5]), NumeroCsv((*it)[6]), (*it)[7]});
+        }
+    }
+    return paginas;
+}
+
+// The sales of Lucas County (prices to 875 000) with long accented addresses, as a data report.
+std::unique_ptr<TModelo> LucasComEnderecosLongos() {
+    auto m = std::make_unique<TModelo>();
+    std::ifstream csv(std::string(KV_TEST_FIXTURES_DIR) + "/lucas-house-400.csv");
+    std::string linha;
+    std::getline(csv, linha);
+    for (size_t p = 0; p < linha.size();) {
+        size_t q = linha.find(',', p);
+        if (q == std::string::npos) q = linha.size();
+        Variavel v;
+        v.nome = linha.substr(p + 1, q - p - 2);  // without the quotes
+        m->variaveis.push_back(v);
+        p = q + 1;
+    }
+    for (int i = 0; std::getline(csv, linha); ++i) {
+        Dado d(static_cast<int>(m->variaveis.size()), 0.0);
+        std::istringstream campos(linha);
+        std::string campo;
+        for (size_t j = 0; std::getline(campos, campo, ',') && j < d.valores.size(); ++j) d.valores[j] = NumeroCsv(campo);
+        d.endereco = "Rua Conceição de Araújo, " + std::to_string(100 + i) + (i % 2 ? ", apto. 12, São João" : "");
+        d.observacao = "Anúncio";
+        m->dados.push_back(d);
+    }
+    return m;
+}
+
+// Real magnitudes in the data report: no figure or title wraps inside its cell, the tables
+// stand as far from the right edge of the paper as from the left one, every page is filled
+// before the next begins (long accented addresses measured as printed, not as escaped),
+// and the titles head every page.
+TEST(RelatoriosImpressos, DadosDeMagnitudesReaisEEnderecosLongos) {
+    if (!Existe("soffice") || !Existe("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    AplicacaoTeste();
+    const fs::path pasta = PastaNova("impressos_lucas");
+    auto modelo = LucasComEnderecosLongos();
+    ASSERT_EQ(modelo->NumDados(), 400);
+    ConfiguracaoRelatorio c;
+    c.tituloDados = "Dados";
+    c.mostrarVariaveis = c.mostrarDados = true;
+    KVRelatorioDados dados;
+    dados.pastaTemplates = PastaTemplatesInstalados();
+    dados.Preencher(modelo.get(), c, "");
+    dados.Gerar((pasta / "dados.rtf").string());
+    const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
+                                (pasta / "perfil").string() + " --headless --convert-to pdf dados.rtf >saida.log 2>&1";
+    ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
+
+    const std::vector<std::string> paginas = Paginas(pasta / "dados.pdf");
+    VerificarTitulosDosDados(paginas);
+    std::string tudo;
+    for (const auto& p : paginas) tudo += p;
+    static const std::regex partido(R"((^|\s),[0-9][0-9](\s|$))");  // ",00" left alone on a line
+    EXPECT_FALSE(std::regex_search(tudo, partido));
+    for (const char* inteiro : {" 875.000,00", " 53.496,00", "garagesqft", "halfbaths", "frontage"})
+        EXPECT_NE(tudo.find(inteiro), std::string::npos) << inteiro;
+
+    double altura = 0;
+    const auto caixas = PalavrasPorPagina(pasta / "dados.pdf", altura);
+    ASSERT_EQ(caixas.size(), paginas.size());
+    double esquerda = 1e9, direita = 0, preenchimento = 0;
+    for (size_t i = 0; i < caixas.size(); ++i) {
+        double fundo = 0;
+        for (const PalavraCaixa& p : caixas[i]) {
+            fundo = std::max(fundo, p.y1);
+            if (i == 0) continue;  // the note above the tables runs to the text's own margins
+            esquerda = std::min(esquerda, p.x0);
+            direita = std::max(direita, p.x1);
+        }
+        // The text's height is the page's less the template's margins of 56,7 points; a
+        // page ends short only where the next row, or a group's titles, would not fit.
+        if (i + 1 < caixas.size()) preenchimento += (fundo - 56.7) / (altura - 2 * 56.7);
+    }
+    ASSERT_GE(caixas.size(), 2u);
+    EXPECT_GE(preenchimento / static_cast<double>(caixas.size() - 1), 0.85) << caixas.size() << " páginas";
+    // A4 is 595,3 points wide: the tables' texts keep the same distance from both edges.
+    EXPECT_NEAR(595.3 - direita, esquerda, 8.0) << esquerda << " " << direita;
 }
 
 // ---------------------------------------------------------------------------------------

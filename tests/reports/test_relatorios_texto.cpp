@@ -109,6 +109,11 @@ TEST_F(TextosBaltimore, SinteticoDasJanelas) {
     // hypothesis tests show it.
     EXPECT_EQ(r.linhas[29].texto.substr(0, 4), "AGE\t");
     EXPECT_TRUE(r.linhas[29].texto.ends_with("\t-12,20 %")) << r.linhas[29].texto;
+    // Significances at the table's floor are bounds, each with its unit: AGE's t test is
+    // 0,0036 % in R, the F test's p-value 0,0000000...: "< 0,01" in percent, "< 0,01" as a level.
+    EXPECT_NE(r.linhas[29].texto.find("\t< 0,01\t"), std::string::npos) << r.linhas[29].texto;
+    EXPECT_EQ(r.linhas[13].texto, "Nível de significância (teste F): < 0,01");
+    EXPECT_NE(r.linhas[22].texto.find("\tSignificância (%)\t"), std::string::npos);
     EXPECT_EQ(r.linhas[34].estilo, EstiloLinha::Destaque);
     EXPECT_EQ(r.linhas[35].texto, "PRICE =e^(7+ 1 x)");
     const std::string doc = SalvarDaJanela(r, PastaNova("sintetico") / "s.rtf");
@@ -141,8 +146,14 @@ TEST(RelatoriosTexto, SinteticoComVariavelDoMeioDesconsiderada) {
     const auto itens = Textos(r, EstiloLinha::Item);
     ASSERT_GE(itens.size(), 3u);
     EXPECT_EQ(itens[itens.size() - 3], "A\tx\t1,0\t5\t1,00 %");
+    EXPECT_TRUE(Tem(r, "Nível de significância (teste F): "));  // no bound without its figure
     EXPECT_EQ(itens[itens.size() - 2], "C\tln(x)\t2,0\t1\t3,00 %");
     EXPECT_EQ(itens.back(), "V\ty\t\t\t");
+}
+
+TEST(RelatoriosTexto, EquacaoNumaLinhaSubtraiOsCoeficientesNegativos) {
+    EXPECT_EQ(EquacaoEmUmaLinha("PRICE =\r\n\t8,5 +\r\n\t-24,859646 * NROOM +\r\n\t2 * AGE\r\n"),
+              "PRICE =8,5 − 24,859646 * NROOM +2 * AGE");
 }
 
 TEST(RelatoriosTexto, GrauDePrecisao) {
@@ -164,7 +175,7 @@ TEST(RelatoriosTexto, GrauDePrecisao) {
         f.amplitude = c.amplitude;
         const RelatorioTexto r = RelatorioProjetarTexto(f);
         // The blank lines around the grade stay whether or not it is written.
-        EXPECT_EQ(r.linhas.size(), std::string(c.grau).empty() ? 17u : 18u);
+        EXPECT_EQ(r.linhas.size(), std::string(c.grau).empty() ? 14u : 15u);
     }
 }
 
@@ -173,6 +184,7 @@ TEST_F(TextosBaltimore, ProjetarDaJanela) {
     std::unique_ptr<TfmProjetar> janela(new TfmProjetar());
     janela->CarregarModelo(modelo.get(), false);
     janela->cbResultado->setCurrentIndex(EstatisticaMediana);
+    modelo->dadosAvaliacao.municipio = "São José dos Campos/SP";
     const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
     for (int r = 0; r < 9; ++r) Digitar(*janela, r, valores[r]);
     ASSERT_TRUE(modelo->modoProjecao) << mensagens.Ultimo();
@@ -182,8 +194,13 @@ TEST_F(TextosBaltimore, ProjetarDaJanela) {
         const RelatorioTexto r = RelatorioProjetarTexto(ColetarFontesProjetar(*janela, modelo.get()));
         EXPECT_TRUE(Tem(r, "Valores da Mediana para " + texto + " de confiança")) << texto;
         EXPECT_TRUE(Tem(r, "NROOM\t7"));
+        // The town of the appraisal data; no empty "Complemento:" or "UF:".
+        EXPECT_TRUE(Tem(r, "Município: São José dos Campos/SP"));
+        for (const auto& l : r.linhas) EXPECT_EQ(l.texto.find("Complemento"), std::string::npos);
         if (confianca == 5) {
-            EXPECT_TRUE(Tem(r, "PRICE Médio: 75,55"));
+            // The median's estimate is not called the mean.
+            EXPECT_TRUE(Tem(r, "PRICE Mediana: 75,55"));
+            EXPECT_FALSE(Tem(r, "PRICE Médio: 75,55"));
             EXPECT_TRUE(Tem(r, "PRICE Mínimo: 63,02"));
             EXPECT_TRUE(Tem(r, "PRICE Máximo: 90,57"));
         }
@@ -197,13 +214,18 @@ TEST_F(TextosBaltimore, ProjetarDaJanela) {
 
 TEST_F(TextosBaltimore, CorrelacoesDaGrade) {
     const RelatorioTexto r = RelatorioCorrelacoesTexto(GradeCorrelacoesTeste(modelo.get()));
-    EXPECT_EQ(r.linhas[0].texto, "Correlações entre variáveis\tIsoladas\tParciais");
+    EXPECT_EQ(r.linhas[0].texto, "Correlações entre variáveis (%)\tIsoladas\tParciais");
     EXPECT_EQ(Textos(r, EstiloLinha::Subtitulo).size(), 9u);
     EXPECT_EQ(Textos(r, EstiloLinha::Item).size(), 45u);
-    EXPECT_TRUE(Tem(r, "PRICE\t-40\t-36"));
+    // The dependent is correlated in its model's scale, and named so.
+    EXPECT_TRUE(Tem(r, "ln(PRICE)\t-40\t-36"));
+    EXPECT_FALSE(Tem(r, "PRICE\t-40\t-36"));
     EXPECT_EQ(VerificarRtf(SalvarDaJanela(r, PastaNova("correlacoes") / "c.rtf")), "");
     // Two variables: one subheading, one item; one variable: the heading alone.
-    EXPECT_EQ(RelatorioCorrelacoesTexto({{"", "", "A", "B"}, {"A", "x", "", "5"}, {"B", "y", "7", ""}}).linhas.size(), 4u);
+    const RelatorioTexto dois = RelatorioCorrelacoesTexto({{"", "", "A", "B"}, {"A", "1/x", "", "5"}, {"B", "y½", "7", ""}});
+    ASSERT_EQ(dois.linhas.size(), 4u);
+    EXPECT_EQ(dois.linhas[2].texto, "1/A");
+    EXPECT_EQ(dois.linhas[3].texto, "B½\t7\t5");
     EXPECT_EQ(RelatorioCorrelacoesTexto({{"", "", "A"}, {"A", "x", ""}}).linhas.size(), 1u);
 }
 
@@ -240,6 +262,28 @@ TEST(RelatoriosTexto, ProjetarImprimeOModeloDoRelatorio) {
     EXPECT_NE(impresso.find("NROOM\t7"), std::string::npos) << impresso;
     EXPECT_EQ(impresso.find("NROOM\t5"), std::string::npos) << impresso;
     FecharJanelasRelatorios();
+}
+
+// A regressor taken as its inverse is correlated as such: the block of 1/NROOM shows the
+// negative correlation of the inverse with PRICE, and the block of NROOM as it is the
+// positive one R gives (cor(NROOM, PRICE) = 0,419 on the sample's 211 rows).
+TEST_F(TextosBaltimore, CorrelacoesNomeiamAFormaDaEquacao) {
+    auto nomes = [](const RelatorioTexto& r) { return Textos(r, EstiloLinha::Subtitulo); };
+    EscolherEquacao(*modelo, {TransfInverso, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const RelatorioTexto inverso = RelatorioCorrelacoesTexto(GradeCorrelacoesTeste(modelo.get()));
+    ASSERT_FALSE(nomes(inverso).empty());
+    EXPECT_EQ(nomes(inverso)[0], "1/NROOM");
+    EscolherEquacao(*modelo, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const RelatorioTexto direto = RelatorioCorrelacoesTexto(GradeCorrelacoesTeste(modelo.get()));
+    EXPECT_EQ(nomes(direto)[0], "NROOM");
+    // The items of the first block: the last one is PRICE's.
+    auto ultimoDoPrimeiroBloco = [](const RelatorioTexto& r) {
+        std::string ultimo;
+        for (size_t i = 3; i < r.linhas.size() && r.linhas[i].estilo == EstiloLinha::Item; ++i) ultimo = r.linhas[i].texto;
+        return ultimo;
+    };
+    EXPECT_EQ(ultimoDoPrimeiroBloco(direto).rfind("PRICE\t42\t", 0), 0u) << ultimoDoPrimeiroBloco(direto);
+    EXPECT_EQ(ultimoDoPrimeiroBloco(inverso).rfind("PRICE\t-", 0), 0u) << ultimoDoPrimeiroBloco(inverso);
 }
 
 // The chooser's preconditions for each kind.
