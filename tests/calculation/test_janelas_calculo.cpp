@@ -539,6 +539,7 @@ TEST(Calcular, DigitarNaCelulaDeTransformacaoSubstituiOTexto) {
     c.modelo = m.get();
     c.CarregarModelo();
     c.show();
+    c.activateWindow();  // no window manager under Xvfb: the window is raised as the user clicks it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
     struct Caso {
         int linha;

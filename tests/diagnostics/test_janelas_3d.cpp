@@ -93,9 +93,14 @@ void PercorrerControles(QChart* g, const Controles& c) {
 
     // The copy is the chart as shown, in depth.
     c.tb3D->window()->activateWindow();
-    CopiarGraficoAreaTransferencia(qobject_cast<QChartView*>(g->scene()->views().value(0)));
+    // The X server's clipboard is shared with the test programs running beside this one: the
+    // copy is taken again when another program took the clipboard in between.
     QImage copia;
-    ASSERT_TRUE(ImagemAreaTransferencia(copia));
+    for (int tentativa = 0; tentativa < 5 && copia.isNull(); ++tentativa) {
+        CopiarGraficoAreaTransferencia(qobject_cast<QChartView*>(g->scene()->views().value(0)));
+        if (!ImagemAreaTransferencia(copia)) copia = QImage();
+    }
+    ASSERT_FALSE(copia.isNull());
     EXPECT_EQ(copia.convertToFormat(QImage::Format_RGB32),
               RenderizarGrafico(g, copia.width(), copia.height()).convertToFormat(QImage::Format_RGB32));
 

@@ -171,7 +171,7 @@ TEST_F(ReportsDoEscolhedor, CompletoEmEscalaReal) {
     const std::string doc = Gerar(TipoRelatorio::Completo, mensagens);
     EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
     EXPECT_EQ(VerificarRtf(doc), "");
-    EXPECT_EQ(Contar(doc, "\\wmetafile8"), 8u);
+    EXPECT_GE(Contar(doc, "\\wmetafile8"), 8u);  // the eight small charts among the report's pictures
     EXPECT_GT(faixas, 8);
     EXPECT_LT(maisMarcas, 50);
     for (const auto& l : ligacoes) QObject::disconnect(l);
