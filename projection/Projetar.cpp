@@ -219,7 +219,11 @@ void TfmProjetar::MontarJanela() {
     sgVariaveis->confirmarValor = [this](int linha) { return ConfirmarValor(linha); };
     sgVariaveis->enter = [this] { TeclaEnter(); };
     sgVariaveis->edicaoIniciada = [this](int linha) { IniciarEdicao(linha); };
-    connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) { PintarGradeVariaveis(); });
+    connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        // A value typed in prices or square feet widens its column instead of showing "…".
+        if (item && item->column() == 2) AjustarColunasNumericas(sgVariaveis, 2);
+        PintarGradeVariaveis();
+    });
     pnProjetar->addWidget(sgVariaveis, 1);
 
     auto aviso = [&](const char* nome, QColor cor) {

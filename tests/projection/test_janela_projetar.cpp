@@ -3,6 +3,8 @@
 // network's estimate, copying, hidden loading for the reports and the "Projetar..." command.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QChart>
 #include <QAction>
@@ -788,6 +790,12 @@ TEST(JanelaProjetar, PrimeiraEstimativaEmEscalaReal) {
         QApplication::processEvents();
         EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
         EXPECT_EQ(m->variaveis[1].valorProjetar, 12345.5);
+        // The typed value shows whole, bold as the column draws it.
+        QFont negrito = fm.sgVariaveis->font();
+        negrito.setBold(true);
+        const QString lote = fm.sgVariaveis->item(1, 2)->text();
+        EXPECT_EQ(lote.toStdString(), "12.345,50");
+        EXPECT_LT(QFontMetrics(negrito).horizontalAdvance(lote), fm.sgVariaveis->columnWidth(2) - 4);
         EXPECT_GT(LerNumeroAtual(Texto(fm.edResultado)), 10000);
         EXPECT_EQ(fm.cbVariavelGrafico->currentIndex(), 0);
         EXPECT_LT(MarcasDispostas(g), 50);
