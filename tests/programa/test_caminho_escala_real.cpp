@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "AmbienteQt.h"
+#include "ApoioPrograma.h"
 #include "Capturas.h"
 #include "ModeloLucas.h"
 #include "TextoPdf.h"
@@ -100,61 +101,12 @@ private:
     bool emPasso_ = false;
 };
 
-QWidget* Foco(QWidget* janela) {
-    QWidget* f = janela->window()->focusWidget();
-    return f ? f : janela->window();
-}
-
-void Digitar(QWidget* janela, const std::string& texto) {
-    for (const QChar c : QString::fromStdString(texto)) QTest::keyClicks(Foco(janela), QString(c));
-}
-
-void Enter(QWidget* janela) {
-    QTest::keyClick(Foco(janela), Qt::Key_Return);
-    QTest::qWait(10);
-}
-
-void Clicar(QAbstractButton* b) {
-    ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void ClicarFerramenta(const char* acao) {
-    auto* barra = MainForm->findChild<QToolBar*>("ToolBar2");
-    ASSERT_TRUE(barra);
-    auto* botao = qobject_cast<QAbstractButton*>(barra->widgetForAction(MainForm->Acao(acao)));
-    ASSERT_TRUE(botao) << acao;
-    Clicar(botao);
-}
-
 // Cells of the import grid marked as the mouse marks them (grid positions from 1).
 void Marcar(TfmImportarExcel& d, int topo, int esquerda, int base, int direita) {
     auto* m = d.sgConteudo->model();
     d.sgConteudo->selectionModel()->select(QItemSelection(m->index(topo - 1, esquerda - 1), m->index(base - 1, direita - 1)),
                                            QItemSelectionModel::ClearAndSelect);
 }
-
-int LinhaDaVariavel(const TfmCalc& c, const std::string& nome) {
-    for (int r = 0; r < c.varsValueListEditor->rowCount(); ++r)
-        if (c.varsValueListEditor->item(r, 0)->text().toStdString() == nome) return r;
-    return -1;
-}
-
-struct Programa {
-    Programa() {
-        AplicacaoTeste();
-        InstalarPrograma();
-        MainForm->primeiroResize = false;
-        MainForm->resize(1200, 760);
-        MainForm->show();
-        QTest::qWait(50);
-    }
-    ~Programa() {
-        DestruirJanelasAplicacao();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-};
 
 // The sales of the fixture as a workbook: "Endereço" in column A ("Venda N"), then price first
 // (the user makes it the dependent) and the independents of the Lucas model.
