@@ -287,6 +287,17 @@ TEST(CaminhoEscalaReal, DaPlanilhaAosRelatorios) {
             EXPECT_DOUBLE_EQ(p.GetValorArbitrado(), Numero(p.edValorArbitrado));
             EXPECT_LT(Numero(p.edMinimoArbitrado), e);
             EXPECT_GT(Numero(p.edMaximoArbitrado), Numero(p.edValorArbitrado));
+            // Then the value itself typed, with a decimal comma, finer than the slider's
+            // hundredths of a percent; Tab leaves the field. The reports print it as typed.
+            const double valor = std::floor((e + Numero(p.edMaximoArbitrado)) / 2) + 0.5;
+            arbitrado = FormatarGeral(valor);
+            p.edValorArbitrado->setFocus();
+            p.edValorArbitrado->selectAll();
+            Digitar(&d, arbitrado);
+            QTest::keyClick(Foco(&d), Qt::Key_Tab);
+            EXPECT_EQ(mensagens.Textos(), std::vector<std::string>{});
+            EXPECT_EQ(p.edValorArbitrado->text().toStdString(), arbitrado);
+            EXPECT_DOUBLE_EQ(p.GetValorArbitrado(), valor);
 
             Capturar(d, "projetar-escala-real.png");
             QTest::keyClick(Foco(&d), Qt::Key_Escape);
