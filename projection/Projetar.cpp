@@ -1192,7 +1192,12 @@ void TfmProjetar::CalcularResultados() {
     // The arbitrage field stands on the estimate as shown.
     const double e = LerNumeroAtual(S(edResultado->text()));
     const CampoArbitrio campo = CalcularCampoArbitrio(e, tbPercentualArbitrio->value());
-    valorArbitrado = campo.arbitrado;
+    const bool digitado = e == estimativaDoDigitado_ && valorArbitrado >= campo.minimo && valorArbitrado <= campo.maximo &&
+                          PosicaoDoValorArbitrado(valorArbitrado, e) == tbPercentualArbitrio->value();
+    if (!digitado) {
+        valorArbitrado = campo.arbitrado;
+        estimativaDoDigitado_ = std::numeric_limits<double>::quiet_NaN();
+    }
     minimoArbitrado = campo.minimo;
     maximoArbitrado = campo.maximo;
     edValorArbitrado->setText(Q(FormatarGeral(valorArbitrado)));
@@ -1265,6 +1270,7 @@ void TfmProjetar::tbPercentualArbitrioChange() {
         return;
     }
     valorArbitrado = e * (tbPercentualArbitrio->value() * 0.0001 + 1);
+    estimativaDoDigitado_ = std::numeric_limits<double>::quiet_NaN();
     edValorArbitrado->setText(Q(FormatarGeral(valorArbitrado)));
     AtualizarArbitrio();
     AvaliacaoIntervalar();
@@ -1293,6 +1299,7 @@ void TfmProjetar::edValorArbitradoExit() {
         return;
     }
     valorArbitrado = v;
+    estimativaDoDigitado_ = e;
     edValorArbitrado->setText(Q(FormatarGeral(v)));
     mudandoPosicao_ = true;
     tbPercentualArbitrio->setValue(PosicaoDoValorArbitrado(v, e));

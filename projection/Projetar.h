@@ -6,6 +6,8 @@
 // The reports load it hidden (CarregarModelo(m, false)) and read its members, getters,
 // texts and charts.
 #include <QDialog>
+
+#include <limits>
 #include <QList>
 #include <QPointF>
 #include <QTableWidget>
@@ -281,6 +283,10 @@ private:
     // The search's table over the sample; one per load (the sample cannot change meanwhile).
     std::unique_ptr<BuscaMenorIntervalo> busca_;
     bool mudandoPosicao_ = false;
+    // The estimate under which the user typed the arbitrated value (NaN: none typed); the
+    // value stays as typed while the estimate does, since the slider keeps only hundredths
+    // of a percent.
+    double estimativaDoDigitado_ = std::numeric_limits<double>::quiet_NaN();
     int linhaEdicao_ = -1;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ApoioRelatorios.h"
+#include "TextoPdf.h"
 #include "model/Modelo.h"
 #include "reports/engine/ImagensRtf.h"
 #include "reports/engine/TextoRtf.h"
@@ -24,27 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Existe(const char* programa) {
-    return std::system(("command -v " + std::string(programa) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Texto(const fs::path& pdf) {
-    const fs::path txt = fs::path(pdf).replace_extension(".txt");
-    const std::string comando = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
-    EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
-    return LerArquivo(txt);
-}
-
-// Without white space, so that lines wrapped inside narrow cells compare whole.
-std::string Compacto(const std::string& t) {
-    std::string s;
-    for (char c : t)
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\f') s += c;
-    return s;
-}
-
 TEST(LibreOffice, DocumentosConvertidosMostramOsTextosLiterais) {
-    if (!Existe("soffice") || !Existe("pdftotext"))
+    if (!ProgramaInstalado("soffice") || !ProgramaInstalado("pdftotext"))
         GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
     AplicacaoTeste();
     const fs::path pasta = PastaNova("libreoffice");
@@ -90,24 +72,22 @@ TEST(LibreOffice, DocumentosConvertidosMostramOsTextosLiterais) {
     janela.EscreverItem("Item");
     GravarArquivo(pasta / "janela.rtf", ParaQuebrasCrLf(DocumentoParaRtf(*janela.reRelatorio->document())));
 
-    const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
-                                (pasta / "perfil").string() +
-                                " --headless --convert-to pdf dados.rtf completo.rtf janela.rtf >saida.log 2>&1";
-    ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
+    std::string log;
+    ASSERT_TRUE(ConverterComLibreOffice(pasta, "pdf", "dados.rtf completo.rtf janela.rtf", log)) << log;
     for (const char* nome : {"dados.pdf", "completo.pdf", "janela.pdf"}) {
         ASSERT_TRUE(fs::exists(pasta / nome)) << nome;
         EXPECT_EQ(LerArquivo(pasta / nome).rfind("%PDF", 0), 0u);
     }
-    const std::string textoDados = Compacto(Texto(pasta / "dados.pdf"));
+    const std::string textoDados = Compacto(TextoPdf(pasta / "dados.pdf"));
     EXPECT_NE(textoDados.find(Compacto("Título " + literal)), std::string::npos) << textoDados;
     EXPECT_NE(textoDados.find(Compacto("Rua " + literal)), std::string::npos) << textoDados;
     EXPECT_NE(textoDados.find("1.234,50"), std::string::npos) << textoDados;
-    const std::string textoCompleto = Compacto(Texto(pasta / "completo.pdf"));
+    const std::string textoCompleto = Compacto(TextoPdf(pasta / "completo.pdf"));
     EXPECT_NE(textoCompleto.find(Compacto("Modelo " + literal)), std::string::npos) << textoCompleto;
     EXPECT_NE(textoCompleto.find(Compacto("Membro " + literal)), std::string::npos);
     EXPECT_NE(textoCompleto.find(Compacto("Variação (escala transformada)")), std::string::npos);
-    EXPECT_NE(Compacto(Texto(pasta / "dados.pdf")).find(Compacto("Rua " + literal + " 😀")), std::string::npos);
-    EXPECT_NE(Compacto(Texto(pasta / "janela.pdf")).find(Compacto("Janela " + literal)), std::string::npos);
+    EXPECT_NE(Compacto(TextoPdf(pasta / "dados.pdf")).find(Compacto("Rua " + literal + " 😀")), std::string::npos);
+    EXPECT_NE(Compacto(TextoPdf(pasta / "janela.pdf")).find(Compacto("Janela " + literal)), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "NumeroCsv.h"
 #include "ApoioRelatorios.h"
+#include "TextoPdf.h"
 #include "ApoioRelatoriosEquacao.h"
 #include "reports/engine/TextoRtf.h"
 #include "app/FontesJanelas.h"
@@ -26,26 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Existe(const char* programa) {
-    return std::system(("command -v " + std::string(programa) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 void Converter(const fs::path& pasta, const std::string& formato, const std::string& arquivos) {
-    // The CSV it writes takes its decimal point from the locale: the C one, to read it back.
-    const std::string comando = "cd '" + pasta.string() + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" +
-                                (pasta / "perfil").string() + " --headless --convert-to " + formato + " " + arquivos +
-                                " >saida.log 2>&1";
-    ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
-}
-
-std::string TextoPdf(const fs::path& pdf) {
-    const fs::path txt = fs::path(pdf).replace_extension(".txt");
-    EXPECT_EQ(std::system(("pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
-    return LerArquivo(txt);
+    std::string log;
+    ASSERT_TRUE(ConverterComLibreOffice(pasta, formato, arquivos, log)) << log;
 }
 
 TEST(LibreOfficeEquacao, RelatoriosEPlanilhasAbertos) {
-    if (!Existe("soffice") || !Existe("pdftotext"))
+    if (!ProgramaInstalado("soffice") || !ProgramaInstalado("pdftotext"))
         GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
     AplicacaoTeste();
     const fs::path pasta = PastaNova("libreoffice_equacao");
