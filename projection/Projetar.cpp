@@ -219,11 +219,7 @@ void TfmProjetar::MontarJanela() {
     sgVariaveis->confirmarValor = [this](int linha) { return ConfirmarValor(linha); };
     sgVariaveis->enter = [this] { TeclaEnter(); };
     sgVariaveis->edicaoIniciada = [this](int linha) { IniciarEdicao(linha); };
-    connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        // A value typed in prices or square feet widens its column instead of showing "…".
-        if (item && item->column() == 2) AjustarColunasNumericas(sgVariaveis, 2);
-        PintarGradeVariaveis();
-    });
+    connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) { PintarGradeVariaveis(); });
     pnProjetar->addWidget(sgVariaveis, 1);
 
     auto aviso = [&](const char* nome, QColor cor) {
@@ -624,6 +620,8 @@ void TfmProjetar::DefinirCelula(QTableWidget* grade, int linha, int coluna, cons
         grade->setItem(linha, coluna, item);
     }
     item->setText(Q(texto));
+    // A value in prices or square feet, typed or estimated, widens its column instead of showing "…".
+    if (grade == sgVariaveis && coluna == 2) AjustarColunasNumericas(sgVariaveis, 2);
 }
 
 std::string TfmProjetar::NomeVariavelLinha(int linha) const { return TextoCelula(sgVariaveis, linha, 0); }

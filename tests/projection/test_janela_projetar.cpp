@@ -796,6 +796,10 @@ TEST(JanelaProjetar, PrimeiraEstimativaEmEscalaReal) {
         const QString lote = fm.sgVariaveis->item(1, 2)->text();
         EXPECT_EQ(lote.toStdString(), "12.345,50");
         EXPECT_LT(QFontMetrics(negrito).horizontalAdvance(lote), fm.sgVariaveis->columnWidth(2) - 4);
+        // So does the estimate in the dependent's row.
+        const QString preco = fm.sgVariaveis->item(fm.sgVariaveis->rowCount() - 1, 2)->text();
+        EXPECT_EQ(preco, fm.edResultado->text());
+        EXPECT_LT(QFontMetrics(negrito).horizontalAdvance(preco), fm.sgVariaveis->columnWidth(2) - 4);
         EXPECT_GT(LerNumeroAtual(Texto(fm.edResultado)), 10000);
         EXPECT_EQ(fm.cbVariavelGrafico->currentIndex(), 0);
         EXPECT_LT(MarcasDispostas(g), 50);
