@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -67,8 +66,7 @@ public:
         Verificar(worksheet_write_number(planilha_, static_cast<lxw_row_t>(linha - 1),
                                          static_cast<lxw_col_t>(coluna - 1), valor, nullptr));
         // As the sheet's general format shows it: at most ten significant digits.
-        char texto[32];
-        Medir(coluna, static_cast<size_t>(std::max(0, std::snprintf(texto, sizeof texto, "%.10g", valor))));
+        Medir(coluna, TextoGeral(valor, 10).size());
     }
     // The rows above the first `linhas` stay in view while the rest scrolls.
     void FixarLinhas(int linhas) { worksheet_freeze_panes(planilha_, static_cast<lxw_row_t>(linhas), 0); }

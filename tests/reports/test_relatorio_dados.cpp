@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -54,13 +55,20 @@ std::vector<std::string> Numeros(const std::string& tabela) {
     return n;
 }
 
+// A whole number of the RTF text, whatever the locale.
+int InteiroRtf(const std::string& texto) {
+    int v = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    return v;
+}
+
 // The right edges of the first row of a table.
 std::vector<int> Bordas(const std::string& tabela) {
     std::vector<int> b;
     const std::string linha = tabela.substr(0, tabela.find("\\row"));
     const std::regex borda("\\\\cellx(-?[0-9]+)");
     for (auto it = std::sregex_iterator(linha.begin(), linha.end(), borda); it != std::sregex_iterator(); ++it)
-        b.push_back(std::stoi((*it)[1]));
+        b.push_back(InteiroRtf((*it)[1]));
     return b;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 
 #include "ApoioRelatorios.h"
 #include "ApoioRelatoriosEquacao.h"
+#include "NumeroCsv.h"
 #include "model/GravacaoAtomica.h"
 #include "model/Modelo.h"
 #include "platform/planilha/LeitorPlanilha.h"
@@ -85,6 +87,13 @@ TEST(RelatorioExcel, NomeProposto) {
 // The sheet as the spreadsheet lays it out: every column from the first to `ultima` as wide
 // as its title and its widest value (in characters, with room to spare), and the two title
 // rows frozen above the data.
+// A whole number of the sheet's XML, whatever the locale.
+int InteiroXml(const std::string& texto) {
+    int v = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    return v;
+}
+
 void VerificarLarguras(const fs::path& arquivo, const TModelo& m, int ultima) {
     const fs::path xml = PastaNova("excel_folha") / "sheet1.xml";
     ASSERT_EQ(std::system(("unzip -p '" + arquivo.string() + "' xl/worksheets/sheet1.xml > '" + xml.string() + "'").c_str()), 0);
@@ -94,7 +103,7 @@ void VerificarLarguras(const fs::path& arquivo, const TModelo& m, int ultima) {
     std::map<int, double> larguras;
     static const std::regex coluna(R"re(<col min="([0-9]+)" max="([0-9]+)" width="([0-9.]+)")re");
     for (std::sregex_iterator it(folha.begin(), folha.end(), coluna), fim; it != fim; ++it)
-        for (int c = std::stoi((*it)[1]); c <= std::stoi((*it)[2]); ++c) larguras[c] = std::stod((*it)[3]);
+        for (int c = InteiroXml((*it)[1]); c <= InteiroXml((*it)[2]); ++c) larguras[c] = NumeroCsv((*it)[3]);
     for (int c = 1; c <= ultima; ++c) EXPECT_TRUE(larguras.count(c)) << "coluna " << c;
     size_t endereco = std::string("Endereço").size() - 1;
     for (const Dado& d : m.dados) endereco = std::max(endereco, d.endereco.size());
