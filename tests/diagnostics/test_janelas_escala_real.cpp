@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QBarCategoryAxis>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@
 #include "diagnostics/DurbinWatson.h"
 #include "diagnostics/GraficosVariaveis.h"
 #include "diagnostics/IsolarVariavel.h"
+#include "diagnostics/Residuos.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
@@ -100,11 +102,45 @@ TEST_F(EscalaReal, GraficosDeVariaveisTrocandoOEixoX) {
         ConferirMarcas(w.cGrafico->chart(), "x " + std::to_string(x));
     }
     Capturar(w, "graficos-variaveis-lotsize.png");
+    // "Dados" unticked: the chart takes the room of the grid, its ticks as they were.
+    w.chkDados->click();
+    ConferirMarcas(w.cGrafico->chart(), "sem dados");
+    Capturar(w, "graficos-variaveis-sem-dados.png");
+    w.chkDados->click();
     // The vertical axis as well: from price to the dummy and back.
     for (int y : {S1994, Price, Lotsize, S1994}) {
         w.cbEixoY->setCurrentIndex(y);
         ConferirMarcas(w.cGrafico->chart(), "y " + std::to_string(y));
     }
+}
+
+// The residual window on the dearest sales: its chart following the variable from the dummy to
+// price and back, every number of its grid and of Cook's column drawn whole.
+TEST_F(EscalaReal, ResiduosTrocandoAVariavel) {
+    auto m = lucas::Calculado();
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    Mostrar(w);
+    for (int v : {S1994, Price, Lotsize, S1994, Price})
+        if (v < w.cbVariavel->count()) {
+            w.cbVariavel->setCurrentIndex(v);
+            ConferirMarcas(w.cVariavel->chart(), "variável " + std::to_string(v));
+        }
+    respostas.Planejar(RespostaMensagem::Sim);  // more than 100 data
+    w.btnCookClick();
+    QApplication::processEvents();
+    const QAbstractItemModel* g = w.sgResiduos->model();
+    for (int c = 1; c < g->columnCount(); ++c) {
+        if (w.sgResiduos->isColumnHidden(c)) continue;
+        for (int r = 0; r < 30; ++r) {
+            const QModelIndex i = g->index(r, c);
+            const QVariant fonte = i.data(Qt::FontRole);
+            const QFontMetrics medida(fonte.isValid() ? fonte.value<QFont>() : w.sgResiduos->font());
+            const QString t = i.data().toString();
+            EXPECT_LE(medida.horizontalAdvance(t) + 6, w.sgResiduos->columnWidth(c)) << t.toStdString();
+        }
+    }
+    Capturar(w, "residuos-cook.png");
 }
 
 TEST_F(EscalaReal, VariavelIsoladaTrocandoAVariavel) {
