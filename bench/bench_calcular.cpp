@@ -5,6 +5,9 @@
 // it (--benchmark_filter=Calcular/50000), or measure the heap with
 //   heaptrack build/release/bin/bench_calcular --benchmark_filter=Calcular/50000
 // and set it beside R's lm on the same data (bench/lm_memoria.R).
+// The Durbin-Watson bounds beyond the table are remembered per (rows, regressors) in the
+// process; so that every iteration pays for them as a first "Calcular" does, each leaves one
+// more of the last rows out for the next (546, 545, ... and 50 000, 49 999, ...).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -20,11 +23,19 @@ namespace {
 
 void Calcular(benchmark::State& estado) {
     auto m = modelos_busca::CasasSintetico(static_cast<int>(estado.range(0)));
+    size_t considerados = m->dados.size();
     for (auto _ : estado) {
         TModuloCalculo motor(m.get(), false, false);
         ListaEquacoes lista;
         motor.CalcularEquacoes(1, 100, 0, true, lista, modelos_busca::Todos, false, false);
         benchmark::DoNotOptimize(lista.data());
+        estado.PauseTiming();
+        if (considerados < 2 * m->dados.size() / 3) {
+            estado.SkipWithError("too many iterations: the rows left out would change the model");
+            break;
+        }
+        m->dados[--considerados].considerado = false;
+        estado.ResumeTiming();
     }
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
