@@ -7,11 +7,13 @@
 // and set it beside R's lm on the same data (bench/lm_memoria.R).
 // The Durbin-Watson bounds beyond the table are remembered per (rows, regressors) in the
 // process; so that every iteration pays for them as a first "Calcular" does, each leaves one
-// more of the last rows out for the next (546, 545, ... and 50 000, 49 999, ...).
+// more of the last rows out for the next, repetitions included (546, 545, ... and
+// 50 000, 49 999, ...).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <map>
 #include <memory>
 
 #include "engine/ModeloCalculo.h"
@@ -23,7 +25,11 @@ namespace {
 
 void Calcular(benchmark::State& estado) {
     auto m = modelos_busca::CasasSintetico(static_cast<int>(estado.range(0)));
-    size_t considerados = m->dados.size();
+    // Rows left out so far at this size, over the repetitions too.
+    static std::map<size_t, size_t> deixadas;
+    size_t& fora = deixadas[m->dados.size()];
+    size_t considerados = m->dados.size() - fora;
+    for (size_t r = considerados; r < m->dados.size(); ++r) m->dados[r].considerado = false;
     for (auto _ : estado) {
         TModuloCalculo motor(m.get(), false, false);
         ListaEquacoes lista;
@@ -35,6 +41,7 @@ void Calcular(benchmark::State& estado) {
             break;
         }
         m->dados[--considerados].considerado = false;
+        ++fora;
         estado.ResumeTiming();
     }
     rusage uso{};
