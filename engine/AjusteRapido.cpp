@@ -281,15 +281,7 @@ constexpr int MaxVariaveisFaixas = 24;
 
 }  // namespace
 
-InstrucoesFaixas MelhoresInstrucoesFaixas() {
-    if (__builtin_cpu_supports("avx512f")) return InstrucoesFaixas::Avx512;
-    if (__builtin_cpu_supports("avx2")) return InstrucoesFaixas::Avx2;
-    return InstrucoesFaixas::Base;
-}
-
 namespace {
-
-std::atomic<InstrucoesFaixas> instrucoesEmUso{MelhoresInstrucoesFaixas()};
 
 // The lane kernel for k variables (2 .. MaxVariaveisFaixas) with the instructions in use.
 FuncaoFaixas KernelFaixas(int k) {
@@ -297,7 +289,7 @@ FuncaoFaixas KernelFaixas(int k) {
     static const auto avx2 = TabelaFaixas(InstrucoesFaixas::Avx2, std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
     static const auto base = TabelaFaixas(InstrucoesFaixas::Base, std::make_integer_sequence<int, MaxVariaveisFaixas - 1>{});
     if (k < 2 || k > MaxVariaveisFaixas) return nullptr;
-    switch (instrucoesEmUso.load(std::memory_order_relaxed)) {
+    switch (InstrucoesFaixasEmUso()) {
     case InstrucoesFaixas::Avx512: return avx512[k - 2];
     case InstrucoesFaixas::Avx2: return avx2[k - 2];
     default: return base[k - 2];
@@ -305,14 +297,6 @@ FuncaoFaixas KernelFaixas(int k) {
 }
 
 }  // namespace
-
-InstrucoesFaixas InstrucoesFaixasEmUso() { return instrucoesEmUso.load(std::memory_order_relaxed); }
-
-bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes) {
-    if (static_cast<int>(instrucoes) > static_cast<int>(MelhoresInstrucoesFaixas())) return false;
-    instrucoesEmUso = instrucoes;
-    return true;
-}
 
 AjustadorRapido::AjustadorRapido(const TabelaAjusteRapido& tabela)
     : t_(tabela), w_(static_cast<size_t>(tabela.k) * tabela.k),

@@ -8,19 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "engine/InstrucoesFaixas.h"
 #include "platform/core/ErroMatematico.h"
 #include "platform/core/MemoriaGrande.h"
 
 class TModuloCalculo;
 
-// The instructions the lane fits are built with; the best the processor has is used.
-enum class InstrucoesFaixas { Base, Avx2, Avx512 };
-InstrucoesFaixas MelhoresInstrucoesFaixas();
-// Chooses other (lesser) instructions, as the tests do to check every form; false when the
-// processor lacks them.
-bool UsarInstrucoesFaixas(InstrucoesFaixas instrucoes);
-// The instructions in use.
-InstrucoesFaixas InstrucoesFaixasEmUso();
 
 class TabelaAjusteRapido {
 public:
