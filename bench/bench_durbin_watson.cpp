@@ -5,9 +5,11 @@
 //   Limites     as the engine asks for them (side by side), without the memory of earlier
 //               calls: every iteration, and every repetition, takes a different n. The first
 //               iteration at 20 000 and 50 000 observations with 11 regressors also checks
-//               the six bounds against those of the first implementation, bit for bit.
+//               the six bounds against those of the first implementation, to within the
+//               bound the lanes' sums can move them (engine/DistribuicaoDurbinWatson.cpp).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -37,6 +39,12 @@ const std::map<std::pair<int, int>, std::array<double, 6>> kConferidos = {
       0x1.fac93ed0061c6p+0}},
 };
 
+bool MesmosLimites(const Limites& r, const std::array<double, 6>& conferido) {
+    for (int v = 0; v < 6; ++v)
+        if (!(std::fabs((v < 3 ? r.dL[v] : r.dU[v - 3]) - conferido[v]) <= 1.6e-10)) return false;
+    return true;
+}
+
 void BM_Limites(benchmark::State& state) {
     const std::pair<int, int> chave{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     static std::map<std::pair<int, int>, int> proximo;
@@ -46,7 +54,7 @@ void BM_Limites(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
         const auto conferido = kConferidos.find({n, chave.second});
         if (conferido != kConferidos.end() &&
-            std::array<double, 6>{r.dL[0], r.dL[1], r.dL[2], r.dU[0], r.dU[1], r.dU[2]} != conferido->second) {
+            !MesmosLimites(r, conferido->second)) {
             state.SkipWithError("the bounds differ from those of the first implementation");
             break;
         }

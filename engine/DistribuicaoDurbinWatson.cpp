@@ -13,10 +13,13 @@
 #include <boost/math/quadrature/exp_sinh.hpp>
 #include <boost/math/tools/roots.hpp>
 
+#include "engine/InstrucoesFaixas.h"
+
 namespace DistribuicaoDurbinWatson {
 
 namespace {
 constexpr double kPi = 3.141592653589793238462643383279502884;
+constexpr double kLn2 = 0.693147180559945309417232121458176568;
 
 // exp(x) is +inf for every x above ln(DBL_MAX) = 709.78...: once the running sum of the
 // log1p terms passes four times a value above that, exp(0.25 logRho) is +inf whatever
@@ -68,10 +71,7 @@ namespace {
 }
 
 // One point of the quadrature: the integrand of Imhof's formula at u, a(i) = l(i) - c.
-double Integrando(const std::vector<double>& termos, double u) {
-    // The vector's own fields would be read again after every call of the library.
-    const double* const a = termos.data();
-    const size_t m = termos.size();
+double Integrando(const double* a, size_t m, double u) {
     double theta = 0.0, logRho = 0.0;
     // With l ascending (as Autovalores gives it) the small terms y = a u form one stretch.
     size_t i = 0;
@@ -94,14 +94,214 @@ double Integrando(const std::vector<double>& termos, double u) {
     return std::sin(0.5 * theta) / (u * std::exp(0.25 * logRho));
 }
 
+// ---------------------------------------------------------------------------------------
+// The sums as a product, in lanes. For many eigenvalues the two sums are most of the bounds'
+// time: an atan and a log1p per term per point. They are the angle and the log of the squared
+// modulus of one complex product,
+//   theta = sum atan y(i) = arg prod (1 + i y(i)),   logRho = sum log1p y(i)^2 = log |prod|^2,
+// and a factor costs two multiplications and two additions. Eight lanes each multiply the
+// factors of every eighth term (lane j those of a(8b + j)); each counts the turns its product
+// makes (a factor turns it by less than a right angle, so a turn is the imaginary part
+// changing sign left of the origin) and keeps its power of two apart, taking it out exactly
+// every sixteen factors. A lane's angle is then atan2 + 2 pi turns, its log |.|^2 that of its
+// part in [1, 8) plus 2 ln 2 times its powers, and the sums are the lanes' in one order. Only
+// additions, multiplications and selections, without fused multiply-adds (the engine is
+// built with -ffp-contract=off), so the AVX-512, AVX2 and SSE2 forms give the same bits.
+// Points where every term is below 2^-27 (the sums are then two additions a term) and points
+// where a factor could pass 2^16 (zeros after a few terms) keep the sequential route, and so
+// do lists of fewer than kTermosFaixas eigenvalues: the table's bounds, and all others of
+// fewer than a thousand eigenvalues, are the same doubles as before.
+//
+// How far the lanes can move the bounds. At a point u both routes see the same y(i) = a(i) u;
+// write A = sum |atan y(i)| <= S1 u (S1 = sum |a(i)|), L = logRho and u0 = 2^-53.
+//  - The sequential route: each atan and log1p within 1 ulp (glibc's table), summed in order,
+//    so |theta_C - theta| <= (2u0 + g) A and |logRho_C - L| <= (2u0 + g) L, g = (m - 1) u0 /
+//    (1 - (m - 1) u0), theta and L the exact sums.
+//  - A lane's factor: r = re - im y and i = im + re y, each rounded twice, differ from the
+//    exact product by at most u0 |P'| + u0 (1 + u0) |P| |y| <= (2u0 + u0^2) |P'|, so each factor
+//    turns the product by at most 2.0001 u0 more or less than atan y and changes log |P|^2 by at
+//    most 4.0003 u0 more than log1p y^2. Padding factors (y = 0) and the powers of two taken
+//    out are exact (a part below 2^-1022 may lose bits worth 2^-1074 of a modulus >= 1/2).
+//    Over the m factors of all lanes, with atan2, log, 2 pi turns (|turns| <= m / 32),
+//    2 ln 2 powers and the eight-lane sums: |theta_F - theta| <= (2.1 m + 16) u0 + 2^-49 A,
+//    |logRho_F - L| <= (4.2 m + 16) u0 + 2^-49 L.
+//  So d theta <= (2.1 m + 16) u0 + (g + 2^-48) A and d logRho <= (4.2 m + 16) u0 + (g + 2^-48) L.
+// The integrand f = sin(theta/2) e^(-L/4) / u moves by at most (d theta / 2 + d logRho / 4)
+// e^(-L/4) / u (1 + 2^-40) plus the roundings of sin, exp and the last operations in each route
+// (2^-49 |f|). In the quadrature's sum at one level, sum w(j) f(u(j)), only points with
+// u >= 2^-27 / max|a| >= 2^-29 differ; exp_sinh's points are u = exp(pi/2 sinh t) with weights
+// w = h pi/2 cosh(t) u, so sum w / u over u in [2^-29, 1] is at most 29 ln 2 + 1 < 22, and
+// past 1 e^(-L/4) makes the rest negligible. With sum w e^(-L/4) ~ int e^(-L/4) du <=
+// sqrt(pi / S2) (S2 = sum a(i)^2, L >= S2 u^2 - ...) and sum w L e^(-L/4) / (4u) ~ 1/2:
+//   d integral <= 22 (2.1 m + 16) u0 + (g + 2^-48) (S1 / 2 sqrt(pi / S2) + 1/2) + 2^-49 L1.
+// At 50 000 observations (m ~ 5e4, S1 ~ 6.4e4, S2 ~ 1e5, L1 < 2): 2.6e-10 + 1.0e-9 < 1.3e-9.
+// An adaptive quadrature may stop at another level for a perturbed integrand: exp_sinh
+// stops when two levels differ by at most 1e-11 L1, and past that its levels converge
+// double-exponentially for this smooth integrand, so a level apart adds at most 1e-11 L1
+// (2e-11); past u = 100, where a level may end early on negligible terms, both integrands are
+// exactly 0 (logRho > 2840 there with a thousand terms or more). So the distribution,
+// 1/2 - integral / pi, moves by dP < 4.3e-10.
+// A quantile c (P(c) = alfa) moves by at most dP over the density p near it plus the root
+// finder's width: toms748 stops with a bracket of at most 2^-39 c (eps_tolerance(40)) holding
+// a sign change of its route's P - alfa and returns its middle. At 50 000 observations the
+// bounding variables' standard deviation is ~ 2 / sqrt(m) = 0.009 and p > 2.9 at their 1 %
+// to 5 % quantiles, so the bounds move by at most 4.3e-10 / 2.9 + 2^-38 2 < 1.6e-10; the bound
+// grows about as m (1.6e-10 m / 50 000). The program compares Durbin-Watson values with
+// these bounds and shows the values with two decimals: 1.6e-10 is seven orders of
+// magnitude under the last decimal shown. The tests hold the pinned bounds to it
+// (DurbinWatsonLimitesExatosBitABit), and every form of the lanes to the same bits.
+constexpr size_t kTermosFaixas = 1000;
+
+// The lanes, V of W doubles each (8, 4 or 2: whatever the instructions hold in one
+// register) with their integer twins I; eight terms are 8 / W of them.
+template <int W>
+struct TiposFaixas;
+#define KV_TIPOS_FAIXAS(W)                                                    \
+    template <>                                                               \
+    struct TiposFaixas<W> {                                                   \
+        using V = double __attribute__((vector_size(8 * W)));                 \
+        using I = long long __attribute__((vector_size(8 * W)));              \
+        using U = unsigned long long __attribute__((vector_size(8 * W)));     \
+    };
+KV_TIPOS_FAIXAS(2)
+KV_TIPOS_FAIXAS(4)
+KV_TIPOS_FAIXAS(8)
+#undef KV_TIPOS_FAIXAS
+
+template <int W>
+struct Faixas {
+    // (Declared apart: GCC drops vector_size from a type that depends on W.)
+    using V = typename TiposFaixas<W>::V;
+    using I = typename TiposFaixas<W>::I;
+    using U = typename TiposFaixas<W>::U;
+    static_assert(sizeof(V) == 8 * W);
+    [[gnu::always_inline]] static V Todas(double v) { return V{} + v; }
+    [[gnu::always_inline]] static I Todos(long long v) { return I{} + v; }
+    template <class A, class B>
+    [[gnu::always_inline]] static A Bits(B b) {
+        A a;
+        __builtin_memcpy(&a, &b, sizeof a);
+        return a;
+    }
+
+    static constexpr int N = 8 / W;  // registers per eight lanes
+
+    // The integrand at u over `blocos` blocks of eight terms a(i) (see Distribuicao), lane j
+    // of the eight taking the terms 8b + j: each lane multiplies out its factors 1 + i y,
+    // y = a(i) u, keeping the product's power of two apart and counting its turns.
+    [[gnu::always_inline]] static double Integrando(const double* a, size_t blocos, double u) {
+        V re[N], im[N], voltas[N], expoente[N];
+        I cima[N];
+        for (int q = 0; q < N; ++q) {
+            re[q] = Todas(1.0);
+            im[q] = voltas[q] = expoente[q] = Todas(0.0);
+            cima[q] = Todos(-1);
+        }
+        for (size_t b = 0; b < blocos; ++b) {
+#pragma GCC unroll 4
+            for (int q = 0; q < N; ++q) {
+                V ab;
+                __builtin_memcpy(&ab, a + 8 * b + W * q, sizeof ab);
+                const V y = ab * u;
+                const V r = re[q] - im[q] * y;
+                const V i = im[q] + re[q] * y;
+                // A factor turns the product by less than a right angle, so it crosses the
+                // negative real axis exactly when the imaginary part changes sign on the left.
+                const I c = i >= 0.0;
+                const I cruzou = (r < 0.0) & (cima[q] ^ c);
+                voltas[q] = cruzou ? voltas[q] + (cima[q] ? Todas(1.0) : Todas(-1.0)) : voltas[q];
+                cima[q] = c;
+                re[q] = r;
+                im[q] = i;
+            }
+            if (b % 16 == 15 || b + 1 == blocos) {
+                // The larger part's power of two taken out exactly: it becomes [1, 2).
+#pragma GCC unroll 4
+                for (int q = 0; q < N; ++q) {
+                    const V maior = re[q] < 0.0 ? -re[q] : re[q];
+                    const V outro = im[q] < 0.0 ? -im[q] : im[q];
+                    const I e = Bits<I>(Bits<U>(maior < outro ? outro : maior) >> 52);
+                    const V escala = Bits<V>((Todos(2046) - e) << 52);
+                    re[q] *= escala;
+                    im[q] *= escala;
+                    expoente[q] += Bits<V>(e + Todos(0x4330000000000000LL)) - (0x1p52 + 1023.0);
+                }
+                // The exact products only grow, so logRho ends above 2 ln 2 (sum of the powers)
+                // less the lanes' roundings (a power may fall by one, its part then near 2):
+                // past 2060 powers it ends above kLogRhoInfinito, and the point is a zero.
+                if (b % 64 == 63 && Reduzir(expoente) > 2060.0) return 0.0;
+            }
+        }
+        double theta[8], logRho[8], r[8], i[8], v[8], e[8];
+        __builtin_memcpy(r, re, sizeof r);
+        __builtin_memcpy(i, im, sizeof i);
+        __builtin_memcpy(v, voltas, sizeof v);
+        __builtin_memcpy(e, expoente, sizeof e);
+        for (int j = 0; j < 8; ++j) {
+            theta[j] = std::atan2(i[j] + 0.0, r[j]) + v[j] * (2.0 * kPi);
+            logRho[j] = std::log(r[j] * r[j] + i[j] * i[j]) + e[j] * (2.0 * kLn2);
+        }
+        return std::sin(0.5 * Reduzir(theta)) / (u * std::exp(0.25 * Reduzir(logRho)));
+    }
+
+    // The eight lanes' sum, in one order whatever W.
+    [[gnu::always_inline]] static double Reduzir(const V (&v)[N]) {
+        double x[8];
+        __builtin_memcpy(x, v, sizeof x);
+        return Reduzir(x);
+    }
+    [[gnu::always_inline]] static double Reduzir(const double (&x)[8]) {
+        return ((x[0] + x[1]) + (x[2] + x[3])) + ((x[4] + x[5]) + (x[6] + x[7]));
+    }
+};
+
+__attribute__((target("avx512f"))) double IntegrandoAvx512(const double* a, size_t blocos, double u) {
+    return Faixas<8>::Integrando(a, blocos, u);
+}
+__attribute__((target("avx2"))) double IntegrandoAvx2(const double* a, size_t blocos, double u) {
+    return Faixas<4>::Integrando(a, blocos, u);
+}
+double IntegrandoBase(const double* a, size_t blocos, double u) { return Faixas<2>::Integrando(a, blocos, u); }
+
+using IntegrandoEmFaixas = double (*)(const double*, size_t, double);
+IntegrandoEmFaixas IntegrandoComInstrucoes(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &IntegrandoAvx512;
+    case InstrucoesFaixas::Avx2: return &IntegrandoAvx2;
+    default: return &IntegrandoBase;
+    }
+}
 }  // namespace
 
 double Distribuicao(const std::vector<double>& l, double c) {
-    std::vector<double> a(l.size());
-    for (size_t i = 0; i < l.size(); ++i) a[i] = l[i] - c;
+    const size_t m = l.size();
+    const bool faixas = m >= kTermosFaixas;
+    // In lanes the terms are read eight at a time: zeros pad the last eight (a factor 1 + 0i
+    // leaves a product as it is).
+    std::vector<double> a(faixas ? (m + 7) / 8 * 8 : m, 0.0);
+    double maior = 0.0;
+    for (size_t i = 0; i < m; ++i) {
+        a[i] = l[i] - c;
+        maior = std::max(maior, std::fabs(a[i]));
+    }
     thread_local boost::math::quadrature::exp_sinh<double> quadratura;
     double erro = 0.0;
-    const double integral = quadratura.integrate([&a](double u) { return Integrando(a, u); }, 1e-11, &erro);
+    double integral;
+    if (faixas) {
+        const IntegrandoEmFaixas f = IntegrandoComInstrucoes(InstrucoesFaixasEmUso());
+        integral = quadratura.integrate(
+            [&a, m, maior, f](double u) {
+                // Where every term is below 2^-27 the sequential sums cost two additions a term;
+                // where some factor could exceed 2^16 the lanes' powers of two could outgrow a
+                // double between two reductions (such points are zeros after a few terms).
+                const double y = maior * u;
+                return y >= kArgumentoMinusculo && y <= 0x1p16 ? f(a.data(), a.size() / 8, u)
+                                                                : Integrando(a.data(), m, u);
+            },
+            1e-11, &erro);
+    } else {
+        integral = quadratura.integrate([&a, m](double u) { return Integrando(a.data(), m, u); }, 1e-11, &erro);
+    }
     return 0.5 - integral / kPi;
 }
 

@@ -23,6 +23,7 @@
 #include <boost/math/distributions/students_t.hpp>
 
 #include "engine/DistribuicaoDurbinWatson.h"
+#include "engine/InstrucoesFaixas.h"
 #include "engine/TabelasEstatisticas.h"
 #include "model/ResultadoEquacao.h"
 #include "platform/core/Pastas.h"
@@ -313,12 +314,18 @@ TEST(TabelasGeradas, DurbinWatsonLimitesExatosBitABit) {
     // The C library picks its atan and log1p by processor; these figures are those of its
     // variants for processors with fused multiply-add. Where it picks others the last bits
     // may differ in the libm itself, and only the agreement to 1e-12 is checked there.
+    // From a thousand eigenvalues on (n = 2000 and 5000) the sums are the lanes' product,
+    // which may move a bound by at most 1.6e-10 m / 50 000 (the derivation beside
+    // kTermosFaixas in engine/DistribuicaoDurbinWatson.cpp): they are held to that.
     const bool fma = __builtin_cpu_supports("fma");
     for (const Caso& c : casos) {
         const DistribuicaoDurbinWatson::Limites r = DistribuicaoDurbinWatson::LimitesExatos(c.n, c.regressores);
         for (int v = 0; v < 6; ++v) {
             const double obtido = v < 3 ? r.dL[v] : r.dU[v - 3];
-            if (fma)
+            const int termos = c.n - c.regressores - 1;
+            if (termos >= 1000)
+                EXPECT_NEAR(obtido, c.limites[v], 1.6e-10 * termos / 50000) << "n " << c.n << " k' " << c.regressores << " " << v;
+            else if (fma)
                 EXPECT_EQ(obtido, c.limites[v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " " << v;
             else
                 EXPECT_NEAR(obtido, c.limites[v], 1e-12) << "n " << c.n << " k' " << c.regressores << " " << v;
@@ -353,23 +360,30 @@ TEST(TabelasGeradas, DurbinWatsonLimitesAntecipadosEPedidosDeVariasThreads) {
 }
 
 TEST(TabelasGeradas, DurbinWatsonDistribuicaoLongaBitABit) {
-    // A long eigenvalue list, its points summed with the small-term stretch and the early
-    // stop: the distribution is still the first implementation's, exactly (c at the smallest
-    // eigenvalue, near the middle, at the bounds' region and above).
+    // A long eigenvalue list (c at the smallest eigenvalue, near the middle, at the bounds'
+    // region and above): the distribution is the first implementation's (one sequential sum
+    // of atan and log1p per point), written exactly, to within what the lanes' product may
+    // move it (dP < 4.3e-10 at 50 000 terms, less here: the derivation beside kTermosFaixas
+    // in engine/DistribuicaoDurbinWatson.cpp). Every form of the lanes gives the same bits.
     const auto l = DistribuicaoDurbinWatson::Autovalores(6000, 3, false);
     const double casos[][2] = {{l.front(), 0x1p-54},
                                {1.0, 0x1p-51},
                                {1.95, 0x1.d8866f75f266p-6},
                                {1.99, 0x1.7470cd7a3ed02p-2},
                                {2.5, 0x1.0000000000009p+0}};
-    const bool fma = __builtin_cpu_supports("fma");  // as in DurbinWatsonLimitesExatosBitABit
-    for (const auto& c : casos) {
-        const double p = DistribuicaoDurbinWatson::Distribuicao(l, c[0]);
-        if (fma)
-            EXPECT_EQ(p, c[1]) << std::hexfloat << c[0];
-        else
-            EXPECT_NEAR(p, c[1], 1e-12) << c[0];
+    std::vector<double> primeiras;
+    for (const InstrucoesFaixas instrucoes : {InstrucoesFaixas::Avx512, InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
+        if (!UsarInstrucoesFaixas(instrucoes)) continue;
+        std::vector<double> obtidas;
+        for (const auto& c : casos) obtidas.push_back(DistribuicaoDurbinWatson::Distribuicao(l, c[0]));
+        obtidas.push_back(DistribuicaoDurbinWatson::Quantil(DistribuicaoDurbinWatson::Autovalores(1200, 4, true), 0.01));
+        if (primeiras.empty()) primeiras = obtidas;
+        for (size_t i = 0; i < obtidas.size(); ++i)
+            EXPECT_EQ(std::memcmp(&obtidas[i], &primeiras[i], sizeof(double)), 0)
+                << std::hexfloat << static_cast<int>(instrucoes) << " " << i << " " << obtidas[i] << " " << primeiras[i];
     }
+    UsarInstrucoesFaixas(MelhoresInstrucoesFaixas());
+    for (size_t i = 0; i < std::size(casos); ++i) EXPECT_NEAR(primeiras[i], casos[i][1], 4.3e-10) << casos[i][0];
 }
 
 TEST(TabelasGeradas, DurbinWatsonAtanELog1pDevolvemArgumentosMinusculos) {
