@@ -41,7 +41,7 @@ const std::map<std::pair<int, int>, std::array<double, 6>> kConferidos = {
 
 bool MesmosLimites(const Limites& r, const std::array<double, 6>& conferido) {
     for (int v = 0; v < 6; ++v)
-        if (!(std::fabs((v < 3 ? r.dL[v] : r.dU[v - 3]) - conferido[v]) <= 1.6e-10)) return false;
+        if (!(std::fabs((v < 3 ? r.dL[v] : r.dU[v - 3]) - conferido[v]) <= 1.7e-10)) return false;
     return true;
 }
 

@@ -123,33 +123,37 @@ double Integrando(const double* a, size_t m, double u) {
 //    most 4.0003 u0 more than log1p y^2. Padding factors (y = 0) and the powers of two taken
 //    out are exact (a part below 2^-1022 may lose bits worth 2^-1074 of a modulus >= 1/2).
 //    Over the m factors of all lanes, with atan2, log, 2 pi turns (|turns| <= m / 32),
-//    2 ln 2 powers and the eight-lane sums: |theta_F - theta| <= (2.1 m + 16) u0 + 2^-49 A,
-//    |logRho_F - L| <= (4.2 m + 16) u0 + 2^-49 L.
-//  So d theta <= (2.1 m + 16) u0 + (g + 2^-48) A and d logRho <= (4.2 m + 16) u0 + (g + 2^-48) L.
+//    2 ln 2 powers and the eight-lane sums: |theta_F - theta| <= (2.1 m + 64) u0 + 2^-49 A,
+//    |logRho_F - L| <= (4.2 m + 64) u0 + 2^-49 L.
+//  So d theta <= (2.1 m + 64) u0 + (g + 2^-48) A and d logRho <= (4.2 m + 64) u0 + (g + 2^-48) L.
 // The integrand f = sin(theta/2) e^(-L/4) / u moves by at most (d theta / 2 + d logRho / 4)
 // e^(-L/4) / u (1 + 2^-40) plus the roundings of sin, exp and the last operations in each route
 // (2^-49 |f|). In the quadrature's sum at one level, sum w(j) f(u(j)), only points with
-// u >= 2^-27 / max|a| >= 2^-29 differ; exp_sinh's points are u = exp(pi/2 sinh t) with weights
-// w = h pi/2 cosh(t) u, so sum w / u over u in [2^-29, 1] is at most 29 ln 2 + 1 < 22, and
-// past 1 e^(-L/4) makes the rest negligible. With sum w e^(-L/4) ~ int e^(-L/4) du <=
-// sqrt(pi / S2) (S2 = sum a(i)^2, L >= S2 u^2 - ...) and sum w L e^(-L/4) / (4u) ~ 1/2:
-//   d integral <= 22 (2.1 m + 16) u0 + (g + 2^-48) (S1 / 2 sqrt(pi / S2) + 1/2) + 2^-49 L1.
-// At 50 000 observations (m ~ 5e4, S1 ~ 6.4e4, S2 ~ 1e5, L1 < 2): 2.6e-10 + 1.0e-9 < 1.3e-9.
-// An adaptive quadrature may stop at another level for a perturbed integrand: exp_sinh
-// stops when two levels differ by at most 1e-11 L1, and past that its levels converge
-// double-exponentially for this smooth integrand, so a level apart adds at most 1e-11 L1
-// (2e-11); past u = 100, where a level may end early on negligible terms, both integrands are
-// exactly 0 (logRho > 2840 there with a thousand terms or more). So the distribution,
-// 1/2 - integral / pi, moves by dP < 4.3e-10.
+// u >= 2^-27 / max|a| >= 2^-29 differ. exp_sinh's points are u = exp(pi/2 sinh t) with weights
+// w = h pi/2 cosh(t) u, so over u in [2^-29, 1] sum w / u is at most the integral of
+// pi/2 cosh t, 29 ln 2, plus one step's worth, h pi/2 cosh(t0) < 20.2 (h <= 1): under 41;
+// past u = 1 e^(-L/4) leaves nothing of it. The rest weighs A/2 + L/4 with e^(-L/4) / u, that
+// is at most S1/2 int e^(-L/4) du + int L e^(-L/4) / (4u) du. So at one level
+//   d integral <= 41 (2.1 m + 48) u0 + (g + 2^-48) (S1/2 I1 + I2) + 2^-49 L1,
+// I1 = int e^(-L/4) du (~ sqrt(pi / S2), S2 = sum a(i)^2), I2 ~ 1/2, L1 = int |f| du < 2. For
+// the bounds at 50 000 observations (m = 49 988, S1 = 6.4e4, I1 = 0.0056, I2 = 0.50,
+// L1 = 1.7): 4.8e-10 + 9.9e-10 < 1.5e-9. An adaptive quadrature may stop at another level for
+// a perturbed integrand: exp_sinh stops when two levels differ by at most 1e-11 L1, and past
+// that its levels converge double-exponentially for this smooth integrand, so a level apart
+// adds at most 1e-11 L1 < 2e-11; past u = 100, where a level may end early on negligible
+// terms, both integrands are exactly 0 (logRho > 2840 there with a thousand terms or more).
+// So the distribution, 1/2 - integral / pi, moves by dP < 4.8e-10.
 // A quantile c (P(c) = alfa) moves by at most dP over the density p near it plus the root
 // finder's width: toms748 stops with a bracket of at most 2^-39 c (eps_tolerance(40)) holding
-// a sign change of its route's P - alfa and returns its middle. At 50 000 observations the
-// bounding variables' standard deviation is ~ 2 / sqrt(m) = 0.009 and p > 2.9 at their 1 %
-// to 5 % quantiles, so the bounds move by at most 4.3e-10 / 2.9 + 2^-38 2 < 1.6e-10; the bound
-// grows about as m (1.6e-10 m / 50 000). The program compares Durbin-Watson values with
-// these bounds and shows the values with two decimals: 1.6e-10 is seven orders of
-// magnitude under the last decimal shown. The tests hold the pinned bounds to it
-// (DurbinWatsonLimitesExatosBitABit), and every form of the lanes to the same bits.
+// a sign change of its route's P - alfa and returns its middle, so the two middles lie within
+// dP / p + 2 2^-39 c of each other. At 50 000 observations p = 2.98 at the 1 % quantiles
+// (11.5 at 5 %), so the bounds move by at most 4.8e-10 / 2.98 + 2^-37 < 1.7e-10. With fewer
+// terms the bound is smaller (3e-11 to 4e-11 from 1 000 to 5 000 terms: dP shrinks faster
+// than p); beyond, it grows about as m (2.9e-10 at 100 000). The program compares
+// Durbin-Watson values with these bounds (a verdict can change only for a value within
+// 1.7e-10 of a bound) and shows the values with two decimals: 1.7e-10 is seven orders of
+// magnitude under the last decimal shown. The tests hold the pinned bounds
+// to it (DurbinWatsonLimitesExatosBitABit), and every form of the lanes to the same bits.
 constexpr size_t kTermosFaixas = 1000;
 
 // The lanes, V of W doubles each (8, 4 or 2: whatever the instructions hold in one

@@ -315,16 +315,15 @@ TEST(TabelasGeradas, DurbinWatsonLimitesExatosBitABit) {
     // variants for processors with fused multiply-add. Where it picks others the last bits
     // may differ in the libm itself, and only the agreement to 1e-12 is checked there.
     // From a thousand eigenvalues on (n = 2000 and 5000) the sums are the lanes' product,
-    // which may move a bound by at most 1.6e-10 m / 50 000 (the derivation beside
-    // kTermosFaixas in engine/DistribuicaoDurbinWatson.cpp): they are held to that.
+    // which may move a bound by at most 1.7e-10 up to 50 000 observations (the derivation
+    // beside kTermosFaixas in engine/DistribuicaoDurbinWatson.cpp): they are held to that.
     const bool fma = __builtin_cpu_supports("fma");
     for (const Caso& c : casos) {
         const DistribuicaoDurbinWatson::Limites r = DistribuicaoDurbinWatson::LimitesExatos(c.n, c.regressores);
         for (int v = 0; v < 6; ++v) {
             const double obtido = v < 3 ? r.dL[v] : r.dU[v - 3];
-            const int termos = c.n - c.regressores - 1;
-            if (termos >= 1000)
-                EXPECT_NEAR(obtido, c.limites[v], 1.6e-10 * termos / 50000) << "n " << c.n << " k' " << c.regressores << " " << v;
+            if (c.n - c.regressores - 1 >= 1000)
+                EXPECT_NEAR(obtido, c.limites[v], 1.7e-10) << "n " << c.n << " k' " << c.regressores << " " << v;
             else if (fma)
                 EXPECT_EQ(obtido, c.limites[v]) << std::hexfloat << "n " << c.n << " k' " << c.regressores << " " << v;
             else
@@ -363,7 +362,7 @@ TEST(TabelasGeradas, DurbinWatsonDistribuicaoLongaBitABit) {
     // A long eigenvalue list (c at the smallest eigenvalue, near the middle, at the bounds'
     // region and above): the distribution is the first implementation's (one sequential sum
     // of atan and log1p per point), written exactly, to within what the lanes' product may
-    // move it (dP < 4.3e-10 at 50 000 terms, less here: the derivation beside kTermosFaixas
+    // move it (dP < 4.8e-10 at 50 000 terms, less here: the derivation beside kTermosFaixas
     // in engine/DistribuicaoDurbinWatson.cpp). Every form of the lanes gives the same bits.
     const auto l = DistribuicaoDurbinWatson::Autovalores(6000, 3, false);
     const double casos[][2] = {{l.front(), 0x1p-54},
@@ -383,7 +382,7 @@ TEST(TabelasGeradas, DurbinWatsonDistribuicaoLongaBitABit) {
                 << std::hexfloat << static_cast<int>(instrucoes) << " " << i << " " << obtidas[i] << " " << primeiras[i];
     }
     UsarInstrucoesFaixas(MelhoresInstrucoesFaixas());
-    for (size_t i = 0; i < std::size(casos); ++i) EXPECT_NEAR(primeiras[i], casos[i][1], 4.3e-10) << casos[i][0];
+    for (size_t i = 0; i < std::size(casos); ++i) EXPECT_NEAR(primeiras[i], casos[i][1], 4.8e-10) << casos[i][0];
 }
 
 TEST(TabelasGeradas, DurbinWatsonAtanELog1pDevolvemArgumentosMinusculos) {
