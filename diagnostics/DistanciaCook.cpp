@@ -202,7 +202,7 @@ struct AjusteTransformado {
 
 // Σ a[k]·b[k] as four interleaved sums added pairwise at the end, so that the products of
 // tens of thousands of rows do not wait on one chain of additions.
-double ProdutoInterno(const double* a, const double* b, int n) {
+[[gnu::always_inline]] inline double ProdutoInterno(const double* a, const double* b, int n) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     int k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -220,26 +220,12 @@ double ProdutoInterno(const double* a, const double* b, int n) {
 // Rows go through the basis in blocks that stay in the first-level cache.
 constexpr int BlocoBase = 128;
 
-// Σ a[k]·b[k] over one block, in four interleaved sums.
-[[gnu::always_inline]] inline double ProdutoBloco(const double* __restrict a, const double* __restrict b, int m) {
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    int k = 0;
-    for (; k + 4 <= m; k += 4) {
-        s0 += a[k] * b[k];
-        s1 += a[k + 1] * b[k + 1];
-        s2 += a[k + 2] * b[k + 2];
-        s3 += a[k + 3] * b[k + 3];
-    }
-    for (; k < m; ++k) s0 += a[k] * b[k];
-    return (s0 + s1) + (s2 + s3);
-}
-
 // g += XᵀX over the rows [i0, i0 + m) of the n × p matrix x (column-major); g is p × p by
 // rows, its upper triangle written.
 [[gnu::always_inline]] inline void SomarGram(const double* x, int n, int p, int i0, int m, double* g) {
     for (int a = 0; a < p; ++a) {
         const double* xa = x + static_cast<size_t>(a) * n + i0;
-        for (int b = a; b < p; ++b) g[a * p + b] += ProdutoBloco(xa, x + static_cast<size_t>(b) * n + i0, m);
+        for (int b = a; b < p; ++b) g[a * p + b] += ProdutoInterno(xa, x + static_cast<size_t>(b) * n + i0, m);
     }
 }
 
