@@ -12,7 +12,8 @@
 // of 16 variables (15 independents), at most 5 s with ln(PRICE) on 8 cores (every pair of
 // rows, spread over the cores) and at most 0.5 s with PRICE itself (the closed form).
 // At 546 and 50 000 rows: AbrirResiduos, the residual window loaded and its grid drawn once
-// (goal under 0.1 s at 50 000 rows), AbrirResiduosPrimeira the same in a new window; ColunaCook, Cook's distances of the resampled sales
+// (goal under 0.1 s at 50 000 rows), AbrirResiduosPrimeira the same in a new window,
+// AbrirResiduosNaTela a new window loaded, then shown and drawn whole; ColunaCook, Cook's distances of the resampled sales
 // with PRICE itself and the window's Cook column shown from them (goal: within 3 times R's
 // cooks.distance on a fit of that size, bench/cook_r.R, plus the grid's own fill).
 #include <benchmark/benchmark.h>
@@ -188,6 +189,24 @@ void AbrirResiduosPrimeira(benchmark::State& estado) {
     }
 }
 
+// As a person opens it: a new window loaded, then shown and drawn whole (the chart laid out
+// at its size on the screen and painted).
+void AbrirResiduosNaTela(benchmark::State& estado) {
+    Aplicacao();
+    TModelo& m = ModeloDe(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        TfmResiduos janela;
+        janela.CarregarModelo(&m, false);
+        janela.show();
+        QApplication::processEvents();
+        janela.repaint();
+        estado.PauseTiming();
+        janela.hide();
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+}
+
 void ColunaCook(benchmark::State& estado) {
     Aplicacao();
     TModelo& m = ModeloCook(false, static_cast<int>(estado.range(0)));
@@ -205,6 +224,7 @@ void ColunaCook(benchmark::State& estado) {
 
 BENCHMARK(AbrirResiduos)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbrirResiduosPrimeira)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrirResiduosNaTela)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColunaCook)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CarregarResiduos)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrdenarCabecalho)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
