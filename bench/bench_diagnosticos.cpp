@@ -12,7 +12,8 @@
 // of 16 variables (15 independents), at most 5 s with ln(PRICE) on 8 cores (every pair of
 // rows, spread over the cores) and at most 0.5 s with PRICE itself (the closed form).
 // At 546 and 50 000 rows: AbrirResiduos, the residual window loaded and its grid drawn once
-// (goal under 0.1 s at 50 000 rows); ColunaCook, Cook's distances of the resampled sales
+// (goal under 0.1 s at 50 000 rows), AbrirResiduosPrimeira the same in a new window,
+// AbrirResiduosNaTela a new window loaded, then shown and drawn whole; ColunaCook, Cook's distances of the resampled sales
 // with PRICE itself and the window's Cook column shown from them (goal: within 3 times R's
 // cooks.distance on a fit of that size, bench/cook_r.R, plus the grid's own fill).
 #include <benchmark/benchmark.h>
@@ -171,6 +172,41 @@ void AbrirResiduos(benchmark::State& estado) {
     }
 }
 
+// The first opening: a new window shown, loaded and its grid drawn (every axis range and
+// column width set for the first time).
+void AbrirResiduosPrimeira(benchmark::State& estado) {
+    Aplicacao();
+    TModelo& m = ModeloDe(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        TfmResiduos janela;
+        janela.show();
+        janela.CarregarModelo(&m, false);
+        janela.sgResiduos->viewport()->repaint();
+        estado.PauseTiming();
+        janela.hide();
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+}
+
+// As a person opens it: a new window loaded, then shown and drawn whole (the chart laid out
+// at its size on the screen and painted).
+void AbrirResiduosNaTela(benchmark::State& estado) {
+    Aplicacao();
+    TModelo& m = ModeloDe(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        TfmResiduos janela;
+        janela.CarregarModelo(&m, false);
+        janela.show();
+        QApplication::processEvents();
+        janela.repaint();
+        estado.PauseTiming();
+        janela.hide();
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+}
+
 void ColunaCook(benchmark::State& estado) {
     Aplicacao();
     TModelo& m = ModeloCook(false, static_cast<int>(estado.range(0)));
@@ -187,6 +223,8 @@ void ColunaCook(benchmark::State& estado) {
 }  // namespace
 
 BENCHMARK(AbrirResiduos)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrirResiduosPrimeira)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrirResiduosNaTela)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColunaCook)->Arg(546)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CarregarResiduos)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrdenarCabecalho)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -113,16 +113,28 @@ AnaliseResiduos CalcularAnaliseResiduos(TModelo& m, TipoAnaliseResiduos tipo, in
         l.numero = i + 1;
         const double bruto = d.valores[iSel];
         const double y = d.valores[iDep];
+        // The row's estimates, each computed once (the dependent's are asked twice when it is
+        // the variable charted).
+        double estimativas[2][2];
+        bool feitas[2][2] = {{false, false}, {false, false}};
+        auto estimativa = [&](int posicao, bool escalaOriginal) {
+            const int qual = posicao == sel ? 0 : 1;
+            if (!feitas[qual][escalaOriginal]) {
+                estimativas[qual][escalaOriginal] = m.Estimativa(d, posicao, escalaOriginal);
+                feitas[qual][escalaOriginal] = true;
+            }
+            return estimativas[qual][escalaOriginal];
+        };
         l.observado = linear ? m.TransformarValorPosicao(bruto, sel) : bruto;
-        l.calculado = m.Estimativa(d, sel, !linear);
+        l.calculado = estimativa(sel, !linear);
         l.residuo = l.observado - l.calculado;
         l.relativo = l.observado != 0.0 ? 100.0 * l.residuo / l.observado : 0.0;
         if (naoLinear)
-            l.padronizado = Dividir(y - m.Estimativa(d, dep, true), sO);
+            l.padronizado = Dividir(y - estimativa(dep, true), sO);
         else
-            l.padronizado = Dividir(m.TransformarValorPosicao(y, dep) - m.Estimativa(d, dep, false), s);
+            l.padronizado = Dividir(m.TransformarValorPosicao(y, dep) - estimativa(dep, false), s);
         l.abscissaObservado = naoLinear ? bruto : m.TransformarValorPosicao(bruto, sel);
-        l.abscissaCalculado = naoLinear ? m.Estimativa(d, sel, true) : m.Estimativa(d, sel, false);
+        l.abscissaCalculado = estimativa(sel, naoLinear);
         if (!std::isfinite(l.padronizado)) l.padronizado = NaN;
         if (std::isfinite(l.abscissaCalculado)) {
             if (primeiro) {

@@ -40,22 +40,87 @@ Amostra AmostraDe(const TModelo& m) {
     return a;
 }
 
+// Values of the considered rows, one column of n per variable of `posicoes` (places in the
+// sample's order), read from the rows in one pass into `destino`.
+void ColunasDaAmostra(const TModelo& m, const Amostra& a, int posicoes, double* destino) {
+    const size_t n = a.linhas.size();
+    for (size_t k = 0; k < n; ++k) {
+        const double* valores = m.dados[static_cast<size_t>(a.linhas[k])].valores.data();
+        for (int c = 0; c < posicoes; ++c) destino[static_cast<size_t>(c) * n + k] = valores[a.indices[c]];
+    }
+}
+
+// The equation has a transformation for each of the p enabled variables.
+void ExigirPosicoes(const ResultadoEquacao& e, int p) {
+    if (static_cast<int>(e.transformacoes.size()) < p || static_cast<int>(e.parametros.size()) < p)
+        throw std::out_of_range(MsgIndiceVariavelInvalido);
+}
+
+// Column c of the sample transformed as the current equation transforms it (in place when
+// destino is bruta).
+void TransformarColuna(const ResultadoEquacao& e, int c, const double* bruta, int n, double* destino) {
+    const int codigo = e.transformacoes[c];
+    const double parametro = e.parametros[c];
+    if (codigo == TransfX) {
+        if (destino != bruta) std::copy(bruta, bruta + n, destino);
+        return;
+    }
+    for (int k = 0; k < n; ++k) destino[k] = Transformar(codigo, bruta[k], parametro);
+}
+
+// The n × p design of the current equation from the rows: the transformed regressors and
+// the intercept's column of ones last.
+void PreencherDesenho(const TModelo& m, const Amostra& a, double* desenho) {
+    const ResultadoEquacao& e = *m.EquacaoCorrente();
+    const int n = static_cast<int>(a.linhas.size());
+    const int p = static_cast<int>(a.indices.size());
+    if (p < 1) return;
+    ColunasDaAmostra(m, a, p - 1, desenho);
+    for (int c = 0; c + 1 < p; ++c) {
+        double* coluna = desenho + static_cast<size_t>(c) * n;
+        TransformarColuna(e, c, coluna, n, coluna);
+    }
+    std::fill(desenho + static_cast<size_t>(p - 1) * n, desenho + static_cast<size_t>(p) * n, 1.0);
+}
+
 // Fitted values ŷ of the considered rows by the current equation, in the dependent's own
 // scale, and q = p·s². The distance measures the least-squares fit that it refits, so a
 // spatial model fitted over that equation takes no part: its estimates would be compared
-// with refits of another model.
-std::vector<double> AjustadosClassicos(const TModelo& m, const Amostra& a, double& q) {
+// with refits of another model. `desenho` holds the design (PreencherDesenho), y the
+// dependent's values: each ŷ is the model's own estimate of the row, summed term by term in
+// the same order, so every figure is the one TModelo::EstimativaValores gives.
+std::vector<double> AjustadosClassicos(const TModelo& m, const Amostra& a, const double* desenho, const double* y,
+                                       double& q) {
     if (!m.Calculado() || !m.EquacaoCorrente()) throw std::runtime_error(MsgModeloNaoCalculado);
     const int n = static_cast<int>(a.linhas.size());
     const int p = m.NumVariaveisHabilitadas();
     const int iDep = m.NumVariaveis() - 1;
-    std::vector<double> ajustados(static_cast<size_t>(n)), valores(a.indices.size());
+    const ResultadoEquacao& e = *m.EquacaoCorrente();
+    std::vector<double> ajustados(static_cast<size_t>(n), 0.0);
+    const int termos = static_cast<int>(a.indices.size());
+    const bool porColunas = m.calculado && termos >= 1 && a.indices.back() == iDep && e.NumPosicoes() >= termos;
+    if (porColunas) {
+        for (int c = 0; c + 1 < termos; ++c) {
+            const double b = m.variaveis[a.indices[c]].coeficiente;
+            const double* t = desenho + static_cast<size_t>(c) * n;
+            for (int k = 0; k < n; ++k) ajustados[k] += b * t[k];
+        }
+        const double b0 = m.variaveis[iDep].coeficiente;
+        for (int k = 0; k < n; ++k) ajustados[k] += b0;
+        if (e.transformacoes[termos - 1] != TransfX)
+            for (int k = 0; k < n; ++k)
+                ajustados[k] = Destransformar(e.transformacoes[termos - 1], ajustados[k], e.parametros[termos - 1]);
+    } else {
+        std::vector<double> valores(a.indices.size());
+        for (int k = 0; k < n; ++k) {
+            const Dado& d = m.dados[static_cast<size_t>(a.linhas[k])];
+            for (size_t c = 0; c < a.indices.size(); ++c) valores[c] = d.valores[a.indices[c]];
+            ajustados[k] = m.EstimativaValores(valores, 1);
+        }
+    }
     double soma = 0.0;
     for (int k = 0; k < n; ++k) {
-        const Dado& d = m.dados[a.linhas[k]];
-        for (size_t c = 0; c < a.indices.size(); ++c) valores[c] = d.valores[a.indices[c]];
-        ajustados[k] = m.EstimativaValores(valores, 1);
-        const double r = ajustados[k] - d.valores[iDep];
+        const double r = ajustados[k] - (porColunas ? y[k] : m.dados[static_cast<size_t>(a.linhas[k])].valores[iDep]);
         soma += r * r;
     }
     q = n > p ? p * soma / (n - p) : 0.0;
@@ -66,12 +131,15 @@ std::vector<double> AjustadosClassicos(const TModelo& m, const Amostra& a, doubl
 // few rows, or a variable that only one row keeps from being constant.
 class VerificacaoSemLinha {
 public:
-    VerificacaoSemLinha(const TModelo& m, const std::vector<int>& indices, const std::vector<int>& linhas) : m_(m) {
-        for (int v : indices) {
+    // colunas: n values per enabled variable, in the sample's order.
+    VerificacaoSemLinha(const TModelo& m, const std::vector<int>& indices, const double* colunas, int n)
+        : m_(m), n_(n) {
+        for (size_t c = 0; c < indices.size(); ++c) {
             Grupo g;
-            g.indice = v;
-            for (int r : linhas) {
-                const double x = m.dados[r].valores[v];
+            g.indice = indices[c];
+            const double* valores = colunas + c * static_cast<size_t>(n);
+            for (int k = 0; k < n; ++k) {
+                const double x = valores[k];
                 if (g.distintos == 0) {
                     g.a = x;
                     g.distintos = 1;
@@ -79,27 +147,30 @@ public:
                 if (g.distintos >= 3) break;  // no single row can make it constant
                 if (x == g.a) {
                     ++g.ca;
+                    g.linhaA = k;
                 } else if (g.distintos == 1) {
                     g.b = x;
                     g.distintos = 2;
                     g.cb = 1;
+                    if (x == g.b) g.linhaB = k;
                 } else if (x == g.b) {
                     ++g.cb;
+                    g.linhaB = k;
                 } else {
                     g.distintos = 3;
                 }
             }
             grupos_.push_back(g);
         }
-        n_ = static_cast<int>(linhas.size());
     }
 
-    void Verificar(int linha) const {
+    // k: the row's place among the considered rows. The row leaves a variable constant when
+    // the variable has one value, or two of which the row holds the one no other row holds.
+    void Verificar(int k) const {
         if (static_cast<int>(grupos_.size()) >= n_ - 1) throw std::runtime_error("Número de dados insuficiente");
         for (const Grupo& g : grupos_) {
             if (g.distintos >= 3) continue;
-            const double x = m_.dados[linha].valores[g.indice];
-            const bool constante = g.distintos < 2 || (x == g.a && g.ca == 1) || (x == g.b && g.cb == 1);
+            const bool constante = g.distintos < 2 || (g.ca == 1 && k == g.linhaA) || (g.cb == 1 && k == g.linhaB);
             if (constante)
                 throw std::runtime_error("Impossível calcular, a variável \"" + m_.variaveis[g.indice].nome +
                                          "\" é constante !");
@@ -112,6 +183,7 @@ private:
         int distintos = 0;
         double a = 0, b = 0;
         int ca = 0, cb = 0;
+        int linhaA = -1, linhaB = -1;  // the last row holding a, b
     };
     const TModelo& m_;
     std::vector<Grupo> grupos_;
@@ -122,7 +194,7 @@ private:
 // basis Q of the design's columns: H_ij = Σ_c Q_ic·Q_jc.
 struct AjusteTransformado {
     int n = 0, p = 0;
-    std::vector<double> q;         // n × p, column-major
+    std::unique_ptr<double[]> q;   // n × p, column-major
     std::vector<double> ajustados;  // f = H·y
     std::vector<double> alavancas;  // h_i = H_ii
     std::vector<double> residuos;   // y − f
@@ -130,7 +202,7 @@ struct AjusteTransformado {
 
 // Σ a[k]·b[k] as four interleaved sums added pairwise at the end, so that the products of
 // tens of thousands of rows do not wait on one chain of additions.
-double ProdutoInterno(const double* a, const double* b, int n) {
+[[gnu::always_inline]] inline double ProdutoInterno(const double* a, const double* b, int n) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     int k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -143,21 +215,98 @@ double ProdutoInterno(const double* a, const double* b, int n) {
     return (s0 + s1) + (s2 + s3);
 }
 
-AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a) {
-    const ResultadoEquacao& e = *m.EquacaoCorrente();
-    AjusteTransformado r;
-    const int n = r.n = static_cast<int>(a.linhas.size());
-    const int p = r.p = static_cast<int>(a.indices.size());
-    r.q.assign(static_cast<size_t>(n) * p, 1.0);  // the intercept's column stays at 1
-    std::vector<double> y(static_cast<size_t>(n));
-    auto coluna = [&](int c) { return r.q.data() + static_cast<size_t>(c) * n; };
-    for (int k = 0; k < n; ++k) {
-        const Dado& d = m.dados[a.linhas[k]];
-        for (int c = 0; c + 1 < p; ++c)
-            coluna(c)[k] = Transformar(e.transformacoes[c], d.valores[a.indices[c]], e.parametros[c]);
-        y[k] = Transformar(e.transformacoes[p - 1], d.valores[a.indices[p - 1]], e.parametros[p - 1]);
+// --- an orthonormal basis of the design's columns ----------------------------------------
+
+// Rows go through the basis in blocks that stay in the first-level cache.
+constexpr int BlocoBase = 128;
+
+// g += XᵀX over the rows [i0, i0 + m) of the n × p matrix x (column-major); g is p × p by
+// rows, its upper triangle written.
+[[gnu::always_inline]] inline void SomarGram(const double* x, int n, int p, int i0, int m, double* g) {
+    for (int a = 0; a < p; ++a) {
+        const double* xa = x + static_cast<size_t>(a) * n + i0;
+        for (int b = a; b < p; ++b) g[a * p + b] += ProdutoInterno(xa, x + static_cast<size_t>(b) * n + i0, m);
     }
-    // Gram-Schmidt, each column twice.
+}
+
+// The Gram matrix XᵀX of the n × p matrix x.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void Gram(const double* x, int n, int p, double* g) {
+    std::fill(g, g + static_cast<size_t>(p) * p, 0.0);
+    for (int i0 = 0; i0 < n; i0 += BlocoBase) SomarGram(x, n, p, i0, std::min(BlocoBase, n - i0), g);
+}
+
+// X ← X·D·R⁻¹ in place, row block by row block (R upper triangular p × p by rows, D the
+// diagonal of the column scales d), and with g the Gram matrix of the result.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void AplicarFator(double* x, int n, int p, const double* r,
+                                                                       const double* d, double* g) {
+    if (g) std::fill(g, g + static_cast<size_t>(p) * p, 0.0);
+    for (int i0 = 0; i0 < n; i0 += BlocoBase) {
+        const int m = std::min(BlocoBase, n - i0);
+        for (int c = 0; c < p; ++c) {
+            double* __restrict xc = x + static_cast<size_t>(c) * n + i0;
+            const double dc = d[c];
+            for (int k = 0; k < m; ++k) xc[k] *= dc;
+            for (int b = 0; b < c; ++b) {
+                const double rbc = r[b * p + c];
+                const double* __restrict xb = x + static_cast<size_t>(b) * n + i0;
+                for (int k = 0; k < m; ++k) xc[k] -= rbc * xb[k];
+            }
+            const double inverso = 1.0 / r[c * p + c];
+            for (int k = 0; k < m; ++k) xc[k] *= inverso;
+        }
+        if (g) SomarGram(x, n, p, i0, m, g);
+    }
+}
+
+// The Cholesky factor R (upper triangular, by rows) of D·G·D, D = diag(G)^(-1/2) scaling
+// every column to unit length; false when a column is null or a pivot (the squared share of
+// a scaled column outside the span of those before it) is not above `minimo`.
+bool CholeskyEscalado(const std::vector<double>& g, int p, double minimo, std::vector<double>& r,
+                      std::vector<double>& d) {
+    r.assign(static_cast<size_t>(p) * p, 0.0);
+    d.resize(static_cast<size_t>(p));
+    for (int c = 0; c < p; ++c) {
+        if (!(g[c * p + c] > 0.0) || !std::isfinite(g[c * p + c])) return false;
+        d[c] = 1.0 / std::sqrt(g[c * p + c]);
+    }
+    for (int c = 0; c < p; ++c) {
+        double pivo = g[c * p + c] * d[c] * d[c];
+        for (int b = 0; b < c; ++b) pivo -= r[b * p + c] * r[b * p + c];
+        if (!(pivo > minimo)) return false;
+        const double rcc = std::sqrt(pivo);
+        r[c * p + c] = rcc;
+        for (int j = c + 1; j < p; ++j) {
+            double v = g[c * p + j] * d[c] * d[j];
+            for (int b = 0; b < c; ++b) v -= r[b * p + c] * r[b * p + j];
+            r[c * p + j] = v / rcc;
+        }
+    }
+    return true;
+}
+
+// Replaces the n × p matrix x by an orthonormal basis of its columns with two rounds of
+// Cholesky QR (X = Q₁R₁ from the Cholesky factor of XᵀX, then Q₁ = Q·R₂ the same way): the
+// first round leaves Q₁ orthonormal to about κ(X)²·ε, the second to the last bits. False
+// when the columns are too near dependent for it (the first round's pivots, or Q₁ not
+// orthonormal to 10⁻³); x then holds no basis.
+bool BaseCholesky(double* x, int n, int p) {
+    std::vector<double> g(static_cast<size_t>(p) * p), r, d;
+    Gram(x, n, p, g.data());
+    if (!CholeskyEscalado(g, p, 1e-8, r, d)) return false;
+    AplicarFator(x, n, p, r.data(), d.data(), g.data());
+    const double folga = 1e-3 / p;
+    for (int a = 0; a < p; ++a)
+        for (int b = a; b < p; ++b)
+            if (!(std::fabs(g[a * p + b] - (a == b ? 1.0 : 0.0)) <= folga)) return false;
+    if (!CholeskyEscalado(g, p, 0.5, r, d)) return false;
+    AplicarFator(x, n, p, r.data(), d.data(), nullptr);
+    return true;
+}
+
+// Modified Gram-Schmidt, each column twice: slower, and it takes columns however near
+// dependent, refusing only those that vanish.
+void BaseGramSchmidt(double* x, int n, int p) {
+    auto coluna = [&](int c) { return x + static_cast<size_t>(c) * n; };
     for (int c = 0; c < p; ++c) {
         double* qc = coluna(c);
         for (int passada = 0; passada < 2; ++passada)
@@ -170,11 +319,28 @@ AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a) {
         if (!(norma > 1e-12)) throw std::runtime_error(MsgNaoAjustou);
         for (int k = 0; k < n; ++k) qc[k] /= norma;
     }
+}
+
+// The fit of y on the n × p columns of `desenho` (PreencherDesenho), written again from the
+// rows when the fast basis is refused.
+AjusteTransformado AjustarTransformado(const TModelo& m, const Amostra& a, std::unique_ptr<double[]> desenho,
+                                       const double* y) {
+    const int n = static_cast<int>(a.linhas.size());
+    const int p = static_cast<int>(a.indices.size());
+    AjusteTransformado r;
+    r.n = n;
+    r.p = p;
+    r.q = std::move(desenho);
+    if (!BaseCholesky(r.q.get(), n, p)) {
+        PreencherDesenho(m, a, r.q.get());
+        BaseGramSchmidt(r.q.get(), n, p);
+    }
+    auto coluna = [&](int c) { return r.q.get() + static_cast<size_t>(c) * n; };
     r.ajustados.assign(static_cast<size_t>(n), 0.0);
     r.alavancas.assign(static_cast<size_t>(n), 0.0);
     for (int c = 0; c < p; ++c) {
         const double* qc = coluna(c);
-        const double qty = ProdutoInterno(qc, y.data(), n);
+        const double qty = ProdutoInterno(qc, y, n);
         for (int k = 0; k < n; ++k) {
             r.ajustados[k] += qc[k] * qty;
             r.alavancas[k] += qc[k] * qc[k];
@@ -424,22 +590,38 @@ bool SemTransformacao(int codigo, double parametro) {
 
 std::vector<double> CalcularDistanciaCook(const TModelo& m) {
     const Amostra a = AmostraDe(m);
-    double q = 0.0;
-    const std::vector<double> ajustados = AjustadosClassicos(m, a, q);
+    if (!m.Calculado() || !m.EquacaoCorrente()) throw std::runtime_error(MsgModeloNaoCalculado);
     const ResultadoEquacao& e = *m.EquacaoCorrente();
     const int n = static_cast<int>(a.linhas.size());
     const int p = static_cast<int>(a.indices.size());
-    const VerificacaoSemLinha verificacao(m, a.indices, a.linhas);
+    ExigirPosicoes(e, p);
+    // The rows' values by column: checked for the refits' refusals, then the design in place.
+    auto desenho = std::make_unique_for_overwrite<double[]>(static_cast<size_t>(n) * p);
+    ColunasDaAmostra(m, a, p, desenho.get());
+    const VerificacaoSemLinha verificacao(m, a.indices, desenho.get(), n);
+    std::vector<double> yBruto(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    if (p >= 1) {
+        double* dependente = desenho.get() + static_cast<size_t>(p - 1) * n;
+        std::copy(dependente, dependente + n, yBruto.begin());
+        TransformarColuna(e, p - 1, yBruto.data(), n, y.data());
+        for (int c = 0; c + 1 < p; ++c) {
+            double* coluna = desenho.get() + static_cast<size_t>(c) * n;
+            TransformarColuna(e, c, coluna, n, coluna);
+        }
+        std::fill(dependente, dependente + n, 1.0);
+    }
+    double q = 0.0;
+    const std::vector<double> ajustados = AjustadosClassicos(m, a, desenho.get(), yBruto.data(), q);
 
     std::unique_ptr<ProgressoCalculo> progresso;
     if (const auto criar = ServicosCalculoInstalados().criarProgresso)
         progresso = criar("Calculando distância de Cook", 0, n, false);
 
-    const AjusteTransformado ajuste = AjustarTransformado(m, a);
+    const AjusteTransformado ajuste = AjustarTransformado(m, a, std::move(desenho), y.data());
     // The refusals come before any distance, in the rows' order.
     std::vector<double> fatores(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
-        verificacao.Verificar(a.linhas[j]);
+        verificacao.Verificar(j);
         const double folga = 1.0 - ajuste.alavancas[j];
         if (!(folga > 1e-10)) throw std::runtime_error(MsgNaoAjustou);
         // b(j) = b − (X'X)⁻¹x_j e_j / (1 − h_j), so X b(j) = X b − H e_j e_j / (1 − h_j).
@@ -460,7 +642,7 @@ std::vector<double> CalcularDistanciaCook(const TModelo& m) {
         }
     } else {
         DadosDeslocamento dados;
-        dados.q = ajuste.q.data();
+        dados.q = ajuste.q.get();
         dados.f = ajuste.ajustados.data();
         dados.ajustados = ajustados.data();
         dados.fatores = fatores.data();
@@ -478,8 +660,14 @@ std::vector<double> CalcularDistanciaCook(const TModelo& m) {
 
 std::vector<double> CalcularDistanciaCookReajuste(const TModelo& m) {
     const Amostra a = AmostraDe(m);
+    if (!m.Calculado() || !m.EquacaoCorrente()) throw std::runtime_error(MsgModeloNaoCalculado);
+    ExigirPosicoes(*m.EquacaoCorrente(), static_cast<int>(a.indices.size()));
+    const size_t n = a.linhas.size(), p = a.indices.size();
+    std::vector<double> desenho(n * p), y(n);
+    PreencherDesenho(m, a, desenho.data());
+    for (size_t k = 0; k < n && p >= 1; ++k) y[k] = m.dados[static_cast<size_t>(a.linhas[k])].valores[a.indices[p - 1]];
     double q = 0.0;
-    const std::vector<double> ajustados = AjustadosClassicos(m, a, q);
+    const std::vector<double> ajustados = AjustadosClassicos(m, a, desenho.data(), y.data(), q);
     std::vector<std::pair<int, double>> transformacoes;
     for (const Variavel& v : m.variaveis) transformacoes.emplace_back(v.transformacao, v.parametro);
     TModelo copia(&m);

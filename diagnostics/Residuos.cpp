@@ -297,6 +297,7 @@ QString TfmResiduos::TextoCelula(int origem, int coluna) const {
     if (origem < 0 || static_cast<size_t>(origem) >= analise.linhas.size()) return {};
     const LinhaResiduo& l = analise.linhas[static_cast<size_t>(origem)];
     if (coluna == 0) return QString::number(l.numero);
+    if (coluna == 1) return {};  // the label marks are stored
     // In the model's formats as the table was filled, whichever are current when drawn.
     KVFormatters* atuais = FormatadoresAtuais();
     DefinirFormatadoresAtuais(const_cast<KVFormatters*>(&formatadoresTabela_));
@@ -369,6 +370,9 @@ void TfmResiduos::CarregarModelo(TModelo* m, bool mostrar) {
     PreencherVariaveis();
     tbCalculado->setChecked(true);
     tbCalculado->setText("Calculado");
+    // Points of a previous load are not laid out again on the way.
+    sDados->Preencher({});
+    sDados2->Preencher({});
     sDados->Anexar(false);
     sDados2->Anexar(true);
     tituloGrafico = "Valor calculado versus resíduo padronizado";
@@ -427,7 +431,7 @@ void TfmResiduos::AtualizarAnalise() {
         // The table takes the height the chart leaves.
         const int total = tamanhos_.value(0) + tamanhos_.value(1);
         divisor_->setSizes({total - tbGrafico->sizeHint().height(), tbGrafico->sizeHint().height()});
-        tabela->DefinirNumeroColunas(9);
+        if (tabela->columnCount() != 9) tabela->DefinirNumeroColunas(9);
         tabela->DefinirTitulo(6, "Valor RN", "Calculado");
         tabela->DefinirTitulo(7, "Residuo RN");
         tabela->DefinirTitulo(8, "Residuo RN", "Relativo");
@@ -437,7 +441,8 @@ void TfmResiduos::AtualizarAnalise() {
             divisor_->setSizes(tamanhos_);
         }
         pnGraficoVariavel->show();
-        tabela->DefinirNumeroColunas(11);
+        // A new column count resets the grid, which the new rows reset again.
+        if (tabela->columnCount() != 11) tabela->DefinirNumeroColunas(11);
         tabela->DefinirTitulo(6, "Resíduo", "sobre DP");
         tabela->DefinirTitulo(7, "Variação", "Total");
         tabela->DefinirTitulo(8, "Variação", "Residual");
@@ -448,6 +453,14 @@ void TfmResiduos::AtualizarAnalise() {
     AtualizarHabilitacao3D();
 
     analise = CalcularAnaliseResiduos(*modelo, Tipo(), variavelSelecionada);
+    if (!rede) {
+        // The axes take their new ranges while the chart holds no points: the points are
+        // laid out once, when they are put in, not again at each end of each axis.
+        sDados->Preencher({});
+        sDados2->Preencher({});
+        cVariavel->DesfazerZoom();
+        AjustarEixos();
+    }
     PreencherTabela();
     if (!rede) MostrarColunaCook(10);
     if (!rotulos.empty()) {
@@ -458,8 +471,10 @@ void TfmResiduos::AtualizarAnalise() {
     }
     ReaplicarOrdenacao();
     AtualizarRotulosGrafico();
-    cVariavel->DesfazerZoom();
-    AjustarEixos();
+    if (rede) {
+        cVariavel->DesfazerZoom();
+        AjustarEixos();
+    }
 }
 
 void TfmResiduos::PreencherTabela() {
@@ -526,12 +541,14 @@ void TfmResiduos::cbVariavelChange() {
 void TfmResiduos::tbCalculadoClick() {
     const bool calculado = tbCalculado->isChecked();
     tbCalculado->setText(calculado ? "Calculado" : "Observado");
-    sDados2->Anexar(calculado);
-    sDados->Anexar(!calculado);
+    // The points shown leave, the axes take the other range, and the other points come laid
+    // out on it once.
+    (calculado ? sDados : sDados2)->Anexar(false);
+    AjustarEixos();
+    (calculado ? sDados2 : sDados)->Anexar(true);
     tituloGrafico = calculado ? "Valor calculado versus resíduo padronizado" : "Valor observado versus resíduo padronizado";
     cVariavel->chart()->setTitle(Q(analise.tituloAnalise) + "<br>" + Q(tituloGrafico));
     AtualizarRotulosGrafico();
-    AjustarEixos();
 }
 
 double TfmResiduos::SomaQuadradosResiduosLinear() const { return ::SomaQuadradosResiduosLinear(*modelo); }

@@ -233,6 +233,27 @@ TEST_F(Cook, ValorRepetidoDepoisDeUmTerceiroNaoEhConstante) {
     for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], literal[i], 1e-9) << i;
 }
 
+// Two regressors that differ by a ten-thousandth: too near dependent for the fast basis of
+// the design, the distances come through Gram-Schmidt and still agree with the refits (to
+// the digits such columns leave the refits themselves).
+TEST_F(Cook, RegressoresQuaseDependentesComoOReajuste) {
+    std::vector<double> a, b, y;
+    for (int k = 0; k < 12; ++k) {
+        a.push_back(1.0 + k + 0.3 * (k % 4));
+        b.push_back(a.back() + 1e-4 * (k % 3 - 1));
+        y.push_back(2.0 + 0.5 * a.back() + 0.1 * ((k * 7) % 5));
+    }
+    auto m = apoio::ModeloDeColunas({a, b, y}, {"A", "B", "Y"});
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    diag::Calcular(*m);
+    const std::vector<double> d = CalcularDistanciaCook(*m);
+    const std::vector<double> literal = CalcularDistanciaCookReajuste(*m);
+    ASSERT_EQ(d.size(), 12u);
+    const double maior = *std::max_element(literal.begin(), literal.end());
+    EXPECT_GT(maior, 0.0);
+    for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], literal[i], 1e-6 * maior) << i;
+}
+
 // Every transformation of the dependent, the fast form against the per-row refit.
 TEST_F(Cook, CadaTransformacaoDoDependenteComoOReajuste) {
     struct Caso {

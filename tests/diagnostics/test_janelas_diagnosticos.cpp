@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValueAxis>
 #include <QStyle>
 #include <QTest>
 
@@ -61,6 +62,50 @@ int Vermelhos(const TModelo& m) {
     for (const Dado& d : m.dados)
         if (d.considerado) n += std::fabs((std::log(d.valores.back()) - aj.ajustados[k++]) / s) > 2;
     return n;
+}
+
+// Both modes of the chart, each switched to with its button on the shown window: one point
+// per row at the row's abscissa and standardised residual, inside the axes; a click on a
+// point marks its datum.
+TEST_F(Janelas, ResiduosPontosDoGraficoNosDoisModosEUmClique) {
+    TfmResiduos w;
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Loaded into the open window: the axes take the sample's ranges before its points come.
+    auto m = diag::BaltimoreCalculado();
+    w.CarregarModelo(m.get(), false);
+    for (const bool calculado : {false, true}) {
+        QTest::mouseClick(w.tbCalculado, Qt::LeftButton);
+        ASSERT_EQ(w.tbCalculado->isChecked(), calculado);
+        PontosNumerados* pontos = calculado ? w.sDados2 : w.sDados;
+        EXPECT_TRUE(pontos->Anexado());
+        EXPECT_FALSE((calculado ? w.sDados : w.sDados2)->Anexado());
+        ASSERT_EQ(pontos->Quantidade(), 211);
+        const auto* x = qobject_cast<QValueAxis*>(w.Grafico()->axes(Qt::Horizontal).value(0));
+        const auto* y = qobject_cast<QValueAxis*>(w.Grafico()->axes(Qt::Vertical).value(0));
+        ASSERT_TRUE(x && y);
+        for (QXYSeries* s : {pontos->Azuis(), pontos->Vermelhos()}) {
+            ASSERT_GT(s->count(), 0);
+            for (int i : {0, s->count() / 2, s->count() - 1}) {
+                const LinhaResiduo& l = w.analise.linhas[static_cast<size_t>(pontos->Numero(s, i) - 1)];
+                EXPECT_EQ(s->at(i), QPointF(calculado ? l.abscissaCalculado : l.abscissaObservado, l.padronizado));
+                EXPECT_EQ(s == pontos->Vermelhos(), std::fabs(l.padronizado) > 2) << i;
+                EXPECT_TRUE(s->at(i).x() >= x->min() && s->at(i).x() <= x->max()) << i;
+                EXPECT_TRUE(s->at(i).y() >= y->min() && s->at(i).y() <= y->max()) << i;
+            }
+        }
+    }
+    // The point farthest from the axis of zero stands alone: a click on it marks its datum.
+    QXYSeries* vermelhos = w.sDados2->Vermelhos();
+    int longe = 0;
+    for (int i = 1; i < vermelhos->count(); ++i)
+        if (std::fabs(vermelhos->at(i).y()) > std::fabs(vermelhos->at(longe).y())) longe = i;
+    const int linha = w.LinhaDoDado(w.sDados2->Numero(vermelhos, longe));
+    ASSERT_EQ(w.tabela->Texto(linha, 1), "");
+    const QPointF ponto = w.Grafico()->mapToPosition(vermelhos->at(longe), vermelhos);
+    QTest::mouseClick(w.cVariavel->viewport(), Qt::LeftButton, {}, w.cVariavel->mapFromScene(w.Grafico()->mapToScene(ponto)));
+    EXPECT_EQ(w.tabela->Texto(linha, 1), "*");
 }
 
 TEST_F(Janelas, ResiduosQuatroAnalisesMarcasEOrdenacao) {
