@@ -10,10 +10,6 @@
 #include <utility>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "engine/ModeloCalculo.h"
 #include "engine/NucleoAjuste.h"
 #include "model/Transformacoes.h"
@@ -63,13 +59,19 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
         }
     }
 
-    intercalados.resize(k);
+    inicioIntercalado.resize(k);
+    size_t tamanho = 0;
+    for (int v = 0; v < k; ++v) {
+        inicioIntercalado[v] = tamanho;
+        tamanho += static_cast<size_t>(n) * codigos[v].size() + 8;
+    }
+    intercalados.assign(tamanho, 0.0);
     for (int v = 0; v < k; ++v) {
         const int l = static_cast<int>(codigos[v].size());
-        intercalados[v].assign(static_cast<size_t>(n) * l + 8, 0.0);
+        double* destino = &intercalados[inicioIntercalado[v]];
         for (int d = 0; d < l; ++d) {
             const double* col = &x[static_cast<size_t>(base[v] + d) * n];
-            for (int r = 0; r < n; ++r) intercalados[v][static_cast<size_t>(r) * l + d] = col[r];
+            for (int r = 0; r < n; ++r) destino[static_cast<size_t>(r) * l + d] = col[r];
         }
     }
 
@@ -135,13 +137,8 @@ bool TabelaAjusteRapido::Colunas(std::span<const int> cod, std::span<const doubl
 
 void TabelaAjusteRapido::LiberarColunas() {
     VetorGrande<double>().swap(x);
-    std::vector<VetorGrande<double>>().swap(intercalados);
+    VetorGrande<double>().swap(intercalados);
     std::vector<double>().swap(dependente);
-    // The blocks under 2 MB came from the C library's heap, which keeps the pages it is
-    // given back unless asked to return them.
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 namespace {
@@ -498,7 +495,7 @@ void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valor
         const int* primeira = coluna_[ativos[0]].data();
         for (int v = 0; v < k; ++v) colunasFaixas_[v] = &t_.x[static_cast<size_t>(primeira[v]) * n];
         const int l = static_cast<int>(t_.codigos[faixa].size());
-        const double* intercalada = t_.intercalados[faixa].data() + digitos[faixa];
+        const double* intercalada = &t_.intercalados[t_.inicioIntercalado[faixa]] + digitos[faixa];
         double sse[8];
         KernelFaixas(k)(n, colunasFaixas_.data(), faixa, intercalada, l, bv, sse);
         Concluir(quantos, ativos, numAtivos, sse, valores, ok);

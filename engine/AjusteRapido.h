@@ -39,8 +39,11 @@ public:
     std::vector<int> base;                  // first column of each variable
     VetorGrande<double> x;                  // transformed column c less its mean at x[c·n .. c·n + n)
     // Per variable, its columns interleaved row by row: entry (r, d) of variable v at
-    // intercalados[v][r·L + d], L its number of codes (padded at the end for whole vectors).
-    std::vector<VetorGrande<double>> intercalados;
+    // intercalados[inicioIntercalado[v] + r·L + d], L its number of codes (each variable's
+    // stretch padded at the end for whole vectors). One block, as x, so that it leaves no
+    // pieces in the C library's heap when it is given back.
+    VetorGrande<double> intercalados;
+    std::vector<size_t> inicioIntercalado;
     std::vector<double> totais;             // per column
     std::vector<double> medias;             // per column: total / n
     std::vector<double> centrados;          // numColunas × numColunas centred cross products
