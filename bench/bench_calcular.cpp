@@ -1,10 +1,11 @@
 // "Calcular" as the calculation window runs it (the general search, 100 equations kept, the
 // linear criterion, Durbin-Watson, every core) on 546 and 50 000 sales like the house-prices
 // data (12 variables, 11 free), from the engine's construction to the evaluated list. The
-// counter "pico_MiB" is the process's peak resident size so far: run one size alone to read
-// it (--benchmark_filter=Calcular/50000), or measure the heap with
+// counter "pico_MiB" is the process's peak resident size so far (the kernel's high-water
+// mark, as bench/lm_memoria.R reads it for R's lm on the same data): run one size alone to
+// read it (--benchmark_filter=Calcular/50000). The heap alone:
 //   heaptrack build/release/bin/bench_calcular --benchmark_filter=Calcular/50000
-// and set it beside R's lm on the same data (bench/lm_memoria.R).
+// which does not see the search's table (its blocks are mapped on their own, in huge pages).
 // The Durbin-Watson bounds beyond the table are remembered per (rows, regressors) in the
 // process; so that every iteration pays for them as a first "Calcular" does, each leaves one
 // more of the last rows out for the next, repetitions included (546, 545, ... and

@@ -59,13 +59,19 @@ TabelaAjusteRapido::TabelaAjusteRapido(const TModuloCalculo& motor,
         }
     }
 
-    intercalados.resize(k);
+    inicioIntercalado.resize(k);
+    size_t tamanho = 0;
+    for (int v = 0; v < k; ++v) {
+        inicioIntercalado[v] = tamanho;
+        tamanho += static_cast<size_t>(n) * codigos[v].size() + 8;
+    }
+    intercalados.assign(tamanho, 0.0);
     for (int v = 0; v < k; ++v) {
         const int l = static_cast<int>(codigos[v].size());
-        intercalados[v].assign(static_cast<size_t>(n) * l + 8, 0.0);
+        double* destino = &intercalados[inicioIntercalado[v]];
         for (int d = 0; d < l; ++d) {
             const double* col = &x[static_cast<size_t>(base[v] + d) * n];
-            for (int r = 0; r < n; ++r) intercalados[v][static_cast<size_t>(r) * l + d] = col[r];
+            for (int r = 0; r < n; ++r) destino[static_cast<size_t>(r) * l + d] = col[r];
         }
     }
 
@@ -129,6 +135,12 @@ bool TabelaAjusteRapido::Colunas(std::span<const int> cod, std::span<const doubl
     return true;
 }
 
+void TabelaAjusteRapido::LiberarColunas() {
+    VetorGrande<double>().swap(x);
+    VetorGrande<double>().swap(intercalados);
+    std::vector<double>().swap(dependente);
+}
+
 namespace {
 
 // est[r] = est[r] + b·x[r] for every row: one slope term of the estimates, a column at a
@@ -137,10 +149,12 @@ void SomarTermo(double* __restrict est, const double* __restrict x, double b, in
     for (int r = 0; r < n; ++r) est[r] = est[r] + b * x[r];
 }
 
-// The sums of squared residuals of Q fits side by side, each in row order.
+// The sums of squared residuals of Q fits side by side, each in row order, over n more rows:
+// each sum goes on from the value in sse.
 template <int Q>
 void SomasQuadrados(const double* const* y, const double* const* est, int n, double* sse) {
-    double s[Q] = {};
+    double s[Q];
+    for (int q = 0; q < Q; ++q) s[q] = sse[q];
     for (int r = 0; r < n; ++r) {
         for (int q = 0; q < Q; ++q) {
             const double e = y[q][r] - est[q][r];
@@ -304,7 +318,7 @@ AjustadorRapido::AjustadorRapido(const TabelaAjusteRapido& tabela)
     for (int q = 0; q < Lote; ++q) {
         coluna_[q].resize(tabela.k);
         b_[q].resize(tabela.k);
-        estimados_[q].resize(tabela.n);
+        estimados_[q].resize(static_cast<size_t>(std::min(tabela.n, LinhasBloco)));
     }
 }
 
@@ -317,8 +331,8 @@ bool AjustadorRapido::Ajustar(const int* digitos, double& valor) {
 
 // Columns, validity and the solve of the q-th combination (the ranking needs no intercept:
 // the estimates are formed around the means).
-bool AjustadorRapido::Resolver(int q, const int* digitos, bool estimar) {
-    const int k = t_.k, n = t_.n;
+bool AjustadorRapido::Resolver(int q, const int* digitos) {
+    const int k = t_.k;
     const size_t nc = t_.numColunas;
     int* coluna = coluna_[q].data();
     for (int v = 0; v < k; ++v) {
@@ -345,13 +359,18 @@ bool AjustadorRapido::Resolver(int q, const int* digitos, bool estimar) {
     if (!nucleo::EliminarBloco(m, k, multiplicadores_.data(), trocas_.data())) return false;
     nucleo::ResolverColuna(m, k, multiplicadores_.data(), trocas_.data(), rhs_.data(), b);
     b[k - 1] = 0.0;
-    if (!estimar) return true;
-
-    // Centred estimates in the kernel's order for each row (from 0, each slope term).
-    double* est = estimados_[q].data();
-    std::fill(est, est + n, 0.0);
-    for (int j = 0; j < k - 1; ++j) SomarTermo(est, &t_.x[static_cast<size_t>(coluna[j]) * n], b[j], n);
     return true;
+}
+
+void AjustadorRapido::Estimar(int q, int inicio, int linhas) {
+    // Centred estimates in the kernel's order for each row (from 0, each slope term).
+    const int k = t_.k;
+    const size_t n = static_cast<size_t>(t_.n);
+    const int* coluna = coluna_[q].data();
+    const double* b = b_[q].data();
+    double* est = estimados_[q].data();
+    std::fill(est, est + linhas, 0.0);
+    for (int j = 0; j < k - 1; ++j) SomarTermo(est, &t_.x[coluna[j] * n + inicio], b[j], linhas);
 }
 
 // Whether the batch's combinations differ in one variable only, whose digits run up one by
@@ -441,7 +460,7 @@ void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valor
         numAtivos = ResolverDependentesEmFaixas(digitos, quantos, ok, ativos);
     } else {
         for (int q = 0; q < quantos; ++q) {
-            ok[q] = Resolver(q, digitos + static_cast<size_t>(q) * k, !emFaixas);
+            ok[q] = Resolver(q, digitos + static_cast<size_t>(q) * k);
             if (ok[q]) ativos[numAtivos++] = q;
         }
         if (emFaixas && numAtivos > 0) {
@@ -460,28 +479,35 @@ void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valor
         const int* primeira = coluna_[ativos[0]].data();
         for (int v = 0; v < k; ++v) colunasFaixas_[v] = &t_.x[static_cast<size_t>(primeira[v]) * n];
         const int l = static_cast<int>(t_.codigos[faixa].size());
-        const double* intercalada = t_.intercalados[faixa].data() + digitos[faixa];
+        const double* intercalada = &t_.intercalados[t_.inicioIntercalado[faixa]] + digitos[faixa];
         double sse[8];
         KernelFaixas(k)(n, colunasFaixas_.data(), faixa, intercalada, l, bv, sse);
         Concluir(quantos, ativos, numAtivos, sse, valores, ok);
         return;
     }
+    // The residual passes take the rows a block at a time: each block's estimates, then
+    // their residuals added to the sums, which go on from block to block in row order.
     double sse[Lote] = {};
     if (t_.criterio == 0) {
-        const double* y[Lote];
         const double* est[Lote];
-        for (int a = 0; a < numAtivos; ++a) {
-            y[a] = &t_.x[static_cast<size_t>(coluna_[ativos[a]][k - 1]) * n];
-            est[a] = estimados_[ativos[a]].data();
-        }
+        for (int a = 0; a < numAtivos; ++a) est[a] = estimados_[ativos[a]].data();
         double s[Lote] = {};
         for (int inicio = 0; inicio < numAtivos; inicio += 4) {
             const int grupo = std::min(4, numAtivos - inicio);
-            switch (grupo) {
-            case 4: SomasQuadrados<4>(y + inicio, est + inicio, n, s + inicio); break;
-            case 3: SomasQuadrados<3>(y + inicio, est + inicio, n, s + inicio); break;
-            case 2: SomasQuadrados<2>(y + inicio, est + inicio, n, s + inicio); break;
-            default: SomasQuadrados<1>(y + inicio, est + inicio, n, s + inicio); break;
+            for (int r = 0; r < n; r += LinhasBloco) {
+                const int linhas = std::min(LinhasBloco, n - r);
+                const double* y[4];
+                for (int a = 0; a < grupo; ++a) {
+                    const int q = ativos[inicio + a];
+                    Estimar(q, r, linhas);
+                    y[a] = &t_.x[static_cast<size_t>(coluna_[q][k - 1]) * n + r];
+                }
+                switch (grupo) {
+                case 4: SomasQuadrados<4>(y, est + inicio, linhas, s + inicio); break;
+                case 3: SomasQuadrados<3>(y, est + inicio, linhas, s + inicio); break;
+                case 2: SomasQuadrados<2>(y, est + inicio, linhas, s + inicio); break;
+                default: SomasQuadrados<1>(y, est + inicio, linhas, s + inicio); break;
+                }
             }
         }
         for (int a = 0; a < numAtivos; ++a) sse[ativos[a]] = s[a];
@@ -495,9 +521,13 @@ void AjustadorRapido::AjustarLote(const int* digitos, int quantos, double* valor
             const double media = t_.medias[coluna_[q][k - 1]];
             const double* est = estimados_[q].data();
             double soma = 0.0;
-            for (int r = 0; r < n; ++r) {
-                const double e = Destransformar(codigo, media + est[r], p) - y[r];
-                soma += e * e;
+            for (int r = 0; r < n; r += LinhasBloco) {
+                const int linhas = std::min(LinhasBloco, n - r);
+                Estimar(q, r, linhas);
+                for (int i = 0; i < linhas; ++i) {
+                    const double e = Destransformar(codigo, media + est[i], p) - y[r + i];
+                    soma += e * e;
+                }
             }
             sse[q] = soma;
             if (ContagemErrosMatematicos() != antes) {

@@ -32,8 +32,11 @@ public:
     std::vector<int> base;                  // first column of each variable
     VetorGrande<double> x;                  // transformed column c less its mean at x[c·n .. c·n + n)
     // Per variable, its columns interleaved row by row: entry (r, d) of variable v at
-    // intercalados[v][r·L + d], L its number of codes (padded at the end for whole vectors).
-    std::vector<VetorGrande<double>> intercalados;
+    // intercalados[inicioIntercalado[v] + r·L + d], L its number of codes (each variable's
+    // stretch padded at the end for whole vectors). One block, as x, so that it leaves no
+    // pieces in the C library's heap when it is given back.
+    VetorGrande<double> intercalados;
+    std::vector<size_t> inicioIntercalado;
     std::vector<double> totais;             // per column
     std::vector<double> medias;             // per column: total / n
     std::vector<double> centrados;          // numColunas × numColunas centred cross products
@@ -49,6 +52,9 @@ public:
     // The columns of the codes `cod` (one per variable), when every one is usable and was made
     // with the parameters `param`; false otherwise.
     bool Colunas(std::span<const int> cod, std::span<const double> param, int* colunas) const;
+    // Gives back the rows of the columns (x, intercalados, dependente), which only the fits
+    // read: the columns' totals and cross products stay for the evaluation that follows.
+    void LiberarColunas();
 };
 
 // One thread's working storage for fits against a table.
@@ -58,6 +64,8 @@ public:
     // run together so that their sums of squares, each added up in the kernel's order,
     // proceed in parallel instead of one after the other.
     static constexpr int Lote = 8;
+    // The residual passes take the rows this many at a time (the estimates of one block each).
+    static constexpr int LinhasBloco = 2048;
 
     explicit AjustadorRapido(const TabelaAjusteRapido& tabela);
     // Fits the combination whose variable v has the code codigos[v][digitos[v]]. True with
@@ -72,7 +80,9 @@ public:
     TipoErroMatematico falhas[Lote] = {};
 
 private:
-    bool Resolver(int q, const int* digitos, bool estimar);
+    bool Resolver(int q, const int* digitos);
+    // The q-th fit's centred estimates of rows inicio .. inicio + linhas − 1 into estimados_[q].
+    void Estimar(int q, int inicio, int linhas);
     int ResolverDependentesEmFaixas(const int* digitos, int quantos, bool* ok, int* ativos);
     bool LoteEmFaixas(const int* digitos, int quantos, int& variavel) const;
     void Concluir(int quantos, const int* ativos, int numAtivos, const double* sse, double* valores, bool* ok);
@@ -80,7 +90,7 @@ private:
     const TabelaAjusteRapido& t_;
     std::vector<int> coluna_[Lote];
     std::vector<double> b_[Lote];
-    std::vector<double> estimados_[Lote];
+    std::vector<double> estimados_[Lote];  // one block of rows each
     double sst_[Lote] = {};
     std::vector<double> w_;
     std::vector<double> multiplicadores_;

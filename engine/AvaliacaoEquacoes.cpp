@@ -242,8 +242,9 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
 
     // On several threads: each worker evaluates the figures of the records it takes, in
     // order of number, on an engine of its own that reads this one's original rows; this
-    // thread evaluates the last record on this engine, so that the engine ends as one run
-    // after another leaves it, and then takes the records in order: it records each one's
+    // thread takes records as they do, on this engine (one engine's rows fewer than a worker
+    // more), and evaluates the last record after them, so that the engine ends as one run
+    // after another leaves it. Then it takes the records in order: it records each one's
     // math errors and floating-point flags as if they had arisen here, reads its verdicts
     // from the tables (which are this thread's to read) and puts it in the list, or passes
     // its error on.
@@ -316,24 +317,34 @@ void TModuloCalculo::AvaliarLista(ListaEquacoes& lista, int criterioV, bool durb
             for (std::thread& t : threads) t.join();
         }
     } juntar{parar, threads};
-    IniciarTrabalhadores(threads, static_cast<unsigned>(std::min<size_t>(nucleos, m - 1)), mutex, ativas, trabalhador);
+    IniciarTrabalhadores(threads, static_cast<unsigned>(std::min<size_t>(nucleos - 1, m - 1)), mutex, ativas,
+                         trabalhador);
     if (threads.empty()) {
         umaAposOutra();
         return;
     }
 
-    {
-        Avaliacao& ultima = avaliacoes[m - 1];
+    auto avaliarAqui = [&](Avaliacao& a) {
         GuardaErroMatematico guarda;
         try {
-            AvaliarNumeros(ultima.copia, criterioV, durbinWatson);
+            AvaliarNumeros(a.copia, criterioV, durbinWatson);
         } catch (...) {
-            ultima.excecao = std::current_exception();
+            a.excecao = std::current_exception();
         }
-        ultima.erros = ContagemErrosMatematicos();
-        if (ultima.erros > 0) ultima.primeiroErro = PrimeiroErroMatematico();
-        ultima.sinais = std::fetestexcept(FE_ALL_EXCEPT);
+        a.erros = ContagemErrosMatematicos();
+        if (a.erros > 0) a.primeiroErro = PrimeiroErroMatematico();
+        a.sinais = std::fetestexcept(FE_ALL_EXCEPT);
+    };
+    while (!parar.load()) {
+        const size_t i = proximo.fetch_add(1);
+        if (i >= m - 1) break;
+        Avaliacao& a = avaliacoes[i];
+        avaliarAqui(a);
+        if (a.excecao) parar = true;
+        std::lock_guard<std::mutex> trava(mutex);
+        a.pronta = true;
     }
+    avaliarAqui(avaliacoes[m - 1]);
 
     for (size_t i = 0; i < m; ++i) {
         Avaliacao& a = avaliacoes[i];

@@ -641,6 +641,8 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
         if (!ajustouAlgum) guarda.Repassar(falha);
     }
     if (!ajustouAlgum) return;
+    // The evaluation reads only the table's totals and cross products: its columns go first.
+    tabelaBusca->LiberarColunas();
 
     // Evaluation of the kept equations, on the search's threads; an error leaves the
     // caller's list empty. Its arithmetic is collected here, where nothing but the

@@ -4,6 +4,7 @@
 // for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -963,6 +964,66 @@ TEST(BuscaTriada, IgualAoAjusteLiteralDeCadaCombinacao) {
             motor.CalcularEquacoes(1, 10, criterio, false, triada, TodosTestes(), false, false);
             LimparErroMatematico();
             CompararListas(triada, literal, "seed " + std::to_string(semente) + " criterion " + std::to_string(criterio));
+        }
+    }
+}
+
+TEST(BuscaTriada, AjusteRapidoIgualAoLiteralEmVariosBlocosDeLinhas) {
+    // The fast fit's residual passes take the rows a block at a time: with two whole blocks
+    // and part of a third, each combination alone and in batches of eight taken out of order
+    // (so that they do not fit side by side in lanes), against the kernel's own fit.
+    const int n = 2 * AjustadorRapido::LinhasBloco + 37;
+    for (unsigned semente : {11u, 12u}) {
+        auto m = ModeloTriagem(semente, n, 3);
+        const int k = static_cast<int>(m->variaveis.size());
+        std::vector<std::vector<int>> codigos(k, std::vector<int>{TransfX, TransfQuadrado});
+        codigos[0] = codigos[1] = codigos[k - 1] = {1, 2, 3, 4, 5, 6, 7};
+        std::vector<std::vector<int>> combinacoes;
+        for (std::vector<int> d(k, 0);;) {
+            combinacoes.push_back(d);
+            int v = k - 1;
+            for (; v >= 0; --v) {
+                if (++d[v] < static_cast<int>(codigos[v].size())) break;
+                d[v] = 0;
+            }
+            if (v < 0) break;
+        }
+        std::shuffle(combinacoes.begin(), combinacoes.end(), std::mt19937(semente));
+        for (int criterio : {0, 1}) {
+            ServicosTeste s;
+            TModuloCalculo motor(m.get(), false, false);
+            GuardaErroMatematico guarda;
+            TabelaAjusteRapido tabela(motor, codigos, criterio);
+            AjustadorRapido ajustador(tabela);
+            int ajustadas = 0;
+            for (size_t inicio = 0; inicio < combinacoes.size(); inicio += AjustadorRapido::Lote) {
+                const int quantos = static_cast<int>(std::min<size_t>(AjustadorRapido::Lote, combinacoes.size() - inicio));
+                std::vector<int> lote;
+                for (int q = 0; q < quantos; ++q)
+                    lote.insert(lote.end(), combinacoes[inicio + q].begin(), combinacoes[inicio + q].end());
+                double valores[AjustadorRapido::Lote];
+                bool ok[AjustadorRapido::Lote];
+                ajustador.AjustarLote(lote.data(), quantos, valores, ok);
+                LimparErroMatematico();
+                for (int q = 0; q < quantos; ++q) {
+                    const std::vector<int>& d = combinacoes[inicio + q];
+                    for (int v = 0; v < k; ++v) motor.codigos[v] = codigos[v][d[v]];
+                    double literal = 0.0, sozinha = 0.0;
+                    const bool okLiteral = motor.AjustarCombinacao(criterio, literal);
+                    LimparErroMatematico();
+                    const bool okSozinha = ajustador.Ajustar(d.data(), sozinha);
+                    LimparErroMatematico();
+                    const std::string caso = "seed " + std::to_string(semente) + " criterion " +
+                                             std::to_string(criterio) + " combination " + std::to_string(inicio + q);
+                    ASSERT_EQ(ok[q], okLiteral) << caso;
+                    ASSERT_EQ(okSozinha, okLiteral) << caso;
+                    if (!okLiteral) continue;
+                    ++ajustadas;
+                    EXPECT_EQ(Bits(valores[q]), Bits(literal)) << caso;
+                    EXPECT_EQ(Bits(sozinha), Bits(literal)) << caso;
+                }
+            }
+            EXPECT_GT(ajustadas, 100) << semente << " " << criterio;
         }
     }
 }
