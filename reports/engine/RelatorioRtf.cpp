@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
+#include "model/GravacaoAtomica.h"
 #include "platform/core/Pastas.h"
 #include "reports/engine/GravacaoArquivo.h"
 #include "reports/engine/TextoRtf.h"
@@ -83,13 +85,27 @@ void KVRelatorioRtf::ExpandirGrupos() {
 }
 
 void KVRelatorioRtf::SubstituirTags() {
+    // Every marker is looked for in the template alone, where the same search in the merged
+    // text would find it: a place taken by an earlier tag is passed over, and what a value
+    // holds is never searched. The document is then written once, piece by piece.
+    const std::string& modelo = documento;
+    std::map<size_t, std::pair<size_t, std::string_view>> lugares;  // start: the marker's size, its value
+    auto livre = [&](size_t pos, size_t tamanho) {
+        const auto depois = lugares.lower_bound(pos);
+        if (depois != lugares.end() && depois->first < pos + tamanho) return false;
+        return depois == lugares.begin() || std::prev(depois)->first + std::prev(depois)->second.first <= pos;
+    };
+    auto achar = [&](const std::string& marcador, size_t de) {
+        size_t pos = modelo.find(marcador, de);
+        while (pos != std::string::npos && !livre(pos, marcador.size())) pos = modelo.find(marcador, pos + 1);
+        return pos;
+    };
     for (const auto& tag : tags) {
         const std::string marcador = std::string("$$") + tag.nome;
-        size_t pos = documento.find(marcador);
+        size_t pos = achar(marcador, 0);
         if (pos == std::string::npos) continue;
         if (tag.grupo < 1 || tag.tipo == TagGrupo) {
-            const std::string_view v(valores[tag.nome].c_str());
-            documento.replace(pos, marcador.size(), v);
+            lugares.emplace(pos, std::pair(marcador.size(), std::string_view(valores[tag.nome].c_str())));
             continue;
         }
         const auto& lista = grupos[tag.nome];
@@ -97,11 +113,23 @@ void KVRelatorioRtf::SubstituirTags() {
             if (pos == std::string::npos)
                 throw ErroRelatorio("O modelo de relatório \"" + nomeTemplate + "\" tem menos marcadores \"$$" +
                                     tag.nome + "\" que valores (" + std::to_string(lista.size()) + ").");
-            const std::string_view v(lista[i].c_str());  // up to its first NUL
-            documento.replace(pos, marcador.size(), v);
-            pos = documento.find(marcador, pos + v.size());
+            // up to the value's first NUL
+            lugares.emplace(pos, std::pair(marcador.size(), std::string_view(lista[i].c_str())));
+            pos = achar(marcador, pos + marcador.size());
         }
     }
+    size_t tamanho = modelo.size();
+    for (const auto& [pos, lugar] : lugares) tamanho += lugar.second.size() - lugar.first;
+    std::string saida;
+    saida.reserve(tamanho);
+    size_t de = 0;
+    for (const auto& [pos, lugar] : lugares) {
+        saida.append(modelo, de, pos - de);
+        saida += lugar.second;
+        de = pos + lugar.first;
+    }
+    saida.append(modelo, de);
+    documento = std::move(saida);
 }
 
 std::string NomeArquivoRtf(const std::string& nome) {
@@ -117,7 +145,20 @@ std::string NomeArquivoRtf(const std::string& nome) {
 std::string KVRelatorioRtf::Salvar(const std::string& nome) {
     const std::string caminho = NomeArquivoRtf(nome);
     std::string motivo;
-    if (!GravarArquivoSeguro(caminho, ParaQuebrasCrLf(documento), &motivo))
+    // CR LF line ends put in a piece at a time on the way to the file.
+    auto escrever = [this](int fd) {
+        constexpr size_t kPedaco = size_t{1} << 20;
+        std::string pedaco;
+        pedaco.reserve(kPedaco + kPedaco / 8);
+        for (size_t de = 0; de < documento.size(); de += kPedaco) {
+            pedaco.clear();
+            AcrescentarQuebrasCrLf(std::string_view(documento).substr(de, kPedaco), de == 0 ? '\0' : documento[de - 1],
+                                   pedaco);
+            if (!EscreverTudo(fd, pedaco)) return false;
+        }
+        return true;
+    };
+    if (!GravarArquivoSeguro(caminho, escrever, &motivo))
         throw ErroRelatorio(MensagemFalhaGravacao("o relatório", caminho, motivo));
     return caminho;
 }
