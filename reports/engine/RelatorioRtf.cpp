@@ -39,7 +39,7 @@ void KVRelatorioRtf::CarregarTemplate() {
     documento = ParaQuebrasLf(conteudo.str());
 }
 
-void KVRelatorioRtf::InserirMargens() { preambulo += "\\margl1800\\margr1200\n"; }
+void KVRelatorioRtf::InserirMargens() { preambulo = "\\margl1800\\margr1200\n"; }
 
 void KVRelatorioRtf::InserirTabelaCores() {
     const size_t inicio = documento.find("{\\colortbl ;");

@@ -75,6 +75,21 @@ TEST_F(MesclagemRtf, ExemploResolvidoComQuebrasCrLfNoDisco) {
     EXPECT_EQ(r.Documento().find("Analise"), std::string::npos);
 }
 
+TEST_F(MesclagemRtf, MesmoRelatorioGeradoDuasVezesDaOMesmoDocumento) {
+    RelatorioTeste r = Relatorio(kTemplateExemplo);
+    r.AdicionarCor({255, 255, 128});
+    std::string documentos[2];
+    for (std::string& doc : documentos) {
+        r.valores["rs_nome_relatorio"] = "Analise";
+        r.grupos["rs_grupo_variaveis"] = {""};
+        r.grupos["rs_nome_var"] = {"Area"};
+        r.grupos["rs_tipo_var"] = {"Quantitativa"};
+        doc = LerArquivo(r.Gerar((pasta / "duas.rtf").string()));
+    }
+    EXPECT_EQ(documentos[1], documentos[0]);
+    EXPECT_EQ(documentos[0].find("\\margl1800"), documentos[0].rfind("\\margl1800"));
+}
+
 TEST_F(MesclagemRtf, TabelaDeCoresRecebeAsCoresDoRelatorio) {
     RelatorioTeste r = Relatorio(kTemplateExemplo);
     r.AdicionarCor({255, 255, 128});
