@@ -90,6 +90,20 @@ TEST_F(MesclagemRtf, MesmoRelatorioGeradoDuasVezesDaOMesmoDocumento) {
     EXPECT_EQ(documentos[0].find("\\margl1800"), documentos[0].rfind("\\margl1800"));
 }
 
+// The file is written a megabyte at a time: a CR LF of a value that straddles two pieces,
+// and a line feed that begins one, get their ends as in the document written whole.
+TEST_F(MesclagemRtf, QuebrasNasDivisasDosPedacosGravados) {
+    for (const char* antes : {"", "a", "aa", "aaa"}) {  // the four places of a CR LF against the divide
+        RelatorioTeste r = Relatorio(kTemplateExemplo);
+        std::string valor = antes;
+        for (int i = 0; i < 300000; ++i) valor += "\r\n\n\n";
+        r.valores["rs_nome_modelo"] = valor;
+        const std::string escrito = r.Gerar((pasta / "grande.rtf").string());
+        // Not EXPECT_EQ: a failure would print two megabytes and their difference.
+        EXPECT_TRUE(LerArquivo(escrito) == ParaQuebrasCrLf(r.Documento())) << '"' << antes << '"';
+    }
+}
+
 TEST_F(MesclagemRtf, TabelaDeCoresRecebeAsCoresDoRelatorio) {
     RelatorioTeste r = Relatorio(kTemplateExemplo);
     r.AdicionarCor({255, 255, 128});
