@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -88,6 +89,19 @@ TEST_F(MesclagemRtf, MesmoRelatorioGeradoDuasVezesDaOMesmoDocumento) {
     }
     EXPECT_EQ(documentos[1], documentos[0]);
     EXPECT_EQ(documentos[0].find("\\margl1800"), documentos[0].rfind("\\margl1800"));
+}
+
+// The document is put together from the values when asked for: a copy of the report carries
+// it whole, after the report it came from is gone.
+TEST_F(MesclagemRtf, CopiaDoRelatorioGeradoLevaODocumento) {
+    auto r = std::make_unique<RelatorioTeste>(Relatorio(kTemplateExemplo));
+    r->valores["rs_nome_modelo"] = std::string(100, 'm');
+    r->Gerar((pasta / "copia.rtf").string());
+    const std::string esperado = r->Documento();
+    RelatorioTeste copia = *r;
+    r.reset();
+    EXPECT_EQ(copia.Documento(), esperado);
+    EXPECT_NE(esperado.find(std::string(100, 'm')), std::string::npos);
 }
 
 // The file is written a megabyte at a time: a CR LF of a value that straddles two pieces,
