@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QScatterSeries>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +47,12 @@ void BM_RelatorioDados(benchmark::State& estado) {
         relatorio.Preencher(modelo, ConfiguracaoRelatorio(), "");
         benchmark::DoNotOptimize(relatorio.Gerar(saida));
     }
+    // The process's peak so far: run the sizes in increasing order (or one per process) to
+    // read each one's own peak.
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    estado.counters["pico_MiB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    estado.counters["arquivo_MiB"] = static_cast<double>(std::filesystem::file_size(saida)) / (1024.0 * 1024.0);
     estado.SetComplexityN(linhas);
     std::remove(saida.c_str());
     delete modelo;

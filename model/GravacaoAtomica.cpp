@@ -246,19 +246,21 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, const std::
 }
 
 
-ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, std::string_view conteudo) {
-    return GravarAtomicamente(nomeArquivo, [conteudo](int fd) {
-        size_t escrito = 0;
-        while (escrito < conteudo.size()) {
-            const ssize_t n = write(fd, conteudo.data() + escrito, conteudo.size() - escrito);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            escrito += static_cast<size_t>(n);
+bool EscreverTudo(int fd, std::string_view conteudo) {
+    size_t escrito = 0;
+    while (escrito < conteudo.size()) {
+        const ssize_t n = write(fd, conteudo.data() + escrito, conteudo.size() - escrito);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
         }
-        return true;
-    });
+        escrito += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, std::string_view conteudo) {
+    return GravarAtomicamente(nomeArquivo, [conteudo](int fd) { return EscreverTudo(fd, conteudo); });
 }
 
 std::string MotivoGravacao(ResultadoGravacao resultado) {

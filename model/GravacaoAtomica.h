@@ -26,6 +26,10 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, const std::
 // The same for contents already in memory.
 ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, std::string_view conteudo);
 
+// Writes every byte of `conteudo` into `fd`, again where a call was interrupted; false, with
+// errno set, when a write failed. For the writers handed to GravarAtomicamente.
+bool EscreverTudo(int fd, std::string_view conteudo);
+
 // The second line of the user's message about a write that did not succeed: the system's
 // reason for this thread's last failed write (permission, disk full, a name too long, a
 // folder that is not there...), "" when it did succeed or no reason is known.

@@ -3,8 +3,12 @@
 #include "model/GravacaoAtomica.h"
 
 bool GravarArquivoSeguro(const std::string& caminho, std::string_view conteudo, std::string* motivo) {
+    return GravarArquivoSeguro(caminho, [conteudo](int fd) { return EscreverTudo(fd, conteudo); }, motivo);
+}
+
+bool GravarArquivoSeguro(const std::string& caminho, const std::function<bool(int fd)>& escrever, std::string* motivo) {
     if (caminho.empty()) return false;
-    const ResultadoGravacao r = GravarAtomicamente(caminho, conteudo);
+    const ResultadoGravacao r = GravarAtomicamente(caminho, escrever);
     if (motivo) *motivo = MotivoGravacao(r);
     return r == ResultadoGravacao::Gravado;
 }

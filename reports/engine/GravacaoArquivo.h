@@ -3,6 +3,7 @@
 // whole file or nothing, a symbolic link kept and the file it leads to replaced, a loop of
 // links refused, and what a write that died midway left beside the target removed by the
 // next write of that target.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 // `motivo`, when given, receives the second line of the user's message ("" when there is
 // nothing more to say than that the file could not be written).
 bool GravarArquivoSeguro(const std::string& caminho, std::string_view conteudo, std::string* motivo = nullptr);
+// The same for contents written piece by piece: `escrever` writes every byte into the file
+// descriptor it is given (EscreverTudo) and returns false when it could not.
+bool GravarArquivoSeguro(const std::string& caminho, const std::function<bool(int fd)>& escrever,
+                         std::string* motivo = nullptr);
 
 // "Não foi possível gravar o relatório em "<caminho>"." and, on its own line, the reason
 // when there is one.

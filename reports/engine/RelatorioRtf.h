@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/engine/EtiquetasRtf.h"
@@ -34,8 +35,8 @@ public:
     // a successful write.
     std::string Gerar(const std::string& nomeArquivo);
 
-    // The document as generated last (single line feeds).
-    const std::string& Documento() const { return documento; }
+    // The document as generated last (single line feeds), put together when first asked for.
+    const std::string& Documento() const { return gerado.Texto(); }
     const std::string& NomeTemplate() const { return nomeTemplate; }
 
     // Where the template is read from; the executable's folder unless told otherwise.
@@ -53,10 +54,40 @@ private:
     void ExpandirGrupos();
     void SubstituirTags();
     std::string Salvar(const std::string& nome);
+    // Where a value takes the place of its marker in the merged template.
+    struct Lugar {
+        size_t inicio;
+        size_t tamanho;
+        std::string_view valor;
+    };
+    // The last document: the merged template, where each value goes and the values, which
+    // came from the maps. Put together as text only when asked for; a copy takes the text.
+    struct Gerado {
+        std::string mesclado;        // the template with its header, colours and groups
+        std::vector<Lugar> lugares;  // in the template's order
+        std::map<std::string, std::string> valores;
+        std::map<std::string, std::vector<std::string>> grupos;
+
+        Gerado() = default;
+        Gerado(Gerado&&) = default;
+        Gerado& operator=(Gerado&&) = default;
+        Gerado(const Gerado& outro) : texto(outro.Texto()), montado(true) {}
+        Gerado& operator=(const Gerado& outro) { return *this = Gerado(outro); }
+
+        // Hands `destino` the document's pieces in order: the template's, and the values.
+        template <class Destino>
+        void Percorrer(Destino&& destino) const;
+        const std::string& Texto() const;
+        void Limpar() { *this = Gerado(); }
+
+    private:
+        mutable std::string texto;
+        mutable bool montado = false;
+    };
 
     std::string nomeTemplate;
     std::string preambulo;
-    std::string documento;
+    Gerado gerado;
     std::vector<rtf_tags> tags;
     std::vector<rtf_color_t> cores;
 };

@@ -1,6 +1,8 @@
 #include "reports/engine/TabelaRtf.h"
 
+#include <charconv>
 #include <climits>
+#include <string_view>
 
 bool KVTabelaRtf::Redimensionar(int novasColunas, int novasLinhas) {
     if (novasColunas < 0 || novasLinhas < 0) return false;
@@ -50,7 +52,7 @@ void KVTabelaRtf::DefinirCorFundo(int coluna, int linha, int indice) {
 
 namespace {
 
-const char* BordasCelula(int estiloBordas) {
+std::string_view BordasCelula(int estiloBordas) {
     switch (estiloBordas) {
         case 1: return "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
         case 3: return "\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
@@ -62,47 +64,53 @@ const char* BordasCelula(int estiloBordas) {
 }  // namespace
 
 void KVTabelaRtf::GerarLinhaRtf(int r, std::string& saida) const {
+    using namespace std::string_view_literals;
     if (r < 0 || r >= linhas) return;
-    static const char* const bordasLinha =
+    static constexpr std::string_view bordasLinha =
         "\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
-        "\\trrh293\\trpaddl70\\trpaddr70\\trpaddfl3\\trpaddfr3";
-    const char* bordasCelula = BordasCelula(estiloBordas);
-    saida += "\\trowd\\trgaph70\\trleft-70";
-    if (alinhamentoTabela == 2) saida += "\\trqc";
+        "\\trrh293\\trpaddl70\\trpaddr70\\trpaddfl3\\trpaddfr3"sv;
+    const std::string_view bordasCelula = BordasCelula(estiloBordas);
+    // A whole number without a string of its own: a table's rows are many.
+    auto numero = [&saida](int valor) {
+        char digitos[16];
+        saida.append(digitos, std::to_chars(digitos, digitos + sizeof digitos, valor).ptr);
+    };
+    saida += "\\trowd\\trgaph70\\trleft-70"sv;
+    if (alinhamentoTabela == 2) saida += "\\trqc"sv;
     saida += bordasLinha;
     for (int c = 0; c < colunas; ++c) {
         const size_t k = Celula(c, r);
-        if (alinhamentosVerticais[k] == alvBase) saida += "\\clvertalb";
-        else if (alinhamentosVerticais[k] == alvCentro) saida += "\\clvertalc";
+        if (alinhamentosVerticais[k] == alvBase) saida += "\\clvertalb"sv;
+        else if (alinhamentosVerticais[k] == alvCentro) saida += "\\clvertalc"sv;
         if (coresFundo[k] >= 0) {
-            saida += "\\clcbpat";
-            saida += std::to_string(coresFundo[k]);
+            saida += "\\clcbpat"sv;
+            numero(coresFundo[k]);
         }
         saida += bordasCelula;
         if (coresBorda[k] >= 0) {
-            saida += "\\brdrcf";
-            saida += std::to_string(coresBorda[k]);
+            saida += "\\brdrcf"sv;
+            numero(coresBorda[k]);
         }
-        saida += "\\cellx";
-        saida += std::to_string(posicoesColunas[static_cast<size_t>(c)]);
-        if (c == colunas - 1) saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276";
+        saida += "\\cellx"sv;
+        numero(posicoesColunas[static_cast<size_t>(c)]);
+        if (c == colunas - 1) saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276"sv;
     }
     saida += ' ';
     for (int c = 0; c < colunas; ++c) {
         const size_t k = Celula(c, r);
         switch (alinhamentos[k]) {
-            case alEsquerda: saida += "\\ql "; break;
-            case alDireita: saida += "\\qr "; break;
-            case alCentro: saida += "\\qc "; break;
-            case alJustificado: saida += "\\qj "; break;
+            case alEsquerda: saida += "\\ql "sv; break;
+            case alDireita: saida += "\\qr "sv; break;
+            case alCentro: saida += "\\qc "sv; break;
+            case alJustificado: saida += "\\qj "sv; break;
             default: break;
         }
-        if (negrito[k]) saida += "\\b ";
+        if (negrito[k]) saida += "\\b "sv;
         saida += textos[k];
-        if (negrito[k]) saida += " \\b0";
-        saida += " \\cell ";
+        if (negrito[k]) saida += " \\b0"sv;
+        saida += " \\cell "sv;
     }
-    saida += "\\row";
+    saida += "\\row"sv;
 }
 
 std::string KVTabelaRtf::GerarRtf() const {

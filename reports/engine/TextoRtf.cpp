@@ -260,9 +260,19 @@ std::string ParaQuebrasLf(std::string_view texto) {
 std::string ParaQuebrasCrLf(std::string_view texto) {
     std::string saida;
     saida.reserve(texto.size() + texto.size() / 16);
-    for (size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == '\n' && (i == 0 || texto[i - 1] != '\r')) saida += '\r';
-        saida += texto[i];
-    }
+    AcrescentarQuebrasCrLf(texto, '\0', saida);
     return saida;
+}
+
+void AcrescentarQuebrasCrLf(std::string_view texto, char anterior, std::string& saida) {
+    // From one line feed to the next in whole runs.
+    size_t de = 0;
+    for (size_t i = texto.find('\n'); i != std::string_view::npos; i = texto.find('\n', i + 1)) {
+        const char antes = i == 0 ? anterior : texto[i - 1];
+        if (antes == '\r') continue;
+        saida.append(texto.data() + de, i - de);
+        saida += '\r';
+        de = i;
+    }
+    saida.append(texto.data() + de, texto.size() - de);
 }

@@ -48,3 +48,6 @@ std::string BytesParaHex(std::string_view bytes);
 // Line ends: every CR LF to LF, and every LF to CR LF (a CR LF already there stays one).
 std::string ParaQuebrasLf(std::string_view texto);
 std::string ParaQuebrasCrLf(std::string_view texto);
+// The second for a text converted in pieces: `texto` goes on from a piece that ended with
+// `anterior` ('\0' before the first piece) and is appended to `saida`.
+void AcrescentarQuebrasCrLf(std::string_view texto, char anterior, std::string& saida);

@@ -99,16 +99,18 @@ std::string SemFechamento(const std::string& tabela) {
 struct PaginacaoDados {
     int livre = kAlturaPrimeiraPagina;
 
-    // The group's data table with its title row again at the top of every page it runs
-    // onto, written row by row straight into the text; `titulos`, the group's titles table,
-    // gets a page break before it when too little of the page is left. `alturas` are the
-    // rows' heights in twips.
-    std::string Paginar(const KVTabelaRtf& tabela, std::string& titulos, int alturaTitulos, bool primeiroGrupo,
-                        const std::vector<int>& alturas);
+    // The group's data table, `linhas` rows of `colunas` cells that `escreverLinha(j, saida)`
+    // appends one at a time straight into the text, with the title row again at the top of
+    // every page it runs onto; `titulos`, the group's titles table, gets a page break before it
+    // when too little of the page is left. `alturas` are the rows' heights in twips.
+    template <class EscreverLinha>
+    std::string Paginar(int linhas, int colunas, const EscreverLinha& escreverLinha, std::string& titulos,
+                        int alturaTitulos, bool primeiroGrupo, const std::vector<int>& alturas);
 };
 
-std::string PaginacaoDados::Paginar(const KVTabelaRtf& tabela, std::string& titulos, int alturaTitulos,
-                                    bool primeiroGrupo, const std::vector<int>& alturas) {
+template <class EscreverLinha>
+std::string PaginacaoDados::Paginar(int linhas, int colunas, const EscreverLinha& escreverLinha, std::string& titulos,
+                                    int alturaTitulos, bool primeiroGrupo, const std::vector<int>& alturas) {
     // A paragraph that itself begins the page: a break after it is lost where a table follows.
     static const std::string quebra = "\\pard\\plain\\fs2\\pagebb\\par\n";
     const std::string linhaTitulos = SemFechamento(titulos);
@@ -121,16 +123,16 @@ std::string PaginacaoDados::Paginar(const KVTabelaRtf& tabela, std::string& titu
     // Written once into room taken at the start: a row's control words, its cells' texts and
     // now and then a page break with the titles.
     std::string saida;
-    saida.reserve(static_cast<size_t>(tabela.Linhas()) * (340 + static_cast<size_t>(tabela.Colunas()) * 150) +
-                  linhaTitulos.size() * static_cast<size_t>(1 + tabela.Linhas() / 30));
-    for (int j = 0; j < tabela.Linhas(); ++j) {
+    saida.reserve(static_cast<size_t>(linhas) * (340 + static_cast<size_t>(colunas) * 150) +
+                  linhaTitulos.size() * static_cast<size_t>(1 + linhas / 30));
+    for (int j = 0; j < linhas; ++j) {
         const int altura = static_cast<size_t>(j) < alturas.size() ? alturas[static_cast<size_t>(j)] : kAlturaLinha;
         if (altura > livre) {
             saida += quebra;
             saida += linhaTitulos;
             livre = kAlturaPagina - alturaTitulos;
         }
-        tabela.GerarLinhaRtf(j, saida);
+        escreverLinha(j, saida);
         livre -= altura;
     }
     saida += "\\pard";
@@ -283,28 +285,33 @@ void KVRelatorioDados::TabelasDados(const TModelo* modelo, const ConfiguracaoRel
         // Heights from the texts as printed, not as escaped: "\'e3" is one letter.
         const int larguraEndereco = LarguraColuna(g.bordas, 1) - kFolgaCelula;
         const int larguraFonte = LarguraColuna(g.bordas, 2) - kFolgaCelula;
-        KVTabelaRtf& tabela = tabelasDados.emplace_back();
-        tabela.Redimensionar(m + 3, r);
-        tabela.BordasHorizontais(true);
-        DefinirColunas(tabela, g.bordas);
         for (int j = 0; j < r; ++j) {
-            const int d = dados[static_cast<size_t>(j)];
-            const Dado& dado = modelo->dados[static_cast<size_t>(d)];
-            const int p = configuracao.renumerar ? j : d;
-            tabela.DefinirTexto(0, j, (dado.considerado ? "" : "*") + std::to_string(p + 1));
-            tabela.DefinirAlinhamento(0, j, KVTabelaRtf::alDireita);
-            tabela.DefinirTexto(1, j, enderecos[static_cast<size_t>(j)]);
-            tabela.DefinirTexto(2, j, fontes[static_cast<size_t>(j)]);
-            for (int i = 0; i < m; ++i) {
-                // The last group to use a column's texts takes them.
-                std::string& texto = valores[static_cast<size_t>(g.variaveis[static_cast<size_t>(i)])][static_cast<size_t>(j)];
-                tabela.DefinirTexto(3 + i, j, std::move(texto));
-                tabela.DefinirAlinhamento(3 + i, j, KVTabelaRtf::alDireita);
-            }
+            const Dado& dado = modelo->dados[static_cast<size_t>(dados[static_cast<size_t>(j)])];
             alturas[static_cast<size_t>(j)] = AlturaLinhas(
                 std::max(LinhasTexto(dado.endereco, larguraEndereco), LinhasTexto(dado.observacao, larguraFonte)));
         }
+        // One row, filled again for each row of the sample as it is written: the group's table
+        // is never held whole.
+        KVTabelaRtf linha;
+        linha.Redimensionar(m + 3, 1);
+        linha.BordasHorizontais(true);
+        DefinirColunas(linha, g.bordas);
+        linha.DefinirAlinhamento(0, 0, KVTabelaRtf::alDireita);
+        for (int i = 0; i < m; ++i) linha.DefinirAlinhamento(3 + i, 0, KVTabelaRtf::alDireita);
+        auto escreverLinha = [&](int j, std::string& saida) {
+            const int d = dados[static_cast<size_t>(j)];
+            const Dado& dado = modelo->dados[static_cast<size_t>(d)];
+            const int p = configuracao.renumerar ? j : d;
+            linha.DefinirTexto(0, 0, (dado.considerado ? "" : "*") + std::to_string(p + 1));
+            linha.DefinirTexto(1, 0, enderecos[static_cast<size_t>(j)]);
+            linha.DefinirTexto(2, 0, fontes[static_cast<size_t>(j)]);
+            for (int i = 0; i < m; ++i)
+                linha.DefinirTexto(3 + i, 0, valores[static_cast<size_t>(g.variaveis[static_cast<size_t>(i)])][static_cast<size_t>(j)]);
+            linha.GerarLinhaRtf(0, saida);
+        };
         std::string& titulos = grupos["rd_tabela_titulos"][k];
-        lista.push_back(paginas.Paginar(tabela, titulos, alturasTitulos[k], k == 0, alturas));
+        lista.push_back(paginas.Paginar(r, m + 3, escreverLinha, titulos, alturasTitulos[k], k == 0, alturas));
+        // Each variable is in one group only.
+        for (int i : g.variaveis) std::vector<std::string>().swap(valores[static_cast<size_t>(i)]);
     }
 }

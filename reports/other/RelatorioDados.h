@@ -24,7 +24,6 @@ public:
                    const std::string& imagemCabecalhoRtf);
 
     const std::vector<KVTabelaRtf>& TabelasTitulosGeradas() const { return tabelasTitulos; }
-    const std::vector<KVTabelaRtf>& TabelasDadosGeradas() const { return tabelasDados; }
 
 private:
     struct GrupoColunas;
@@ -32,7 +31,7 @@ private:
     static std::vector<int> VariaveisMostradas(const TModelo* modelo, bool todas);
     static std::vector<int> DadosMostrados(const TModelo* modelo, bool todos);
     void TabelasTitulos(const TModelo* modelo, const std::vector<int>& variaveis, const std::vector<GrupoColunas>& colunas);
-    // `valores` holds each shown variable's texts, row by row; they are moved into the tables.
+    // `valores` holds each shown variable's texts, row by row; each is released once written.
     void TabelasDados(const TModelo* modelo, const ConfiguracaoRelatorio& configuracao, const std::vector<int>& dados,
                       const std::vector<GrupoColunas>& colunas, std::vector<std::vector<std::string>>& valores);
     void DefinirNomeRelatorio(const std::string& texto) { valores["rd_nome_relatorio"] = texto; }
@@ -40,6 +39,5 @@ private:
 
     std::string nome = "Dados";
     std::vector<KVTabelaRtf> tabelasTitulos;
-    std::vector<KVTabelaRtf> tabelasDados;
     std::vector<int> alturasTitulos;  // of each group's title row, in twips
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -73,6 +74,48 @@ TEST_F(MesclagemRtf, ExemploResolvidoComQuebrasCrLfNoDisco) {
     r.Gerar((pasta / "segunda.rtf").string());
     EXPECT_EQ(r.Documento().find("Area"), std::string::npos);
     EXPECT_EQ(r.Documento().find("Analise"), std::string::npos);
+}
+
+TEST_F(MesclagemRtf, MesmoRelatorioGeradoDuasVezesDaOMesmoDocumento) {
+    RelatorioTeste r = Relatorio(kTemplateExemplo);
+    r.AdicionarCor({255, 255, 128});
+    std::string documentos[2];
+    for (std::string& doc : documentos) {
+        r.valores["rs_nome_relatorio"] = "Analise";
+        r.grupos["rs_grupo_variaveis"] = {""};
+        r.grupos["rs_nome_var"] = {"Area"};
+        r.grupos["rs_tipo_var"] = {"Quantitativa"};
+        doc = LerArquivo(r.Gerar((pasta / "duas.rtf").string()));
+    }
+    EXPECT_EQ(documentos[1], documentos[0]);
+    EXPECT_EQ(documentos[0].find("\\margl1800"), documentos[0].rfind("\\margl1800"));
+}
+
+// The document is put together from the values when asked for: a copy of the report carries
+// it whole, after the report it came from is gone.
+TEST_F(MesclagemRtf, CopiaDoRelatorioGeradoLevaODocumento) {
+    auto r = std::make_unique<RelatorioTeste>(Relatorio(kTemplateExemplo));
+    r->valores["rs_nome_modelo"] = std::string(100, 'm');
+    r->Gerar((pasta / "copia.rtf").string());
+    const std::string esperado = r->Documento();
+    RelatorioTeste copia = *r;
+    r.reset();
+    EXPECT_EQ(copia.Documento(), esperado);
+    EXPECT_NE(esperado.find(std::string(100, 'm')), std::string::npos);
+}
+
+// The file is written a megabyte at a time: a CR LF of a value that straddles two pieces,
+// and a line feed that begins one, get their ends as in the document written whole.
+TEST_F(MesclagemRtf, QuebrasNasDivisasDosPedacosGravados) {
+    for (const char* antes : {"", "a", "aa", "aaa"}) {  // the four places of a CR LF against the divide
+        RelatorioTeste r = Relatorio(kTemplateExemplo);
+        std::string valor = antes;
+        for (int i = 0; i < 300000; ++i) valor += "\r\n\n\n";
+        r.valores["rs_nome_modelo"] = valor;
+        const std::string escrito = r.Gerar((pasta / "grande.rtf").string());
+        // Not EXPECT_EQ: a failure would print two megabytes and their difference.
+        EXPECT_TRUE(LerArquivo(escrito) == ParaQuebrasCrLf(r.Documento())) << '"' << antes << '"';
+    }
 }
 
 TEST_F(MesclagemRtf, TabelaDeCoresRecebeAsCoresDoRelatorio) {
