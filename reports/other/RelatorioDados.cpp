@@ -76,6 +76,8 @@ constexpr int kLarguraTabela = kBordaDireita + 70;
 // A cell's padding, both sides, and a little room for what the estimate misses.
 constexpr int kFolgaCelula = 140 + 40;
 constexpr int kEnderecoMinimo = 1200;
+// The widest word the address column widens for: about twenty letters.
+constexpr int kEnderecoPalavraMaxima = 2400;
 constexpr int kFonteMaximo = 1500;
 // A variable's title wider than this wraps at its blanks, never inside a word.
 constexpr int kTituloMaximo = 1600;
@@ -202,11 +204,19 @@ void KVRelatorioDados::Preencher(const TModelo* modelo, const ConfiguracaoRelato
     }
     numero += kFolgaCelula;
     fonte = std::min(fonte + kFolgaCelula, kFonteMaximo);
+    // The address wraps at its blanks: its column holds its longest word whole, unless that
+    // word is wider than any column could hold it (a word processor then breaks it anyway).
+    int enderecoMinimo = kEnderecoMinimo;
+    for (const int d : dados)
+        enderecoMinimo = std::max(
+            enderecoMinimo,
+            std::min(LarguraPalavraMaisLonga(modelo->dados[static_cast<size_t>(d)].endereco) + kFolgaCelula,
+                     kEnderecoPalavraMaxima));
     // At most six variables a group, fewer where six would squeeze the address.
     std::vector<GrupoColunas> colunas;
     int ocupado = 0;
     for (size_t i = 0; i < variaveis.size(); ++i) {
-        const bool cabe = numero + fonte + kEnderecoMinimo + ocupado + larguras[i] <= kLarguraTabela;
+        const bool cabe = numero + fonte + enderecoMinimo + ocupado + larguras[i] <= kLarguraTabela;
         if (colunas.empty() || colunas.back().variaveis.size() >= kVariaveisPorGrupo ||
             (!colunas.back().variaveis.empty() && !cabe)) {
             colunas.emplace_back();
@@ -218,7 +228,7 @@ void KVRelatorioDados::Preencher(const TModelo* modelo, const ConfiguracaoRelato
     for (GrupoColunas& g : colunas) {
         int variaveisGrupo = 0;
         for (int i : g.variaveis) variaveisGrupo += larguras[static_cast<size_t>(i)];
-        const int endereco = std::max(kEnderecoMinimo, kLarguraTabela - numero - fonte - variaveisGrupo);
+        const int endereco = std::max(enderecoMinimo, kLarguraTabela - numero - fonte - variaveisGrupo);
         g.bordas = {-70 + numero, -70 + numero + endereco, -70 + numero + endereco + fonte};
         for (int i : g.variaveis) g.bordas.push_back(g.bordas.back() + larguras[static_cast<size_t>(i)]);
     }

@@ -368,17 +368,17 @@ std::unique_ptr<TModelo> LucasComEnderecosLongos() {
         std::istringstream campos(linha);
         std::string campo;
         for (size_t j = 0; std::getline(campos, campo, ',') && j < d.valores.size(); ++j) d.valores[j] = NumeroCsv(campo);
-        d.endereco = "Rua Conceição de Araújo, " + std::to_string(100 + i) + (i % 2 ? ", apto. 12, São João" : "");
+        d.endereco = "Rua Conceição de Araújo, " + std::to_string(100 + i) + (i % 2 ? ", apartamento 12, São João" : "");
         d.observacao = "Anúncio";
         m->dados.push_back(d);
     }
     return m;
 }
 
-// Real magnitudes in the data report: no figure or title wraps inside its cell, the tables
-// stand as far from the right edge of the paper as from the left one, every page is filled
-// before the next begins (long accented addresses measured as printed, not as escaped),
-// and the titles head every page.
+// Real magnitudes in the data report: no figure, title or word of an address wraps inside
+// its cell, the tables stand as far from the right edge of the paper as from the left one,
+// every page is filled before the next begins (long accented addresses measured as printed,
+// not as escaped), and the titles head every page.
 TEST(RelatoriosImpressos, DadosDeMagnitudesReaisEEnderecosLongos) {
     if (!Existe("soffice") || !Existe("pdftotext"))
         GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
@@ -405,6 +405,15 @@ TEST(RelatoriosImpressos, DadosDeMagnitudesReaisEEnderecosLongos) {
     EXPECT_FALSE(std::regex_search(tudo, partido));
     for (const char* inteiro : {" 875.000,00", " 53.496,00", "garagesqft", "halfbaths", "frontage"})
         EXPECT_NE(tudo.find(inteiro), std::string::npos) << inteiro;
+    // The address column holds its longest word: every second sale's "apartamento" whole, in
+    // every group of columns.
+    const auto vezes = [&tudo](const std::string& palavra) {
+        size_t n = 0;
+        for (size_t p = tudo.find(palavra); p != std::string::npos; p = tudo.find(palavra, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_GE(vezes("apartamento "), 200u);
+    EXPECT_EQ(vezes("apartamento "), vezes("apartament"));
 
     double altura = 0;
     const auto caixas = PalavrasPorPagina(pasta / "dados.pdf", altura);
