@@ -202,7 +202,12 @@ __attribute__((always_inline)) inline void VoltarBloco(const double* est, double
             const double d = std::fabs(a - yb[i % Bloco]) - MargemExp * a;
             e2[i] = d > 0.0 ? d * d : 0.0;
         }
+        int fora = 0;
         for (int i = 0; i < L * Bloco; ++i) {
+            const double z = media + est[i];
+            fora += !(z >= -700.0 && z <= 700.0);
+        }
+        for (int i = 0; fora > 0 && i < L * Bloco; ++i) {
             const double z = media + est[i];
             if (!(z >= -700.0 && z <= 700.0)) {
                 const double e = std::exp(z) - yb[i % Bloco];
@@ -328,14 +333,19 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
     uint32_t alcancou = 0;
     int inicio = 0;
     for (; numAtivas > 0 && inicio + Bloco <= n; inicio += Bloco) {
-        for (int q = 0; q < numAtivas; ++q)
-            for (int r = 0; r < Bloco; ++r) est[q][r] = 0.0;
-        for (int j = 0; j < m; ++j) {
-            for (int q = 0; q < numAtivas; ++q) {
+        for (int q = 0; q < numAtivas; ++q) {
+            // Each row's estimate in a register through the whole sum over the variables.
+            Faixas8 s[Bloco / 8] = {};
+            for (int j = 0; j < m; ++j) {
                 const double bj = b[j * 8 + ativas[q]];
                 const double* xj = (ultimas && j == m - 1 ? ultimas[ativas[q]] : x[j]) + inicio;
-                for (int r = 0; r < Bloco; ++r) est[q][r] = est[q][r] + bj * xj[r];
+                for (int v = 0; v < Bloco / 8; ++v) {
+                    Faixas8 xv;
+                    std::memcpy(&xv, xj + 8 * v, sizeof xv);
+                    s[v] = s[v] + bj * xv;
+                }
             }
+            std::memcpy(est[q], s, sizeof s);
         }
         const double* yb = y + inicio;
         int restantes = 0;
@@ -403,6 +413,33 @@ FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
     case InstrucoesFaixas::Avx512: return &PassarFaixasAvx512;
     case InstrucoesFaixas::Avx2: return &PassarFaixasAvx2;
     default: return &PassarFaixasBase;
+    }
+}
+
+// ResolverColuna on eight right-hand sides side by side, built for each instruction set
+// (the same operations lane by lane whatever the width of the processor's vectors).
+using FuncaoResolverFaixas = void (*)(nucleo::MatrizPlana&, int, const double*, const char*, Faixas8*, Faixas8*);
+
+__attribute__((target("avx512f"))) void ResolverFaixasAvx512(nucleo::MatrizPlana& w, int k, const double* f,
+                                                             const char* troca, Faixas8* rhs, Faixas8* b) {
+    nucleo::ResolverColuna(w, k, f, troca, rhs, b);
+}
+
+__attribute__((target("avx2"))) void ResolverFaixasAvx2(nucleo::MatrizPlana& w, int k, const double* f,
+                                                        const char* troca, Faixas8* rhs, Faixas8* b) {
+    nucleo::ResolverColuna(w, k, f, troca, rhs, b);
+}
+
+void ResolverFaixasBase(nucleo::MatrizPlana& w, int k, const double* f, const char* troca, Faixas8* rhs,
+                        Faixas8* b) {
+    nucleo::ResolverColuna(w, k, f, troca, rhs, b);
+}
+
+FuncaoResolverFaixas FuncaoResolverFaixasCom(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &ResolverFaixasAvx512;
+    case InstrucoesFaixas::Avx2: return &ResolverFaixasAvx2;
+    default: return &ResolverFaixasBase;
     }
 }
 
@@ -525,11 +562,19 @@ TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabe
         for (int r = 0; r < n; ++r) x[static_cast<size_t>(c) * n + r] = t.x[static_cast<size_t>(c) * n + ordem[r]];
     dependente.resize(n);
     for (int r = 0; r < n; ++r) dependente[r] = t.dependente[ordem[r]];
+    // The cross products of every column with the dependent's codes, side by side.
+    comDependente.assign(static_cast<size_t>(t.numColunas) * 8, 0.0);
+    if (k >= 1) {
+        const int dep = t.base[k - 1], numDep = std::min<int>(8, static_cast<int>(t.codigos[k - 1].size()));
+        const size_t nc = t.numColunas;
+        for (size_t c = 0; c < nc; ++c)
+            for (int d = 0; d < numDep; ++d) comDependente[c * 8 + d] = t.centrados[c * nc + dep + d];
+    }
     folga = 1.0 + 4.0 * (n + 13.0) * 0x1p-53;
 }
 
 TriagemOriginal::TriagemOriginal(const TabelaTriagemOriginal& tabela)
-    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k), rhs_(t_.k), b_(t_.k) {
+    : o_(tabela), t_(tabela.tabela), eliminacao_(t_.k), prefixo_(t_.k) {
     faixaUltima_ = t_.k >= 2 && t_.codigos[t_.k - 1].size() == 1 && t_.codigos[t_.k - 2].size() > 1;
 }
 
@@ -653,16 +698,18 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
     // Every code of the dependent through the same elimination, one lane each.
     // (One code alone goes through the scalar solve: the same operations.)
     const int dep = t_.base[k - 1];
+    Faixas8 b[64];
     if (ultimo - primeiro == 1) {
         double rhs1[64] = {}, b1[64] = {};
         for (int i = 0; i < m; ++i) rhs1[i] = t_.centrados[coluna[i] * nc + dep + primeiro];
         nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs1, b1);
-        for (int j = 0; j < m; ++j) b_[j][primeiro] = b1[j];
+        for (int j = 0; j < m; ++j) b[j][primeiro] = b1[j];
     } else {
-        for (int i = 0; i < m; ++i) rhs_[i] = Faixas8{};
-        for (int d = primeiro; d < ultimo; ++d)
-            for (int i = 0; i < m; ++i) rhs_[i][d] = t_.centrados[coluna[i] * nc + dep + d];
-        nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs_.data(), b_.data());
+        // Every lane's cross product, those outside [primeiro, ultimo) too: their slopes go unread.
+        Faixas8 rhs[64];
+        for (int i = 0; i < m; ++i) std::memcpy(&rhs[i], &o_.comDependente[coluna[i] * 8], sizeof rhs[i]);
+        FuncaoResolverFaixasCom(InstrucoesFaixasEmUso())(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(),
+                                                         rhs, b);
     }
 
     // The dependent's codes side by side, their estimates formed together.
@@ -675,7 +722,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         else
             ajustar |= 1u << d;
     }
-    ajustar |= PassarFaixas(t_, o_, x, nullptr, b_.data(), faixas, numFaixas, colunasDep, limite);
+    ajustar |= PassarFaixas(t_, o_, x, nullptr, b, faixas, numFaixas, colunasDep, limite);
     return Registrar(ajustar, primeiro, ultimo);
 }
 

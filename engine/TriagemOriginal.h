@@ -20,6 +20,9 @@
 // The screen's own e^z, for z in [−700, 700], within a relative 5.2·10⁻¹³ (TriagemOriginal.cpp).
 double ExpTriagem(double z);
 
+// Eight doubles side by side, one lane each.
+using Faixas8 = double __attribute__((vector_size(64)));
+
 // What the screen reads, shared by the threads: the rows in the order the screen visits
 // them, those the first codes of every variable fit worst first (where a poor fit tends to
 // miss most, so that its running sum reaches the cut soonest), and every column of the
@@ -32,11 +35,11 @@ public:
     std::vector<int> ordem;          // visiting order → row
     VetorGrande<double> x;           // column c, centred, in that order at x[c·n .. c·n + n)
     std::vector<double> dependente;  // the observed dependent in that order
+    // Column c's centred cross products with the dependent's codes at comDependente[c·8 + d]
+    // (0 past the last code).
+    std::vector<double> comDependente;
     double folga = 1.0;              // the cut's sum times this, in the screen's order (see the .cpp)
 };
-
-// Eight doubles side by side, one lane each.
-using Faixas8 = double __attribute__((vector_size(64)));
 
 // nucleo::EliminarBloco of a k × k matrix whose leading block (rows and columns 0 .. k − 3:
 // every independent variable but the last) repeats from call to call. Its steps update the
@@ -178,7 +181,6 @@ private:
     EliminacaoPorUltima eliminacao_;
     std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
     bool prefixoPronto_ = false;
-    std::vector<Faixas8> rhs_, b_;  // the dependent's codes side by side, one lane each
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;
