@@ -98,6 +98,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "engine/NucleoAjuste.h"
 #include "model/Transformacoes.h"
@@ -164,18 +165,21 @@ inline double Voltar(double z, double p, double inversoP) {
     }
 }
 
+// The bits of eight doubles, and the lanes' verdicts of a comparison (all bits set or none).
+using Bits8 = uint64_t __attribute__((vector_size(64)));
+
 // e^z within a relative 5.2·10⁻¹³ for z in [−700, 700] (the derivation is at the top); any
-// value elsewhere.
-inline double ExpAproximada(double z) {
+// value elsewhere. T is double or Faixas8 (lane by lane the same operations).
+template <class T>
+__attribute__((always_inline)) inline T ExpAproximada(T z) {
     constexpr double Log2e = 0x1.71547652b82fep0;
     constexpr double Ln2Alto = 0x1.62e42feep-1;         // 21 trailing zero bits
     constexpr double Ln2Baixo = 0x1.a39ef35793c76p-33;  // ln 2 − Ln2Alto within 2⁻⁸⁶
     constexpr double Magico = 0x1.8p52;
-    const double s = z * Log2e + Magico;
-    const double kd = s - Magico;
-    const double r = (z - kd * Ln2Alto) - kd * Ln2Baixo;
-    double p = 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
+    const T s = z * Log2e + Magico;
+    const T kd = s - Magico;
+    const T r = (z - kd * Ln2Alto) - kd * Ln2Baixo;
+    T p = 1.0 / 3628800.0 * r + 1.0 / 362880.0;
     p = p * r + 1.0 / 40320.0;
     p = p * r + 1.0 / 5040.0;
     p = p * r + 1.0 / 720.0;
@@ -185,188 +189,193 @@ inline double ExpAproximada(double z) {
     p = p * r + 0.5;
     p = p * r + 1.0;
     p = p * r + 1.0;
-    const uint64_t k = std::bit_cast<uint64_t>(s) - std::bit_cast<uint64_t>(Magico);
-    return p * std::bit_cast<double>((k + 1023u) << 52);
+    constexpr uint64_t BitsMagico = std::bit_cast<uint64_t>(Magico);
+    if constexpr (std::is_same_v<T, double>) {
+        const uint64_t k = std::bit_cast<uint64_t>(s) - BitsMagico;
+        return p * std::bit_cast<double>((k + 1023u) << 52);
+    } else {
+        const Bits8 k = std::bit_cast<Bits8>(s) - BitsMagico;
+        return p * std::bit_cast<Faixas8>((k + 1023u) << 52);
+    }
 }
 
-// The back-transforms of the estimates of one block of rows of L combinations that share the
-// dependent's code (est[l·Bloco + r] of row yb[r]) and their squared residuals into each one's
-// eight partial sums acc[l].
-template <Volta V, int L>
-__attribute__((always_inline)) inline void VoltarBloco(const double* est, double media, double p, double inversoP,
-                                                       const double* yb, double* const* acc) {
-    double e2[L * Bloco];
+__attribute__((always_inline)) inline Faixas8 Abs8(Faixas8 v) {
+    return std::bit_cast<Faixas8>(std::bit_cast<Bits8>(v) & 0x7fffffffffffffffu);
+}
+
+// std::sqrt lane by lane (one instruction where the processor has it: no errno is kept).
+__attribute__((always_inline)) inline Faixas8 Raiz8(Faixas8 v) {
+    for (int i = 0; i < 8; ++i) v[i] = std::sqrt(v[i]);
+    return v;
+}
+
+// The squared residuals of eight rows of one combination, est their centred estimates and y
+// their observed dependent, each as Destransformar and the literal fit form it (under ln, a
+// lower bound of it: see the top comment).
+template <Volta V>
+__attribute__((always_inline)) inline Faixas8 Quadrados8(Faixas8 est, double media, Faixas8 y, double p,
+                                                        double inversoP) {
+    const Faixas8 z = media + est;
     if constexpr (V == Volta::ExpCota) {
-        for (int i = 0; i < L * Bloco; ++i) {
-            const double a = ExpAproximada(media + est[i]);
-            const double d = std::fabs(a - yb[i % Bloco]) - MargemExp * a;
-            e2[i] = d > 0.0 ? d * d : 0.0;
-        }
-        int fora = 0;
-        for (int i = 0; i < L * Bloco; ++i) {
-            const double z = media + est[i];
-            fora += !(z >= -700.0 && z <= 700.0);
-        }
-        for (int i = 0; fora > 0 && i < L * Bloco; ++i) {
-            const double z = media + est[i];
-            if (!(z >= -700.0 && z <= 700.0)) {
-                const double e = std::exp(z) - yb[i % Bloco];
+        const Faixas8 a = ExpAproximada(z);
+        const Faixas8 d = Abs8(a - y) - MargemExp * a;
+        // max(d, 0)², the sign bit of d spread over its lane clearing the negative ones (d
+        // is a number for every z in the range).
+        using Inteiros8 = int64_t __attribute__((vector_size(64)));
+        const Inteiros8 bd = std::bit_cast<Inteiros8>(d);
+        const Faixas8 h = std::bit_cast<Faixas8>(bd & ~(bd >> 63));
+        Faixas8 e2 = h * h;
+        // Whether some lane lies outside [−700, 700] (or is not a number): the bits of |z|,
+        // ordered as |z| is, above those of 700; the lanes' verdicts ORed in halves.
+        const Inteiros8 fora = std::bit_cast<Inteiros8>(std::bit_cast<Bits8>(Abs8(z)) - (std::bit_cast<uint64_t>(700.0) + 1u));
+        Inteiros8 algum = ~fora;
+        algum = algum | __builtin_shufflevector(algum, algum, 4, 5, 6, 7, 0, 1, 2, 3);
+        algum = algum | __builtin_shufflevector(algum, algum, 2, 3, 0, 1, 2, 3, 0, 1);
+        if (((algum[0] | algum[1]) >> 63) != 0) {
+            for (int i = 0; i < 8; ++i) {
+                if (z[i] >= -700.0 && z[i] <= 700.0) continue;
+                const double e = std::exp(z[i]) - y[i];
                 e2[i] = e * e;
             }
         }
-    } else {
-        for (int i = 0; i < L * Bloco; ++i) {
-            const double e = Voltar<V>(media + est[i], p, inversoP) - yb[i % Bloco];
+        return e2;
+    } else if constexpr (V == Volta::Potencia || V == Volta::Exponencial) {
+        Faixas8 e2 = {};
+        for (int i = 0; i < 8; ++i) {
+            const double e = Voltar<V>(z[i], p, inversoP) - y[i];
             e2[i] = e * e;
         }
+        return e2;
+    } else {
+        Faixas8 g;
+        if constexpr (V == Volta::Identidade) g = z;
+        if constexpr (V == Volta::Inverso) g = 1.0 / z;
+        if constexpr (V == Volta::RaizAbs) g = Raiz8(Abs8(z));
+        if constexpr (V == Volta::Quadrado) g = z * z;
+        if constexpr (V == Volta::RaizInversoAbs) g = Raiz8(1.0 / Abs8(z));
+        if constexpr (V == Volta::InversoQuadrado) {
+            const Faixas8 inv = 1.0 / z;
+            g = inv * inv;
+        }
+        const Faixas8 e = g - y;
+        return e * e;
     }
-    for (int l = 0; l < L; ++l)
-        for (int r = 0; r < Bloco; r += 8)
-            for (int q = 0; q < 8; ++q) acc[l][q] += e2[l * Bloco + r + q];
 }
 
-// The same for one combination or two that share it, the back-transform chosen at run time.
-template <int L>
-__attribute__((always_inline)) inline void VoltarBlocoQualquer(Volta v, const double* est, double media, double p,
-                                                               double inversoP, const double* yb, double* const* acc) {
+// A block of rows of one combination (est: its centred estimates, Bloco / 8 vectors; yb: the
+// observed dependent of those rows), their squared residuals added into its eight partial
+// sums acc, lane q of acc taking the rows q, q + 8, q + 16, ... in turn.
+template <Volta V>
+__attribute__((always_inline)) inline void SomarBloco(const Faixas8* est, double media, double p, double inversoP,
+                                                     const double* yb, Faixas8& acc) {
+    for (int v = 0; v < Bloco / 8; ++v) {
+        Faixas8 y;
+        std::memcpy(&y, yb + 8 * v, sizeof y);
+        acc = acc + Quadrados8<V>(est[v], media, y, p, inversoP);
+    }
+}
+
+__attribute__((always_inline)) inline void SomarBlocoQualquer(Volta v, const Faixas8* est, double media, double p,
+                                                             double inversoP, const double* yb, Faixas8& acc) {
     switch (v) {
-    case Volta::Identidade: VoltarBloco<Volta::Identidade, L>(est, media, p, inversoP, yb, acc); break;
-    case Volta::Inverso: VoltarBloco<Volta::Inverso, L>(est, media, p, inversoP, yb, acc); break;
-    case Volta::RaizAbs: VoltarBloco<Volta::RaizAbs, L>(est, media, p, inversoP, yb, acc); break;
-    case Volta::Quadrado: VoltarBloco<Volta::Quadrado, L>(est, media, p, inversoP, yb, acc); break;
-    case Volta::RaizInversoAbs: VoltarBloco<Volta::RaizInversoAbs, L>(est, media, p, inversoP, yb, acc); break;
-    case Volta::InversoQuadrado: VoltarBloco<Volta::InversoQuadrado, L>(est, media, p, inversoP, yb, acc); break;
-    case Volta::Potencia: VoltarBloco<Volta::Potencia, L>(est, media, p, inversoP, yb, acc); break;
-    default: VoltarBloco<Volta::ExpCota, L>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Identidade: SomarBloco<Volta::Identidade>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Inverso: SomarBloco<Volta::Inverso>(est, media, p, inversoP, yb, acc); break;
+    case Volta::RaizAbs: SomarBloco<Volta::RaizAbs>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Quadrado: SomarBloco<Volta::Quadrado>(est, media, p, inversoP, yb, acc); break;
+    case Volta::RaizInversoAbs: SomarBloco<Volta::RaizInversoAbs>(est, media, p, inversoP, yb, acc); break;
+    case Volta::InversoQuadrado: SomarBloco<Volta::InversoQuadrado>(est, media, p, inversoP, yb, acc); break;
+    case Volta::Potencia: SomarBloco<Volta::Potencia>(est, media, p, inversoP, yb, acc); break;
+    default: SomarBloco<Volta::ExpCota>(est, media, p, inversoP, yb, acc); break;
     }
 }
 
-inline double SomaParciais(const double* acc) {
+__attribute__((always_inline)) inline double SomaParciais(const Faixas8& acc) {
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
 
-// The running sum of one combination's squared residuals from row `inicio` on, acc holding
-// its eight partial sums so far: a block of rows at a time, then the rows left; true as soon
-// as it reaches `limite`.
+// The rows from `inicio` on (fewer than a block) of one combination, acc holding its eight
+// partial sums so far, lane q of acc taking row inicio + q, inicio + q + 8, ...: true when the
+// whole sum reaches `limite`.
 template <Volta V>
-__attribute__((always_inline)) inline bool Continuar(const double* const* x, int m, const double* b, double media,
-                                                     double p, const double* y, int n, double limite, int inicio,
-                                                     double* acc) {
+__attribute__((noinline)) bool Concluir(const double* const* x, int m, const double* b, double media, double p,
+                                        const double* y, int n, double limite, int inicio, double* acc) {
     const double inversoP = 1.0 / p;
-    double est[Bloco];
-    double* const somas[1] = {acc};
-    for (; inicio + Bloco <= n; inicio += Bloco) {
-        for (int r = 0; r < Bloco; ++r) est[r] = 0.0;
-        for (int j = 0; j < m; ++j) {
-            const double bj = b[j];
-            const double* xj = x[j] + inicio;
-            for (int r = 0; r < Bloco; ++r) est[r] = est[r] + bj * xj[r];
-        }
-        VoltarBloco<V, 1>(est, media, p, inversoP, y + inicio, somas);
-        if (SomaParciais(acc) >= limite) return true;
-    }
-    const int resto = n - inicio;
-    if (resto == 0) return false;
-    for (int r = 0; r < resto; ++r) est[r] = 0.0;
-    for (int j = 0; j < m; ++j) {
-        const double bj = b[j];
-        const double* xj = x[j] + inicio;
-        for (int r = 0; r < resto; ++r) est[r] = est[r] + bj * xj[r];
-    }
-    for (int r = 0; r < resto; ++r) {
-        const double z = media + est[r];
+    for (int r = inicio; r < n; ++r) {
+        double est = 0.0;
+        for (int j = 0; j < m; ++j) est = est + b[j] * x[j][r];
+        const double z = media + est;
+        double e2;
         if constexpr (V == Volta::ExpCota) {
             if (z >= -700.0 && z <= 700.0) {
                 const double a = ExpAproximada(z);
-                const double d = std::fabs(a - y[inicio + r]) - MargemExp * a;
-                acc[r % 8] += d > 0.0 ? d * d : 0.0;
-                continue;
+                const double d = std::fabs(a - y[r]) - MargemExp * a;
+                e2 = d > 0.0 ? d * d : 0.0;
+            } else {
+                const double e = std::exp(z) - y[r];
+                e2 = e * e;
             }
+        } else {
+            const double e = Voltar<V>(z, p, inversoP) - y[r];
+            e2 = e * e;
         }
-        const double e = Voltar<V>(z, p, inversoP) - y[inicio + r];
-        acc[r % 8] += e * e;
+        acc[(r - inicio) % 8] += e2;
     }
-    return SomaParciais(acc) >= limite;
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7])) >= limite;
 }
 
-// The rows from `inicio` on of one combination, as Continuar takes them, built for the base
-// instruction set: the rows a screen of several combinations leaves after its whole blocks.
-template <Volta V>
-__attribute__((noinline)) bool ContinuarBase(const double* const* x, int m, const double* b, double media, double p,
-                                             const double* y, int n, double limite, int inicio, double* acc) {
-    return Continuar<V>(x, m, b, media, p, y, n, limite, inicio, acc);
-}
-
-bool ContinuarQualquer(Volta v, const double* const* x, int m, const double* b, double media, double p,
-                       const double* y, int n, double limite, int inicio, double* acc) {
+bool ConcluirQualquer(Volta v, const double* const* x, int m, const double* b, double media, double p,
+                      const double* y, int n, double limite, int inicio, double* acc) {
     switch (v) {
-    case Volta::Identidade: return ContinuarBase<Volta::Identidade>(x, m, b, media, p, y, n, limite, inicio, acc);
-    case Volta::Inverso: return ContinuarBase<Volta::Inverso>(x, m, b, media, p, y, n, limite, inicio, acc);
-    case Volta::RaizAbs: return ContinuarBase<Volta::RaizAbs>(x, m, b, media, p, y, n, limite, inicio, acc);
-    case Volta::Quadrado: return ContinuarBase<Volta::Quadrado>(x, m, b, media, p, y, n, limite, inicio, acc);
-    case Volta::RaizInversoAbs:
-        return ContinuarBase<Volta::RaizInversoAbs>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Identidade: return Concluir<Volta::Identidade>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Inverso: return Concluir<Volta::Inverso>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::RaizAbs: return Concluir<Volta::RaizAbs>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Quadrado: return Concluir<Volta::Quadrado>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::RaizInversoAbs: return Concluir<Volta::RaizInversoAbs>(x, m, b, media, p, y, n, limite, inicio, acc);
     case Volta::InversoQuadrado:
-        return ContinuarBase<Volta::InversoQuadrado>(x, m, b, media, p, y, n, limite, inicio, acc);
-    case Volta::Potencia: return ContinuarBase<Volta::Potencia>(x, m, b, media, p, y, n, limite, inicio, acc);
-    default: return ContinuarBase<Volta::ExpCota>(x, m, b, media, p, y, n, limite, inicio, acc);
+        return Concluir<Volta::InversoQuadrado>(x, m, b, media, p, y, n, limite, inicio, acc);
+    case Volta::Potencia: return Concluir<Volta::Potencia>(x, m, b, media, p, y, n, limite, inicio, acc);
+    default: return Concluir<Volta::ExpCota>(x, m, b, media, p, y, n, limite, inicio, acc);
     }
 }
 
 // Combinations that differ only in the dependent's code or only in the last independent
 // variable's: lane d with the slopes b[j·8 + d], the back-transform voltas[d], the mean
 // medias[d] and, when ultimas is given, the last variable's column ultimas[d] (x[m − 1]
-// otherwise). Their estimates are formed together, a block of rows at a time, and each
-// lane's sum as Continuar forms it from row 0 (the rows left after the whole blocks through
-// Continuar). Bit d set when combination d reaches `limite`.
+// otherwise). A block of rows at a time, each lane's estimates formed and held in registers,
+// back-transformed and their squares added into its eight partial sums; the rows left after
+// the whole blocks through Concluir. Bit d set when combination d reaches `limite`.
 __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* const* x, const double* const* ultimas,
                                                                  int m, const double* b, const int* faixas,
                                                                  int numFaixas, const Volta* voltas,
                                                                  const double* medias, double p, const double* y, int n,
                                                                  double limite) {
     const double inversoP = 1.0 / p;
-    double acc[8][8] = {};
-    double est[8][Bloco];
+    Faixas8 acc[8] = {};
     int ativas[8];
     int numAtivas = numFaixas;
     std::copy(faixas, faixas + numFaixas, ativas);
     uint32_t alcancou = 0;
     int inicio = 0;
     for (; numAtivas > 0 && inicio + Bloco <= n; inicio += Bloco) {
+        int restantes = 0;
         for (int q = 0; q < numAtivas; ++q) {
+            const int d = ativas[q];
             // Each row's estimate in a register through the whole sum over the variables.
-            Faixas8 s[Bloco / 8] = {};
+            Faixas8 est[Bloco / 8] = {};
             for (int j = 0; j < m; ++j) {
-                const double bj = b[j * 8 + ativas[q]];
-                const double* xj = (ultimas && j == m - 1 ? ultimas[ativas[q]] : x[j]) + inicio;
+                const double bj = b[j * 8 + d];
+                const double* xj = (ultimas && j == m - 1 ? ultimas[d] : x[j]) + inicio;
                 for (int v = 0; v < Bloco / 8; ++v) {
                     Faixas8 xv;
                     std::memcpy(&xv, xj + 8 * v, sizeof xv);
-                    s[v] = s[v] + bj * xv;
+                    est[v] = est[v] + bj * xv;
                 }
             }
-            std::memcpy(est[q], s, sizeof s);
-        }
-        const double* yb = y + inicio;
-        int restantes = 0;
-        for (int q = 0; q < numAtivas;) {
-            // Two neighbours of one back-transform and mean go through it together.
-            const int d = ativas[q];
-            const bool par = q + 1 < numAtivas && voltas[ativas[q + 1]] == voltas[d] && medias[ativas[q + 1]] == medias[d];
-            const int quantos = par ? 2 : 1;
-            double* a[2] = {acc[d], par ? acc[ativas[q + 1]] : nullptr};
-            if (par)
-                VoltarBlocoQualquer<2>(voltas[d], est[q], medias[d], p, inversoP, yb, a);
+            SomarBlocoQualquer(voltas[d], est, medias[d], p, inversoP, y + inicio, acc[d]);
+            if (SomaParciais(acc[d]) >= limite)
+                alcancou |= 1u << d;
             else
-                VoltarBlocoQualquer<1>(voltas[d], est[q], medias[d], p, inversoP, yb, a);
-            for (int l = 0; l < quantos; ++l) {
-                const int e = ativas[q + l];
-                if (SomaParciais(acc[e]) >= limite)
-                    alcancou |= 1u << e;
-                else
-                    ativas[restantes++] = e;
-            }
-            q += quantos;
+                ativas[restantes++] = d;
         }
         numAtivas = restantes;
     }
@@ -378,7 +387,9 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
             bLane[j] = b[j * 8 + d];
             xLane[j] = ultimas && j == m - 1 ? ultimas[d] : x[j];
         }
-        if (ContinuarQualquer(voltas[d], xLane, m, bLane, medias[d], p, y, n, limite, inicio, acc[d]))
+        double somas[8];
+        std::memcpy(somas, &acc[d], sizeof somas);
+        if (ConcluirQualquer(voltas[d], xLane, m, bLane, medias[d], p, y, n, limite, inicio, somas))
             alcancou |= 1u << d;
     }
     return alcancou;
