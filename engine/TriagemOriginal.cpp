@@ -427,6 +427,101 @@ FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
     }
 }
 
+// The last variable's row and column of up to eight blocks that differ only there (lane e
+// each: coluna[j] the entries (j, last) above the last row, linha[c] the last row's, c ≤
+// last), through the leading block's steps held in w, f and troca, as
+// EliminacaoPorUltima::Eliminar takes them, lane by lane the same operations: cima and baixo
+// the entries after the steps, fUltima[i] the last row's multiplier at step i.
+__attribute__((always_inline)) inline void EliminarUltimaFaixas(const double* w, const double* f, const char* troca,
+                                                               int k, const Faixas8* coluna, const Faixas8* linha,
+                                                               Faixas8* cima, Faixas8* baixo, Faixas8* fUltima) {
+    const int ultima = k - 2;
+    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
+    for (int j = 0; j < ultima; ++j) cima[j] = coluna[j];
+    for (int c = 0; c <= ultima; ++c) baixo[c] = linha[c];
+    for (int i = 0; i < ultima; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(cima[i], cima[i + 1]);
+        const double pivo = E(i, i);
+        for (int j = i + 1; j < ultima; ++j) cima[j] = f[i * k + j] * cima[i] + cima[j];
+        const Faixas8 fl = -baixo[i] / pivo;
+        fUltima[i] = fl;
+        for (int c = i + 1; c < ultima; ++c) baixo[c] = fl * E(i, c) + baixo[c];
+        baixo[ultima] = fl * cima[i] + baixo[ultima];
+    }
+}
+
+// The slopes of up to eight blocks that differ only in the last variable's row and column
+// (lane e of coluna and linha, as EliminarUltimaFaixas takes them; numUltimas of them), the
+// leading block's steps in w, f and troca, each solved for every code of the dependent side
+// by side (lane d of rhs[i], the leading variables' cross products with the dependent's
+// codes, and of rhsUltimas[e], the last one's): per block e the operations ResolverColuna
+// performs after EliminarBloco on that block, lane by lane. The slopes of block e at
+// b[e·(k − 1) ..], its last pivot at pivos[e] (where it is 0, EliminarBloco fails on that
+// block and its slopes mean nothing). The blocks' back substitutions go step by step
+// together, so that their divisions overlap.
+__attribute__((always_inline)) inline void CorpoResolverPorUltima(const double* w, const double* f,
+                                                                 const char* troca, int k, int numUltimas,
+                                                                 const Faixas8* coluna, const Faixas8* linha,
+                                                                 const Faixas8* rhs, const Faixas8* rhsUltimas,
+                                                                 Faixas8* b, double* pivos) {
+    const int ultima = k - 2, m = k - 1;
+    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
+    Faixas8 cima[64], baixo[64], fUltima[64], r[64], bUltima[8];
+    EliminarUltimaFaixas(w, f, troca, k, coluna, linha, cima, baixo, fUltima);
+    // The leading rows of the right-hand sides, alike in every block.
+    for (int i = 0; i < ultima; ++i) r[i] = rhs[i];
+    for (int i = 0; i < ultima; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
+        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
+    }
+    for (int e = 0; e < numUltimas; ++e) {
+        Faixas8 s = rhsUltimas[e];
+        for (int i = 0; i < ultima; ++i) s = fUltima[i][e] * r[i] + s;
+        bUltima[e] = s / baixo[ultima][e];
+        b[e * m + ultima] = bUltima[e];
+        pivos[e] = baixo[ultima][e];
+    }
+    for (int l = ultima - 1; l >= 0; --l) {
+        for (int e = 0; e < numUltimas; ++e) {
+            Faixas8 s = r[l];
+            for (int c = l + 1; c < ultima; ++c) s -= E(l, c) * b[e * m + c];
+            s -= cima[l][e] * bUltima[e];
+            b[e * m + l] = s / E(l, l);
+        }
+    }
+}
+
+using FuncaoResolverPorUltima = void (*)(const double*, const double*, const char*, int, int, const Faixas8*,
+                                         const Faixas8*, const Faixas8*, const Faixas8*, Faixas8*, double*);
+
+__attribute__((target("avx512f"))) void ResolverPorUltimaAvx512(const double* w, const double* f, const char* troca,
+                                                                int k, int numUltimas, const Faixas8* coluna,
+                                                                const Faixas8* linha, const Faixas8* rhs,
+                                                                const Faixas8* rhsUltimas, Faixas8* b, double* pivos) {
+    CorpoResolverPorUltima(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
+}
+
+__attribute__((target("avx2"))) void ResolverPorUltimaAvx2(const double* w, const double* f, const char* troca, int k,
+                                                           int numUltimas, const Faixas8* coluna, const Faixas8* linha,
+                                                           const Faixas8* rhs, const Faixas8* rhsUltimas, Faixas8* b,
+                                                           double* pivos) {
+    CorpoResolverPorUltima(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
+}
+
+void ResolverPorUltimaBase(const double* w, const double* f, const char* troca, int k, int numUltimas,
+                           const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs, const Faixas8* rhsUltimas,
+                           Faixas8* b, double* pivos) {
+    CorpoResolverPorUltima(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
+}
+
+FuncaoResolverPorUltima FuncaoResolverPorUltimaCom(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &ResolverPorUltimaAvx512;
+    case InstrucoesFaixas::Avx2: return &ResolverPorUltimaAvx2;
+    default: return &ResolverPorUltimaBase;
+    }
+}
+
 // ResolverColuna on eight right-hand sides side by side, built for each instruction set
 // (the same operations lane by lane whatever the width of the processor's vectors).
 using FuncaoResolverFaixas = void (*)(nucleo::MatrizPlana&, int, const double*, const char*, Faixas8*, Faixas8*);
@@ -501,19 +596,9 @@ void EliminacaoPorUltima::ResolverFaixas(const Faixas8* coluna, const Faixas8* l
     const int k = k_, ultima = k - 2;
     auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
     Faixas8 cima[64], baixo[64], fUltima[64];
-    for (int j = 0; j < ultima; ++j) cima[j] = coluna[j];
-    for (int c = 0; c <= ultima; ++c) baixo[c] = linha[c];
-    Faixas8 rhsUltima = rhsEntrada;
-    for (int i = 0; i < ultima; ++i) {
-        if (i + 1 < ultima && troca[i]) std::swap(cima[i], cima[i + 1]);
-        const double pivo = E(i, i);
-        for (int j = i + 1; j < ultima; ++j) cima[j] = f[i * k + j] * cima[i] + cima[j];
-        const Faixas8 fl = -baixo[i] / pivo;
-        fUltima[i] = fl;
-        for (int c = i + 1; c < ultima; ++c) baixo[c] = fl * E(i, c) + baixo[c];
-        baixo[ultima] = fl * cima[i] + baixo[ultima];
-    }
+    EliminarUltimaFaixas(w.data(), f.data(), troca.data(), k, coluna, linha, cima, baixo, fUltima);
     // ResolverColuna, the leading rows alike in every lane.
+    Faixas8 rhsUltima = rhsEntrada;
     double r[64];
     std::copy(rhs, rhs + ultima, r);
     for (int i = 0; i <= k - 3; ++i) {
@@ -530,6 +615,13 @@ void EliminacaoPorUltima::ResolverFaixas(const Faixas8* coluna, const Faixas8* l
         b[l] = soma / E(l, l);
     }
     pivos = baixo[ultima];
+}
+
+void EliminacaoPorUltima::ResolverPorUltima(const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs,
+                                            const Faixas8* rhsUltimas, int numUltimas, Faixas8* b,
+                                            double* pivos) const {
+    FuncaoResolverPorUltimaCom(InstrucoesFaixasEmUso())(w.data(), f.data(), troca.data(), k_, numUltimas, coluna,
+                                                       linha, rhs, rhsUltimas, b, pivos);
 }
 
 TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabela(t) {
@@ -627,6 +719,7 @@ bool TriagemOriginal::PrefixoNovo(const int* coluna) {
     if (novo) {
         std::copy(coluna, coluna + ultima, prefixo_.begin());
         prefixoPronto_ = true;
+        ultimasProntas_ = false;
     }
     return novo;
 }
@@ -683,6 +776,47 @@ uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int p
     return ajustar;
 }
 
+// The slopes of the combination whose independent variables take the columns `coluna`, the
+// last one's digit e, every code of the dependent side by side: those of every digit of the
+// last variable are solved together (ResolverPorUltima) at the first call for the columns
+// of the variables before it, and kept while they stay. 1: the slopes are at
+// bUltimas_[e·(k − 1) ..]; 0: the block has a zero pivot (EliminarBloco fails on it); −1:
+// they are not solved here (the leading block has a zero pivot or needs the last row
+// exchanged into it, or the last variable has more than eight codes).
+int TriagemOriginal::PorUltima(const int* coluna, int e) {
+    const int k = t_.k, m = k - 1, ultima = k - 2;
+    const int numUltimas = static_cast<int>(t_.codigos[ultima].size());
+    if (m < 2 || numUltimas > 8) return -1;
+    const size_t nc = t_.numColunas;
+    const bool novo = PrefixoNovo(coluna);
+    if (!ultimasProntas_) {
+        ultimasProntas_ = true;
+        ultimasValidas_ = eliminacao_.Prefixo([&](int i, int j) { return t_.centrados[coluna[i] * nc + coluna[j]]; },
+                                              novo);
+        if (ultimasValidas_) {
+            const int base = t_.base[ultima];
+            Faixas8 cima[64], linha[64], rhs[64], rhsUltimas[8];
+            for (int d = 0; d < 8; ++d) {
+                const size_t c = base + std::min(d, numUltimas - 1);
+                for (int j = 0; j < ultima; ++j) cima[j][d] = t_.centrados[coluna[j] * nc + c];
+                for (int j = 0; j < ultima; ++j) linha[j][d] = t_.centrados[c * nc + coluna[j]];
+                linha[ultima][d] = t_.centrados[c * nc + c];
+            }
+            for (int i = 0; i < ultima; ++i) std::memcpy(&rhs[i], &o_.comDependente[coluna[i] * 8], sizeof rhs[i]);
+            for (int d = 0; d < numUltimas; ++d)
+                std::memcpy(&rhsUltimas[d], &o_.comDependente[(base + d) * 8], sizeof rhsUltimas[d]);
+            if (bUltimasMemoria_.empty()) {
+                bUltimasMemoria_.resize(static_cast<size_t>(8) * m * 8 + 8);
+                const auto endereco = reinterpret_cast<uintptr_t>(bUltimasMemoria_.data());
+                bUltimas_ = reinterpret_cast<Faixas8*>((endereco + 63) & ~static_cast<uintptr_t>(63));
+            }
+            eliminacao_.ResolverPorUltima(cima, linha, rhs, rhsUltimas, numUltimas, bUltimas_, pivosUltimas_);
+        }
+    }
+    if (!ultimasValidas_) return -1;
+    return pivosUltimas_[e] != 0.0 ? 1 : 0;
+}
+
 uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, double corte) {
     const uint32_t todos = ((1u << ultimo) - 1u) & ~((1u << primeiro) - 1u);
     const int k = t_.k, n = t_.n, m = k - 1;
@@ -703,24 +837,33 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         x[v] = &o_.x[static_cast<size_t>(coluna[v]) * n];
     }
     if (faixaUltima_) return Registrar(TriarUltima(coluna, x, primeiro, ultimo, limite), primeiro, ultimo);
-    if (!Eliminar(coluna)) return todosAoKernel();
-    nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
 
-    // Every code of the dependent through the same elimination, one lane each.
-    // (One code alone goes through the scalar solve: the same operations.)
+    // Every code of the dependent through the same elimination, one lane each: the slopes
+    // of every code of the last variable at once while the others keep theirs, or those of
+    // this combination alone. (One code alone goes through the scalar solve: the same
+    // operations.)
     const int dep = t_.base[k - 1];
-    Faixas8 b[64];
-    if (ultimo - primeiro == 1) {
+    Faixas8 bLocal[64];
+    const Faixas8* b = bLocal;
+    const int porUltima = PorUltima(coluna, digitos[m - 1]);
+    if (porUltima == 0) return todosAoKernel();
+    if (porUltima == 1) {
+        b = &bUltimas_[static_cast<size_t>(digitos[m - 1]) * m];
+    } else if (!Eliminar(coluna)) {
+        return todosAoKernel();
+    } else if (ultimo - primeiro == 1) {
+        nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
         double rhs1[64] = {}, b1[64] = {};
         for (int i = 0; i < m; ++i) rhs1[i] = t_.centrados[coluna[i] * nc + dep + primeiro];
         nucleo::ResolverColuna(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs1, b1);
-        for (int j = 0; j < m; ++j) b[j][primeiro] = b1[j];
+        for (int j = 0; j < m; ++j) bLocal[j][primeiro] = b1[j];
     } else {
+        nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
         // Every lane's cross product, those outside [primeiro, ultimo) too: their slopes go unread.
         Faixas8 rhs[64];
         for (int i = 0; i < m; ++i) std::memcpy(&rhs[i], &o_.comDependente[coluna[i] * 8], sizeof rhs[i]);
         FuncaoResolverFaixasCom(InstrucoesFaixasEmUso())(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(),
-                                                         rhs, b);
+                                                         rhs, bLocal);
     }
 
     // The dependent's codes side by side, their estimates formed together.

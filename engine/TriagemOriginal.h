@@ -75,6 +75,16 @@ public:
     // that lane's block and its slopes mean nothing.
     void ResolverFaixas(const Faixas8* coluna, const Faixas8* linha, const double* rhs, const Faixas8& rhsUltima,
                         Faixas8* b, Faixas8& pivos) const;
+    // After Prefixo: numUltimas ≤ 8 blocks that differ only in the last variable's row and
+    // column (lane e of coluna and linha, as ResolverFaixas takes them), each solved for up to
+    // eight right-hand sides side by side, lane d of rhs[i] (the rows above the last) and of
+    // rhsUltimas[e] (block e's last row): per block, lane by lane the operations
+    // EliminarBloco and ResolverColuna perform on it. Block e's slopes at b[e·(k − 1) ..]
+    // (k − 1 entries; b on 64 bytes), its last pivot at pivos[e] (where it is 0, EliminarBloco
+    // fails on that block and its slopes mean nothing). Built with the processor's widest
+    // instructions.
+    void ResolverPorUltima(const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs, const Faixas8* rhsUltimas,
+                           int numUltimas, Faixas8* b, double* pivos) const;
 
     std::vector<double> w, f;
     std::vector<char> troca;
@@ -174,6 +184,7 @@ private:
     bool Eliminar(const int* coluna);
     uint32_t TriarUltima(const int* coluna, const double** x, int primeiro, int ultimo, double limite);
     uint32_t Registrar(uint32_t ajustar, int primeiro, int ultimo);
+    int PorUltima(const int* coluna, int e);
 
     const TabelaTriagemOriginal& o_;
     const TabelaAjusteRapido& t_;
@@ -181,6 +192,13 @@ private:
     EliminacaoPorUltima eliminacao_;
     std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
     bool prefixoPronto_ = false;
+    // The slopes of every digit of the last independent variable for the leading block
+    // eliminacao_ holds (PorUltima): 8 lanes per slope, k − 1 slopes per digit, on 64 bytes.
+    bool ultimasProntas_ = false;
+    bool ultimasValidas_ = false;
+    std::vector<double> bUltimasMemoria_;
+    Faixas8* bUltimas_ = nullptr;
+    double pivosUltimas_[8] = {};
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;
