@@ -289,8 +289,12 @@ __attribute__((always_inline)) inline void SomarBlocoQualquer(Volta v, const Fai
     }
 }
 
+// ((acc₀ + acc₁) + (acc₂ + acc₃)) + ((acc₄ + acc₅) + (acc₆ + acc₇)), its pairs added side by side
+// in the register.
 __attribute__((always_inline)) inline double SomaParciais(const Faixas8& acc) {
-    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+    const Faixas8 pares = acc + __builtin_shufflevector(acc, acc, 1, 0, 3, 2, 5, 4, 7, 6);
+    const Faixas8 quartos = pares + __builtin_shufflevector(pares, pares, 2, 3, 0, 1, 6, 7, 4, 5);
+    return (quartos + __builtin_shufflevector(quartos, quartos, 4, 5, 6, 7, 0, 1, 2, 3))[0];
 }
 
 // The rows from `inicio` on (fewer than a block) of one combination, acc holding its eight
@@ -350,10 +354,11 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
                                                                  const double* medias, double p, const double* y, int n,
                                                                  double limite) {
     const double inversoP = 1.0 / p;
-    Faixas8 acc[8] = {};
+    Faixas8 acc[8];
     int ativas[8];
     int numAtivas = numFaixas;
     std::copy(faixas, faixas + numFaixas, ativas);
+    for (int q = 0; q < numFaixas; ++q) acc[faixas[q]] = Faixas8{};
     uint32_t alcancou = 0;
     int inicio = 0;
     for (; numAtivas > 0 && inicio + Bloco <= n; inicio += Bloco) {
@@ -665,13 +670,16 @@ TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabe
         for (int r = 0; r < n; ++r) x[static_cast<size_t>(c) * n + r] = t.x[static_cast<size_t>(c) * n + ordem[r]];
     dependente.resize(n);
     for (int r = 0; r < n; ++r) dependente[r] = t.dependente[ordem[r]];
-    // The cross products of every column with the dependent's codes, side by side.
-    comDependente.assign(static_cast<size_t>(t.numColunas) * 8, 0.0);
-    if (k >= 1) {
-        const int dep = t.base[k - 1], numDep = std::min<int>(8, static_cast<int>(t.codigos[k - 1].size()));
-        const size_t nc = t.numColunas;
-        for (size_t c = 0; c < nc; ++c)
-            for (int d = 0; d < numDep; ++d) comDependente[c * 8 + d] = t.centrados[c * nc + dep + d];
+    const size_t nc = t.numColunas;
+    cruzados.assign(nc * k * 8, 0.0);
+    diagonais.assign(static_cast<size_t>(k) * 8, 0.0);
+    for (int v = 0; v < k; ++v) {
+        const int numCodigos = static_cast<int>(t.codigos[v].size());
+        for (int d = 0; d < 8; ++d) {
+            const size_t cv = t.base[v] + std::min(d, numCodigos - 1);
+            diagonais[static_cast<size_t>(v) * 8 + d] = t.centrados[cv * nc + cv];
+            for (size_t c = 0; c < nc; ++c) cruzados[(c * k + v) * 8 + d] = t.centrados[c * nc + cv];
+        }
     }
     folga = 1.0 + 4.0 * (n + 13.0) * 0x1p-53;
 }
@@ -795,16 +803,16 @@ int TriagemOriginal::PorUltima(const int* coluna, int e) {
                                               novo);
         if (ultimasValidas_) {
             const int base = t_.base[ultima];
+            // The last variable's row equals its column: one sum fills both entries of the
+            // table of cross products.
             Faixas8 cima[64], linha[64], rhs[64], rhsUltimas[8];
-            for (int d = 0; d < 8; ++d) {
-                const size_t c = base + std::min(d, numUltimas - 1);
-                for (int j = 0; j < ultima; ++j) cima[j][d] = t_.centrados[coluna[j] * nc + c];
-                for (int j = 0; j < ultima; ++j) linha[j][d] = t_.centrados[c * nc + coluna[j]];
-                linha[ultima][d] = t_.centrados[c * nc + c];
+            for (int j = 0; j < ultima; ++j) {
+                std::memcpy(&cima[j], o_.Cruzados(coluna[j], ultima), sizeof cima[j]);
+                linha[j] = cima[j];
+                std::memcpy(&rhs[j], o_.Cruzados(coluna[j], m), sizeof rhs[j]);
             }
-            for (int i = 0; i < ultima; ++i) std::memcpy(&rhs[i], &o_.comDependente[coluna[i] * 8], sizeof rhs[i]);
-            for (int d = 0; d < numUltimas; ++d)
-                std::memcpy(&rhsUltimas[d], &o_.comDependente[(base + d) * 8], sizeof rhsUltimas[d]);
+            std::memcpy(&linha[ultima], o_.Diagonal(ultima), sizeof linha[ultima]);
+            for (int d = 0; d < numUltimas; ++d) std::memcpy(&rhsUltimas[d], o_.Cruzados(base + d, m), sizeof rhsUltimas[d]);
             if (bUltimasMemoria_.empty()) {
                 bUltimasMemoria_.resize(static_cast<size_t>(8) * m * 8 + 8);
                 const auto endereco = reinterpret_cast<uintptr_t>(bUltimasMemoria_.data());
@@ -861,7 +869,7 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         nucleo::MatrizPlana matriz{eliminacao_.w.data(), k};
         // Every lane's cross product, those outside [primeiro, ultimo) too: their slopes go unread.
         Faixas8 rhs[64];
-        for (int i = 0; i < m; ++i) std::memcpy(&rhs[i], &o_.comDependente[coluna[i] * 8], sizeof rhs[i]);
+        for (int i = 0; i < m; ++i) std::memcpy(&rhs[i], o_.Cruzados(coluna[i], m), sizeof rhs[i]);
         FuncaoResolverFaixasCom(InstrucoesFaixasEmUso())(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(),
                                                          rhs, bLocal);
     }

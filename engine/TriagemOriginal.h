@@ -35,9 +35,11 @@ public:
     std::vector<int> ordem;          // visiting order → row
     VetorGrande<double> x;           // column c, centred, in that order at x[c·n .. c·n + n)
     std::vector<double> dependente;  // the observed dependent in that order
-    // Column c's centred cross products with the dependent's codes at comDependente[c·8 + d]
-    // (0 past the last code).
-    std::vector<double> comDependente;
+    // Column c's centred cross products with the codes of variable v side by side (past its
+    // last code, the last one's again), and the squares of v's own columns likewise.
+    const double* Cruzados(int c, int v) const { return &cruzados[(static_cast<size_t>(c) * tabela.k + v) * 8]; }
+    const double* Diagonal(int v) const { return &diagonais[static_cast<size_t>(v) * 8]; }
+    std::vector<double> cruzados, diagonais;
     double folga = 1.0;              // the cut's sum times this, in the screen's order (see the .cpp)
 };
 
