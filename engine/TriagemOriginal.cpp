@@ -455,6 +455,67 @@ __attribute__((always_inline)) inline void EliminarUltimaFaixas(const double* w,
     }
 }
 
+// EliminacaoPorUltima::ResolverFaixas, from the leading block's steps in w, f and troca.
+__attribute__((always_inline)) inline void CorpoResolverFaixas(const double* w, const double* f, const char* troca,
+                                                              int k, const Faixas8* coluna, const Faixas8* linha,
+                                                              const double* rhs, const Faixas8& rhsEntrada,
+                                                              Faixas8* b, Faixas8& pivos) {
+    const int ultima = k - 2;
+    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
+    Faixas8 cima[64], baixo[64], fUltima[64];
+    EliminarUltimaFaixas(w, f, troca, k, coluna, linha, cima, baixo, fUltima);
+    // ResolverColuna, the leading rows alike in every lane.
+    Faixas8 rhsUltima = rhsEntrada;
+    double r[64];
+    std::copy(rhs, rhs + ultima, r);
+    for (int i = 0; i <= k - 3; ++i) {
+        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
+        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
+        rhsUltima = fUltima[i] * r[i] + rhsUltima;
+    }
+    b[ultima] = rhsUltima / baixo[ultima];
+    for (int l = k - 3; l >= 0; --l) {
+        Faixas8 soma;
+        for (int d = 0; d < 8; ++d) soma[d] = r[l];
+        for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * b[c];
+        soma -= cima[l] * b[ultima];
+        b[l] = soma / E(l, l);
+    }
+    pivos = baixo[ultima];
+}
+
+using FuncaoResolverFaixasUltimaPtr = void (*)(const double*, const double*, const char*, int, const Faixas8*,
+                                               const Faixas8*, const double*, const Faixas8&, Faixas8*, Faixas8&);
+
+__attribute__((target("avx512f"))) void ResolverFaixasUltimaAvx512(const double* w, const double* f,
+                                                                   const char* troca, int k, const Faixas8* coluna,
+                                                                   const Faixas8* linha, const double* rhs,
+                                                                   const Faixas8& rhsEntrada, Faixas8* b,
+                                                                   Faixas8& pivos) {
+    CorpoResolverFaixas(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
+}
+
+__attribute__((target("avx2"))) void ResolverFaixasUltimaAvx2(const double* w, const double* f, const char* troca,
+                                                              int k, const Faixas8* coluna, const Faixas8* linha,
+                                                              const double* rhs, const Faixas8& rhsEntrada,
+                                                              Faixas8* b, Faixas8& pivos) {
+    CorpoResolverFaixas(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
+}
+
+void ResolverFaixasUltimaBase(const double* w, const double* f, const char* troca, int k, const Faixas8* coluna,
+                              const Faixas8* linha, const double* rhs, const Faixas8& rhsEntrada, Faixas8* b,
+                              Faixas8& pivos) {
+    CorpoResolverFaixas(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
+}
+
+FuncaoResolverFaixasUltimaPtr FuncaoResolverFaixasUltima(InstrucoesFaixas instrucoes) {
+    switch (instrucoes) {
+    case InstrucoesFaixas::Avx512: return &ResolverFaixasUltimaAvx512;
+    case InstrucoesFaixas::Avx2: return &ResolverFaixasUltimaAvx2;
+    default: return &ResolverFaixasUltimaBase;
+    }
+}
+
 // The slopes of up to eight blocks that differ only in the last variable's row and column
 // (lane e of coluna and linha, as EliminarUltimaFaixas takes them; numUltimas of them), the
 // leading block's steps in w, f and troca, each solved for every code of the dependent side
@@ -598,28 +659,8 @@ double ExpTriagem(double z) { return ExpAproximada(z); }
 
 void EliminacaoPorUltima::ResolverFaixas(const Faixas8* coluna, const Faixas8* linha, const double* rhs,
                                          const Faixas8& rhsEntrada, Faixas8* b, Faixas8& pivos) const {
-    const int k = k_, ultima = k - 2;
-    auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
-    Faixas8 cima[64], baixo[64], fUltima[64];
-    EliminarUltimaFaixas(w.data(), f.data(), troca.data(), k, coluna, linha, cima, baixo, fUltima);
-    // ResolverColuna, the leading rows alike in every lane.
-    Faixas8 rhsUltima = rhsEntrada;
-    double r[64];
-    std::copy(rhs, rhs + ultima, r);
-    for (int i = 0; i <= k - 3; ++i) {
-        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
-        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
-        rhsUltima = fUltima[i] * r[i] + rhsUltima;
-    }
-    b[ultima] = rhsUltima / baixo[ultima];
-    for (int l = k - 3; l >= 0; --l) {
-        Faixas8 soma;
-        for (int d = 0; d < 8; ++d) soma[d] = r[l];
-        for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * b[c];
-        soma -= cima[l] * b[ultima];
-        b[l] = soma / E(l, l);
-    }
-    pivos = baixo[ultima];
+    FuncaoResolverFaixasUltima(InstrucoesFaixasEmUso())(w.data(), f.data(), troca.data(), k_, coluna, linha, rhs,
+                                                       rhsEntrada, b, pivos);
 }
 
 void EliminacaoPorUltima::ResolverPorUltima(const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs,
@@ -754,17 +795,17 @@ uint32_t TriagemOriginal::TriarUltima(const int* coluna, const double** x, int p
     if (!t_.valida[dep] ||
         !eliminacao_.Prefixo([&](int i, int j) { return t_.centrados[coluna[i] * nc + coluna[j]]; }, novo))
         return todos;
-    // Lanes past the last digit repeat it.
-    auto coluna8 = [&](int d) { return base + std::min(d, ultimo - 1); };
+    // Every code of the last variable side by side (past the last code, the last one again);
+    // its row equals its column, one sum filling both entries of the table.
     double rhs[64];
     for (int i = 0; i < ultima; ++i) rhs[i] = t_.centrados[coluna[i] * nc + dep];
     Faixas8 rhsUltima, b[64], cima[64], linha[64], pivos;
-    for (int d = 0; d < 8; ++d) {
-        rhsUltima[d] = t_.centrados[coluna8(d) * nc + dep];
-        for (int j = 0; j < ultima; ++j) cima[j][d] = t_.centrados[coluna[j] * nc + coluna8(d)];
-        for (int c = 0; c < ultima; ++c) linha[c][d] = t_.centrados[coluna8(d) * nc + coluna[c]];
-        linha[ultima][d] = t_.centrados[coluna8(d) * nc + coluna8(d)];
+    std::memcpy(&rhsUltima, o_.Cruzados(dep, ultima), sizeof rhsUltima);
+    for (int j = 0; j < ultima; ++j) {
+        std::memcpy(&cima[j], o_.Cruzados(coluna[j], ultima), sizeof cima[j]);
+        linha[j] = cima[j];
     }
+    std::memcpy(&linha[ultima], o_.Diagonal(ultima), sizeof linha[ultima]);
     eliminacao_.ResolverFaixas(cima, linha, rhs, rhsUltima, b, pivos);
 
     // The lanes that can be screened, their estimates formed together.

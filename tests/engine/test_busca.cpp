@@ -818,9 +818,9 @@ TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
 TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
     // Eight last rows and columns side by side on one leading block, against the whole
     // elimination and solve of each lane's block: the verdict and the slopes, bit for bit;
-    // with one right-hand side (ResolverFaixas) and with eight per block (ResolverPorUltima,
-    // with every instruction set the processor has). Small integers give exact zero pivots
-    // at every step (the last one included).
+    // with one right-hand side (ResolverFaixas) and with eight per block (ResolverPorUltima),
+    // with every instruction set the processor has. Small integers give exact zero pivots at
+    // every step (the last one included).
     std::mt19937 g(23);
     std::uniform_int_distribution<int> pequeno(-2, 2);
     std::normal_distribution<double> real(0.0, 1.0);
@@ -873,6 +873,13 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
                 for (int q = 0; q < 8; ++q) rhsUltimas[e][q] = real(g);
             for (InstrucoesFaixas instrucoes : {InstrucoesFaixas::Avx512, InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
                 if (!UsarInstrucoesFaixas(instrucoes)) continue;
+                Faixas8 bOutras[9], pivosOutras;
+                eliminacao.ResolverFaixas(coluna, linha, rhs.data(), rhsUltima, bOutras, pivosOutras);
+                for (int d = 0; d < 8; ++d) {
+                    ASSERT_EQ(Bits(pivosOutras[d]), Bits(pivos[d]));
+                    if (pivos[d] == 0.0) continue;
+                    for (int j = 0; j < k - 1; ++j) EXPECT_EQ(Bits(bOutras[j][d]), Bits(b[j][d])) << j;
+                }
                 alignas(64) Faixas8 bUltimas[8 * 8];
                 double pivosUltimas[8];
                 eliminacao.ResolverPorUltima(coluna, linha, rhsDep, rhsUltimas, numUltimas, bUltimas, pivosUltimas);
