@@ -16,21 +16,23 @@
 //    independent block is eliminated once for every code of the dependent, and the
 //    dependents' right-hand sides go through ResolverColuna together, lane by lane, which
 //    performs on each lane exactly the scalar solve's operations (no contraction anywhere in
-//    the engine). With one code of the dependent the lanes are the last independent
-//    variable's codes instead: the leading block is eliminated once, and each lane's last row
-//    and column go through the steps EliminacaoPorUltima takes them through and then through
-//    ResolverColuna, lane by lane the same operations (ResolverFaixas). It forms est_r (from
-//    copies of the same columns, rows reordered; several combinations side by side, each
-//    with its own operations), mean + est_r and e_r with the same operations in the same order,
-//    and g_r with the same functions: correctly rounded division, square root and product,
-//    and the C library's exp and pow called on the same arguments (their accuracy does not
-//    enter: in one process a function returns the same double for the same argument every
-//    time; the engine is built without fast-math, so no vector variant of them is
-//    substituted). Where Destransformar records a math error (a division by zero, an
-//    overflow, a power out of its domain), the literal fit fails whatever its sum; the
-//    screen forms the same value without recording anything, so that a combination it
-//    passes over leaves no trace in the thread's record. So every e_r the screen forms is the literal fit's e_r,
-//    bit for bit (under ln, where the screen uses a bound instead, see 2a).
+//    the engine). The blocks of every code of the last independent variable share the
+//    leading block, which is eliminated once; each one's last row and column go through the
+//    steps EliminacaoPorUltima takes them through, lane by lane, and its right-hand sides
+//    through ResolverColuna's (ResolverPorUltima). With one code of the dependent the lanes
+//    are the last independent variable's codes instead, solved alike (ResolverFaixas). It
+//    forms est_r (from copies of the same columns, rows reordered; several combinations side
+//    by side, each with its own operations), mean + est_r and e_r with the same operations in
+//    the same order, and g_r with the same functions: correctly rounded division, square root
+//    (the processor's instruction, as the library's) and product, and the C library's exp and
+//    pow called on the same arguments (their accuracy does not enter: in one process a
+//    function returns the same double for the same argument every time; the engine is built
+//    without fast-math, so no vector variant of them is substituted). Where Destransformar
+//    records a math error (a division by zero, an overflow, a power out of its domain), the
+//    literal fit fails whatever its sum; the screen forms the same value without recording
+//    anything, so that a combination it passes over leaves no trace in the thread's record.
+//    So every e_r the screen forms is the literal fit's e_r, bit for bit (under ln, where the
+//    screen uses a bound instead, see 2a).
 //
 // 2. Another order of the rows, another grouping of the sum. The screen visits the rows in
 //    its own order (those the first codes fit worst first) and adds the same products p_r =
@@ -227,7 +229,8 @@ __attribute__((always_inline)) inline Faixas8 Quadrados8(Faixas8 est, double med
         Faixas8 e2 = h * h;
         // Whether some lane lies outside [−700, 700] (or is not a number): the bits of |z|,
         // ordered as |z| is, above those of 700; the lanes' verdicts ORed in halves.
-        const Inteiros8 fora = std::bit_cast<Inteiros8>(std::bit_cast<Bits8>(Abs8(z)) - (std::bit_cast<uint64_t>(700.0) + 1u));
+        constexpr uint64_t Acima700 = std::bit_cast<uint64_t>(700.0) + 1u;
+        const Inteiros8 fora = std::bit_cast<Inteiros8>(std::bit_cast<Bits8>(Abs8(z)) - Acima700);
         Inteiros8 algum = ~fora;
         algum = algum | __builtin_shufflevector(algum, algum, 4, 5, 6, 7, 0, 1, 2, 3);
         algum = algum | __builtin_shufflevector(algum, algum, 2, 3, 0, 1, 2, 3, 0, 1);
@@ -853,7 +856,8 @@ int TriagemOriginal::PorUltima(const int* coluna, int e) {
                 std::memcpy(&rhs[j], o_.Cruzados(coluna[j], m), sizeof rhs[j]);
             }
             std::memcpy(&linha[ultima], o_.Diagonal(ultima), sizeof linha[ultima]);
-            for (int d = 0; d < numUltimas; ++d) std::memcpy(&rhsUltimas[d], o_.Cruzados(base + d, m), sizeof rhsUltimas[d]);
+            for (int d = 0; d < numUltimas; ++d)
+                std::memcpy(&rhsUltimas[d], o_.Cruzados(base + d, m), sizeof rhsUltimas[d]);
             if (bUltimasMemoria_.empty()) {
                 bUltimasMemoria_.resize(static_cast<size_t>(8) * m * 8 + 8);
                 const auto endereco = reinterpret_cast<uintptr_t>(bUltimasMemoria_.data());

@@ -871,7 +871,8 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
                 for (int q = 0; q < 8; ++q) rhsDep[i][q] = real(g);
             for (int e = 0; e < numUltimas; ++e)
                 for (int q = 0; q < 8; ++q) rhsUltimas[e][q] = real(g);
-            for (InstrucoesFaixas instrucoes : {InstrucoesFaixas::Avx512, InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
+            for (InstrucoesFaixas instrucoes :
+                 {InstrucoesFaixas::Avx512, InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
                 if (!UsarInstrucoesFaixas(instrucoes)) continue;
                 Faixas8 bOutras[9], pivosOutras;
                 eliminacao.ResolverFaixas(coluna, linha, rhs.data(), rhsUltima, bOutras, pivosOutras);
@@ -919,8 +920,7 @@ TEST(BuscaTriada, TriagemNaoPassaQuemChegaAoCorte) {
     // literal value is not strictly below the cut may be passed over. With the dependent free
     // its codes go side by side (under the original scale they drop out at different blocks
     // of rows); with it fixed, the last independent variable's codes (under the linear
-    // criterion, paired with the one before; under the original scale, two at a time). One
-    // fixed variable in the middle in some cases.
+    // criterion, paired with the one before). One fixed variable in the middle in some cases.
     struct Caso {
         int n;
         bool variado;
