@@ -167,11 +167,32 @@ inline double Voltar(double z, double p, double inversoP) {
     }
 }
 
-// The bits of eight doubles, and the lanes' verdicts of a comparison (all bits set or none).
-using Bits8 = uint64_t __attribute__((vector_size(64)));
+// Doubles side by side in the processor's own vectors (eight, four or two), and their bits
+// as whole numbers.
+using Faixas4 = double __attribute__((vector_size(32)));
+using Faixas2 = double __attribute__((vector_size(16)));
+template <class T>
+struct Inteiros;
+template <>
+struct Inteiros<Faixas8> {
+    using Sem = uint64_t __attribute__((vector_size(64)));
+    using Com = int64_t __attribute__((vector_size(64)));
+};
+template <>
+struct Inteiros<Faixas4> {
+    using Sem = uint64_t __attribute__((vector_size(32)));
+    using Com = int64_t __attribute__((vector_size(32)));
+};
+template <>
+struct Inteiros<Faixas2> {
+    using Sem = uint64_t __attribute__((vector_size(16)));
+    using Com = int64_t __attribute__((vector_size(16)));
+};
+template <class T>
+constexpr int Largura = sizeof(T) / sizeof(double);
 
 // e^z within a relative 5.2·10⁻¹³ for z in [−700, 700] (the derivation is at the top); any
-// value elsewhere. T is double or Faixas8 (lane by lane the same operations).
+// value elsewhere. T is double or a vector of doubles (lane by lane the same operations).
 template <class T>
 __attribute__((always_inline)) inline T ExpAproximada(T z) {
     constexpr double Log2e = 0x1.71547652b82fep0;
@@ -196,46 +217,59 @@ __attribute__((always_inline)) inline T ExpAproximada(T z) {
         const uint64_t k = std::bit_cast<uint64_t>(s) - BitsMagico;
         return p * std::bit_cast<double>((k + 1023u) << 52);
     } else {
-        const Bits8 k = std::bit_cast<Bits8>(s) - BitsMagico;
-        return p * std::bit_cast<Faixas8>((k + 1023u) << 52);
+        using Sem = typename Inteiros<T>::Sem;
+        const Sem k = std::bit_cast<Sem>(s) - BitsMagico;
+        return p * std::bit_cast<T>((k + 1023u) << 52);
     }
 }
 
-__attribute__((always_inline)) inline Faixas8 Abs8(Faixas8 v) {
-    return std::bit_cast<Faixas8>(std::bit_cast<Bits8>(v) & 0x7fffffffffffffffu);
+template <class T>
+__attribute__((always_inline)) inline T Abs(T v) {
+    using Sem = typename Inteiros<T>::Sem;
+    return std::bit_cast<T>(std::bit_cast<Sem>(v) & 0x7fffffffffffffffu);
 }
 
 // std::sqrt lane by lane (one instruction where the processor has it: no errno is kept).
-__attribute__((always_inline)) inline Faixas8 Raiz8(Faixas8 v) {
-    for (int i = 0; i < 8; ++i) v[i] = std::sqrt(v[i]);
+template <class T>
+__attribute__((always_inline)) inline T Raiz(T v) {
+    for (int i = 0; i < Largura<T>; ++i) v[i] = std::sqrt(v[i]);
     return v;
 }
 
-// The squared residuals of eight rows of one combination, est their centred estimates and y
-// their observed dependent, each as Destransformar and the literal fit form it (under ln, a
-// lower bound of it: see the top comment).
-template <Volta V>
-__attribute__((always_inline)) inline Faixas8 Quadrados8(Faixas8 est, double media, Faixas8 y, double p,
-                                                        double inversoP) {
-    const Faixas8 z = media + est;
+// The squared residuals of a vector of rows of one combination, est their centred estimates
+// and y their observed dependent, each as Destransformar and the literal fit form it (under
+// ln, a lower bound of it: see the top comment).
+template <Volta V, class T>
+__attribute__((always_inline)) inline T Quadrados(T est, double media, T y, double p, double inversoP) {
+    constexpr int W = Largura<T>;
+    using Com = typename Inteiros<T>::Com;
+    const T z = media + est;
     if constexpr (V == Volta::ExpCota) {
-        const Faixas8 a = ExpAproximada(z);
-        const Faixas8 d = Abs8(a - y) - MargemExp * a;
-        // max(d, 0)², the sign bit of d spread over its lane clearing the negative ones (d
-        // is a number for every z in the range).
-        using Inteiros8 = int64_t __attribute__((vector_size(64)));
-        const Inteiros8 bd = std::bit_cast<Inteiros8>(d);
-        const Faixas8 h = std::bit_cast<Faixas8>(bd & ~(bd >> 63));
-        Faixas8 e2 = h * h;
+        const T a = ExpAproximada(z);
+        const T d = Abs(a - y) - MargemExp * a;
+        // max(d, 0)² (d is a number for every z in the range): with eight lanes the sign bit
+        // of d spread over its lane clears the negative ones (the base AVX-512 set has no
+        // comparison into lanes), with fewer a comparison does.
+        const Com bd = std::bit_cast<Com>(d);
+        const Com positivo = W == 8 ? ~(bd >> 63) : std::bit_cast<Com>(d > 0.0);
+        const T h = std::bit_cast<T>(bd & positivo);
+        T e2 = h * h;
         // Whether some lane lies outside [−700, 700] (or is not a number): the bits of |z|,
-        // ordered as |z| is, above those of 700; the lanes' verdicts ORed in halves.
+        // ordered as |z| is, above those of 700.
         constexpr uint64_t Acima700 = std::bit_cast<uint64_t>(700.0) + 1u;
-        const Inteiros8 fora = std::bit_cast<Inteiros8>(std::bit_cast<Bits8>(Abs8(z)) - Acima700);
-        Inteiros8 algum = ~fora;
-        algum = algum | __builtin_shufflevector(algum, algum, 4, 5, 6, 7, 0, 1, 2, 3);
-        algum = algum | __builtin_shufflevector(algum, algum, 2, 3, 0, 1, 2, 3, 0, 1);
-        if (((algum[0] | algum[1]) >> 63) != 0) {
-            for (int i = 0; i < 8; ++i) {
+        const Com algum = ~std::bit_cast<Com>(std::bit_cast<typename Inteiros<T>::Sem>(Abs(z)) - Acima700);
+        int64_t foraDaFaixa;
+        if constexpr (W == 8) {
+            // The lanes' verdicts ORed in halves.
+            Com r = algum | __builtin_shufflevector(algum, algum, 4, 5, 6, 7, 0, 1, 2, 3);
+            r = r | __builtin_shufflevector(r, r, 2, 3, 0, 1, 2, 3, 0, 1);
+            foraDaFaixa = r[0] | r[1];
+        } else {
+            foraDaFaixa = 0;
+            for (int i = 0; i < W; ++i) foraDaFaixa |= algum[i];
+        }
+        if ((foraDaFaixa >> 63) != 0) {
+            for (int i = 0; i < W; ++i) {
                 if (z[i] >= -700.0 && z[i] <= 700.0) continue;
                 const double e = std::exp(z[i]) - y[i];
                 e2[i] = e * e;
@@ -243,43 +277,52 @@ __attribute__((always_inline)) inline Faixas8 Quadrados8(Faixas8 est, double med
         }
         return e2;
     } else if constexpr (V == Volta::Potencia || V == Volta::Exponencial) {
-        Faixas8 e2 = {};
-        for (int i = 0; i < 8; ++i) {
+        T e2 = {};
+        for (int i = 0; i < W; ++i) {
             const double e = Voltar<V>(z[i], p, inversoP) - y[i];
             e2[i] = e * e;
         }
         return e2;
     } else {
-        Faixas8 g;
+        T g;
         if constexpr (V == Volta::Identidade) g = z;
         if constexpr (V == Volta::Inverso) g = 1.0 / z;
-        if constexpr (V == Volta::RaizAbs) g = Raiz8(Abs8(z));
+        if constexpr (V == Volta::RaizAbs) g = Raiz(Abs(z));
         if constexpr (V == Volta::Quadrado) g = z * z;
-        if constexpr (V == Volta::RaizInversoAbs) g = Raiz8(1.0 / Abs8(z));
+        if constexpr (V == Volta::RaizInversoAbs) g = Raiz(1.0 / Abs(z));
         if constexpr (V == Volta::InversoQuadrado) {
-            const Faixas8 inv = 1.0 / z;
+            const T inv = 1.0 / z;
             g = inv * inv;
         }
-        const Faixas8 e = g - y;
+        const T e = g - y;
         return e * e;
     }
 }
 
-// A block of rows of one combination (est: its centred estimates, Bloco / 8 vectors; yb: the
-// observed dependent of those rows), their squared residuals added into its eight partial
-// sums acc, lane q of acc taking the rows q, q + 8, q + 16, ... in turn.
-template <Volta V>
-__attribute__((always_inline)) inline void SomarBloco(const Faixas8* est, double media, double p, double inversoP,
-                                                     const double* yb, Faixas8& acc) {
-    for (int v = 0; v < Bloco / 8; ++v) {
-        Faixas8 y;
-        std::memcpy(&y, yb + 8 * v, sizeof y);
-        acc = acc + Quadrados8<V>(est[v], media, y, p, inversoP);
+// A lane's eight partial sums in vectors of T: row r of a block goes to partial r mod 8.
+template <class T>
+struct Parciais {
+    T v[8 / Largura<T>];
+};
+
+// A block of rows of one combination (est: its centred estimates, Bloco / W vectors of W
+// rows; yb: the observed dependent of those rows), their squared residuals added into its
+// eight partial sums, partial q taking the rows q, q + 8, q + 16, ... in turn.
+template <Volta V, class T>
+__attribute__((always_inline)) inline void SomarBloco(const T* est, double media, double p, double inversoP,
+                                                     const double* yb, Parciais<T>& acc) {
+    constexpr int W = Largura<T>;
+    for (int v = 0; v < Bloco / W; ++v) {
+        T y;
+        std::memcpy(&y, yb + W * v, sizeof y);
+        T& a = acc.v[v % (8 / W)];
+        a = a + Quadrados<V>(est[v], media, y, p, inversoP);
     }
 }
 
-__attribute__((always_inline)) inline void SomarBlocoQualquer(Volta v, const Faixas8* est, double media, double p,
-                                                             double inversoP, const double* yb, Faixas8& acc) {
+template <class T>
+__attribute__((always_inline)) inline void SomarBlocoQualquer(Volta v, const T* est, double media, double p,
+                                                             double inversoP, const double* yb, Parciais<T>& acc) {
     switch (v) {
     case Volta::Identidade: SomarBloco<Volta::Identidade>(est, media, p, inversoP, yb, acc); break;
     case Volta::Inverso: SomarBloco<Volta::Inverso>(est, media, p, inversoP, yb, acc); break;
@@ -292,12 +335,20 @@ __attribute__((always_inline)) inline void SomarBlocoQualquer(Volta v, const Fai
     }
 }
 
-// ((acc₀ + acc₁) + (acc₂ + acc₃)) + ((acc₄ + acc₅) + (acc₆ + acc₇)), its pairs added side by side
-// in the register.
-__attribute__((always_inline)) inline double SomaParciais(const Faixas8& acc) {
-    const Faixas8 pares = acc + __builtin_shufflevector(acc, acc, 1, 0, 3, 2, 5, 4, 7, 6);
-    const Faixas8 quartos = pares + __builtin_shufflevector(pares, pares, 2, 3, 0, 1, 6, 7, 4, 5);
-    return (quartos + __builtin_shufflevector(quartos, quartos, 4, 5, 6, 7, 0, 1, 2, 3))[0];
+// ((s₀ + s₁) + (s₂ + s₃)) + ((s₄ + s₅) + (s₆ + s₇)) of the eight partial sums; with eight
+// lanes, its pairs added side by side in the register.
+template <class T>
+__attribute__((always_inline)) inline double SomaParciais(const Parciais<T>& acc) {
+    if constexpr (Largura<T> == 8) {
+        const T a = acc.v[0];
+        const T pares = a + __builtin_shufflevector(a, a, 1, 0, 3, 2, 5, 4, 7, 6);
+        const T quartos = pares + __builtin_shufflevector(pares, pares, 2, 3, 0, 1, 6, 7, 4, 5);
+        return (quartos + __builtin_shufflevector(quartos, quartos, 4, 5, 6, 7, 0, 1, 2, 3))[0];
+    } else {
+        double s[8];
+        std::memcpy(s, acc.v, sizeof s);
+        return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+    }
 }
 
 // The rows from `inicio` on (fewer than a block) of one combination, acc holding its eight
@@ -351,17 +402,19 @@ bool ConcluirQualquer(Volta v, const double* const* x, int m, const double* b, d
 // otherwise). A block of rows at a time, each lane's estimates formed and held in registers,
 // back-transformed and their squares added into its eight partial sums; the rows left after
 // the whole blocks through Concluir. Bit d set when combination d reaches `limite`.
+template <class T>
 __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* const* x, const double* const* ultimas,
                                                                  int m, const double* b, const int* faixas,
                                                                  int numFaixas, const Volta* voltas,
                                                                  const double* medias, double p, const double* y, int n,
                                                                  double limite) {
+    constexpr int W = Largura<T>;
     const double inversoP = 1.0 / p;
-    Faixas8 acc[8];
+    Parciais<T> acc[8];
     int ativas[8];
     int numAtivas = numFaixas;
     std::copy(faixas, faixas + numFaixas, ativas);
-    for (int q = 0; q < numFaixas; ++q) acc[faixas[q]] = Faixas8{};
+    for (int q = 0; q < numFaixas; ++q) acc[faixas[q]] = Parciais<T>{};
     uint32_t alcancou = 0;
     int inicio = 0;
     for (; numAtivas > 0 && inicio + Bloco <= n; inicio += Bloco) {
@@ -369,13 +422,13 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
         for (int q = 0; q < numAtivas; ++q) {
             const int d = ativas[q];
             // Each row's estimate in a register through the whole sum over the variables.
-            Faixas8 est[Bloco / 8] = {};
+            T est[Bloco / W] = {};
             for (int j = 0; j < m; ++j) {
                 const double bj = b[j * 8 + d];
                 const double* xj = (ultimas && j == m - 1 ? ultimas[d] : x[j]) + inicio;
-                for (int v = 0; v < Bloco / 8; ++v) {
-                    Faixas8 xv;
-                    std::memcpy(&xv, xj + 8 * v, sizeof xv);
+                for (int v = 0; v < Bloco / W; ++v) {
+                    T xv;
+                    std::memcpy(&xv, xj + W * v, sizeof xv);
                     est[v] = est[v] + bj * xv;
                 }
             }
@@ -396,7 +449,7 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
             xLane[j] = ultimas && j == m - 1 ? ultimas[d] : x[j];
         }
         double somas[8];
-        std::memcpy(somas, &acc[d], sizeof somas);
+        std::memcpy(somas, acc[d].v, sizeof somas);
         if (ConcluirQualquer(voltas[d], xLane, m, bLane, medias[d], p, y, n, limite, inicio, somas))
             alcancou |= 1u << d;
     }
@@ -411,20 +464,20 @@ __attribute__((target("avx512f"))) uint32_t PassarFaixasAvx512(const double* con
                                                                int numFaixas, const Volta* voltas,
                                                                const double* medias, double p, const double* y, int n,
                                                                double limite) {
-    return CorpoPassarFaixas(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+    return CorpoPassarFaixas<Faixas8>(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
 }
 
 __attribute__((target("avx2"))) uint32_t PassarFaixasAvx2(const double* const* x, const double* const* ultimas, int m,
                                                           const double* b, const int* faixas, int numFaixas,
                                                           const Volta* voltas, const double* medias, double p,
                                                           const double* y, int n, double limite) {
-    return CorpoPassarFaixas(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+    return CorpoPassarFaixas<Faixas4>(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
 }
 
 uint32_t PassarFaixasBase(const double* const* x, const double* const* ultimas, int m, const double* b,
                           const int* faixas, int numFaixas, const Volta* voltas, const double* medias, double p,
                           const double* y, int n, double limite) {
-    return CorpoPassarFaixas(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
+    return CorpoPassarFaixas<Faixas2>(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
 }
 
 FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
