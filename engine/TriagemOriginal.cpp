@@ -251,7 +251,11 @@ __attribute__((always_inline)) inline T Quadrados(T est, double media, T y, doub
         // of d spread over its lane clears the negative ones (the base AVX-512 set has no
         // comparison into lanes), with fewer a comparison does.
         const Com bd = std::bit_cast<Com>(d);
-        const Com positivo = W == 8 ? ~(bd >> 63) : std::bit_cast<Com>(d > 0.0);
+        Com positivo;
+        if constexpr (W == 8)
+            positivo = ~(bd >> 63);
+        else
+            positivo = std::bit_cast<Com>(d > 0.0);
         const T h = std::bit_cast<T>(bd & positivo);
         T e2 = h * h;
         // Whether some lane lies outside [−700, 700] (or is not a number): the bits of |z|,
@@ -493,49 +497,73 @@ FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
 // last), through the leading block's steps held in w, f and troca, as
 // EliminacaoPorUltima::Eliminar takes them, lane by lane the same operations: cima and baixo
 // the entries after the steps, fUltima[i] the last row's multiplier at step i.
+// Lanes [h·W, h·W + W) of v, as a vector of W lanes, and back.
+template <class T>
+__attribute__((always_inline)) inline T Parte(const Faixas8& v, int h) {
+    T t;
+    std::memcpy(&t, reinterpret_cast<const double*>(&v) + h * Largura<T>, sizeof t);
+    return t;
+}
+template <class T>
+__attribute__((always_inline)) inline void PorParte(Faixas8& v, int h, const T& t) {
+    std::memcpy(reinterpret_cast<double*>(&v) + h * Largura<T>, &t, sizeof t);
+}
+
+template <class T>
 __attribute__((always_inline)) inline void EliminarUltimaFaixas(const double* w, const double* f, const char* troca,
                                                                int k, const Faixas8* coluna, const Faixas8* linha,
                                                                Faixas8* cima, Faixas8* baixo, Faixas8* fUltima) {
     const int ultima = k - 2;
     auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
-    for (int j = 0; j < ultima; ++j) cima[j] = coluna[j];
-    for (int c = 0; c <= ultima; ++c) baixo[c] = linha[c];
-    for (int i = 0; i < ultima; ++i) {
-        if (i + 1 < ultima && troca[i]) std::swap(cima[i], cima[i + 1]);
-        const double pivo = E(i, i);
-        for (int j = i + 1; j < ultima; ++j) cima[j] = f[i * k + j] * cima[i] + cima[j];
-        const Faixas8 fl = -baixo[i] / pivo;
-        fUltima[i] = fl;
-        for (int c = i + 1; c < ultima; ++c) baixo[c] = fl * E(i, c) + baixo[c];
-        baixo[ultima] = fl * cima[i] + baixo[ultima];
+    // W lanes at a time, in the processor's own vectors.
+    for (int h = 0; h < 8 / Largura<T>; ++h) {
+        T c[64], l[64];
+        for (int j = 0; j < ultima; ++j) c[j] = Parte<T>(coluna[j], h);
+        for (int j = 0; j <= ultima; ++j) l[j] = Parte<T>(linha[j], h);
+        for (int i = 0; i < ultima; ++i) {
+            if (i + 1 < ultima && troca[i]) std::swap(c[i], c[i + 1]);
+            const double pivo = E(i, i);
+            for (int j = i + 1; j < ultima; ++j) c[j] = f[i * k + j] * c[i] + c[j];
+            const T fl = -l[i] / pivo;
+            PorParte(fUltima[i], h, fl);
+            for (int j = i + 1; j < ultima; ++j) l[j] = fl * E(i, j) + l[j];
+            l[ultima] = fl * c[i] + l[ultima];
+        }
+        for (int j = 0; j < ultima; ++j) PorParte(cima[j], h, c[j]);
+        for (int j = 0; j <= ultima; ++j) PorParte(baixo[j], h, l[j]);
     }
 }
 
 // EliminacaoPorUltima::ResolverFaixas, from the leading block's steps in w, f and troca.
+template <class T>
 __attribute__((always_inline)) inline void CorpoResolverFaixas(const double* w, const double* f, const char* troca,
                                                               int k, const Faixas8* coluna, const Faixas8* linha,
                                                               const double* rhs, const Faixas8& rhsEntrada,
                                                               Faixas8* b, Faixas8& pivos) {
+    if (k < 2 || k > 65) return;  // every caller has 2 ≤ k ≤ 65
     const int ultima = k - 2;
     auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
     Faixas8 cima[64], baixo[64], fUltima[64];
-    EliminarUltimaFaixas(w, f, troca, k, coluna, linha, cima, baixo, fUltima);
+    EliminarUltimaFaixas<T>(w, f, troca, k, coluna, linha, cima, baixo, fUltima);
     // ResolverColuna, the leading rows alike in every lane.
-    Faixas8 rhsUltima = rhsEntrada;
     double r[64];
     std::copy(rhs, rhs + ultima, r);
     for (int i = 0; i <= k - 3; ++i) {
         if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
         for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
-        rhsUltima = fUltima[i] * r[i] + rhsUltima;
     }
-    b[ultima] = rhsUltima / baixo[ultima];
-    for (int l = k - 3; l >= 0; --l) {
-        Faixas8 soma;
-        for (int d = 0; d < 8; ++d) soma[d] = r[l];
-        for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * b[c];
-        soma -= cima[l] * b[ultima];
-        b[l] = soma / E(l, l);
+    for (int h = 0; h < 8 / Largura<T>; ++h) {
+        T rhsUltima = Parte<T>(rhsEntrada, h);
+        for (int i = 0; i <= k - 3; ++i) rhsUltima = Parte<T>(fUltima[i], h) * r[i] + rhsUltima;
+        const T bUltima = rhsUltima / Parte<T>(baixo[ultima], h);
+        PorParte(b[ultima], h, bUltima);
+        for (int l = k - 3; l >= 0; --l) {
+            T soma;
+            for (int d = 0; d < Largura<T>; ++d) soma[d] = r[l];
+            for (int c = l + 1; c < ultima; ++c) soma -= E(l, c) * Parte<T>(b[c], h);
+            soma -= Parte<T>(cima[l], h) * bUltima;
+            PorParte(b[l], h, soma / E(l, l));
+        }
     }
     pivos = baixo[ultima];
 }
@@ -548,20 +576,20 @@ __attribute__((target("avx512f"))) void ResolverFaixasUltimaAvx512(const double*
                                                                    const Faixas8* linha, const double* rhs,
                                                                    const Faixas8& rhsEntrada, Faixas8* b,
                                                                    Faixas8& pivos) {
-    CorpoResolverFaixas(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
+    CorpoResolverFaixas<Faixas8>(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
 }
 
 __attribute__((target("avx2"))) void ResolverFaixasUltimaAvx2(const double* w, const double* f, const char* troca,
                                                               int k, const Faixas8* coluna, const Faixas8* linha,
                                                               const double* rhs, const Faixas8& rhsEntrada,
                                                               Faixas8* b, Faixas8& pivos) {
-    CorpoResolverFaixas(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
+    CorpoResolverFaixas<Faixas4>(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
 }
 
 void ResolverFaixasUltimaBase(const double* w, const double* f, const char* troca, int k, const Faixas8* coluna,
                               const Faixas8* linha, const double* rhs, const Faixas8& rhsEntrada, Faixas8* b,
                               Faixas8& pivos) {
-    CorpoResolverFaixas(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
+    CorpoResolverFaixas<Faixas2>(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
 }
 
 FuncaoResolverFaixasUltimaPtr FuncaoResolverFaixasUltima(InstrucoesFaixas instrucoes) {
@@ -581,34 +609,40 @@ FuncaoResolverFaixasUltimaPtr FuncaoResolverFaixasUltima(InstrucoesFaixas instru
 // b[e·(k − 1) ..], its last pivot at pivos[e] (where it is 0, EliminarBloco fails on that
 // block and its slopes mean nothing). The blocks' back substitutions go step by step
 // together, so that their divisions overlap.
+template <class T>
 __attribute__((always_inline)) inline void CorpoResolverPorUltima(const double* w, const double* f,
                                                                  const char* troca, int k, int numUltimas,
                                                                  const Faixas8* coluna, const Faixas8* linha,
                                                                  const Faixas8* rhs, const Faixas8* rhsUltimas,
                                                                  Faixas8* b, double* pivos) {
+    if (k < 2 || k > 65) return;  // every caller has 2 ≤ k ≤ 65
     const int ultima = k - 2, m = k - 1;
     auto E = [&](int i, int j) { return w[static_cast<size_t>(i) * k + j]; };
-    Faixas8 cima[64], baixo[64], fUltima[64], r[64], bUltima[8];
-    EliminarUltimaFaixas(w, f, troca, k, coluna, linha, cima, baixo, fUltima);
-    // The leading rows of the right-hand sides, alike in every block.
-    for (int i = 0; i < ultima; ++i) r[i] = rhs[i];
-    for (int i = 0; i < ultima; ++i) {
-        if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
-        for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
-    }
-    for (int e = 0; e < numUltimas; ++e) {
-        Faixas8 s = rhsUltimas[e];
-        for (int i = 0; i < ultima; ++i) s = fUltima[i][e] * r[i] + s;
-        bUltima[e] = s / baixo[ultima][e];
-        b[e * m + ultima] = bUltima[e];
-        pivos[e] = baixo[ultima][e];
-    }
-    for (int l = ultima - 1; l >= 0; --l) {
+    Faixas8 cima[64], baixo[64], fUltima[64];
+    EliminarUltimaFaixas<T>(w, f, troca, k, coluna, linha, cima, baixo, fUltima);
+    for (int e = 0; e < numUltimas; ++e) pivos[e] = baixo[ultima][e];
+    // W of the right-hand sides' lanes at a time, in the processor's own vectors.
+    for (int h = 0; h < 8 / Largura<T>; ++h) {
+        // Their leading rows, alike in every block.
+        T r[64], bUltima[8];
+        for (int i = 0; i < ultima; ++i) r[i] = Parte<T>(rhs[i], h);
+        for (int i = 0; i < ultima; ++i) {
+            if (i + 1 < ultima && troca[i]) std::swap(r[i], r[i + 1]);
+            for (int j = i + 1; j < ultima; ++j) r[j] = f[i * k + j] * r[i] + r[j];
+        }
         for (int e = 0; e < numUltimas; ++e) {
-            Faixas8 s = r[l];
-            for (int c = l + 1; c < ultima; ++c) s -= E(l, c) * b[e * m + c];
-            s -= cima[l][e] * bUltima[e];
-            b[e * m + l] = s / E(l, l);
+            T s = Parte<T>(rhsUltimas[e], h);
+            for (int i = 0; i < ultima; ++i) s = fUltima[i][e] * r[i] + s;
+            bUltima[e] = s / baixo[ultima][e];
+            PorParte(b[e * m + ultima], h, bUltima[e]);
+        }
+        for (int l = ultima - 1; l >= 0; --l) {
+            for (int e = 0; e < numUltimas; ++e) {
+                T s = r[l];
+                for (int c = l + 1; c < ultima; ++c) s -= E(l, c) * Parte<T>(b[e * m + c], h);
+                s -= cima[l][e] * bUltima[e];
+                PorParte(b[e * m + l], h, s / E(l, l));
+            }
         }
     }
 }
@@ -620,20 +654,20 @@ __attribute__((target("avx512f"))) void ResolverPorUltimaAvx512(const double* w,
                                                                 int k, int numUltimas, const Faixas8* coluna,
                                                                 const Faixas8* linha, const Faixas8* rhs,
                                                                 const Faixas8* rhsUltimas, Faixas8* b, double* pivos) {
-    CorpoResolverPorUltima(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
+    CorpoResolverPorUltima<Faixas8>(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
 }
 
 __attribute__((target("avx2"))) void ResolverPorUltimaAvx2(const double* w, const double* f, const char* troca, int k,
                                                            int numUltimas, const Faixas8* coluna, const Faixas8* linha,
                                                            const Faixas8* rhs, const Faixas8* rhsUltimas, Faixas8* b,
                                                            double* pivos) {
-    CorpoResolverPorUltima(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
+    CorpoResolverPorUltima<Faixas4>(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
 }
 
 void ResolverPorUltimaBase(const double* w, const double* f, const char* troca, int k, int numUltimas,
                            const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs, const Faixas8* rhsUltimas,
                            Faixas8* b, double* pivos) {
-    CorpoResolverPorUltima(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
+    CorpoResolverPorUltima<Faixas2>(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
 }
 
 FuncaoResolverPorUltima FuncaoResolverPorUltimaCom(InstrucoesFaixas instrucoes) {
