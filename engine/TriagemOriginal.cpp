@@ -114,6 +114,16 @@ constexpr double MargemExp = 1e-12;
 // Rows between two looks at the running sums.
 constexpr int Bloco = 32;
 
+// The form of a lane routine built for the instructions in use.
+template <class F>
+F EmUso(F avx512, F avx2, F base) {
+    switch (InstrucoesFaixasEmUso()) {
+    case InstrucoesFaixas::Avx512: return avx512;
+    case InstrucoesFaixas::Avx2: return avx2;
+    default: return base;
+    }
+}
+
 // The back-transforms of Destransformar, value for value, without recording math errors
 // (a combination whose back-transform would record one fails literally anyway).
 enum class Volta {
@@ -460,9 +470,6 @@ __attribute__((always_inline)) inline uint32_t CorpoPassarFaixas(const double* c
     return alcancou;
 }
 
-using FuncaoPassarFaixas = uint32_t (*)(const double* const*, const double* const*, int, const double*, const int*,
-                                        int, const Volta*, const double*, double, const double*, int, double);
-
 __attribute__((target("avx512f"))) uint32_t PassarFaixasAvx512(const double* const* x, const double* const* ultimas,
                                                                int m, const double* b, const int* faixas,
                                                                int numFaixas, const Volta* voltas,
@@ -482,14 +489,6 @@ uint32_t PassarFaixasBase(const double* const* x, const double* const* ultimas, 
                           const int* faixas, int numFaixas, const Volta* voltas, const double* medias, double p,
                           const double* y, int n, double limite) {
     return CorpoPassarFaixas<Faixas2>(x, ultimas, m, b, faixas, numFaixas, voltas, medias, p, y, n, limite);
-}
-
-FuncaoPassarFaixas FuncaoPassarFaixasCom(InstrucoesFaixas instrucoes) {
-    switch (instrucoes) {
-    case InstrucoesFaixas::Avx512: return &PassarFaixasAvx512;
-    case InstrucoesFaixas::Avx2: return &PassarFaixasAvx2;
-    default: return &PassarFaixasBase;
-    }
 }
 
 // The last variable's row and column of up to eight blocks that differ only there (lane e
@@ -568,9 +567,6 @@ __attribute__((always_inline)) inline void CorpoResolverFaixas(const double* w, 
     pivos = baixo[ultima];
 }
 
-using FuncaoResolverFaixasUltimaPtr = void (*)(const double*, const double*, const char*, int, const Faixas8*,
-                                               const Faixas8*, const double*, const Faixas8&, Faixas8*, Faixas8&);
-
 __attribute__((target("avx512f"))) void ResolverFaixasUltimaAvx512(const double* w, const double* f,
                                                                    const char* troca, int k, const Faixas8* coluna,
                                                                    const Faixas8* linha, const double* rhs,
@@ -590,14 +586,6 @@ void ResolverFaixasUltimaBase(const double* w, const double* f, const char* troc
                               const Faixas8* linha, const double* rhs, const Faixas8& rhsEntrada, Faixas8* b,
                               Faixas8& pivos) {
     CorpoResolverFaixas<Faixas2>(w, f, troca, k, coluna, linha, rhs, rhsEntrada, b, pivos);
-}
-
-FuncaoResolverFaixasUltimaPtr FuncaoResolverFaixasUltima(InstrucoesFaixas instrucoes) {
-    switch (instrucoes) {
-    case InstrucoesFaixas::Avx512: return &ResolverFaixasUltimaAvx512;
-    case InstrucoesFaixas::Avx2: return &ResolverFaixasUltimaAvx2;
-    default: return &ResolverFaixasUltimaBase;
-    }
 }
 
 // The slopes of up to eight blocks that differ only in the last variable's row and column
@@ -647,9 +635,6 @@ __attribute__((always_inline)) inline void CorpoResolverPorUltima(const double* 
     }
 }
 
-using FuncaoResolverPorUltima = void (*)(const double*, const double*, const char*, int, int, const Faixas8*,
-                                         const Faixas8*, const Faixas8*, const Faixas8*, Faixas8*, double*);
-
 __attribute__((target("avx512f"))) void ResolverPorUltimaAvx512(const double* w, const double* f, const char* troca,
                                                                 int k, int numUltimas, const Faixas8* coluna,
                                                                 const Faixas8* linha, const Faixas8* rhs,
@@ -670,18 +655,8 @@ void ResolverPorUltimaBase(const double* w, const double* f, const char* troca, 
     CorpoResolverPorUltima<Faixas2>(w, f, troca, k, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
 }
 
-FuncaoResolverPorUltima FuncaoResolverPorUltimaCom(InstrucoesFaixas instrucoes) {
-    switch (instrucoes) {
-    case InstrucoesFaixas::Avx512: return &ResolverPorUltimaAvx512;
-    case InstrucoesFaixas::Avx2: return &ResolverPorUltimaAvx2;
-    default: return &ResolverPorUltimaBase;
-    }
-}
-
 // ResolverColuna on eight right-hand sides side by side, built for each instruction set
 // (the same operations lane by lane whatever the width of the processor's vectors).
-using FuncaoResolverFaixas = void (*)(nucleo::MatrizPlana&, int, const double*, const char*, Faixas8*, Faixas8*);
-
 __attribute__((target("avx512f"))) void ResolverFaixasAvx512(nucleo::MatrizPlana& w, int k, const double* f,
                                                              const char* troca, Faixas8* rhs, Faixas8* b) {
     nucleo::ResolverColuna(w, k, f, troca, rhs, b);
@@ -695,14 +670,6 @@ __attribute__((target("avx2"))) void ResolverFaixasAvx2(nucleo::MatrizPlana& w, 
 void ResolverFaixasBase(nucleo::MatrizPlana& w, int k, const double* f, const char* troca, Faixas8* rhs,
                         Faixas8* b) {
     nucleo::ResolverColuna(w, k, f, troca, rhs, b);
-}
-
-FuncaoResolverFaixas FuncaoResolverFaixasCom(InstrucoesFaixas instrucoes) {
-    switch (instrucoes) {
-    case InstrucoesFaixas::Avx512: return &ResolverFaixasAvx512;
-    case InstrucoesFaixas::Avx2: return &ResolverFaixasAvx2;
-    default: return &ResolverFaixasBase;
-    }
 }
 
 // The lanes `faixas` of a screen call passed together: lane d with the slopes b[j][d], the
@@ -722,7 +689,7 @@ uint32_t PassarFaixas(const TabelaAjusteRapido& t, const TabelaTriagemOriginal& 
         medias[d] = t.medias[c];
     }
     std::memcpy(bFaixas, b, sizeof(double) * 8 * m);
-    const uint32_t alcancou = FuncaoPassarFaixasCom(InstrucoesFaixasEmUso())(
+    const uint32_t alcancou = EmUso(&PassarFaixasAvx512, &PassarFaixasAvx2, &PassarFaixasBase)(
         x, ultimas, m, bFaixas, faixas, numFaixas, voltas, medias, t.parametroDependente, o.dependente.data(), t.n,
         limite);
     uint32_t ajustar = 0;
@@ -749,15 +716,15 @@ double ExpTriagem(double z) { return ExpAproximada(z); }
 
 void EliminacaoPorUltima::ResolverFaixas(const Faixas8* coluna, const Faixas8* linha, const double* rhs,
                                          const Faixas8& rhsEntrada, Faixas8* b, Faixas8& pivos) const {
-    FuncaoResolverFaixasUltima(InstrucoesFaixasEmUso())(w.data(), f.data(), troca.data(), k_, coluna, linha, rhs,
-                                                       rhsEntrada, b, pivos);
+    EmUso(&ResolverFaixasUltimaAvx512, &ResolverFaixasUltimaAvx2, &ResolverFaixasUltimaBase)(
+        w.data(), f.data(), troca.data(), k_, coluna, linha, rhs, rhsEntrada, b, pivos);
 }
 
 void EliminacaoPorUltima::ResolverPorUltima(const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs,
                                             const Faixas8* rhsUltimas, int numUltimas, Faixas8* b,
                                             double* pivos) const {
-    FuncaoResolverPorUltimaCom(InstrucoesFaixasEmUso())(w.data(), f.data(), troca.data(), k_, numUltimas, coluna,
-                                                       linha, rhs, rhsUltimas, b, pivos);
+    EmUso(&ResolverPorUltimaAvx512, &ResolverPorUltimaAvx2, &ResolverPorUltimaBase)(
+        w.data(), f.data(), troca.data(), k_, numUltimas, coluna, linha, rhs, rhsUltimas, b, pivos);
 }
 
 TabelaTriagemOriginal::TabelaTriagemOriginal(const TabelaAjusteRapido& t) : tabela(t) {
@@ -1002,8 +969,8 @@ uint32_t TriagemOriginal::Triar(const int* digitos, int primeiro, int ultimo, do
         // Every lane's cross product, those outside [primeiro, ultimo) too: their slopes go unread.
         Faixas8 rhs[64];
         for (int i = 0; i < m; ++i) std::memcpy(&rhs[i], o_.Cruzados(coluna[i], m), sizeof rhs[i]);
-        FuncaoResolverFaixasCom(InstrucoesFaixasEmUso())(matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(),
-                                                         rhs, bLocal);
+        EmUso(&ResolverFaixasAvx512, &ResolverFaixasAvx2, &ResolverFaixasBase)(
+            matriz, k, eliminacao_.f.data(), eliminacao_.troca.data(), rhs, bLocal);
     }
 
     // The dependent's codes side by side, their estimates formed together.
