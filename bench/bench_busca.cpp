@@ -5,7 +5,9 @@
 //   RapidoUmaTarefa fits of the fast path (tables built once per search), a batch of
 //                  AjustadorRapido::Lote combinations per iteration;
 //   Busca/t        the whole general search (tables, screened fits, ranked list, evaluation
-//                  of the kept equations) on t threads, 0 meaning every core.
+//                  of the kept equations) on t threads, 0 meaning every core;
+//   BuscaOriginal/t the same ranked by the R² of the estimates brought back to the
+//                  dependent's own scale.
 // The counter "ajustes/s" is fits per second of wall-clock time. The lane fits use the best
 // instructions the processor has (AVX-512, AVX2 or SSE2); with KV_BENCH_AVX2 set in the
 // environment the searches use AVX2, to measure what a processor without AVX-512 does.
@@ -93,7 +95,7 @@ void BM_RapidoUmaTarefa(benchmark::State& state) {
     state.counters["ajustes/s"] = benchmark::Counter(static_cast<double>(ajustes), benchmark::Counter::kIsRate);
 }
 
-void BM_Busca(benchmark::State& state) {
+void Buscar(benchmark::State& state, int criterio) {
     if (std::getenv("KV_BENCH_AVX2")) UsarInstrucoesFaixas(InstrucoesFaixas::Avx2);
     const int livres = static_cast<int>(state.range(0));
     const int tarefas = static_cast<int>(state.range(1));
@@ -109,7 +111,7 @@ void BM_Busca(benchmark::State& state) {
         motor.tarefasBusca = tarefas;
         ListaEquacoes lista;
         feitos = 0;
-        motor.CalcularEquacoes(1, 100, 0, false, lista, Todos, false, true);
+        motor.CalcularEquacoes(1, 100, criterio, false, lista, Todos, false, true);
         total += feitos;
         benchmark::DoNotOptimize(lista.data());
     }
@@ -118,12 +120,20 @@ void BM_Busca(benchmark::State& state) {
     InstalarServicosCalculo({});
 }
 
+void BM_Busca(benchmark::State& state) { Buscar(state, 0); }
+void BM_BuscaOriginal(benchmark::State& state) { Buscar(state, 1); }
+
 }  // namespace
 
 BENCHMARK(BM_Literal)->Arg(5)->Arg(8)->Arg(10)->UseRealTime();
 BENCHMARK(BM_RapidoUmaTarefa)->Arg(5)->Arg(8)->Arg(10)->UseRealTime();
 BENCHMARK(BM_Busca)
     ->ArgsProduct({{5, 8, 10}, {1, 2, 4, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_BuscaOriginal)
+    ->ArgsProduct({{5, 8, 10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

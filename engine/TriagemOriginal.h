@@ -20,6 +20,9 @@
 // The screen's own e^z, for z in [−700, 700], within a relative 5.2·10⁻¹³ (TriagemOriginal.cpp).
 double ExpTriagem(double z);
 
+// Eight doubles side by side, one lane each.
+using Faixas8 = double __attribute__((vector_size(64)));
+
 // What the screen reads, shared by the threads: the rows in the order the screen visits
 // them, those the first codes of every variable fit worst first (where a poor fit tends to
 // miss most, so that its running sum reaches the cut soonest), and every column of the
@@ -32,11 +35,13 @@ public:
     std::vector<int> ordem;          // visiting order → row
     VetorGrande<double> x;           // column c, centred, in that order at x[c·n .. c·n + n)
     std::vector<double> dependente;  // the observed dependent in that order
+    // Column c's centred cross products with the codes of variable v side by side (past its
+    // last code, the last one's again), and the squares of v's own columns likewise.
+    const double* Cruzados(int c, int v) const { return &cruzados[(static_cast<size_t>(c) * tabela.k + v) * 8]; }
+    const double* Diagonal(int v) const { return &diagonais[static_cast<size_t>(v) * 8]; }
+    std::vector<double> cruzados, diagonais;
     double folga = 1.0;              // the cut's sum times this, in the screen's order (see the .cpp)
 };
-
-// Eight doubles side by side, one lane each.
-using Faixas8 = double __attribute__((vector_size(64)));
 
 // nucleo::EliminarBloco of a k × k matrix whose leading block (rows and columns 0 .. k − 3:
 // every independent variable but the last) repeats from call to call. Its steps update the
@@ -72,6 +77,16 @@ public:
     // that lane's block and its slopes mean nothing.
     void ResolverFaixas(const Faixas8* coluna, const Faixas8* linha, const double* rhs, const Faixas8& rhsUltima,
                         Faixas8* b, Faixas8& pivos) const;
+    // After Prefixo: numUltimas ≤ 8 blocks that differ only in the last variable's row and
+    // column (lane e of coluna and linha, as ResolverFaixas takes them), each solved for up to
+    // eight right-hand sides side by side, lane d of rhs[i] (the rows above the last) and of
+    // rhsUltimas[e] (block e's last row): per block, lane by lane the operations
+    // EliminarBloco and ResolverColuna perform on it. Block e's slopes at b[e·(k − 1) ..]
+    // (k − 1 entries; b on 64 bytes), its last pivot at pivos[e] (where it is 0, EliminarBloco
+    // fails on that block and its slopes mean nothing). Built with the processor's widest
+    // instructions.
+    void ResolverPorUltima(const Faixas8* coluna, const Faixas8* linha, const Faixas8* rhs, const Faixas8* rhsUltimas,
+                           int numUltimas, Faixas8* b, double* pivos) const;
 
     std::vector<double> w, f;
     std::vector<char> troca;
@@ -171,6 +186,7 @@ private:
     bool Eliminar(const int* coluna);
     uint32_t TriarUltima(const int* coluna, const double** x, int primeiro, int ultimo, double limite);
     uint32_t Registrar(uint32_t ajustar, int primeiro, int ultimo);
+    int PorUltima(const int* coluna, int e);
 
     const TabelaTriagemOriginal& o_;
     const TabelaAjusteRapido& t_;
@@ -178,7 +194,13 @@ private:
     EliminacaoPorUltima eliminacao_;
     std::vector<int> prefixo_;  // the leading block's columns eliminacao_ holds
     bool prefixoPronto_ = false;
-    std::vector<Faixas8> rhs_, b_;  // the dependent's codes side by side, one lane each
+    // The slopes of every digit of the last independent variable for the leading block
+    // eliminacao_ holds (PorUltima): 8 lanes per slope, k − 1 slopes per digit, on 64 bytes.
+    bool ultimasProntas_ = false;
+    bool ultimasValidas_ = false;
+    std::vector<double> bUltimasMemoria_;
+    Faixas8* bUltimas_ = nullptr;
+    double pivosUltimas_[8] = {};
     // The smallest sum of squared residuals whose value falls strictly below corte_, and
     // the running sum in the screen's order that certainly means a literal sum as large.
     double corte_ = 0.0;

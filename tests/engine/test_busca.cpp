@@ -818,8 +818,10 @@ TEST(BuscaTriada, DependenteFixaComAsIndependentesLivres) {
 
 TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
     // Eight last rows and columns side by side on one leading block, against the whole
-    // elimination and solve of each lane's block: the verdict and the slopes, bit for bit.
-    // Small integers give exact zero pivots at every step (the last one included).
+    // elimination and solve of each lane's block: the verdict and the slopes, bit for bit;
+    // with one right-hand side (ResolverFaixas) and with eight per block (ResolverPorUltima),
+    // with every instruction set the processor has. Small integers give exact zero pivots at
+    // every step (the last one included).
     std::mt19937 g(23);
     std::uniform_int_distribution<int> pequeno(-2, 2);
     std::normal_distribution<double> real(0.0, 1.0);
@@ -863,6 +865,51 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
                 nucleo::ResolverColuna(inteira, k, f.data(), troca.data(), r.data(), bb.data());
                 for (int j = 0; j < k - 1; ++j) EXPECT_EQ(Bits(b[j][d]), Bits(bb[j])) << caso << " slope " << j;
             }
+            // Eight right-hand sides per block, the first numUltimas blocks.
+            const int numUltimas = 1 + sequencia % 8;
+            Faixas8 rhsDep[9], rhsUltimas[8];
+            for (int i = 0; i < ultima; ++i)
+                for (int q = 0; q < 8; ++q) rhsDep[i][q] = real(g);
+            for (int e = 0; e < numUltimas; ++e)
+                for (int q = 0; q < 8; ++q) rhsUltimas[e][q] = real(g);
+            for (InstrucoesFaixas instrucoes :
+                 {InstrucoesFaixas::Avx512, InstrucoesFaixas::Avx2, InstrucoesFaixas::Base}) {
+                if (!UsarInstrucoesFaixas(instrucoes)) continue;
+                Faixas8 bOutras[9], pivosOutras;
+                eliminacao.ResolverFaixas(coluna, linha, rhs.data(), rhsUltima, bOutras, pivosOutras);
+                for (int d = 0; d < 8; ++d) {
+                    ASSERT_EQ(Bits(pivosOutras[d]), Bits(pivos[d]));
+                    if (pivos[d] == 0.0) continue;
+                    for (int j = 0; j < k - 1; ++j) EXPECT_EQ(Bits(bOutras[j][d]), Bits(b[j][d])) << j;
+                }
+                alignas(64) Faixas8 bUltimas[8 * 8];
+                double pivosUltimas[8];
+                eliminacao.ResolverPorUltima(coluna, linha, rhsDep, rhsUltimas, numUltimas, bUltimas, pivosUltimas);
+                for (int e = 0; e < numUltimas; ++e) {
+                    const std::string caso = "k " + std::to_string(k) + " sequence " + std::to_string(sequencia) +
+                                             " block " + std::to_string(e) + " instructions " +
+                                             std::to_string(static_cast<int>(instrucoes));
+                    ASSERT_EQ(Bits(pivosUltimas[e]), Bits(pivos[e])) << caso;
+                    if (!(pivos[e] != 0.0)) continue;
+                    for (int q = 0; q < 8; ++q) {
+                        std::vector<double> w = a, f(static_cast<size_t>(k) * k), r(k), bb(k);
+                        for (int i = 0; i < ultima; ++i) {
+                            w[static_cast<size_t>(i) * k + ultima] = coluna[i][e];
+                            r[i] = rhsDep[i][q];
+                        }
+                        for (int j = 0; j <= ultima; ++j) w[static_cast<size_t>(ultima) * k + j] = linha[j][e];
+                        r[ultima] = rhsUltimas[e][q];
+                        std::vector<char> troca(k);
+                        nucleo::MatrizPlana inteira{w.data(), k};
+                        ASSERT_TRUE(nucleo::EliminarBloco(inteira, k, f.data(), troca.data())) << caso;
+                        nucleo::ResolverColuna(inteira, k, f.data(), troca.data(), r.data(), bb.data());
+                        for (int j = 0; j < k - 1; ++j)
+                            EXPECT_EQ(Bits(bUltimas[e * (k - 1) + j][q]), Bits(bb[j]))
+                                << caso << " lane " << q << " slope " << j;
+                    }
+                }
+            }
+            UsarInstrucoesFaixas(MelhoresInstrucoesFaixas());
         }
     }
     EXPECT_GT(falhas, 0);
@@ -874,8 +921,7 @@ TEST(BuscaTriada, TriagemNaoPassaQuemChegaAoCorte) {
     // literal value is not strictly below the cut may be passed over. With the dependent free
     // its codes go side by side (under the original scale they drop out at different blocks
     // of rows); with it fixed, the last independent variable's codes (under the linear
-    // criterion, paired with the one before; under the original scale, two at a time). One
-    // fixed variable in the middle in some cases.
+    // criterion, paired with the one before). One fixed variable in the middle in some cases.
     struct Caso {
         int n;
         bool variado;
