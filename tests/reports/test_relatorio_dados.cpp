@@ -165,9 +165,10 @@ TEST(RelatorioDados, TextosDaAmostraVoltamLiterais) {
     m->dados[0].observacao = "##rd_grupo_dados $$rd_tabela_dados";
     ConfiguracaoRelatorio c;
     c.tituloDados = TextoTraicoeiro();
-    KVRelatorioDados r;
+    RelatorioDadosAberto r;
     r.pastaTemplates = PastaTemplatesInstalados();
     r.Preencher(m.get(), c, "");
+    const size_t grupos = r.grupos["rd_tabela_titulos"].size();
     const fs::path saida = PastaNova("literais") / "d.rtf";
     r.Gerar(saida.string());
     const std::string doc = r.Documento();
@@ -175,7 +176,7 @@ TEST(RelatorioDados, TextosDaAmostraVoltamLiterais) {
     const std::string escapado = EscaparRtf(TextoTraicoeiro());
     size_t vezes = 0;
     for (size_t p = doc.find(escapado); p != std::string::npos; p = doc.find(escapado, p + 1)) ++vezes;
-    EXPECT_EQ(vezes, 4u);  // title, variable name, the address in both groups
+    EXPECT_EQ(vezes, 2 + grupos);  // title, variable name, the address in every group
     EXPECT_NE(doc.find("\\'23\\'23rd_grupo_dados \\'24\\'24rd_tabela_dados"), std::string::npos);
 }
 
