@@ -23,19 +23,23 @@
 #include "platform/ui/Configuracoes.h"
 #include "platform/ui/TeclasDialogos.h"
 
-// The temporary folder of this test run (one per process).
+// The temporary folder of this test run (one per process), removed with everything in it
+// when the process ends.
 inline const std::filesystem::path& PastaTemporariaTeste() {
-    static const std::filesystem::path pasta = [] {
-        auto p = std::filesystem::temp_directory_path() / ("kv-teste-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(p);
-        std::filesystem::create_directories(p);
-        std::atexit([] {
+    struct Pasta {
+        std::filesystem::path caminho =
+            std::filesystem::temp_directory_path() / ("kv-teste-" + std::to_string(::getpid()));
+        Pasta() {
+            std::filesystem::remove_all(caminho);
+            std::filesystem::create_directories(caminho);
+        }
+        ~Pasta() {
             std::error_code ec;
-            std::filesystem::remove_all(PastaTemporariaTeste(), ec);
-        });
-        return p;
-    }();
-    return pasta;
+            std::filesystem::remove_all(caminho, ec);
+        }
+    };
+    static const Pasta pasta;
+    return pasta.caminho;
 }
 
 inline QApplication& AplicacaoTeste() {
