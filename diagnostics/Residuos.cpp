@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QChart>
 #include <QComboBox>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -269,7 +270,27 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
 
 TfmResiduos::~TfmResiduos() = default;
 
-QChart* TfmResiduos::Grafico() const { return cVariavel->chart(); }
+QChart* TfmResiduos::Grafico() const {
+    PorPontosPendentes();
+    return cVariavel->chart();
+}
+
+void TfmResiduos::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // The chart view has its size by now; the chart takes it before the points go in.
+    PorPontosPendentes();
+}
+
+void TfmResiduos::PorPontosPendentes() const {
+    if (!pontosPendentes_) return;
+    pontosPendentes_ = false;
+    QChart* g = cVariavel->chart();
+    if (QGraphicsLayout* disposicao = g->layout()) disposicao->activate();
+    sDados->Preencher(pendentesObservados_);
+    sDados2->Preencher(pendentesCalculados_);
+    pendentesObservados_ = {};
+    pendentesCalculados_ = {};
+}
 
 TipoAnaliseResiduos TfmResiduos::Tipo() const {
     const int i = cbAnalise ? cbAnalise->currentIndex() : 0;
@@ -505,12 +526,16 @@ void TfmResiduos::PreencherTabela() {
         }
     }
     if (rede) return;
-    sDados->Preencher(observados);
-    sDados2->Preencher(calculados);
+    // The titles first: they take room from the plot area the points are laid out in.
     QChart* g = cVariavel->chart();
     g->setTitle(Q(analise.tituloAnalise) + "<br>" + Q(tituloGrafico));
     eixoY->setTitleText("Resíduo / DP");
     eixoX->setTitleText(Q(analise.tituloEixoX));
+    pendentesObservados_ = std::move(observados);
+    pendentesCalculados_ = std::move(calculados);
+    pontosPendentes_ = true;
+    // A window not on the screen gets its points when shown or when its chart is read.
+    if (cVariavel->isVisible()) PorPontosPendentes();
 }
 
 void TfmResiduos::AjustarEixos() {
@@ -724,7 +749,10 @@ void TfmResiduos::udElevacaoChanging() { MudarVista3D([this](Vista3D& v) { v.ele
 void TfmResiduos::udRotacaoChanging() { MudarVista3D([this](Vista3D& v) { v.rotacao = udRotacao->value(); }); }
 void TfmResiduos::edZoomChange() { MudarVista3D([this](Vista3D& v) { v.zoom = edZoom->value(); }); }
 
-void TfmResiduos::CopiarGrfico1Click() { CopiarGraficoAreaTransferencia(cVariavel); }
+void TfmResiduos::CopiarGrfico1Click() {
+    PorPontosPendentes();
+    CopiarGraficoAreaTransferencia(cVariavel);
+}
 void TfmResiduos::CopiarTavela1Click() { CopiarTextoAreaTransferencia(tabela->TextoCopia()); }
 
 void TfmResiduos::tbOutliersClick() {

@@ -28,6 +28,8 @@ class QValueAxis;
 class KVGraficoView;
 class ModeloGradeDados;
 class PontosNumerados;
+struct PontoNumerado;
+class QShowEvent;
 class TModelo;
 
 class TfmResiduos : public QDialog {
@@ -51,6 +53,8 @@ public:
     // Table row (from 0) of a datum number; -1 when none.
     int LinhaDoDado(int numero) const;
     void AtualizarBarraDado(const std::string& numero, const std::string& endereco, const std::string& observacao);
+    // The chart with every point of the sample (put in now if they were waiting for the
+    // window to be shown): the way to the chart for drawing or rendering it.
     QChart* Grafico() const;
 
     // Handlers.
@@ -110,7 +114,12 @@ public:
     QLineSeries* sFixo[3] = {nullptr, nullptr, nullptr};
     QScatterSeries* sIntervaloConfianca = nullptr;
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
+    // Puts the waiting points into their series, on the chart laid out at its current size.
+    void PorPontosPendentes() const;
     void AtualizarIndiceVariavel();
     void PreencherVariaveis();
     void PreencherTabela();
@@ -139,6 +148,11 @@ private:
     std::vector<int> posicoesLinhas_;
     std::vector<double> cookMostrado_;
     KVFormatters formatadoresTabela_;
+    // The sample's points of a window not shown yet: each series lays its points out at every
+    // new size of the chart, so they go in once the chart has its size on the screen, or
+    // when the chart is read before that.
+    mutable std::vector<PontoNumerado> pendentesObservados_, pendentesCalculados_;
+    mutable bool pontosPendentes_ = false;
 };
 
 // The window of the program (created on first use).

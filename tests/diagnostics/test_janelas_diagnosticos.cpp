@@ -108,6 +108,33 @@ TEST_F(Janelas, ResiduosPontosDoGraficoNosDoisModosEUmClique) {
     EXPECT_EQ(w.tabela->Texto(linha, 1), "*");
 }
 
+// Loaded while not on the screen (as the reports load it), the chart read for rendering
+// holds every point, the red ones drawn red; shown afterwards it holds them once.
+TEST_F(Janelas, ResiduosCarregadaOcultaDesenhaTodosOsPontos) {
+    auto m = diag::BaltimoreCalculado();
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    ASSERT_FALSE(w.isVisible());
+    auto pontosNoGrafico = [&w] {
+        int n = 0;
+        for (QAbstractSeries* s : w.Grafico()->series())
+            if (s == w.sDados2->Azuis() || s == w.sDados2->Vermelhos()) n += static_cast<QXYSeries*>(s)->count();
+        return n;
+    };
+    EXPECT_EQ(pontosNoGrafico(), 211);
+    EXPECT_EQ(w.sDados2->Vermelhos()->count(), Vermelhos(*m));
+    const QImage imagem = RenderizarGrafico(w.Grafico(), 700, 250);
+    int vermelhos = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) vermelhos += imagem.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GT(vermelhos, 0);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(pontosNoGrafico(), 211);
+    EXPECT_EQ(w.sDados2->Vermelhos()->count(), Vermelhos(*m));
+}
+
 TEST_F(Janelas, ResiduosQuatroAnalisesMarcasEOrdenacao) {
     auto m = diag::BaltimoreCalculado();
     TfmResiduos w;
