@@ -152,7 +152,7 @@ public:
                     g.b = x;
                     g.distintos = 2;
                     g.cb = 1;
-                    if (x == g.b) g.linhaB = k;
+                    if (!std::isnan(x)) g.linhaB = k;  // a NaN equals no value, itself included
                 } else if (x == g.b) {
                     ++g.cb;
                     g.linhaB = k;
