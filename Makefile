@@ -16,8 +16,10 @@ ASAN_TESTE := detect_leaks=1:intercept_tls_get_addr=0
 TSAN_TESTS   := test_model test_engine
 TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*:Busca.*:BuscaTriada.*:AvaliacaoLista.*
 
-# The window tests run on a real X server of their own.
-XVFB := xvfb-run -a -s "-screen 0 1280x800x24"
+# The window tests run on a real X server of their own. It must not reset when its last
+# client leaves: between two test programs it would, and one starting during the reset
+# found no display ("could not connect to display").
+XVFB := xvfb-run -a -s "-screen 0 1280x800x24 -noreset"
 FUZ  := build/fuzz
 FUZZ_SECONDS ?= 60
 
