@@ -3,6 +3,7 @@
 set -eu
 
 # The last line: the workbook writers whose files the workbook reader's tests read back.
+# libxcb1-dev: the window tests ask the X server which program holds the clipboard.
 # libqt6svg6 brings the icon engine that draws the tool bar's SVG pictures.
 # python3 runs the include-floor check and writes the workbook corpus.
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
@@ -11,7 +12,7 @@ libboost-dev libboost-filesystem-dev libjsoncpp-dev libtinyxml-dev libopenblas-d
 zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
 qt6-translations-l10n locales
 liblapacke-dev
-libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
+libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libxcb1-dev
 python3 python3-xlwt python3-odf
 python3-openpyxl python3-pandas gnumeric libreoffice-calc-nogui
 libreoffice-writer-nogui poppler-utils fonts-dejavu-core"

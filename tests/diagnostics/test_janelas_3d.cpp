@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QXYSeries>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioDiagnosticos.h"
 #include "calculation/TestesHipoteses.h"
 #include "diagnostics/Residuos.h"
@@ -93,13 +94,8 @@ void PercorrerControles(QChart* g, const Controles& c) {
 
     // The copy is the chart as shown, in depth.
     c.tb3D->window()->activateWindow();
-    // The X server's clipboard is shared with the test programs running beside this one: the
-    // copy is taken again when another program took the clipboard in between.
-    QImage copia;
-    for (int tentativa = 0; tentativa < 5 && copia.isNull(); ++tentativa) {
-        CopiarGraficoAreaTransferencia(qobject_cast<QChartView*>(g->scene()->views().value(0)));
-        if (!ImagemAreaTransferencia(copia)) copia = QImage();
-    }
+    const QImage copia =
+        ImagemCopiadaPor([&] { CopiarGraficoAreaTransferencia(qobject_cast<QChartView*>(g->scene()->views().value(0))); });
     ASSERT_FALSE(copia.isNull());
     EXPECT_EQ(copia.convertToFormat(QImage::Format_RGB32),
               RenderizarGrafico(g, copia.width(), copia.height()).convertToFormat(QImage::Format_RGB32));

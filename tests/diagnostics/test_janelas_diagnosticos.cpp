@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioDiagnosticos.h"
 #include "calculation/InstalarCalculo.h"
 #include "calculation/TestesHipoteses.h"
@@ -173,8 +174,7 @@ TEST_F(Janelas, ResiduosQuatroAnalisesMarcasEOrdenacao) {
     EXPECT_EQ(w.tabela->Cabecalho(0), "");
     for (int r = 1; r < w.tabela->NumLinhas(); ++r)
         ASSERT_GE(Tamanho(w.tabela->Texto(r - 1, 4)), Tamanho(w.tabela->Texto(r, 4))) << r;
-    w.CopiarTavela1Click();
-    const std::string copia = TextoAreaTransferencia();
+    const std::string copia = TextoCopiadoPor([&] { w.CopiarTavela1Click(); });
     EXPECT_EQ(std::count(copia.begin(), copia.end(), '\n'), 211);
     EXPECT_EQ(copia.find("\t\tValor Observado\tValor Calculado\tRes"), 0u);
     EXPECT_NE(copia.find("Resíduo-\t"), std::string::npos);
@@ -366,8 +366,7 @@ TEST_F(Janelas, AderenciaGraficosTabelaEMarcas) {
     // The marker matches the rows: sorted again after the refill.
     for (int r = 1; r < w.tabela->NumLinhas(); ++r)
         ASSERT_GE(Tamanho(w.tabela->Texto(r - 1, 4)), Tamanho(w.tabela->Texto(r, 4))) << r;
-    w.Copiar1Click();
-    const std::string copia = TextoAreaTransferencia();
+    const std::string copia = TextoCopiadoPor([&] { w.Copiar1Click(); });
     EXPECT_EQ(std::count(copia.begin(), copia.end(), '\n'), 210);
     // Another model: marks cleared.
     auto outro = diag::BaltimoreCalculado();

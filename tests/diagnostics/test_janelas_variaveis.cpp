@@ -24,6 +24,7 @@
 
 #include <cmath>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioDiagnosticos.h"
 #include "diagnostics/Correlacoes.h"
 #include "diagnostics/GraficosVariaveis.h"
@@ -147,9 +148,10 @@ TEST_F(JanelasVariaveis, GraficosGradeCopiaOrdenacaoEMarcas) {
     EXPECT_FALSE(w.rbFormaModelo->isEnabled());
     w.CliqueCabecalho(1);  // mark all …
     w.AlternarMarca(0);    // … and unmark one: the mark-all title empties
-    CopiarTextoAreaTransferencia("");
-    w.Copiar1Click();
-    const QStringList linhas = QString::fromStdString(TextoAreaTransferencia()).split('\n');
+    const QStringList linhas = QString::fromStdString(TextoCopiadoPor([&] {
+                                   CopiarTextoAreaTransferencia("");
+                                   w.Copiar1Click();
+                               })).split('\n');
     ASSERT_EQ(linhas.size(), 4);
     for (const QString& l : linhas) EXPECT_EQ(l.split('\t').size(), 5) << l.toStdString();
     EXPECT_EQ(linhas[0], "+\t\tA\tPRICE\tEndereço");

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AreaTransferenciaTeste.h"
 #include "AmbienteQt.h"
 #include "ModeloBaltimore.h"
 #include "ModeloLucas.h"
@@ -232,18 +233,17 @@ TEST_F(JanelasEdicao, ColarPelaAreaDeTransferenciaECopiar) {
     ComEditor(*m, [&](TfmDados& e) {
         const int nroom = Coluna(e, "NROOM");
         e.DefinirCelulaAtual(1, nroom);
-        CopiarTextoAreaTransferencia("3\t1\r\n4\tdois\r\n");
+        TextoNaAreaTransferencia("3\t1\r\n4\tdois\r\n");
         e.tbColarClick();
         ASSERT_EQ(respostas.mostradas.size(), 1u);
         EXPECT_EQ(respostas.Ultimo(), "O texto \"dois\" do dado 3, coluna \"DWELL\", não é um número. Nada foi colado.");
         EXPECT_FALSE(e.tbDesfazer->isEnabled());
-        CopiarTextoAreaTransferencia("3\t1\r\n4\t0\r\n");
+        TextoNaAreaTransferencia("3\t1\r\n4\t0\r\n");
         e.tbColarClick();
         EXPECT_TRUE(e.tbDesfazer->isEnabled());
         EXPECT_EQ(e.tabela.Texto(2, nroom), "4");
         e.SelecionarLinhas(1, 2);
-        e.tbCopiarClick();
-        const std::string copiado = TextoAreaTransferencia();
+        const std::string copiado = TextoCopiadoPor([&] { e.tbCopiarClick(); });
         EXPECT_EQ(std::count(copiado.begin(), copiado.end(), '\n'), 1);
         EXPECT_EQ(copiado.substr(0, 9), "Venda 2\t\t");
         e.tbDesfazerClick();
@@ -324,7 +324,7 @@ TEST_F(JanelasEdicao, ColagemLongaSobProgressoCancelavel) {
     ComEditor(*m, [&](TfmDados& e) {
         std::string bloco;
         for (int i = 0; i < 10000; ++i) bloco += "1\t2\n";
-        CopiarTextoAreaTransferencia(bloco);
+        TextoNaAreaTransferencia(bloco);
         e.DefinirCelulaAtual(0, Coluna(e, "NROOM"));
         e.tbColarClick();
         EXPECT_EQ(criados, 1);
@@ -333,16 +333,17 @@ TEST_F(JanelasEdicao, ColagemLongaSobProgressoCancelavel) {
         EXPECT_FALSE(e.tbDesfazer->isEnabled());
         EXPECT_TRUE(respostas.mostradas.empty());
         cancelar = false;
+        TextoNaAreaTransferencia(bloco);
         e.tbColarClick();
         EXPECT_EQ(criados, 2);
         EXPECT_EQ(e.tabela.NumLinhas(), 10000);
         // A few cells need no window.
-        CopiarTextoAreaTransferencia("5\t6\n");
+        TextoNaAreaTransferencia("5\t6\n");
         e.tbColarClick();
         EXPECT_EQ(criados, 2);
 
         const std::string enorme(10 << 20, 'a');
-        CopiarTextoAreaTransferencia(enorme);
+        TextoNaAreaTransferencia(enorme);
         e.DefinirCelulaAtual(0, 2);
         e.tbColarClick();
         EXPECT_EQ(e.tabela.Texto(0, 2).size(), enorme.size());

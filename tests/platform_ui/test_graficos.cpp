@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AreaTransferenciaTeste.h"
 #include "AmbienteQt.h"
 #include "MarcasEixos.h"
 #include "platform/ui/AreaTransferencia.h"
@@ -81,9 +82,8 @@ TEST(Graficos, CopiaComoImagemEIgnoraARoda) {
     KVGraficoView vista(Dispersao(5));
     vista.resize(320, 240);
     vista.show();
-    CopiarGraficoAreaTransferencia(&vista);
-    QImage copiada;
-    ASSERT_TRUE(ImagemAreaTransferencia(copiada));
+    const QImage copiada = ImagemCopiadaPor([&] { CopiarGraficoAreaTransferencia(&vista); });
+    ASSERT_FALSE(copiada.isNull());
     EXPECT_EQ(copiada.size(), QSize(320, 240));
 
     // Zoom in, then undo it; the wheel changes nothing.
@@ -255,20 +255,22 @@ TEST(Graficos, PreparaAparenciaEixosEMenuDosGraficos) {
     bool relatorio = false;
     MenuCopiarGrafico(&vista, "&Copiar Gráfico", {{"Visualizar &Relatório...", [&] { relatorio = true; }}});
     EXPECT_EQ(vista.contextMenuPolicy(), Qt::CustomContextMenu);
-    CopiarTextoAreaTransferencia("antes");
+    TextoNaAreaTransferencia("antes");
     QStringList textos;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions()) textos << a->text();
-        menu->actions().last()->trigger();
-        menu->close();
+    const QImage copiada = ImagemCopiadaPor([&] {
+        textos.clear();
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions()) textos << a->text();
+            menu->actions().last()->trigger();
+            menu->close();
+        });
+        emit vista.customContextMenuRequested(QPoint(10, 10));
     });
-    emit vista.customContextMenuRequested(QPoint(10, 10));
     EXPECT_EQ(textos, (QStringList{"Visualizar &Relatório...", "&Copiar Gráfico"}));
     EXPECT_FALSE(relatorio);
-    QImage copiada;
-    ASSERT_TRUE(ImagemAreaTransferencia(copiada));
+    ASSERT_FALSE(copiada.isNull());
     EXPECT_EQ(copiada.size(), QSize(300, 200));
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AreaTransferenciaTeste.h"
 #include "AmbienteQt.h"
 #include "platform/ui/AbrirExterno.h"
 #include "platform/ui/AreaTransferencia.h"
@@ -118,13 +119,11 @@ TEST(AbrirExterno, RegistroSemAbrir) {
 
 TEST(AreaTransferencia, TextoEImagemSubstituemOConteudo) {
     AplicacaoTeste();
-    CopiarTextoAreaTransferencia("Variáveis\nTotal: 3\n");
-    EXPECT_EQ(TextoAreaTransferencia(), "Variáveis\nTotal: 3\n");
+    EXPECT_EQ(TextoCopiadoPor([] { CopiarTextoAreaTransferencia("Variáveis\nTotal: 3\n"); }), "Variáveis\nTotal: 3\n");
     QImage imagem(8, 4, QImage::Format_RGB32);
     imagem.fill(Qt::red);
-    CopiarImagemAreaTransferencia(imagem);
-    QImage lida;
-    ASSERT_TRUE(ImagemAreaTransferencia(lida));
+    const QImage lida = ImagemCopiadaPor([&] { CopiarImagemAreaTransferencia(imagem); });
+    ASSERT_FALSE(lida.isNull());
     EXPECT_EQ(lida.size(), QSize(8, 4));
     EXPECT_EQ(QColor(lida.pixel(1, 1)), QColor(Qt::red));
 }

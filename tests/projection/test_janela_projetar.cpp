@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AreaTransferenciaTeste.h"
 #include "AmbienteQt.h"
 #include "Capturas.h"
 #include "MarcasEixos.h"
@@ -510,17 +511,14 @@ TEST_F(JanelaBaltimore, RedeNeuralTreinadaEstimaAsLinhasDaAmostra) {
 TEST_F(JanelaBaltimore, CopiaDaTabela) {
     DigitarReferencia(*fm);
     fm->sgTabela->setCurrentCell(fm->linhaTabela, 0);
-    fm->CopiarLinhaAtual();
-    const std::string linha = TextoAreaTransferencia();
+    const std::string linha = TextoCopiadoPor([&] { fm->CopiarLinhaAtual(); });
     EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 6);
     EXPECT_EQ(linha.find('\n'), std::string::npos);
     EXPECT_EQ(linha.substr(0, linha.find('\t')), "7,00");
 
-    fm->CopiarLinhaAtualComCabecalhos();
-    EXPECT_EQ(TextoAreaTransferencia(), "NROOM\tValor\tMínimo\tMáximo\tAmplitude\t% Mínimo\t% Máximo\n" + linha);
+    EXPECT_EQ(TextoCopiadoPor([&] { fm->CopiarLinhaAtualComCabecalhos(); }), "NROOM\tValor\tMínimo\tMáximo\tAmplitude\t% Mínimo\t% Máximo\n" + linha);
 
-    fm->CopiarTodaTabela();
-    const std::string tudo = TextoAreaTransferencia();
+    const std::string tudo = TextoCopiadoPor([&] { fm->CopiarTodaTabela(); });
     EXPECT_EQ(std::count(tudo.begin(), tudo.end(), '\n'), fm->sgTabela->rowCount() + 1);
     EXPECT_EQ(tudo.back(), '\n');
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioRelatorios.h"
 #include "VerificadorRtf.h"
 #include "model/Modelo.h"
@@ -94,10 +95,14 @@ TEST_F(JanelaRelatorio, SalvarGravaOTextoEditadoComNossoEscritor) {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(" editado");
     // Pasting brings plain text only.
-    auto* colado = new QMimeData;
-    colado->setHtml("<b>negrito colado</b>");
-    colado->setText("colado");
-    QGuiApplication::clipboard()->setMimeData(colado);
+    CopiadoPor(
+        [] {
+            auto* colado = new QMimeData;
+            colado->setHtml("<b>negrito colado</b>");
+            colado->setText("colado");
+            QGuiApplication::clipboard()->setMimeData(colado);
+        },
+        [] { return true; });
     janela.reRelatorio->moveCursor(QTextCursor::End);
     janela.reRelatorio->paste();
     EXPECT_TRUE(janela.reRelatorio->toPlainText().endsWith("colado"));

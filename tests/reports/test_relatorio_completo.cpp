@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QChart>
-#include <QClipboard>
 #include <QImage>
 #include <QLegend>
 #include <QValueAxis>
@@ -16,6 +15,7 @@
 #include <vector>
 #include <string>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioRelatorios.h"
 #include "MarcasEixos.h"
 #include "ModeloLucas.h"
@@ -247,12 +247,12 @@ TEST_F(ReportsDoEscolhedor, ValoresDoCompletoIguaisAsJanelas) {
 // chart its legend; an unwritable target is told, nothing is opened and the old file stays.
 TEST_F(ReportsDoEscolhedor, AreaDeTransferenciaLegendaEDestinoImpossivel) {
     GravarConfiguracao(false, false);
-    QApplication::clipboard()->setText("copiado pelo usuário");
-    {
+    const std::string depois = TextoCopiadoPor([&] {
+        CopiarTextoAreaTransferencia("copiado pelo usuário");
         RespostasRoteirizadas mensagens;
         Gerar(TipoRelatorio::Completo, mensagens);
-    }
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "copiado pelo usuário");
+    });
+    EXPECT_EQ(depois, "copiado pelo usuário");
     ASSERT_NE(fmResiduos()->Grafico(), nullptr);
     EXPECT_TRUE(fmResiduos()->Grafico()->legend()->isVisible());
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioShell.h"
 #include "model/ModeloArquivo.h"
 #include "model/Senha.h"
@@ -57,10 +58,8 @@ TEST(Arquivos, ModeloDeExemploNaJanelaDeDocumento) {
     EXPECT_EQ(s->modelo->variaveis.back().dependente, "S");
     EXPECT_EQ(s->modelo->dados[1].valores[15], 113.0);  // the second sale's price
 
-    s->CopiarDadoscomotexto1Click();
-    EXPECT_EQ(TextoAreaTransferencia(), "Variáveis\nTotal: 16\nConsideradas: 14\n\nDados\nTotal: 211\nConsiderados: 211\n");
-    s->Copiarvariveis1Click();
-    const std::string variaveis = TextoAreaTransferencia();
+    EXPECT_EQ(TextoCopiadoPor([&] { s->CopiarDadoscomotexto1Click(); }), "Variáveis\nTotal: 16\nConsideradas: 14\n\nDados\nTotal: 211\nConsiderados: 211\n");
+    const std::string variaveis = TextoCopiadoPor([&] { s->Copiarvariveis1Click(); });
     EXPECT_EQ(variaveis.rfind("\tVariável\tEscala\tT. Observado\tSignificância (%)\tDet. Ajustado\n\tNROOM\tAuto\t\t\t\n", 0), 0u);
     EXPECT_NE(variaveis.find("\n*\tX\t\t\t\t\n"), std::string::npos);
     const std::string fim = "\n\tPRICE\tAuto\t\t\t";  // no line feed after the last row

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <mutex>
 
+#include "AreaTransferenciaTeste.h"
 #include "ApoioShell.h"
 #include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
@@ -229,12 +230,11 @@ TEST(Sumario, StatusDaRedeLidoDoModelo) {
 
 TEST(Sumario, CopiasParaAAreaDeTransferencia) {
     JanelaDocumento d(ModeloCalculado());
-    d.janela->Copiarvariveis1Click();
-    EXPECT_EQ(TextoAreaTransferencia(), TextoVariaveis(*d.janela->modelo));
-    MainForm->Acao("CopiarResultados2")->trigger();  // the main window's "Editar" item
-    EXPECT_EQ(TextoAreaTransferencia(), TextoResultados(*d.janela->modelo));
-    MainForm->Acao("CopiarTabela1")->trigger();
-    QImage imagem;
-    ASSERT_TRUE(ImagemAreaTransferencia(imagem));
+    EXPECT_EQ(TextoCopiadoPor([&] { d.janela->Copiarvariveis1Click(); }), TextoVariaveis(*d.janela->modelo));
+    // the main window's "Editar" item
+    EXPECT_EQ(TextoCopiadoPor([] { MainForm->Acao("CopiarResultados2")->trigger(); }),
+              TextoResultados(*d.janela->modelo));
+    const QImage imagem = ImagemCopiadaPor([] { MainForm->Acao("CopiarTabela1")->trigger(); });
+    ASSERT_FALSE(imagem.isNull());
     EXPECT_EQ(imagem.size(), d.janela->sgVariaveis->size());
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AreaTransferenciaTeste.h"
 #include "AmbienteQt.h"
 #include "PipeTeste.h"
 #include "model/TextoNumeros.h"
@@ -110,8 +111,7 @@ TEST_F(JanelaEspacial, AjustesDefasagemEErroNasGrades) {
     EXPECT_EQ(janela->TextoSelecao(coefErro), esperado);
     emit coefErro->customContextMenuRequested(QPoint(5, 5));
     janela->pmTabela->hide();
-    janela->findChild<QAction*>("Copiar1")->trigger();
-    EXPECT_EQ(TextoAreaTransferencia(), esperado);
+    EXPECT_EQ(TextoCopiadoPor([&] { janela->findChild<QAction*>("Copiar1")->trigger(); }), esperado);
 
     // The variables and the lag column are tinted light blue.
     janela->resize(854, 444);
