@@ -65,11 +65,16 @@ TEST(Ajuda, EntradasAbremOManualNaAncora) {
     janela->btVoltar->click();
     EXPECT_EQ(TextoNoTopo(*janela->navegador), "Conteúdo");
     EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
-    // Esc in the page closes the window.
-    janela->activateWindow();
+    // Esc in the page closes the window. Its shortcut answers in the active window only, and with
+    // no window manager under Xvfb a test program running beside this one can take the focus
+    // between the activation and the key: the key is pressed again then, as the user would.
     janela->navegador->setFocus();
-    QTest::keyClick(janela->navegador, Qt::Key_Escape);
-    Processar();
+    for (int tentativa = 0; tentativa < 10 && janela->isVisible(); ++tentativa) {
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela, 1000)) continue;
+        QTest::keyClick(janela->navegador, Qt::Key_Escape);
+        Processar();
+    }
     EXPECT_FALSE(janela->isVisible());
 }
 
