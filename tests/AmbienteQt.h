@@ -10,6 +10,8 @@
 // as well, with a note on stderr, rather than aborting every test of the program.
 #include <QApplication>
 #include <QLocale>
+#include <QTest>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,4 +65,15 @@ inline QApplication& AplicacaoTeste() {
         return aplicacao;
     }();
     return *app;
+}
+
+// Keys go to an active window: the person waits until it has come up. Under Xvfb, with no
+// window manager, a test program beside this one takes the focus when it shows a window of
+// its own; the window is then activated again, as the person would click on it.
+inline bool EsperarAtiva(QWidget& janela) {
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        if (QTest::qWaitFor([&] { return janela.isActiveWindow(); }, 1000)) return true;
+        janela.activateWindow();
+    }
+    return false;
 }

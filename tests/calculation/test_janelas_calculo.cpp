@@ -540,7 +540,7 @@ TEST(Calcular, DigitarNaCelulaDeTransformacaoSubstituiOTexto) {
     c.CarregarModelo();
     c.show();
     c.activateWindow();  // no window manager under Xvfb: the window is raised as the user clicks it
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    ASSERT_TRUE(EsperarAtiva(c));
     struct Caso {
         int linha;
         const char *digitado, *fica;

@@ -17,6 +17,7 @@
 #include "AmbienteQt.h"
 #include "app/InstalarPrograma.h"
 #include "calculation/Calculo.h"
+#include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "shell/Main.h"
 
 namespace {
@@ -42,6 +43,18 @@ void Enter(QWidget* janela) {
 void Clicar(QAbstractButton* b) {
     ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The appraisal data typed into their window, the price as the whole property's, and "OK".
+void DigitarDadosAvaliacao(QDialog& d, const std::string& municipio) {
+    auto& pre = static_cast<TfmPreRelatorioAvaliacao&>(d);
+    ASSERT_TRUE(EsperarAtiva(d));
+    pre.edEndereco->setFocus();
+    Digitar(&d, "Rua Alfa 12");
+    pre.edMunicipio->setFocus();
+    Digitar(&d, municipio);
+    QTest::mouseClick(pre.rbValorTotal, Qt::LeftButton);
+    Clicar(pre.btnOk);
 }
 
 // The main window's tool-bar button of the action, clicked.

@@ -53,7 +53,6 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/Projetar.h"
-#include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "reports/engine/EscolherRelatorio.h"
 #include "reports/other/RelatorioAntigo.h"
 #include "shell/Main.h"
@@ -227,7 +226,7 @@ TEST(CaminhoEscalaReal, DaPlanilhaAosRelatorios) {
     {
         PassoModal projetar("fmProjetar", [&](QDialog& d) {
             auto& p = static_cast<TfmProjetar&>(d);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 10000));
+            ASSERT_TRUE(EsperarAtiva(d));
             const int linhas = p.sgVariaveis->rowCount() - 1;
             ASSERT_EQ(linhas, 4);
             for (int r = 0; r < linhas; ++r) {
@@ -320,16 +319,7 @@ TEST(CaminhoEscalaReal, DaPlanilhaAosRelatorios) {
         {0, "completo.rtf", false}, {1, "laudo.rtf", false},    {2, "dados.rtf", false},
         {3, "planilha.xlsx", false},   {4, "sintetico.rtf", true}, {5, "projetar.rtf", true},
         {6, "correlacoes.rtf", true}, {7, "aderencia.rtf", false}};
-    PassoModal dadosAvaliacao("fmPreRelatorioAvaliacao", [&](QDialog& d) {
-        auto& pre = static_cast<TfmPreRelatorioAvaliacao&>(d);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 10000));
-        pre.edEndereco->setFocus();
-        Digitar(&d, "Rua Alfa 12");
-        pre.edMunicipio->setFocus();
-        Digitar(&d, "Toledo");
-        QTest::mouseClick(pre.rbValorTotal, Qt::LeftButton);
-        Clicar(pre.btnOk);
-    });
+    PassoModal dadosAvaliacao("fmPreRelatorioAvaliacao", [&](QDialog& d) { DigitarDadosAvaliacao(d, "Toledo"); });
     std::map<std::string, std::string> janelas;  // the rich-text windows' texts
     std::string nomes;
     for (const Relatorio& r : relatorios) {

@@ -42,7 +42,6 @@
 #include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/Projetar.h"
-#include "reports/appraisal/PreRelatorioAvaliacao.h"
 #include "platform/ui/AbrirExterno.h"
 #include "app/InstalarPrograma.h"
 #include "shell/Main.h"
@@ -165,8 +164,7 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
     {
         PassoModal projetar("fmProjetar", [&](QDialog& d) {
             auto& p = static_cast<TfmProjetar&>(d);
-            // Keys go to an active window: the person waits until it has come up.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 5000));
+            ASSERT_TRUE(EsperarAtiva(d));
             const int linhas = p.sgVariaveis->rowCount() - 1;  // the dependent's row is last
             ASSERT_EQ(linhas, 9);
             for (int r = 0; r < linhas; ++r) {
@@ -202,16 +200,8 @@ TEST(CaminhoPrincipal, DoExemploAoLaudoDeAvaliacao) {
     // the file chosen.
     AberturasRegistradas aberturas;
     {
-        PassoModal dados("fmPreRelatorioAvaliacao", [&](QDialog& d) {
-            auto& pre = static_cast<TfmPreRelatorioAvaliacao&>(d);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }, 5000));
-            pre.edEndereco->setFocus();
-            Digitar(&d, "Rua Alfa 12");
-            pre.edMunicipio->setFocus();
-            Digitar(&d, "Campinas");
-            QTest::mouseClick(pre.rbValorTotal, Qt::LeftButton);  // PRICE is the whole property's price
-            Clicar(pre.btnOk);
-        });
+        // PRICE is the whole property's price.
+        PassoModal dados("fmPreRelatorioAvaliacao", [&](QDialog& d) { DigitarDadosAvaliacao(d, "Campinas"); });
         arquivos.Planejar((pasta / "laudo").string());
         MainForm->Acao("Avaliao1")->trigger();
         EXPECT_TRUE(dados.executado);

@@ -65,13 +65,12 @@ TEST(Ajuda, EntradasAbremOManualNaAncora) {
     janela->btVoltar->click();
     EXPECT_EQ(TextoNoTopo(*janela->navegador), "Conteúdo");
     EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
-    // Esc in the page closes the window. Its shortcut answers in the active window only, and with
-    // no window manager under Xvfb a test program running beside this one can take the focus
-    // between the activation and the key: the key is pressed again then, as the user would.
+    // Esc in the page closes the window. Its shortcut answers in the active window only, which
+    // can lose the focus between the activation and the key: the key is pressed again then.
+    janela->activateWindow();
     janela->navegador->setFocus();
-    for (int tentativa = 0; tentativa < 10 && janela->isVisible(); ++tentativa) {
-        janela->activateWindow();
-        if (!QTest::qWaitForWindowActive(janela, 1000)) continue;
+    for (int tentativa = 0; tentativa < 5 && janela->isVisible(); ++tentativa) {
+        ASSERT_TRUE(EsperarAtiva(*janela));
         QTest::keyClick(janela->navegador, Qt::Key_Escape);
         Processar();
     }
