@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QStringEncoder>
 #include <QTextItem>
+#include <QXYSeries>
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +229,24 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
     motor.Registro(kSetPolyFillMode, {1});    // alternate
     motor.Registro(kSetTextAlign, {24});      // baseline, left
 
+    // A metafile keeps no pictures: points stamped as a picture on the screen (light markers)
+    // are drawn as the series' own circles of the same size, in its colour, and stamped again
+    // afterwards.
+    struct Estampa {
+        QXYSeries* serie;
+        QImage imagem;
+        qreal tamanho;
+        bool pontos;
+    };
+    std::vector<Estampa> estampas;
+    for (QAbstractSeries* s : grafico->series()) {
+        auto* xy = qobject_cast<QXYSeries*>(s);
+        if (!xy || xy->lightMarker().isNull()) continue;
+        estampas.push_back({xy, xy->lightMarker(), xy->markerSize(), xy->pointsVisible()});
+        xy->setLightMarker(QImage());
+        xy->setMarkerSize(estampas.back().imagem.width() / 2.0);  // a point's radius
+        xy->setPointsVisible(true);
+    }
     bool desenhado = false;
     {
         QPainter pintor;
@@ -236,6 +255,11 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
             pintor.end();
             desenhado = true;
         }
+    }
+    for (const Estampa& e : estampas) {
+        e.serie->setPointsVisible(e.pontos);
+        e.serie->setMarkerSize(e.tamanho);
+        e.serie->setLightMarker(e.imagem);
     }
     if (!desenhado) return {};
 

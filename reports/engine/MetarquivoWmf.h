@@ -7,8 +7,9 @@ class QChart;
 
 // The chart laid out at largura × altura pixels and drawn into a metafile (no placeable
 // header, map mode anisotropic, 20 units a pixel, fewer where the coordinates would not fit
-// 16 bits); "" when nothing could be drawn. Pictures
-// and gradients of the chart are left out; texts keep their font family, size and angle.
+// 16 bits); "" when nothing could be drawn. Points the chart stamps as a picture are drawn
+// as circles; other pictures and gradients are left out; texts keep their font family, size
+// and angle.
 std::string GraficoParaWmf(QChart* grafico, int largura, int altura);
 
 // Units of the metafile's window per pixel of the chart.

@@ -117,3 +117,34 @@ TEST(ImagensRtf, GraficoEmProfundidadeNoMetarquivo) {
     EXPECT_EQ(Vista3DDoGrafico(&grafico), vista);
     EXPECT_EQ(grafico.backgroundBrush().color(), QColor(232, 236, 253));
 }
+
+// The sample's points, painted on the screen as stamped pictures, go into the report's
+// metafile as polygons in their colours, one per point; the chart keeps its pictures.
+TEST(ImagensRtf, PontosDaAmostraNoMetarquivo) {
+    AplicacaoTeste();
+    QChart grafico;
+    PrepararGrafico(&grafico, {.fundo = Qt::white, .tituloX = "price", .tituloY = "Resíduo / DP"});
+    EixosRedondos(&grafico);
+    PontosNumerados pontos(&grafico, "Calculado");
+    std::vector<PontoNumerado> amostra;
+    for (int i = 0; i < 40; ++i)
+        amostra.push_back({30000.0 + i * 21000.0, std::sin(i) * 3.0, i + 1, std::fabs(std::sin(i) * 3.0) > 2.0});
+    pontos.Preencher(amostra);
+    DefinirFaixasEixos(&grafico, 0, 875000, -4, 4);
+    const QImage azul = pontos.Azuis()->lightMarker();
+
+    const std::string rtf = GraficoParaRtf(&grafico, 700, 250);
+    const size_t inicio = rtf.find(' ') + 1;
+    const QByteArray wmf = QByteArray::fromHex(QByteArray::fromStdString(rtf.substr(inicio, rtf.size() - 1 - inicio)));
+    // Polygon records (function 0x0324), and the brushes (0x02FC) of both colours.
+    EXPECT_GE(wmf.count(QByteArray("\x24\x03", 2)), 40);
+    auto pincel = [](QRgb cor) {
+        return QByteArray("\x07\x00\x00\x00\xFC\x02\x00\x00", 8) + QByteArray(1, char(qRed(cor))) +
+               QByteArray(1, char(qGreen(cor))) + QByteArray(1, char(qBlue(cor)));
+    };
+    EXPECT_TRUE(wmf.contains(pincel(qRgb(0, 0, 255))));
+    EXPECT_TRUE(wmf.contains(pincel(qRgb(255, 0, 0))));
+    // On the screen, the same pictures as before.
+    EXPECT_EQ(pontos.Azuis()->lightMarker(), azul);
+    EXPECT_FALSE(pontos.Azuis()->pointsVisible());
+}
