@@ -6,13 +6,12 @@
 // The reports load it hidden (CarregarModelo(m, false)) and read its members, getters,
 // texts and charts.
 #include <QDialog>
-
-#include <limits>
 #include <QList>
 #include <QPointF>
 #include <QTableWidget>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>

@@ -357,6 +357,9 @@ TEST(CaminhoEscalaReal, DaPlanilhaAosRelatorios) {
         ASSERT_TRUE(fs::exists(pdf)) << r.arquivo << "\n" << log;
         textos[r.arquivo] = Compacto(TextoPdf(pdf));
         EXPECT_FALSE(textos[r.arquivo].empty()) << r.arquivo;
+        // Left for a person to look at, as the reader sees them.
+        if (const fs::path capturas = PastaCapturas(); !capturas.empty())
+            fs::copy_file(pdf, capturas / ("escala-real-" + pdf.filename().string()), fs::copy_options::overwrite_existing);
     }
     const std::string& laudo = textos["laudo.rtf"];
     EXPECT_NE(laudo.find("RuaAlfa12"), std::string::npos) << laudo;
