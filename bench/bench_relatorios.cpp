@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/Modelo.h"
+#include "platform/ui/Graficos.h"
 #include "reports/engine/ImagensRtf.h"
 #include "reports/other/RelatorioDados.h"
 
@@ -92,6 +93,22 @@ void BM_GraficoParaRtfNuncaDesenhado(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_GraficoParaRtfNuncaDesenhado)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The sample's points as the windows draw them (stamped pictures on the screen, circles in
+// the metafile): 50 000 of them as a 700 x 250 picture group; the group's size in MB.
+void BM_PontosNumeradosParaRtf(benchmark::State& estado) {
+    QChart grafico;
+    auto* pontos = new PontosNumerados(&grafico, "Calculado");
+    std::vector<PontoNumerado> amostra;
+    for (int i = 0; i < 50000; ++i) amostra.push_back({double(i), double((i * 7919) % 1000), i + 1, i % 20 == 0});
+    pontos->Preencher(amostra);
+    grafico.createDefaultAxes();
+    GraficoParaRtf(&grafico, 700, 250);
+    size_t tamanho = 0;
+    for (auto _ : estado) tamanho = GraficoParaRtf(&grafico, 700, 250).size();
+    estado.counters["MB"] = static_cast<double>(tamanho) / 1e6;
+}
+BENCHMARK(BM_PontosNumeradosParaRtf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
