@@ -16,10 +16,6 @@ ASAN_TESTE := detect_leaks=1:intercept_tls_get_addr=0
 TSAN_TESTS   := test_model test_engine
 TSAN_FILTER  := RedeModelo.*:ThreadTreinamento.*:Busca.*:BuscaTriada.*:AvaliacaoLista.*
 
-# The window tests run on a real X server of their own. It must not reset when its last
-# client leaves: between two test programs it would, and one starting during the reset
-# found no display ("could not connect to display").
-XVFB := xvfb-run -a -s "-screen 0 1280x800x24 -noreset"
 FUZ  := build/fuzz
 FUZZ_SECONDS ?= 60
 
@@ -37,11 +33,12 @@ build: deps
 run: build
 	@tools/run.sh $(REL)
 
+# Every window test program, finding no display, starts an X server of its own.
 test: deps
 	cmake -S . -B $(TST) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_BENCH=OFF
 	cmake --build $(TST) -j $(JOBS)
 	cd $(TST) && $(TEST_LOCALE) ASAN_OPTIONS=$(ASAN_TESTE) UBSAN_OPTIONS=print_stacktrace=1 \
-		$(XVFB) ctest --output-on-failure -j $(JOBS)
+		env -u DISPLAY ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory tsan
 
 tsan: deps
@@ -50,7 +47,7 @@ tsan: deps
 	@for t in $(TSAN_TESTS); do \
 		echo "ThreadSanitizer: $$t"; \
 		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-			$(XVFB) $(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
+			$(TSN)/bin/$$t --gtest_filter='$(TSAN_FILTER)' --gtest_brief=1 || exit 1; \
 	done
 
 # libFuzzer on the readers of the files users hand the program (clang): the model file, the

@@ -1,13 +1,14 @@
 #pragma once
 // The Qt application of a widget test program, created once and of the program's own class
 // (an exception out of an event handler is shown, not thrown on): on the platform the
-// environment names (ctest runs the window tests on xcb under Xvfb), Brazilian locale,
-// settings and user data pointed at a temporary folder of this test run, Enter and Esc in
-// dialogs as the program sets them.
+// environment names (ctest runs the window tests on xcb), Brazilian locale, settings and
+// user data pointed at a temporary folder of this test run, Enter and Esc in dialogs as the
+// program sets them.
 //
-// Without a platform in the environment the windows are drawn offscreen; asked for xcb with
-// no X display to reach (a test program run by hand outside Xvfb), they are drawn offscreen
-// as well, with a note on stderr, rather than aborting every test of the program.
+// Without a platform in the environment the windows are drawn offscreen. Asked for xcb with
+// no display (as under `make test`), the program starts an X server of its own; where none
+// can be started they are drawn offscreen as well, with a note on stderr, rather than
+// aborting every test of the program.
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
@@ -21,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "ServidorXProprio.h"
 #include "platform/ui/Aplicacao.h"
 #include "platform/ui/Configuracoes.h"
 #include "platform/ui/TeclasDialogos.h"
@@ -48,8 +50,9 @@ inline QApplication& AplicacaoTeste() {
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         const char* display = std::getenv("DISPLAY");
-        if (std::strcmp(std::getenv("QT_QPA_PLATFORM"), "xcb") == 0 && (!display || !*display)) {
-            std::fprintf(stderr, "Sem servidor X (DISPLAY vazio): as janelas dos testes serão desenhadas offscreen.\n");
+        if (std::strcmp(std::getenv("QT_QPA_PLATFORM"), "xcb") == 0 && (!display || !*display) &&
+            !servidor_x::Iniciar(PastaTemporariaTeste().string())) {
+            std::fprintf(stderr, "Sem servidor X: as janelas dos testes serão desenhadas offscreen.\n");
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
         const auto base = PastaTemporariaTeste();

@@ -12,7 +12,7 @@ libboost-dev libboost-filesystem-dev libjsoncpp-dev libtinyxml-dev libopenblas-d
 zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
 qt6-translations-l10n locales
 liblapacke-dev
-libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libxcb1-dev
+libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb libxcb1-dev
 python3 python3-xlwt python3-odf
 python3-openpyxl python3-pandas gnumeric libreoffice-calc-nogui
 libreoffice-writer-nogui poppler-utils fonts-dejavu-core"
