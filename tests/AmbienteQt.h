@@ -70,9 +70,10 @@ inline QApplication& AplicacaoTeste() {
     return *app;
 }
 
-// Keys go to an active window: the person waits until it has come up. Under Xvfb, with no
-// window manager, a test program beside this one takes the focus when it shows a window of
-// its own; the window is then activated again, as the person would click on it.
+// Keys go to an active window: the person waits until it has come up. On a display with no
+// window manager another program that shows a window takes the focus (a test program run by
+// hand beside others on one Xvfb); the window is then activated again, as the person would
+// click on it.
 inline bool EsperarAtiva(QWidget& janela) {
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
         if (QTest::qWaitFor([&] { return janela.isActiveWindow(); }, 1000)) return true;

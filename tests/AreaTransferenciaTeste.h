@@ -1,8 +1,9 @@
 #pragma once
 // What the program put on the clipboard, read back by a test.
 //
-// Under Xvfb the clipboard is the X server's, shared with every test program running beside
-// this one, and two things can go wrong between a copy and its reading: another program copies
+// On a shared display (a test program run by hand on a desktop; under ctest each program has
+// an X server of its own) the clipboard is the X server's, shared with every program on it,
+// and two things can go wrong between a copy and its reading: another program copies
 // in between (the reading is then that program's), or the server refuses the copy without a
 // word. The second comes from the copy's time: Qt asks for the clipboard with the server time
 // of the last event it received, the clicks and keys of a test are sent by QTest and never
