@@ -28,6 +28,7 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Mensagens.h"
 #include "services/ServicosVizinhos.h"
 
@@ -204,6 +205,10 @@ TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
     sgDados->installEventFilter(this);
     connect(sgDados->verticalScrollBar(), &QScrollBar::valueChanged, sgFixas->verticalScrollBar(), &QScrollBar::setValue);
     connect(sgFixas->verticalScrollBar(), &QScrollBar::valueChanged, sgDados->verticalScrollBar(), &QScrollBar::setValue);
+    // The numbers may lay out new rows after the data scrolled to them (a row added at the
+    // bottom): once their range has grown they take the data's place again.
+    connect(sgFixas->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { sgFixas->verticalScrollBar()->setValue(sgDados->verticalScrollBar()->value()); });
     // A click on a header sorts by it; dragging across value headers selects those columns.
     connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfmDados::ClicarCabecalho);
     connect(sgFixas->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
@@ -394,8 +399,7 @@ bool TfmDados::ConfirmarEdicao(bool enter) {
 
 void TfmDados::CancelarEdicao() {
     linhaEditor_ = colunaEditor_ = -1;
-    edDado->hide();
-    sgDados->setFocus();
+    FecharEditorSobreGrade(edDado, sgDados);
 }
 
 void TfmDados::TeclaGrade(int tecla) {
@@ -427,6 +431,9 @@ bool TfmDados::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->modifiers() & Qt::ControlModifier) {
             if (k == Qt::Key_C) return tbCopiarClick(), true;
             if (k == Qt::Key_V) return tbColarClick(), true;
+            // The keys of the undo and redo buttons, only when the button may act.
+            if (k == Qt::Key_Z) return tbDesfazer->isEnabled() ? tbDesfazerClick() : void(), true;
+            if (k == Qt::Key_Y) return tbRefazer->isEnabled() ? tbRefazerClick() : void(), true;
             return false;
         }
         if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_F2) return TeclaGrade(k), true;

@@ -83,6 +83,11 @@ void OrdenarGrade(QTableWidget* g, int coluna, bool ascendente, TStringGridOrder
     OrdenarLinhas(g, 0, g->rowCount() - 1, coluna, ascendente, ord);
 }
 
+void FecharEditorSobreGrade(QWidget* editor, QAbstractItemView* grade) {
+    if (grade) grade->setFocus(Qt::OtherFocusReason);
+    if (editor) editor->hide();
+}
+
 void AjustarLarguraColunas(QTableWidget* g, int larguraMinima, int primeiraLinha, int primeiraColuna) {
     if (!g) return;
     const QFontMetrics fm(g->font());

@@ -31,6 +31,14 @@ void OrdenarLinhas(QTableWidget* grade, int primeira, int ultima, int coluna, bo
 void AjustarLarguraColunas(QTableWidget* grade, int larguraMinima, int primeiraLinha, int primeiraColuna);
 
 class QTableView;
+class QAbstractItemView;
+class QWidget;
+
+// Ends an editor laid over a grid's cells: the grid takes the focus, its current cell where
+// it was, and the editor is hidden. Hidden while it still held the focus, the editor would
+// hand the focus on through the grid's tab navigation, which moves the current cell one
+// column on.
+void FecharEditorSobreGrade(QWidget* editor, QAbstractItemView* grade);
 
 // Whether a cell's text is a number as the grids write them: a sign, digits with decimal and
 // thousands separators, an exponent, a percent sign; "NaN" and "Inf" too.

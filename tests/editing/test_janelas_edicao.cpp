@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <cstring>
 
 #include "AreaTransferenciaTeste.h"
+#include "Capturas.h"
 #include "AmbienteQt.h"
 #include "ModeloBaltimore.h"
 #include "ModeloLucas.h"
@@ -681,5 +684,116 @@ TEST_F(JanelasEdicao, SemLinhasNaoAbreEditor) {
         EXPECT_FALSE(e.edDado->isVisibleTo(&e));
         EXPECT_FALSE(e.ConfirmarEdicao(true));
         e.sbFecharClick();
+    });
+}
+
+namespace {
+// Runs the editor as the program does, through exec() on the screen; the step drives the
+// shown window with keys, and the window is closed after it whatever the step did.
+template <class Passo>
+void NaTela(TModelo& modelo, Passo passo) {
+    bool rodou = false;
+    QTimer::singleShot(0, [&] {
+        auto* e = dynamic_cast<TfmDados*>(QApplication::activeModalWidget());
+        if (!e) return;
+        rodou = true;
+        e->activateWindow();
+        if (EsperarAtiva(*e)) passo(*e);
+        else ADD_FAILURE() << "the editor never became the active window";
+        e->done(QDialog::Accepted);
+    });
+    EditarDados(&modelo);
+    EXPECT_TRUE(rodou);
+}
+
+// A key pressed and released on whatever holds the focus, as from the keyboard.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), tecla, mod);
+}
+void Digitar(const QString& texto) {
+    for (const QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+std::pair<int, int> Atual(const TfmDados& e) { return {e.sgDados->currentIndex().row(), e.sgDados->currentIndex().column()}; }
+}  // namespace
+
+// Escape (after a refused number too) leaves the cell where it was, so that the next value
+// typed goes into the same cell; Tab on the last column goes to the address of the next row;
+// Ctrl+Z and Ctrl+Y undo and redo as the buttons do.
+TEST_F(JanelasEdicao, TeclasDoEditorDeCelulaNaTela) {
+    auto m = ModeloBaltimore();
+    NaTela(*m, [&](TfmDados& e) {
+        const int nroom = Coluna(e, "NROOM"), ultima = e.tabela.NumColunas() - 1;
+        e.DefinirCelulaAtual(0, nroom);
+        ASSERT_EQ(QApplication::focusWidget(), e.sgDados);
+        using Par = std::pair<int, int>;
+        for (int volta = 0; volta < 3; ++volta) {
+            SCOPED_TRACE(volta);
+            Digitar("7");
+            ASSERT_EQ(QApplication::focusWidget(), e.edDado);
+            EXPECT_EQ(e.edDado->text(), "7");
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(QApplication::focusWidget(), e.sgDados);
+            EXPECT_FALSE(e.edDado->isVisible());
+            EXPECT_EQ(Atual(e), Par(0, nroom));
+        }
+        EXPECT_EQ(e.tabela.Texto(0, nroom), "4");
+        Digitar("x");
+        Tecla(Qt::Key_Return);  // no number: the editor stays
+        EXPECT_EQ(QApplication::focusWidget(), e.edDado);
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Atual(e), Par(0, nroom));
+        Digitar("6");
+        Tecla(Qt::Key_Return);  // written; Enter moves right and edits there
+        EXPECT_EQ(e.tabela.Texto(0, nroom), "6");
+        EXPECT_EQ(Atual(e), Par(0, nroom + 1));
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Atual(e), Par(0, nroom + 1));
+
+        e.DefinirCelulaAtual(3, ultima);
+        Tecla(Qt::Key_Tab);  // opens on the cell's text, selected
+        ASSERT_EQ(QApplication::focusWidget(), e.edDado);
+        Digitar("9");
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(e.tabela.Valor(3, ultima), 9.0);
+        EXPECT_EQ(Atual(e), Par(4, 2));
+        EXPECT_EQ(QApplication::focusWidget(), e.sgDados);
+        Digitar("R");
+        EXPECT_EQ(e.edDado->geometry(), e.sgDados->visualRect(e.grade->index(4, 2)));
+        Tecla(Qt::Key_Escape);
+
+        Tecla(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(e.tabela.Valor(3, ultima), 9.0);
+        EXPECT_EQ(Atual(e), Par(3, ultima));
+        Tecla(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.tabela.Texto(0, nroom), "4");
+        EXPECT_FALSE(e.tbDesfazer->isEnabled());
+        Tecla(Qt::Key_Z, Qt::ControlModifier);  // nothing left: nothing happens
+        Tecla(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(e.tabela.Texto(0, nroom), "6");
+        Tecla(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(e.tabela.Valor(3, ultima), 9.0);
+        EXPECT_FALSE(e.tbRefazer->isEnabled());
+    });
+}
+
+// A row added at the bottom stands beside its number at once, not a row below it.
+TEST_F(JanelasEdicao, LinhaAdicionadaNoFimAoLadoDoSeuNumero) {
+    auto m = ModeloBaltimore();
+    NaTela(*m, [&](TfmDados& e) {
+        const int ultimaLinha = e.tabela.NumLinhas() - 1, ultima = e.tabela.NumColunas() - 1;
+        e.DefinirCelulaAtual(ultimaLinha, ultima);
+        QTest::qWait(20);
+        Tecla(Qt::Key_Return);  // last row, last column: a new row
+        ASSERT_EQ(e.tabela.NumLinhas(), ultimaLinha + 2);
+        Tecla(Qt::Key_Escape);
+        QTest::qWait(50);
+        const int nova = ultimaLinha + 1;
+        const QRect numero = e.sgFixas->visualRect(e.grade->index(nova, 1));
+        const QRect endereco = e.sgDados->visualRect(e.grade->index(nova, 2));
+        EXPECT_TRUE(e.sgDados->viewport()->rect().contains(endereco));
+        EXPECT_EQ(e.sgFixas->viewport()->mapTo(&e, numero.topLeft()).y(), e.sgDados->viewport()->mapTo(&e, endereco.topLeft()).y());
+        EXPECT_EQ(e.grade->index(nova, 1).data().toString(), "212");
+        Capturar(e, "dados_linha_nova.png");
     });
 }
