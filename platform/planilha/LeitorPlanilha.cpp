@@ -197,6 +197,10 @@ std::string TextoCelula(const CelulaPlanilha& celula, const std::string& separad
     }
     if (significativos > 15)
         fim = std::to_chars(texto, texto + sizeof texto, celula.numero, std::chars_format::general, 15).ptr;
+    // A number of ordinary size is written out as the sheet holds it (100000, not 1e+05).
+    const double grandeza = std::fabs(celula.numero);
+    if (std::memchr(texto, 'e', static_cast<size_t>(fim - texto)) && grandeza >= 1e-4 && grandeza < 1e15)
+        fim = std::to_chars(texto, texto + sizeof texto, celula.numero, std::chars_format::fixed).ptr;
     std::string s(texto, fim);
     const size_t ponto = s.find('.');
     if (ponto != std::string::npos) s.replace(ponto, 1, separadorDecimal);

@@ -111,6 +111,24 @@ TEST(ImportarExcel, MarcarEImportarUmaPlanilha) {
     EXPECT_EQ(m.dados[2].valores, (std::vector<double>{30, 31, 32}));
 }
 
+TEST(ImportarExcel, GradeMostraOsNumerosComoAPlanilhaOsGuarda) {
+    AplicacaoTeste();
+    const std::string caminho = (Pasta("numeros") / "precos.xlsx").string();
+    const double numeros[] = {100000, 2500000, 0.0001, 1e20};
+    {
+        const LocaleCNaThread localeC;
+        lxw_workbook* wb = workbook_new(caminho.c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Precos");
+        for (int i = 0; i < 4; ++i) worksheet_write_number(ws, i, 0, numeros[i], nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    TfmImportarExcel d;
+    d.FormShow();
+    ASSERT_TRUE(d.AbrirArquivo(caminho));
+    const char* esperados[] = {"100000", "2500000", "0,0001", "1e+20"};  // a huge number keeps its exponent
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.sgConteudo->model()->index(i, 0).data().toString(), esperados[i]);
+}
+
 TEST(ImportarExcel, CelulaQueNaoENumeroPerguntaEArquivoRuimAvisa) {
     AplicacaoTeste();
     TfmImportarExcel d;
