@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "engine/ModeloCalculo.h"
+#include "engine/NucleoAjuste.h"
 
 namespace {
 
 template <class Linhas>
 bool InverterGaussJordan(Linhas&& a, int n) {
     std::vector<int> usos(n, 0), linhaPivo(n, 0), colunaPivo(n, 0);
+    // The diagonal before elimination (a cross-product matrix's sums of squares): a pivot
+    // that is 0 against the scale of its row and its column is a singular matrix, as in
+    // the least-squares kernel. The rows' scales follow the rows' exchanges.
+    std::vector<double> escalaColuna(n), escalaLinha(n);
+    for (int j = 0; j < n; ++j) escalaColuna[j] = escalaLinha[j] = a(j)[j];
     for (int s = 0; s < n; ++s) {
         double maior = 0.0;
         int linha = 0, coluna = 0;
@@ -27,12 +33,14 @@ bool InverterGaussJordan(Linhas&& a, int n) {
             }
         }
         ++usos[coluna];
-        if (linha != coluna)
+        if (linha != coluna) {
             for (int c = 0; c < n; ++c) std::swap(a(linha)[c], a(coluna)[c]);
+            std::swap(escalaLinha[linha], escalaLinha[coluna]);
+        }
         linhaPivo[s] = linha;
         colunaPivo[s] = coluna;
         double* lc = a(coluna);
-        if (lc[coluna] == 0.0) return false;
+        if (lc[coluna] == 0.0 || nucleo::PivoNulo(lc[coluna], escalaLinha[coluna], escalaColuna[coluna])) return false;
         const double p = 1.0 / lc[coluna];
         lc[coluna] = 1.0;
         for (int c = 0; c < n; ++c) lc[c] *= p;

@@ -27,21 +27,60 @@ inline void TrocarLinhas(MatrizPlana& m, int a, int b, int k) {
     std::swap_ranges(Linha(m, a), Linha(m, a) + k, Linha(m, b));
 }
 
+// A pivot of the centred cross products is the sum of squares of its column's residual on
+// the columns eliminated before it. A column that is a linear function of those (one
+// variable an affine function of another, both in the form x) leaves a residual that is 0
+// in exact arithmetic, and rounding leaves a few units in the last place of its sum of
+// squares instead: a pivot at or below this fraction of the column's own centred sum of
+// squares, a residual shorter than 10⁻⁷ of the column, is such a 0. Columns that are
+// merely close to each other leave pivots many orders of magnitude above it.
+inline constexpr double PivoRelativoMinimo = 1e-14;
+
+// Whether pivot p, in the units of its row's and its column's variables, is 0 against their
+// centred sums of squares er and ec (the diagonal before elimination). An exact 0 is, a
+// NaN is not.
+inline bool PivoNulo(double p, double er, double ec) {
+    const double escala = er == ec ? std::fabs(ec) : std::sqrt(std::fabs(er)) * std::sqrt(std::fabs(ec));
+    return std::fabs(p) <= PivoRelativoMinimo * escala;
+}
+
 // Forward elimination without pivot search of the independent variables' block of w (rows
 // and columns 0 .. k − 2) over the steps i = 0 .. k − 3: a row whose pivot is exactly 0 is
-// exchanged with the next one (whose pivot is not tested again), and every row j below i
-// and above the dependent's is updated as w[j][c] = f·w[i][c] + w[j][c], f = −w[j][i] /
-// w[i][i], for the columns c > i that the solution reads. The step's multipliers go to
-// f[i·k + j] and its exchange to troca[i]. The dependent's row never enters the solution,
-// so it is left alone. False at a zero pivot (the last one included).
+// exchanged with the next one, and every row j below i and above the dependent's is updated
+// as w[j][c] = f·w[i][c] + w[j][c], f = −w[j][i] / w[i][i], for the columns c > i that the
+// solution reads. The step's multipliers go to f[i·k + j] and its exchange to troca[i]. The
+// dependent's row never enters the solution, so it is left alone. False at a pivot that is
+// 0 against its row's and column's scale (PivoNulo; the last one and one after an exchange
+// included): the block is singular. With relativo false, only at a pivot of exactly 0 (the
+// screens' own eliminations take the same steps and are held to this verdict).
 template <class M>
-inline bool EliminarBloco(M& w, int k, double* f, char* troca) {
+inline bool EliminarBloco(M& w, int k, double* f, char* troca, bool relativo = true) {
+    const int m = k - 1;
+    // Each column's centred sum of squares, and, once rows have been exchanged, the one of
+    // the variable whose row stands at each place.
+    constexpr int Pilha = 32;
+    double escalasPilha[2 * Pilha];
+    thread_local std::vector<double> escalasGrandes;
+    double* coluna = escalasPilha;
+    if (m > Pilha) {
+        escalasGrandes.resize(2 * static_cast<size_t>(m));
+        coluna = escalasGrandes.data();
+    }
+    double* linha = coluna + (m > Pilha ? m : Pilha);
+    if (relativo)
+        for (int j = 0; j < m; ++j) coluna[j] = Linha(w, j)[j];
+    bool trocou = false;
     for (int i = 0; i <= k - 3; ++i) {
         troca[i] = Linha(w, i)[i] == 0.0;
-        if (troca[i]) TrocarLinhas(w, i, i + 1, k);
+        if (troca[i]) {
+            if (relativo && !trocou) std::copy(coluna, coluna + m, linha);
+            trocou = true;
+            TrocarLinhas(w, i, i + 1, k);
+            if (relativo) std::swap(linha[i], linha[i + 1]);
+        }
         const double* li = Linha(w, i);
         const double pivo = li[i];
-        if (pivo == 0.0) return false;
+        if (pivo == 0.0 || (relativo && PivoNulo(pivo, trocou ? linha[i] : coluna[i], coluna[i]))) return false;
         for (int j = i + 1; j < k - 1; ++j) {
             double* lj = Linha(w, j);
             const double fj = -lj[i] / pivo;
@@ -49,7 +88,8 @@ inline bool EliminarBloco(M& w, int k, double* f, char* troca) {
             for (int c = i + 1; c < k - 1; ++c) lj[c] = fj * li[c] + lj[c];
         }
     }
-    return Linha(w, k - 2)[k - 2] != 0.0;
+    const double ultimo = Linha(w, k - 2)[k - 2];
+    return ultimo != 0.0 && !(relativo && PivoNulo(ultimo, trocou ? linha[k - 2] : coluna[k - 2], coluna[k - 2]));
 }
 
 // The right-hand side (the dependent's column, rows 0 .. k − 2) through the same steps as

@@ -51,7 +51,10 @@ public:
 // entry the same operations in the same order. (At that one exchange, every call eliminates
 // the whole block.) Leaves in w, f and troca what EliminarBloco leaves there for
 // ResolverColuna (the upper triangle with the diagonal, the multipliers, the exchanges), and
-// returns what it returns.
+// returns what it returns told to refuse exactly 0 pivots only (relativo false). (A pivot
+// that is 0 only against its column's scale, which the literal fit refuses, it lets
+// through: the screen then passes the combination over or sends it to the literal fit, and
+// neither keeps it.)
 class EliminacaoPorUltima {
 public:
     explicit EliminacaoPorUltima(int k)
@@ -143,7 +146,7 @@ bool EliminacaoPorUltima::Eliminar(A&& a, bool novoPrefixo) {
         for (int i = 0; i <= ultima; ++i)
             for (int j = 0; j <= ultima; ++j) E(i, j) = a(i, j);
         nucleo::MatrizPlana matriz{w.data(), k};
-        return nucleo::EliminarBloco(matriz, k, f.data(), troca.data());
+        return nucleo::EliminarBloco(matriz, k, f.data(), troca.data(), false);
     }
     // The last variable's column (the rows above it) and row, through the leading block's steps.
     for (int j = 0; j < ultima; ++j) E(j, ultima) = a(j, ultima);

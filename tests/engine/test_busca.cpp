@@ -722,9 +722,10 @@ TEST(BuscaTriada, ExpDaTriagemDentroDaMargem) {
 
 TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
     // Sequences of blocks that share every row and column but the last, against the whole
-    // elimination: the slopes of two right-hand sides, bit for bit, and the verdict. Small
-    // integers give exact zero pivots (exchanges, and failures) at every step, the last one
-    // included; real entries the usual case.
+    // elimination: the slopes of two right-hand sides, bit for bit, and the verdict at exact
+    // zero pivots (the literal fit's refusal of pivots that are 0 only against their scale
+    // the screen leaves to it). Small integers give exact zero pivots (exchanges, and
+    // failures) at every step, the last one included; real entries the usual case.
     std::mt19937 g(11);
     std::uniform_int_distribution<int> pequeno(-2, 2);
     std::normal_distribution<double> real(0.0, 1.0);
@@ -745,7 +746,7 @@ TEST(BuscaTriada, EliminacaoPorUltimaIgualAEliminarBloco) {
                 std::vector<double> w = a, f(static_cast<size_t>(k) * k);
                 std::vector<char> troca(k);
                 nucleo::MatrizPlana inteira{w.data(), k};
-                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data());
+                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data(), false);
                 const bool obtido = eliminacao.Eliminar([&](int i, int j) { return a[static_cast<size_t>(i) * k + j]; },
                                                         chamada == 0);
                 const std::string caso = "k " + std::to_string(k) + " sequence " + std::to_string(sequencia) +
@@ -853,7 +854,7 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
                 r[ultima] = rhsUltima[d];
                 std::vector<char> troca(k);
                 nucleo::MatrizPlana inteira{w.data(), k};
-                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data());
+                const bool esperado = nucleo::EliminarBloco(inteira, k, f.data(), troca.data(), false);
                 const std::string caso =
                     "k " + std::to_string(k) + " sequence " + std::to_string(sequencia) + " lane " + std::to_string(d);
                 ASSERT_EQ(pivos[d] != 0.0, esperado) << caso;
@@ -901,7 +902,7 @@ TEST(BuscaTriada, ResolverFaixasIgualAoKernelEmCadaFaixa) {
                         r[ultima] = rhsUltimas[e][q];
                         std::vector<char> troca(k);
                         nucleo::MatrizPlana inteira{w.data(), k};
-                        ASSERT_TRUE(nucleo::EliminarBloco(inteira, k, f.data(), troca.data())) << caso;
+                        ASSERT_TRUE(nucleo::EliminarBloco(inteira, k, f.data(), troca.data(), false)) << caso;
                         nucleo::ResolverColuna(inteira, k, f.data(), troca.data(), r.data(), bb.data());
                         for (int j = 0; j < k - 1; ++j)
                             EXPECT_EQ(Bits(bUltimas[e * (k - 1) + j][q]), Bits(bb[j]))

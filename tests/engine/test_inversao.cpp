@@ -31,7 +31,7 @@ TEST(Inversao, Casos) {
         {{{0, 1}, {1, 0}}, true, {{0, 1}, {1, 0}}},  // row and column exchanges
         {{{1, 2, 3}, {1, 2, 3}, {0, 1, 4}}, false, {}},
         {{{2, 1}, {1, 3}}, true, {{0.6, -0.2}, {-0.2, 0.4}}},
-        {{{1, 1}, {1, 1 + 0x1p-30}}, true, {{0x1p30 + 1, -0x1p30}, {-0x1p30, 0x1p30}}},  // tiny pivot, no tolerance
+        {{{1, 1}, {1, 1 + 0x1p-30}}, true, {{0x1p30 + 1, -0x1p30}, {-0x1p30, 0x1p30}}},  // small pivot, far above the tolerance
     };
     for (const Caso& c : casos) {
         auto livre = c.a;
