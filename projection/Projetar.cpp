@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -94,6 +96,26 @@ QColor CorDaFaixa(FaixaAmplitude f) {
     }
 }
 
+// The text, read with the model's separators, is a number whose magnitude no double holds
+// (the reading then refuses it as it refuses a text that is no number).
+bool NumeroAlemDaFaixa(const KVFormatters& f, std::string t) {
+    std::string dec = f.SeparadorDecimal(), mil = f.SeparadorMilhar();
+    if (!f.SeparadoresPersonalizados()) {
+        const SeparadoresNumericos s = SeparadoresSistema();
+        dec = s.decimal;
+        mil = s.milhar;
+    }
+    for (size_t p; !mil.empty() && (p = t.find(mil)) != std::string::npos;) t.erase(p, mil.size());
+    if (const size_t p = dec.empty() ? std::string::npos : t.find(dec); p != std::string::npos) t.replace(p, dec.size(), ".");
+    const size_t ini = t.find_first_not_of(" \t\r\n"), fim = t.find_last_not_of(" \t\r\n");
+    if (ini == std::string::npos) return false;
+    t = t.substr(ini, fim - ini + 1);
+    const char* primeiro = t.data() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    const auto [lido, erro] = std::from_chars(primeiro, t.data() + t.size(), v);
+    return erro == std::errc::result_out_of_range && lido == t.data() + t.size();
+}
+
 QLineEdit* NovoEdit(QWidget* pai, const char* nome, bool somenteLeitura, bool negrito = false) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -124,6 +146,34 @@ QModelIndex GradeVariaveis::moveCursor(CursorAction acao, Qt::KeyboardModifiers 
     const QModelIndex destino = QTableWidget::moveCursor(acao, mods);
     if (podeSelecionar && destino.isValid() && !podeSelecionar(destino.row(), destino.column())) return currentIndex();
     return destino;
+}
+
+bool GradeVariaveis::Recusada(const QModelIndex& indice) const {
+    return indice.isValid() && podeSelecionar && !podeSelecionar(indice.row(), indice.column());
+}
+
+// A press on such a cell would make it current for a moment and select it, and the move back
+// would leave it highlighted while the typing went on in the cell left: the mouse does nothing
+// there, and the current cell stays the one that shows where the typing goes.
+void GradeVariaveis::mousePressEvent(QMouseEvent* evento) {
+    if (Recusada(indexAt(evento->position().toPoint()))) return evento->accept();
+    QTableWidget::mousePressEvent(evento);
+}
+
+void GradeVariaveis::mouseMoveEvent(QMouseEvent* evento) {
+    if (Recusada(indexAt(evento->position().toPoint()))) return evento->accept();
+    QTableWidget::mouseMoveEvent(evento);
+}
+
+void GradeVariaveis::mouseDoubleClickEvent(QMouseEvent* evento) {
+    if (Recusada(indexAt(evento->position().toPoint()))) return evento->accept();
+    QTableWidget::mouseDoubleClickEvent(evento);
+}
+
+QItemSelectionModel::SelectionFlags GradeVariaveis::selectionCommand(const QModelIndex& indice,
+                                                                     const QEvent* evento) const {
+    if (Recusada(indice)) return QItemSelectionModel::NoUpdate;
+    return QTableWidget::selectionCommand(indice, evento);
 }
 
 void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex& anterior) {
@@ -220,6 +270,9 @@ void TfmProjetar::MontarJanela() {
     sgVariaveis->enter = [this] { TeclaEnter(); };
     sgVariaveis->edicaoIniciada = [this](int linha) { IniciarEdicao(linha); };
     connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) { PintarGradeVariaveis(); });
+    // The panel under the grid tells the message of the row the user is on (read when the
+    // move has settled: a refused move puts the cell left back inside this signal's emission).
+    connect(sgVariaveis, &QTableWidget::currentCellChanged, this, [this] { MostrarAvisoLinha(sgVariaveis->currentRow()); });
     pnProjetar->addWidget(sgVariaveis, 1);
 
     auto aviso = [&](const char* nome, QColor cor) {
@@ -681,6 +734,13 @@ void TfmProjetar::SetModelo(TModelo* m) {
 void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     // A row of one model's simulations is never taken for one of another model's.
     if (m != modelo || simulacaoAtual > m->NumSimulacoes()) simulacaoAtual = simulacaoSelecionada = 0;
+    if (m != modelo) {
+        // Nor is the address, remark or position typed for another model kept for this one.
+        edEndereco->clear();
+        edObservacao->clear();
+        edPosX->setText("0");
+        edPosY->setText("0");
+    }
     SetModelo(m);
     projetor_.reset();
     busca_.reset();
@@ -695,6 +755,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     sgVariaveis->setRowCount(0);
     edicaoIniciada = false;
     const bool tinhaValores = modelo->modoProjecao;
+    // The load projects what the model holds: only a difference from that is a change.
+    estadoConhecido_ = EstadoDoModelo();
 
     const int k = modelo->NumVariaveisHabilitadas();
     sgVariaveis->setRowCount(k);
@@ -763,6 +825,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     PreencherSimulacoes();
     pnSpatialRegression->setVisible(modelo->regressaoEspacialAtiva);
     PintarGradeVariaveis();
+    MostrarAvisoLinha(sgVariaveis->currentRow());
     AjustarColunasNumericas(sgVariaveis);
     // The load is done: from here on the controls answer the user.
     for (QSignalBlocker* b : {&b1, &b2, &b3, &b4, &b5, &b6}) b->unblock();
@@ -977,8 +1040,10 @@ bool TfmProjetar::ConfirmarValor(int linha) {
         try {
             v = modelo->ConverterValorPorNome(NomeVariavelLinha(linha), texto);
         } catch (const std::exception&) {
+            if (NumeroAlemDaFaixa(modelo->formatadores, texto)) ForaDaFaixaNumerica(linha, texto);
             return false;  // the editor stays on the cell
         }
+        if (ForaDaFaixaNumerica(linha, texto)) return false;
         {
             const QSignalBlocker b(sgVariaveis);
             DefinirCelula(sgVariaveis, linha, 2, modelo->FormatarValorPorNome(NomeVariavelLinha(linha), v));
@@ -989,8 +1054,38 @@ bool TfmProjetar::ConfirmarValor(int linha) {
         edicaoIniciada = false;
         LimparResultados();
     }
-    MostrarAvisoLinha(linha);
     return ok;
+}
+
+// The interval of an estimate multiplies the transformed values two by two: a value whose
+// transformed square no double holds can never be projected, whatever the sample. Such a
+// value, or a text too large to be read at all, is named to the user and the cell gets its
+// former text back, so that the results of the former value stand.
+bool TfmProjetar::ForaDaFaixaNumerica(int linha, const std::string& texto) {
+    const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
+    bool fora = NumeroAlemDaFaixa(modelo->formatadores, texto);
+    if (!fora && i >= 0 && modelo->equacaoAtual >= 1 && modelo->equacaoAtual <= modelo->NumEquacoes()) {
+        const ResultadoEquacao& e = *modelo->equacoes[static_cast<size_t>(modelo->equacaoAtual - 1)];
+        const int posicao = modelo->PosicaoVariavel(i);
+        if (posicao >= 0 && posicao < static_cast<int>(e.transformacoes.size())) {
+            const double p = posicao < static_cast<int>(e.parametros.size()) ? e.parametros[static_cast<size_t>(posicao)] : 0.0;
+            GuardaErroMatematico guarda;  // nothing of this trial reaches the next computation
+            try {
+                const double v = modelo->ConverterValor(i, texto);
+                if (ValorNoDominio(e.transformacoes[static_cast<size_t>(posicao)], p, v)) {
+                    const double t = Transformar(e.transformacoes[static_cast<size_t>(posicao)], v, p);
+                    fora = !std::isfinite(t * t);
+                }
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    if (!fora) return false;
+    Avisar("Valor de " + NomeVariavelLinha(linha) + " fora da faixa numérica do cálculo !");
+    const QSignalBlocker b(sgVariaveis);
+    DefinirCelula(sgVariaveis, linha, 2, textoAntesEdicao);
+    PintarGradeVariaveis();
+    return true;
 }
 
 void TfmProjetar::TeclaEnter() {
@@ -1134,7 +1229,25 @@ void TfmProjetar::AtualizarProjecao() {
     AvaliacaoIntervalar();
     PintarTabela();
     modelo->modoProjecao = true;
-    modelo->modificado = true;
+    EstadoProjecao agora = EstadoDoModelo();
+    if (!(agora == estadoConhecido_)) {
+        modelo->modificado = true;
+        estadoConhecido_ = std::move(agora);
+    }
+}
+
+bool TfmProjetar::EstadoProjecao::operator==(const EstadoProjecao& o) const {
+    return projetado == o.projetado &&
+           std::equal(valores.begin(), valores.end(), o.valores.begin(), o.valores.end(),
+                      [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); });
+}
+
+TfmProjetar::EstadoProjecao TfmProjetar::EstadoDoModelo() const {
+    EstadoProjecao e;
+    if (!modelo) return e;
+    e.projetado = modelo->modoProjecao;
+    for (const Variavel& v : modelo->variaveis) e.valores.push_back(v.valorProjetar);
+    return e;
 }
 
 void TfmProjetar::LimparResultados() {
@@ -1146,7 +1259,11 @@ void TfmProjetar::LimparResultados() {
     sMaximo->clear();
     for (int r = 0; r < sgTabela->rowCount(); ++r)
         for (int c = 0; c < 7; ++c)
-            if (QTableWidgetItem* item = sgTabela->item(r, c)) item->setText("");
+            if (QTableWidgetItem* item = sgTabela->item(r, c)) {
+                item->setText("");
+                if (c == 4) item->setBackground(QBrush());  // an empty row grades nothing
+            }
+    coresTabela.clear();
     LimparEditsResultados();
     edRedeNeural->clear();
     if (modelo) modelo->modoProjecao = false;

@@ -57,8 +57,16 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     bool edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento) override;
     QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) override;
+    // A cell that cannot be entered takes no click and is never selected (a release there
+    // selects nothing either: it is left to the view, which asks selectionCommand).
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
+                                                         const QEvent* evento = nullptr) const override;
 
 private:
+    bool Recusada(const QModelIndex& indice) const;
     bool revertendo_ = false;
 };
 
@@ -277,6 +285,17 @@ private:
     bool Projetado() const;
     void DestacarSimulacaoAtual();
     void MostrarAvisoLinha(int linha);
+    // What the model keeps of a projection (its file holds it): the flag and the values to
+    // project. The model is marked modified only when this changes.
+    struct EstadoProjecao {
+        bool projetado = false;
+        std::vector<double> valores;
+        bool operator==(const EstadoProjecao& o) const;
+    };
+    EstadoProjecao EstadoDoModelo() const;
+    EstadoProjecao estadoConhecido_;
+    // A typed value whose magnitude the computation cannot hold is refused with a message.
+    bool ForaDaFaixaNumerica(int linha, const std::string& texto);
 
     std::unique_ptr<ProjetorLinhas> projetor_;
     // The search's table over the sample; one per load (the sample cannot change meanwhile).

@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QSlider>
@@ -21,6 +23,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -813,4 +816,215 @@ TEST(JanelaProjetar, PrimeiraEstimativaEmEscalaReal) {
     });
     fm.CarregarModelo(m.get(), true);
     EXPECT_EQ(roteiro.executados.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------
+// The grid as a person drives it on the shown window: real clicks on the cells, keys typed
+// into whatever holds the focus.
+
+namespace {
+
+QWidget* Foco(QWidget& janela) {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f : &janela;
+}
+
+// The cell brought into view first, as the person scrolls to it.
+void ClicarCelula(QTableWidget* g, int linha, int coluna) {
+    g->scrollTo(g->model()->index(linha, coluna));
+    QTest::qWait(10);
+    const QRect r = g->visualRect(g->model()->index(linha, coluna));
+    ASSERT_TRUE(g->viewport()->rect().contains(r.center()));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::qWait(10);
+}
+
+// Keys typed one by one, then Enter (an editor commits its text from the event loop).
+void Teclar(QWidget& janela, const std::string& texto, bool enter = true) {
+    for (const QChar c : QString::fromStdString(texto)) QTest::keyClicks(Foco(janela), QString(c));
+    if (!enter) return;
+    QTest::keyClick(Foco(janela), Qt::Key_Return);
+    QTest::qWait(10);
+}
+
+// The reference row typed from the first value cell down, Enter after each value.
+void TeclarReferencia(TfmProjetar& fm, const std::vector<std::string>& valores = {"7", "2", "1", "1", "1", "2", "20", "60", "15"}) {
+    ClicarCelula(fm.sgVariaveis, 0, 2);
+    for (const std::string& v : valores) Teclar(fm, v);
+}
+
+struct JanelaBaltimoreNaTela : JanelaBaltimore {
+    JanelaBaltimoreNaTela() {
+        fm->resize(1100, 750);
+        fm->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fm.get()));
+        EXPECT_TRUE(EsperarAtiva(*fm));
+    }
+};
+
+std::vector<QModelIndex> Selecionadas(const QTableWidget* g) {
+    const QModelIndexList l = g->selectionModel()->selectedIndexes();
+    return {l.begin(), l.end()};
+}
+
+}  // namespace
+
+// The panel under the grid tells the message of the row the user stands on, shown exactly
+// when that row has one: NBATH 11 (sample maximum 5) is 120 % above it. A click on a cell
+// that cannot be entered (AGE's minimum) selects nothing: the value cell stays the one
+// highlighted, and the next digit typed lands there.
+TEST_F(JanelaBaltimoreNaTela, PainelDaLinhaSelecionadaECelulaRecusada) {
+    respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate NBATH
+    TeclarReferencia(*fm, {"7", "11", "1", "1", "1", "2", "20", "60", "15"});
+    ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+    const std::string limite = "O valor extrapolado não pode  ultrapassar em 100% o valor máximo da amostra";
+    ASSERT_EQ(Celula(fm->sgVariaveis, 1, 6), limite);
+    EXPECT_FALSE(fm->lbErroExtrapolacao->isVisible());  // on SQFT
+
+    ClicarCelula(fm->sgVariaveis, 1, 2);
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 1);
+    EXPECT_TRUE(fm->lbErroExtrapolacao->isVisible());
+    EXPECT_EQ(fm->lbErroExtrapolacao->text().toStdString(), limite);
+    Capturar(*fm, "projetar-painel-extrapolacao.png");
+
+    ClicarCelula(fm->sgVariaveis, 2, 2);  // PATIO: no message
+    EXPECT_FALSE(fm->lbErroExtrapolacao->isVisible());
+    ClicarCelula(fm->sgVariaveis, 1, 2);
+    EXPECT_TRUE(fm->lbErroExtrapolacao->isVisible());
+
+    // PATIO's editor open with a 0, then a click on AGE's minimum.
+    ClicarCelula(fm->sgVariaveis, 2, 2);
+    Teclar(*fm, "0", false);
+    const std::string minimoIdade = Celula(fm->sgVariaveis, 6, 3);
+    for (const int coluna : {3, 0, 5}) {
+        ClicarCelula(fm->sgVariaveis, 6, coluna);
+        EXPECT_FALSE(fm->sgVariaveis->selectionModel()->isSelected(fm->sgVariaveis->model()->index(6, coluna))) << coluna;
+        EXPECT_EQ(fm->sgVariaveis->currentIndex(), fm->sgVariaveis->model()->index(2, 2)) << coluna;
+        const auto selecionadas = Selecionadas(fm->sgVariaveis);
+        ASSERT_EQ(selecionadas.size(), 1u) << coluna;
+        EXPECT_EQ(selecionadas[0], fm->sgVariaveis->model()->index(2, 2)) << coluna;
+    }
+    ClicarCelula(fm->sgVariaveis, 9, 2);  // the dependent's estimate
+    EXPECT_EQ(fm->sgVariaveis->currentIndex(), fm->sgVariaveis->model()->index(2, 2));
+    Teclar(*fm, "1");
+    EXPECT_EQ(Celula(fm->sgVariaveis, 2, 2), "1,00");
+    EXPECT_EQ(Celula(fm->sgVariaveis, 6, 3), minimoIdade);
+    EXPECT_EQ(fm->sgVariaveis->currentRow(), 3);
+    EXPECT_EQ(respostas.mostradas.size(), 1u) << respostas.Ultimo();
+}
+
+// A typed value whose magnitude the computation cannot hold is named, and the former value
+// with its results stands: 1 followed by 308 zeros (the interval squares it), and a number
+// too large to be read at all.
+TEST_F(JanelaBaltimoreNaTela, ValorForaDaFaixaNumerica) {
+    TeclarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    const std::string estimativa = Texto(fm->edResultado), dependente = Celula(fm->sgVariaveis, 9, 2);
+    ASSERT_FALSE(estimativa.empty());
+    for (const int zeros : {308, 310}) {
+        SCOPED_TRACE(zeros);
+        respostas.Limpar();
+        ClicarCelula(fm->sgVariaveis, 7, 2);  // LOTSZ
+        QTest::keyClick(Foco(*fm), Qt::Key_A, Qt::ControlModifier);
+        Teclar(*fm, "1" + std::string(static_cast<size_t>(zeros), '0'));
+        EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Valor de LOTSZ fora da faixa numérica do cálculo !"});
+        EXPECT_EQ(Celula(fm->sgVariaveis, 7, 2), "60,00");
+        EXPECT_EQ(Celula(fm->sgVariaveis, 9, 2), dependente);
+        EXPECT_EQ(Texto(fm->edResultado), estimativa);
+        EXPECT_TRUE(modelo->modoProjecao);
+        EXPECT_EQ(modelo->variaveis[7].valorProjetar, 60);
+        EXPECT_EQ(fm->sgVariaveis->currentRow(), 7);
+    }
+    // A large value that the computation holds is still projected.
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate
+    ClicarCelula(fm->sgVariaveis, 7, 2);
+    Teclar(*fm, "61");
+    EXPECT_EQ(Celula(fm->sgVariaveis, 7, 2), "61,00");
+    EXPECT_NE(Texto(fm->edResultado), estimativa);
+}
+
+// After a projection, "Salvar" starts a new simulation: the emptied table keeps no colour.
+TEST_F(JanelaBaltimoreNaTela, SalvarLimpaAsCoresDaTabela) {
+    TeclarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    const auto pintadas = [&] {
+        int n = 0;
+        for (int r = 0; r < fm->sgTabela->rowCount(); ++r)
+            if (const QTableWidgetItem* i = fm->sgTabela->item(r, 4); i && i->background().style() != Qt::NoBrush) ++n;
+        return n;
+    };
+    ASSERT_GT(pintadas(), 0);
+    QTest::mouseClick(fm->btSalvarSimulacao, Qt::LeftButton);
+    QTest::qWait(10);
+    ASSERT_EQ(modelo->NumSimulacoes(), 1);
+    EXPECT_EQ(Celula(fm->sgTabela, fm->linhaTabela, 4), "");
+    EXPECT_EQ(pintadas(), 0);
+    EXPECT_TRUE(fm->coresTabela.empty());
+}
+
+// The address, remark and position typed for one model stay with it (the hidden load of the
+// reports reads them) and never reach another model's window.
+TEST_F(JanelaBaltimoreNaTela, EnderecoDeOutroModelo) {
+    TeclarReferencia(*fm);
+    QTest::mouseClick(fm->edEndereco, Qt::LeftButton);
+    Teclar(*fm, "Rua Alfa 12", false);
+    QTest::mouseClick(fm->edObservacao, Qt::LeftButton);
+    Teclar(*fm, "fundos", false);
+    ASSERT_EQ(Texto(fm->edEndereco), "Rua Alfa 12");
+    fm->CarregarModelo(modelo.get(), false);
+    EXPECT_EQ(Texto(fm->edEndereco), "Rua Alfa 12");
+    EXPECT_EQ(Texto(fm->edObservacao), "fundos");
+
+    auto outro = apoio::ModeloBaltimoreLn();
+    fm->CarregarModelo(outro.get(), false);
+    EXPECT_EQ(Texto(fm->edEndereco), "");
+    EXPECT_EQ(Texto(fm->edObservacao), "");
+    EXPECT_EQ(Texto(fm->edPosX), "0");
+    EXPECT_EQ(Texto(fm->edIdentificador), "S000001");
+}
+
+// Opening "Projetar" on a saved model with its values and closing it changes nothing; nor
+// does Enter on a value typed again as it was. A value changed marks the model modified.
+TEST(JanelaProjetar, AbrirEFecharNaoModificaOModelo) {
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    auto m = apoio::ModeloBaltimoreLn();
+    const auto referencia = apoio::LinhaReferencia();
+    for (int i = 0; i < 9; ++i) m->variaveis[i].valorProjetar = referencia[i];
+    m->modoProjecao = true;
+    m->modificado = false;
+    TfmProjetar fm;
+    // Run through exec(), the steps from the window's event loop, closed by "Fechar".
+    const auto abrir = [&](const std::function<void()>& passos) {
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&] {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+                EXPECT_TRUE(EsperarAtiva(d));
+                passos();
+                QTest::mouseClick(fm.btFechar, Qt::LeftButton);
+            });
+            return d.exec();
+        });
+        fm.CarregarModelo(m.get(), true);
+        EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
+    };
+    abrir([] {});
+    EXPECT_TRUE(m->modoProjecao);
+    EXPECT_FALSE(m->modificado);
+    abrir([&] {
+        ClicarCelula(fm.sgVariaveis, 6, 2);
+        Teclar(fm, "20");
+    });
+    EXPECT_EQ(Celula(fm.sgVariaveis, 6, 2), "20,00");
+    EXPECT_FALSE(m->modificado);
+    abrir([&] {
+        ClicarCelula(fm.sgVariaveis, 6, 2);
+        Teclar(fm, "21");
+    });
+    EXPECT_EQ(m->variaveis[6].valorProjetar, 21);
+    EXPECT_TRUE(m->modificado);
+    EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
 }
