@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -83,6 +84,14 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
     sgVariaveis->setItemDelegate(new DelegadoMarca(this));
     sgVariaveis->setContextMenuPolicy(Qt::CustomContextMenu);
     sgVariaveis->installEventFilter(this);
+    sgVariaveis->viewport()->installEventFilter(this);
+    // Only the names take the focus frame: a key that would move it elsewhere leaves it where
+    // it was.
+    connect(sgVariaveis, &QTableWidget::currentCellChanged, this, [this](int r, int c, int anterior, int colunaAnterior) {
+        if (r < 0 || c == 1) return;
+        if (anterior >= 0 && anterior < sgVariaveis->rowCount() && colunaAnterior == 1) sgVariaveis->setCurrentCell(anterior, 1);
+        else sgVariaveis->setCurrentCell(r, 1);
+    });
 
     edNome = new QLineEdit(sgVariaveis->viewport());
     edNome->setObjectName("edNome");
@@ -146,7 +155,6 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
     pnInformacoes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pnInformacoes, &QWidget::customContextMenuRequested, this, abrirMenu(pnInformacoes));
 
-    connect(sgVariaveis, &QTableWidget::cellClicked, this, [this](int r, int c) { sgVariaveisMouseUp(r, c); });
 
     tAtualizarStatusRedeNeural = new QTimer(this);
     tAtualizarStatusRedeNeural->setObjectName("tAtualizarStatusRedeNeural");
@@ -387,11 +395,9 @@ void TfmSumario::edNomeKeyUp(int tecla) {
             return;
         }
         sgVariaveis->item(r, 1)->setText(Q(modelo->variaveis[static_cast<size_t>(r)].nome));
-        edNome->hide();
-        sgVariaveis->setFocus();
+        FecharEditorSobreGrade(edNome, sgVariaveis);
     } else if (tecla == Qt::Key_Escape) {
-        edNome->hide();
-        sgVariaveis->setFocus();
+        FecharEditorSobreGrade(edNome, sgVariaveis);
     } else if (tecla == Qt::Key_F2) {
         if (r >= 0 && r < modelo->NumVariaveis())
             IniciarEdicaoNome(Q(modelo->variaveis[static_cast<size_t>(r)].nome), true);
@@ -400,8 +406,7 @@ void TfmSumario::edNomeKeyUp(int tecla) {
 
 void TfmSumario::edNomeExit() {
     if (!edNome->isVisible()) return;
-    edNome->hide();
-    sgVariaveis->setFocus();
+    FecharEditorSobreGrade(edNome, sgVariaveis);
 }
 
 bool TfmSumario::eventFilter(QObject* objeto, QEvent* evento) {
@@ -435,6 +440,22 @@ bool TfmSumario::eventFilter(QObject* objeto, QEvent* evento) {
             if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
                 static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason)
                 edNomeExit();
+        }
+    } else if (objeto == sgVariaveis->viewport()) {
+        // A press on a cell that is not a name leaves the focus frame where it was; the release
+        // on the mark column, of any button but the menu's, takes the variable in or out.
+        const auto tipo = evento->type();
+        if (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick || tipo == QEvent::MouseMove ||
+            tipo == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(evento);
+            const QModelIndex i = sgVariaveis->indexAt(mouse->position().toPoint());
+            if (tipo == QEvent::MouseButtonRelease) {
+                if (mouse->button() != Qt::RightButton && i.isValid() && i.column() == 0) sgVariaveisMouseUp(i.row(), 0);
+            } else if (tipo == QEvent::MouseMove) {
+                if (mouse->buttons() != Qt::NoButton && (!i.isValid() || i.column() != 1)) return true;
+            } else if (!i.isValid() || i.column() != 1) {
+                return true;
+            }
         }
     } else if (objeto == lbDurbinExplicado && evento->type() == QEvent::MouseButtonRelease) {
         pnDurbinWatsonClick();

@@ -5,10 +5,14 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
 #include <QLabel>
 #include <mutex>
 
 #include "AreaTransferenciaTeste.h"
+#include "Capturas.h"
 #include "ApoioShell.h"
 #include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
@@ -237,4 +241,105 @@ TEST(Sumario, CopiasParaAAreaDeTransferencia) {
     const QImage imagem = ImagemCopiadaPor([] { MainForm->Acao("CopiarTabela1")->trigger(); });
     ASSERT_FALSE(imagem.isNull());
     EXPECT_EQ(imagem.size(), d.janela->sgVariaveis->size());
+}
+
+namespace {
+// The document window shown in the main window, active, its grid holding the focus.
+struct DocumentoNaTela : JanelaDocumento {
+    QTableWidget* grade;
+    explicit DocumentoNaTela(TModelo* m) : JanelaDocumento(m), grade(janela->sgVariaveis) {
+        MainForm->show();
+        EXPECT_TRUE(EsperarAtiva(*MainForm));
+        grade->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grade->hasFocus(); }));
+    }
+    std::pair<int, int> Atual() const { return {grade->currentRow(), grade->currentColumn()}; }
+    QPoint Centro(int linha, int coluna) const { return grade->visualRect(grade->model()->index(linha, coluna)).center(); }
+    // A press and a release of the button on the cell, through the main window as the X
+    // server hands them over (a press of the right button there opens a context menu).
+    void Clicar(Qt::MouseButton botao, int linha, int coluna, bool soltar = true) const {
+        QWindow* janela = MainForm->windowHandle();
+        const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(Centro(linha, coluna)));
+        QTest::mousePress(janela, botao, {}, p);
+        if (soltar) QTest::mouseRelease(janela, botao, {}, p);
+    }
+};
+
+// A key pressed and released on whatever holds the focus, as from the keyboard.
+void Tecla(Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); }
+void Digitar(const QString& texto) {
+    for (const QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+}  // namespace
+
+// F2 or Enter opens the name editor on the name in the focus frame; Esc or Enter closes it and
+// the frame stays on that name, however many times, so that the next F2 or typed name is for
+// the same variable.
+TEST(Sumario, RenomearPeloTecladoNaTelaFicaNoMesmoNome) {
+    DocumentoNaTela d(ModeloPequeno());
+    using Par = std::pair<int, int>;
+    d.grade->setCurrentCell(1, 1);
+    for (int volta = 0; volta < 6; ++volta) {
+        SCOPED_TRACE(volta);
+        Tecla(volta % 2 ? Qt::Key_Return : Qt::Key_F2);
+        ASSERT_EQ(QApplication::focusWidget(), d.janela->edNome);
+        EXPECT_EQ(d.janela->edNome->selectedText(), QString::fromStdString(d.janela->modelo->variaveis[1].nome));
+        if (volta % 3 == 2) {
+            Digitar("Q" + QString::number(volta));
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(d.janela->modelo->variaveis[1].nome, "Q" + std::to_string(volta));
+        } else {
+            Tecla(Qt::Key_Escape);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), d.grade);
+        EXPECT_FALSE(d.janela->edNome->isVisible());
+        EXPECT_EQ(d.Atual(), Par(1, 1));
+    }
+    // A typed letter starts a new name of its own.
+    Digitar("Dorm");
+    EXPECT_EQ(d.janela->edNome->text(), "Dorm");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(d.janela->modelo->variaveis[1].nome, "Dorm");
+    EXPECT_EQ(d.grade->item(1, 1)->text(), "Dorm");
+    EXPECT_EQ(d.Atual(), Par(1, 1));
+    // Sideways the frame has no name to go to.
+    Tecla(Qt::Key_Right);
+    EXPECT_EQ(d.Atual(), Par(1, 1));
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(d.Atual(), Par(2, 1));
+    Capturar(*MainForm, "sumario_renomeado.png");
+}
+
+// Only a name takes the focus frame from a click; any button but the menu's, released on the
+// mark column, takes the variable in or out.
+TEST(Sumario, CliquesNaGradeNaTela) {
+    DocumentoNaTela d(ModeloPequeno());
+    using Par = std::pair<int, int>;
+    d.Clicar(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(d.Atual(), Par(1, 1));
+    for (const int coluna : {2, 3, 5}) {
+        d.Clicar(Qt::LeftButton, 0, coluna);
+        EXPECT_EQ(d.Atual(), Par(1, 1)) << coluna;
+    }
+    EXPECT_EQ(d.grade->selectedItems().value(0), d.grade->item(1, 1));
+
+    struct Caso {
+        Qt::MouseButton botao;
+        bool habilitada;
+    };
+    for (const Caso& c : {Caso{Qt::MiddleButton, false}, Caso{Qt::LeftButton, true}, Caso{Qt::MiddleButton, false}}) {
+        d.Clicar(c.botao, 0, 0);
+        EXPECT_EQ(d.janela->modelo->variaveis[0].habilitada, c.habilitada) << c.botao;
+        EXPECT_EQ(d.Atual(), Par(0, 1));
+    }
+    EXPECT_EQ(d.grade->item(0, 0)->text(), "*");
+
+    // The right button opens the grid's menu and leaves the variable and the frame alone.
+    d.Clicar(Qt::RightButton, 1, 0, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.janela->pmVariaveis->isVisible(); }, 2000));
+    d.janela->pmVariaveis->close();
+    QTest::mouseRelease(MainForm->windowHandle(), Qt::RightButton);
+    EXPECT_FALSE(d.janela->modelo->variaveis[0].habilitada);
+    EXPECT_TRUE(d.janela->modelo->variaveis[1].habilitada);
+    EXPECT_EQ(d.Atual(), Par(0, 1));
 }
