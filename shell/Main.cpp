@@ -393,7 +393,7 @@ void TMainForm::MontarMenus() {
     janela->addSeparator();
     connect(janela->addAction("Dividir"), &QAction::triggered, this, [ladoALado] { ladoALado(false); });
 
-    QMenu* ajuda = barra->addMenu("&Ajuda");
+    QMenu* ajuda = barra->addMenu("Aj&uda");
     QAction* topicos = ajuda->addAction("Tópicos da Ajuda");
     topicos->setObjectName("HelpContents");
     connect(topicos, &QAction::triggered, this, [] { MostrarManual(AncoraConteudo); });

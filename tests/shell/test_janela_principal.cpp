@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <set>
 #include <stdexcept>
 
 #include <filesystem>
@@ -449,4 +451,27 @@ TEST(JanelaPrincipal, ModeloSemNomeGanhaONomeDeUmModeloNovo) {
     EXPECT_EQ(exportado->nomeModelo, "MODELO1");
     EXPECT_EQ(MainForm->sumarioAtual->windowTitle(), "MODELO1 - []");
     EXPECT_EQ(MainForm->modeloAtual, exportado);
+}
+
+// Each menu of the bar has a letter of its own under Alt: Alt+A opens "Arquivo" and Alt+U
+// "Ajuda" on the shown window.
+TEST(JanelaPrincipal, CadaMenuTemSuaLetra) {
+    JanelasDoPrograma j;
+    MainForm->show();
+    ASSERT_TRUE(EsperarAtiva(*MainForm));
+    std::set<QChar> letras;
+    for (QAction* a : MainForm->menuBar()->actions()) {
+        if (!a->isVisible() || !a->menu()) continue;
+        const qsizetype i = a->text().indexOf('&');
+        ASSERT_GE(i, 0) << a->text().toStdString();
+        EXPECT_TRUE(letras.insert(a->text().at(i + 1).toLower()).second) << a->text().toStdString();
+    }
+    for (const auto& [tecla, titulo] : {std::pair{Qt::Key_A, "Arquivo"}, std::pair{Qt::Key_U, "Ajuda"}}) {
+        QTest::keyClick(MainForm, tecla, Qt::AltModifier);
+        QMenu* aberto = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 2000));
+        if (!aberto) continue;
+        EXPECT_EQ(aberto->title().remove('&'), titulo);
+        aberto->close();
+    }
 }
