@@ -10,7 +10,9 @@
 #include <QLocale>
 #include <QLogValueAxis>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <QXYSeries>
@@ -33,6 +35,44 @@ void KVGraficoView::DesfazerZoom() {
 }
 
 void KVGraficoView::wheelEvent(QWheelEvent* evento) { evento->accept(); }
+
+void KVGraficoView::AoClicar(QObject* dono, TratadorClique tratador) {
+    tratadores_.emplace_back(dono, std::move(tratador));
+}
+
+void KVGraficoView::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton) {
+        inicioClique_ = evento->position();
+        pressionado_ = true;
+    }
+    QChartView::mousePressEvent(evento);
+}
+
+void KVGraficoView::mouseReleaseEvent(QMouseEvent* evento) {
+    const bool clique = evento->button() == Qt::LeftButton && pressionado_ &&
+                        (evento->position() - inicioClique_).manhattanLength() < DistanciaArrasto;
+    if (evento->button() == Qt::LeftButton) pressionado_ = false;
+    if (!clique) return QChartView::mouseReleaseEvent(evento);
+    // The rubber band opened by the press closes without zooming (into the pixel or two the
+    // hand moved); a press the view did not take for the band is released as usual.
+    QRubberBand* faixa = findChild<QRubberBand*>();
+    if (faixa && faixa->isVisible()) {
+        faixa->hide();
+        evento->accept();
+    } else {
+        QChartView::mouseReleaseEvent(evento);
+    }
+    if (chart()) Clicar(chart()->mapFromScene(mapToScene(evento->position().toPoint())));
+}
+
+void KVGraficoView::Clicar(const QPointF& posicao) {
+    tratadores_.erase(std::remove_if(tratadores_.begin(), tratadores_.end(), [](const auto& t) { return t.first.isNull(); }),
+                      tratadores_.end());
+    // A copy: a handler may add others or delete its owner.
+    const auto tratadores = tratadores_;
+    for (const auto& t : tratadores)
+        if (!t.first.isNull() && t.second && t.second(posicao)) return;
+}
 
 void DesenharGraficoNoTamanho(QChart* grafico, QPainter& pintor, int largura, int altura) {
     // A chart without a view gets a scene of its own for the drawing only.
@@ -84,6 +124,23 @@ int PontoMaisProximo(const QXYSeries* serie, const QPointF& valor) {
         const QPointF t = grafico ? grafico->mapToPosition(p, const_cast<QXYSeries*>(serie)) : p;
         const double d = (t.x() - alvo.x()) * (t.x() - alvo.x()) + (t.y() - alvo.y()) * (t.y() - alvo.y());
         if (d < menor) {
+            menor = d;
+            melhor = i;
+        }
+    }
+    return melhor;
+}
+
+int PontoNaPosicao(const QXYSeries* serie, const QPointF& posicao, double tolerancia) {
+    QChart* grafico = serie ? serie->chart() : nullptr;
+    if (!grafico || !serie->isVisible()) return -1;
+    const PosicoesTela tela(grafico, serie);
+    int melhor = -1;
+    double menor = tolerancia * tolerancia;
+    for (int i = 0; i < serie->count(); ++i) {
+        const QPointF t = tela(serie->at(i));
+        const double d = (t.x() - posicao.x()) * (t.x() - posicao.x()) + (t.y() - posicao.y()) * (t.y() - posicao.y());
+        if (d <= menor) {
             menor = d;
             melhor = i;
         }
@@ -220,28 +277,6 @@ QImage Circulo(const QColor& cor, qreal tamanho) {
     return imagem;
 }
 
-// Turns a press and release at the same place on a chart view into a click.
-class CliquesGrafico : public QObject {
-public:
-    CliquesGrafico(QChartView* vista, PontosNumerados* pontos) : QObject(pontos), vista_(vista), pontos_(pontos) {
-        vista->viewport()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) inicio_ = static_cast<QMouseEvent*>(e)->position();
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
-            (static_cast<QMouseEvent*>(e)->position() - inicio_).manhattanLength() < 3) {
-            const QPointF cena = vista_->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
-            const int n = pontos_->NumeroNaPosicao(vista_->chart()->mapFromScene(cena));
-            if (n > 0 && pontos_->aoClicar) pontos_->aoClicar(n);
-        }
-        return false;
-    }
-
-private:
-    QChartView* vista_;
-    PontosNumerados* pontos_;
-    QPointF inicio_;
-};
 }  // namespace
 
 PontosNumerados::PontosNumerados(QChart* g, const QString& titulo, qreal tamanho)
@@ -260,7 +295,14 @@ PontosNumerados::PontosNumerados(QChart* g, const QString& titulo, qreal tamanho
     rotulosVermelhos_ = new RotulosPontos(g, vermelhos_);
 }
 
-void PontosNumerados::LigarCliques(QChartView* vista) { new CliquesGrafico(vista, this); }
+void PontosNumerados::LigarCliques(KVGraficoView* vista) {
+    vista->AoClicar(this, [this](const QPointF& posicao) {
+        const int n = NumeroNaPosicao(posicao);
+        if (n <= 0) return false;
+        if (aoClicar) aoClicar(n);
+        return true;
+    });
+}
 
 int PontosNumerados::NumeroNaPosicao(const QPointF& posicao, double tolerancia) const {
     int melhor = 0;
@@ -330,6 +372,12 @@ int PontosNumerados::Numero(const QXYSeries* s, int i) const {
     const auto& numeros = s == azuis_ ? numerosAzuis_ : numerosVermelhos_;
     return i >= 0 && static_cast<size_t>(i) < numeros.size() ? numeros[static_cast<size_t>(i)] : 0;
 }
+
+QString PontosNumerados::Rotulo(const QXYSeries* s, int i) const {
+    return (s == vermelhos_ ? rotulosVermelhos_ : rotulosAzuis_)->Texto(i);
+}
+
+int PontosNumerados::QuantidadeRotulos() const { return rotulosAzuis_->Quantidade() + rotulosVermelhos_->Quantidade(); }
 
 QAreaSeries* BarraNumerica(QChart* g, double x, double altura, double largura, const QColor& cor, const QString& nome) {
     auto* alto = new QLineSeries;
@@ -446,6 +494,15 @@ void MarcasRedondas(QValueAxis* eixo, int maximoMarcas) {
     AplicarMarcasRedondas(eixo);
 }
 
+namespace {
+// The chart an axis was added to (it owns the axis, directly or through its data set).
+QChart* GraficoDoEixo(QAbstractAxis* eixo) {
+    for (QObject* o = eixo->parent(); o; o = o->parent())
+        if (auto* grafico = qobject_cast<QChart*>(o)) return grafico;
+    return nullptr;
+}
+}  // namespace
+
 void DefinirFaixaEixo(QAbstractAxis* eixo, double minimo, double maximo) {
     if (!eixo || !std::isfinite(minimo) || !std::isfinite(maximo) || !std::isfinite(maximo - minimo)) return;
     if (minimo > maximo) std::swap(minimo, maximo);
@@ -457,6 +514,9 @@ void DefinirFaixaEixo(QAbstractAxis* eixo, double minimo, double maximo) {
         minimo = meio - folga;
         maximo = meio + folga;
     }
+    // A zoomed chart is zoomed out first: Qt Charts keeps the ranges from before the zoom and
+    // a later zoom reset would put them back over these.
+    if (QChart* grafico = GraficoDoEixo(eixo); grafico && grafico->isZoomed()) grafico->zoomReset();
     // A value axis on round ticks gets the ticks of the new range inside this call, on the
     // axis' minChanged and maxChanged, before Qt Charts lays the range out.
     eixo->setRange(minimo, maximo);

@@ -8,7 +8,12 @@
 #include <QImage>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QChart;
 class QLabel;
@@ -19,6 +24,8 @@ struct Vista3D;
 
 // A chart view of the program's windows: antialiased, zoom by dragging a rectangle with the
 // left button (the right button zooms back out), the mouse wheel neither scrolls nor zooms.
+// A left press and release that did not drag is a click: it zooms nothing and goes to the
+// click handlers, the one route by which a window learns that a point was clicked.
 class KVGraficoView : public QChartView {
 public:
     explicit KVGraficoView(QChart* grafico, QWidget* pai = nullptr);
@@ -27,6 +34,14 @@ public:
     // Back to the axes' own ranges (a window calls it when it fills the chart again).
     void DesfazerZoom();
 
+    // A click handler gets the click's position in the chart's coordinates and says whether
+    // it took the click. Handlers are asked in the order they were added, until one takes
+    // it; a handler goes with its owner.
+    using TratadorClique = std::function<bool(const QPointF& posicao)>;
+    void AoClicar(QObject* dono, TratadorClique tratador);
+    // Fewer pixels than this between press and release make a click, not a zoom.
+    static constexpr int DistanciaArrasto = 3;
+
     // The chart drawn in depth or flat (platform/ui/Grafico3D.h); a chart in depth is not
     // zoomed by dragging.
     void DefinirVista3D(const Vista3D& vista);
@@ -34,6 +49,15 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    void Clicar(const QPointF& posicao);
+
+    std::vector<std::pair<QPointer<QObject>, TratadorClique>> tratadores_;
+    QPointF inicioClique_;
+    bool pressionado_ = false;
 };
 
 // Draws the chart laid out at largura × altura into the painter's rectangle (0, 0, largura,
@@ -49,6 +73,10 @@ void CopiarGraficoAreaTransferencia(QChartView* vista);
 // Index of the series' point nearest on screen to a position given in the series' values
 // (as the series' clicked signal hands it); -1 for an empty series.
 int PontoMaisProximo(const QXYSeries* serie, const QPointF& valor);
+// Index of the point of the series drawn nearest to a position in the chart's coordinates
+// (a click's), within tolerancia pixels; -1 for none, or when the series is hidden or off its
+// chart.
+int PontoNaPosicao(const QXYSeries* serie, const QPointF& posicao, double tolerancia = 8.0);
 
 // Texts drawn beside chosen points of one series (the datum number of marked data, say).
 // Only points given a text are labelled, so a series of tens of thousands of points stays
@@ -129,6 +157,9 @@ public:
     int QuantidadeVermelhos() const { return static_cast<int>(numerosVermelhos_.size()); }
     // The datum number of a point of either series; 0 for no point.
     int Numero(const QXYSeries* serie, int indice) const;
+    // The label shown beside a point of either series ("" for none), and how many show.
+    QString Rotulo(const QXYSeries* serie, int indice) const;
+    int QuantidadeRotulos() const;
     QXYSeries* Azuis() const { return azuis_; }
     QXYSeries* Vermelhos() const { return vermelhos_; }
     // Called with the datum number of the point clicked.
@@ -137,8 +168,9 @@ public:
     // coordinates (the nearest one); 0 for none. A click on the chart's view calls aoClicar
     // with it.
     int NumeroNaPosicao(const QPointF& posicao, double tolerancia = 8.0) const;
-    // Clicks on the view (without dragging) go to aoClicar.
-    void LigarCliques(QChartView* vista);
+    // Clicks on the view's points go to aoClicar (a click elsewhere goes on to the view's
+    // other handlers).
+    void LigarCliques(KVGraficoView* vista);
 
 private:
     QChart* grafico_;
@@ -173,7 +205,8 @@ int MaximoMarcasRedondas(const QValueAxis* eixo);
 void SemMarcasRedondas(QValueAxis* eixo);
 // The one way a chart's axis is given a range: ends in decreasing order are swapped, ends
 // that are not finite leave the axis as it was, ends too close for their magnitude are moved
-// apart around their middle. A value axis on round ticks is given the ticks of the new range
+// apart around their middle. A zoomed chart is zoomed back out first, so that undoing the
+// zoom later keeps the new range. A value axis on round ticks is given the ticks of the new range
 // together with it, before the range is laid out, so that it never lays out more than its
 // few ticks however far the range moves (from 0–1 to hundreds of thousands and back).
 class QAbstractAxis;

@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QScatterSeries>
+#include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 
@@ -97,6 +98,66 @@ TEST(Graficos, CopiaComoImagemEIgnoraARoda) {
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(vista.viewport(), &roda);
     EXPECT_DOUBLE_EQ(x->max(), 5.0);
+}
+
+// A press and release on a point reach the view's click handlers and zoom nothing; a drag
+// zooms and clicks nothing; a window setting its axes while zoomed keeps them when the zoom
+// is undone.
+TEST(Graficos, CliqueNoPontoEArrastoDeZoom) {
+    AplicacaoTeste();
+    QScatterSeries* serie = nullptr;
+    KVGraficoView vista(Dispersao(10, &serie));
+    vista.resize(400, 300);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    QChart* grafico = vista.chart();
+    auto* x = qobject_cast<QValueAxis*>(grafico->axes(Qt::Horizontal).front());
+    auto* y = qobject_cast<QValueAxis*>(grafico->axes(Qt::Vertical).front());
+    std::vector<int> clicados;
+    auto dono = std::make_unique<QObject>();
+    vista.AoClicar(dono.get(), [&](const QPointF& p) {
+        const int i = PontoNaPosicao(serie, p);
+        if (i >= 0) clicados.push_back(i);
+        return i >= 0;
+    });
+    int outros = 0;  // asked only when the first handler leaves the click
+    vista.AoClicar(&vista, [&](const QPointF&) { return ++outros, true; });
+    const auto naTela = [&](double vx, double vy) {
+        return vista.mapFromScene(grafico->mapToScene(grafico->mapToPosition(QPointF(vx, vy), serie)));
+    };
+    const auto faixas = [&] { return std::vector<double>{x->min(), x->max(), y->min(), y->max()}; };
+    const std::vector<double> inteiras{0, 10, 0, 10};
+
+    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, naTela(3, 3));
+    QTest::mousePress(vista.viewport(), Qt::LeftButton, {}, naTela(7, 7));  // a hand that shakes a pixel
+    QTest::mouseMove(vista.viewport(), naTela(7, 7) + QPoint(1, 1));
+    QTest::mouseRelease(vista.viewport(), Qt::LeftButton, {}, naTela(7, 7) + QPoint(1, 1));
+    EXPECT_EQ(clicados, (std::vector<int>{3, 7}));
+    EXPECT_EQ(outros, 0);
+    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, naTela(5.5, 2));  // no point there
+    EXPECT_EQ(outros, 1);
+    EXPECT_EQ(faixas(), inteiras);  // no click zoomed
+
+    // A drag from (2, 8) to (6, 4) zooms into it and clicks nothing.
+    QTest::mousePress(vista.viewport(), Qt::LeftButton, {}, naTela(2, 8));
+    QTest::mouseMove(vista.viewport(), naTela(4, 6));
+    QTest::mouseMove(vista.viewport(), naTela(6, 4));
+    QTest::mouseRelease(vista.viewport(), Qt::LeftButton, {}, naTela(6, 4));
+    EXPECT_EQ(clicados.size(), 2u);
+    EXPECT_NEAR(x->min(), 2, 0.1);
+    EXPECT_NEAR(x->max(), 6, 0.1);
+    EXPECT_NEAR(y->min(), 4, 0.1);
+    EXPECT_NEAR(y->max(), 8, 0.1);
+
+    // The window fills its chart again: the new ranges stay when the zoom is undone.
+    DefinirFaixasEixos(grafico, 0, 20, -5, 5);
+    vista.DesfazerZoom();
+    EXPECT_EQ(faixas(), (std::vector<double>{0, 20, -5, 5}));
+
+    dono.reset();  // a handler goes with its owner
+    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, naTela(3, 3));
+    EXPECT_EQ(clicados.size(), 2u);
+    EXPECT_EQ(outros, 2);
 }
 
 TEST(Graficos, PontoMaisProximoNaTela) {
