@@ -112,11 +112,11 @@ TEST(Colineares, AjusteDoExpoenteNaoAceitaOQueRepeteAColuna) {
 }
 
 TEST(Colineares, ProjetarRecusaEquacaoSingular) {
-    // An equation with both columns in x, as a file saved before could hold it: the
-    // projection refuses it, leaving the row and the result alone, instead of an interval of
-    // width 0.
+    // An equation with the year and the decade both in x, as a file saved before could hold
+    // it: the projection refuses it, leaving the row and the result alone, instead of an
+    // estimate from a meaningless inverse.
     ServicosTeste s;
-    auto m = Modelo(Idades);
+    auto m = Modelo(Decadas);
     auto e = std::make_unique<ResultadoEquacao>(4);
     e->transformacoes = {TransfX, TransfX, TransfX, TransfLn};
     e->coeficientes = {0.001, -0.5, 0.05, 1.0};
@@ -126,7 +126,7 @@ TEST(Colineares, ProjetarRecusaEquacaoSingular) {
     m->calculado = true;
     TModuloCalculo motor(m.get(), false, false);
     Dado linha;
-    linha.valores = {1970, 0.29, 4, 0};
+    linha.valores = {1970, 197.0, 4, 0};
     ResultadoProjecao r;
     r.fill(-1);
     try {
@@ -135,7 +135,7 @@ TEST(Colineares, ProjetarRecusaEquacaoSingular) {
     } catch (const std::runtime_error& erro) {
         EXPECT_STREQ(erro.what(), "Erro invertendo matriz");
     }
-    EXPECT_EQ(linha.valores, (std::vector<double>{1970, 0.29, 4, 0}));
+    EXPECT_EQ(linha.valores, (std::vector<double>{1970, 197.0, 4, 0}));
     for (double x : r) EXPECT_EQ(x, -1);
 }
 
