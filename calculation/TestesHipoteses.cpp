@@ -65,9 +65,10 @@ QToolButton* Botao(QToolBar* barra, const QString& nome, const QString& texto) {
     return b;
 }
 
-QSpinBox* Giro(QToolBar* barra, const QString& nome, int minimo, int maximo, int valor) {
+QSpinBox* Giro(QToolBar* barra, const QString& nome, int minimo, int maximo, int valor, const QString& dica) {
     auto* s = new QSpinBox(barra);
     s->setObjectName(nome);
+    s->setToolTip(dica);
     s->setRange(minimo, maximo);
     s->setValue(valor);
     s->setEnabled(false);
@@ -145,9 +146,9 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     p.tb3D = Botao(barra, "tb3D" + s, "3D");
     p.tbOrtogonal = Botao(barra, "tbOrtogonal" + s, "Ortogonal");
     p.tbOrtogonal->setEnabled(false);
-    p.udElevacao = Giro(barra, "udElevacao" + s, 270, 360, 339);
-    p.udRotacao = Giro(barra, "udRotacao" + s, 270, 360, 348);
-    p.edZoom = Giro(barra, "edZoom" + s, 1, 500, 100);
+    p.udElevacao = Giro(barra, "udElevacao" + s, 270, 360, 339, "Elevação");
+    p.udRotacao = Giro(barra, "udRotacao" + s, 270, 360, 348, "Rotação");
+    p.edZoom = Giro(barra, "edZoom" + s, 1, 500, 100, "Zoom");
     if (!ehLinear) {
         barra->addSeparator();
         barra->addWidget(new QLabel(" Passos ", barra));
@@ -183,6 +184,17 @@ QWidget* TfmEquacao::MontarPagina(Pagina& p, bool ehLinear) {
     p.sMedio->setMarkerSize(9);
     p.sMedio->setName("Valor Médio");
     AnexarSerie(g, p.sMedio);
+    // Each bar carries one mark, its height, centred over its top (a bar's own point
+    // labels would name its four corners).
+    for (QLineSeries*& topo : p.topos) {
+        topo = new QLineSeries(g);
+        topo->setPen(Qt::NoPen);
+        topo->setPointsVisible(false);
+        topo->setPointLabelsClipping(false);
+        topo->setPointLabelsColor(Qt::black);
+        topo->setName("Valores Dicotômica");
+        AnexarSerie(g, topo);
+    }
     p.rotulosValores = new RotulosPontos(g, p.sValores);
     p.rotulosMedio = new RotulosPontos(g, p.sMedio);
     MenuCopiarGrafico(p.grafico);
@@ -338,6 +350,12 @@ void TfmEquacao::DesenharGrafico(bool lin, int posicao) {
     p.sValores->replace(valores);
     p.sCrescimento->replace(crescimento);
     p.sMedio->replace(medio);
+    for (size_t i = 0; i < 2; ++i) {
+        const bool barra = g.doisValores && i < g.barras.size();
+        p.topos[i]->replace(barra ? QList<QPointF>{QPointF(g.barras[i].x, g.barras[i].y)} : QList<QPointF>{});
+        // The mark's text as it stands (no placeholders in it).
+        p.topos[i]->setPointLabelsFormat(barra ? Q(g.barras[i].rotulo) : QString());
+    }
     double xa = 0, xb = 1, ya = 0, yb = 1;
     bool primeiro = true;
     auto incluir = [&](double x, double y) {
@@ -380,7 +398,7 @@ void TfmEquacao::AtualizarRotulos(Pagina& p) {
     if (p.tbMedio->isChecked())
         for (size_t i = 0; i < p.ultimo.medio.size(); ++i)
             p.rotulosMedio->Definir(static_cast<int>(i), Q(p.ultimo.medio[i].rotulo));
-    for (QAreaSeries* b : p.barras) b->setPointLabelsVisible(p.tbValores->isChecked());
+    for (QLineSeries* topo : p.topos) topo->setPointLabelsVisible(p.tbValores->isChecked() && topo->count() > 0);
 }
 
 QChart* TfmEquacao::GraficoNaoLinear(int posicao) {

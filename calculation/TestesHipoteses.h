@@ -49,6 +49,8 @@ public:
         RotulosPontos* rotulosValores = nullptr;
         RotulosPontos* rotulosMedio = nullptr;
         std::vector<class QAreaSeries*> barras;
+        // The top of each two-valued bar, undrawn, carrying the bar's one mark.
+        QLineSeries* topos[2] = {nullptr, nullptr};
         QToolButton* tbValores = nullptr;
         QToolButton* tbMedio = nullptr;
         QToolButton* tb3D = nullptr;

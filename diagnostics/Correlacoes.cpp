@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 #include "diagnostics/ErrosJanela.h"
 #include "model/Modelo.h"
@@ -265,8 +267,10 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
     auto* eixoX = new QBarCategoryAxis(g);
     eixoX->append(categorias);
     auto* eixoY = new QValueAxis(g);
-    DefinirFaixaEixo(eixoY, std::min(menor, 0) - 10, std::max(maior, 0) + 10);
-    eixoY->applyNiceNumbers();
+    // Ten points of room past the longest bar, on tens, never past ±100 %.
+    auto dezenas = [](int v) { return std::clamp(v, -100, 100); };
+    const int baixo = std::min(menor, 0) - 10, alto = std::max(maior, 0) + 10;
+    DefinirFaixaEixo(eixoY, dezenas(baixo - ((baixo % 10) + 10) % 10), dezenas(alto + (10 - ((alto % 10) + 10) % 10) % 10));
     eixoY->setLabelFormat("%d");
     g->addAxis(eixoX, Qt::AlignBottom);
     g->addAxis(eixoY, Qt::AlignLeft);
@@ -277,18 +281,46 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
 }
 
 void TfmCorrelacoes::GirarNomes(KVGraficoView* vista, bool vertical) {
-    const auto eixos = vista->chart()->axes(Qt::Horizontal);
+    QChart* g = vista->chart();
+    const auto eixos = g->axes(Qt::Horizontal);
     auto* eixo = eixos.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(eixos.first());
     if (!eixo || eixo->count() == 0) return;
-    // Names wider than their bar's share of the plot stand upright, whole, rather than be cut
-    // to a letter.
-    const QFontMetricsF medidas(eixo->labelsFont());
+    // Each bar's share of the plot (turning the names leaves the plot's width as it is).
+    const qreal plot = g->plotArea().width() > 0 ? g->plotArea().width() : vista->width() - 90.0;
+    const qreal largura = plot / (eixo->count() + 1);
+    // Names wider than their bar's share stand upright, whole, rather than be cut to a
+    // letter; upright, a name needs its line's height of the share (and the axis' padding),
+    // so that with many bars the letters get smaller, down to the smallest readable.
+    QFont fonte = vista->font();
+    const QFontMetricsF normal(fonte);
     qreal maior = 0;
-    for (const QString& nome : eixo->categories()) maior = std::max(maior, medidas.horizontalAdvance(nome));
-    // Measured on the view less the room of the value axis and the margins, which turning the
-    // names leaves as they are (the plot area is not).
-    const qreal largura = (vista->width() - 90.0) / eixo->count();
-    eixo->setLabelsAngle(vertical || maior + 10 > largura ? -90 : 0);
+    for (const QString& nome : eixo->categories()) maior = std::max(maior, normal.horizontalAdvance(nome));
+    const bool girar = vertical || maior + 10 > largura;
+    bool cabem = true;
+    if (girar) {
+        constexpr int menor = 7;
+        auto cabe = [&](const QFont& f) { return std::ceil(QFontMetricsF(f).height()) + 10 <= largura; };
+        if (!cabe(fonte)) {
+            int pixels = QFontInfo(fonte).pixelSize();
+            do fonte.setPixelSize(--pixels);
+            while (pixels > menor && !cabe(fonte));
+            cabem = cabe(fonte);
+        }
+    }
+    if (eixo->labelsFont() != fonte) eixo->setLabelsFont(fonte);
+    if (eixo->labelsAngle() != (girar ? -90 : 0)) eixo->setLabelsAngle(girar ? -90 : 0);
+    // Names that find no room even so are named in the chart's tip.
+    vista->setToolTip(cabem ? QString() : "Variáveis: " + eixo->categories().join(", "));
+    // The values over the bars turn too when they do not fit across their bar.
+    for (QAbstractSeries* s : g->series())
+        if (auto* barras = qobject_cast<QBarSeries*>(s)) {
+            qreal valor = 0;
+            for (QBarSet* conjunto : barras->barSets())
+                for (int i = 0; i < conjunto->count(); ++i)
+                    valor = std::max(valor, normal.horizontalAdvance(QString::number(conjunto->at(i))));
+            const qreal angulo = valor + 4 > largura * barras->barWidth() ? -90 : 0;
+            if (barras->labelsAngle() != angulo) barras->setLabelsAngle(angulo);
+        }
 }
 
 void TfmCorrelacoes::MostrarGraficos() {
@@ -313,7 +345,10 @@ void TfmCorrelacoes::chkCorrelacoesClick() {
     if (!chkCorrelacoes->isChecked()) {
         alturaTabela_ = gbTabelaCorrelacoes->height();
         sgCorrelacoes->hide();
-        gbTabelaCorrelacoes->setMaximumHeight(chkCorrelacoes->sizeHint().height() + 12);
+        // Only the check box's line stays, whole, within the box's margins and frame.
+        gbTabelaCorrelacoes->layout()->invalidate();
+        gbTabelaCorrelacoes->setMaximumHeight(
+            std::max(gbTabelaCorrelacoes->sizeHint().height(), gbTabelaCorrelacoes->minimumSizeHint().height()));
     } else {
         gbTabelaCorrelacoes->setMaximumHeight(QWIDGETSIZE_MAX);
         sgCorrelacoes->show();

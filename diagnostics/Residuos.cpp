@@ -163,6 +163,9 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     edZoom->setValue(100);
     edZoom->setEnabled(false);
     tbGrafico->addWidget(edZoom);
+    udElevacao->setToolTip("Elevação");
+    udRotacao->setToolTip("Rotação");
+    edZoom->setToolTip("Zoom");
     tbGrafico->addSeparator();
     tbGrafico->addWidget(new QLabel("  Variável ", tbGrafico));
     cbVariavel = new QComboBox(tbGrafico);

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -149,6 +151,61 @@ Marcador FazerMarcador(const Projecao3D& proj, const QPointF& centro, double rai
     return m;
 }
 
+// The texts drawn over the chart in depth, after everything else so that no wall, ribbon or
+// solid hides them. Each goes where it overprints none placed before it and stays inside the
+// picture (a zoomed box may reach past it): a tick or point label that finds no room is left
+// out; a title moves out from its axis (or in toward the box) until it finds room, and takes
+// it from the tick labels when it finds none.
+class Rotulador {
+public:
+    explicit Rotulador(const QRectF& tela) : tela_(tela.adjusted(2, 2, -2, -2)) {}
+
+    // The rectangle moved the least to lie inside the picture.
+    QRectF Dentro(QRectF r) const {
+        if (r.right() > tela_.right()) r.moveRight(tela_.right());
+        if (r.left() < tela_.left()) r.moveLeft(tela_.left());
+        if (r.bottom() > tela_.bottom()) r.moveBottom(tela_.bottom());
+        if (r.top() < tela_.top()) r.moveTop(tela_.top());
+        return r;
+    }
+    bool Livre(const QRectF& r) const {
+        const QRectF folga = r.adjusted(-1, -1, 1, 1);
+        return std::none_of(textos_.begin(), textos_.end(), [&](const Texto& t) { return t.caixa.intersects(folga); });
+    }
+    // A label that may be left out: placed when it has room.
+    bool Colocar(const QRectF& caixa, std::function<void(QPainter&, const QRectF&)> desenhar) {
+        if (!Livre(caixa)) return false;
+        textos_.push_back({caixa, std::move(desenhar), true});
+        return true;
+    }
+    // A title: at the first free place along the way given (positions from the nominal one),
+    // else at the nominal place, the labels it would overprint left out.
+    void ColocarTitulo(const std::vector<QRectF>& lugares, std::function<void(QPainter&, const QRectF&)> desenhar) {
+        if (lugares.empty()) return;
+        for (const QRectF& l : lugares)
+            if (Livre(l)) {
+                textos_.push_back({l, std::move(desenhar), false});
+                return;
+            }
+        const QRectF l = lugares.front();
+        const QRectF folga = l.adjusted(-1, -1, 1, 1);
+        std::erase_if(textos_, [&](const Texto& t) { return t.opcional && t.caixa.intersects(folga); });
+        textos_.push_back({l, std::move(desenhar), false});
+    }
+    void Desenhar(QPainter& p) const {
+        for (const Texto& t : textos_) t.desenhar(p, t.caixa);
+    }
+
+private:
+    struct Texto {
+        QRectF caixa;
+        std::function<void(QPainter&, const QRectF&)> desenhar;
+        bool opcional;
+    };
+    QRectF tela_;
+    std::vector<Texto> textos_;
+};
+
 }  // namespace
 
 // --- the item that paints the chart in depth ----------------------------------------------
@@ -198,13 +255,17 @@ public:
 
 private:
     void Fundo(QPainter& p) const;
-    void Titulo(QPainter& p) const;
+    void Titulo(Rotulador& r) const;
     void Caixa(QPainter& p, const Projecao3D& proj) const;
     void Eixo(QPainter& p, const Projecao3D& proj, const QValueAxis* eixo) const;
+    // Returns how far the labels placed reach out from the axis' edge.
+    double RotulosEixo(Rotulador& r, const Projecao3D& proj, const QValueAxis* eixo) const;
+    void TituloEixo(Rotulador& r, const Projecao3D& proj, const QValueAxis* eixo, double alcance) const;
     void Areas(QPainter& p, const Projecao3D& proj, QAreaSeries* serie) const;
+    void RotulosAreas(Rotulador& r, const Projecao3D& proj, QAreaSeries* serie) const;
     void Fita(QPainter& p, const Projecao3D& proj, QXYSeries* serie) const;
     void Pontos(QPainter& p, const Projecao3D& proj, QXYSeries* serie) const;
-    void Rotulos(QPainter& p, const Projecao3D& proj) const;
+    void Rotulos(Rotulador& r, const Projecao3D& proj) const;
 
     QChart* grafico_;
     Vista3D vista_;
@@ -219,22 +280,34 @@ void Desenho3D::paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWidget
     p.setRenderHint(QPainter::TextAntialiasing);
     const Projecao3D proj = Projecao();
     Fundo(p);
-    Titulo(p);
     Caixa(p, proj);
+    std::vector<const QValueAxis*> eixos;
     for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
         for (QAbstractAxis* e : grafico_->axes(o))
-            if (auto* v = qobject_cast<QValueAxis*>(e); v && v->isVisible()) Eixo(p, proj, v);
+            if (auto* v = qobject_cast<QValueAxis*>(e); v && v->isVisible()) eixos.push_back(v);
+    for (const QValueAxis* e : eixos) Eixo(p, proj, e);
     // As Qt Charts stacks them: areas, then lines, then points.
     const auto series = grafico_->series();
+    std::vector<QAreaSeries*> areas;
     for (QAbstractSeries* s : series)
-        if (auto* a = qobject_cast<QAreaSeries*>(s); a && a->isVisible()) Areas(p, proj, a);
+        if (auto* a = qobject_cast<QAreaSeries*>(s); a && a->isVisible()) areas.push_back(a);
+    for (QAreaSeries* a : areas) Areas(p, proj, a);
     for (QAbstractSeries* s : series)
         if (s->type() == QAbstractSeries::SeriesTypeLine && s->isVisible()) Fita(p, proj, static_cast<QXYSeries*>(s));
     for (QAbstractSeries* s : series)
         if ((s->type() == QAbstractSeries::SeriesTypeLine || s->type() == QAbstractSeries::SeriesTypeScatter) &&
             s->isVisible())
             Pontos(p, proj, static_cast<QXYSeries*>(s));
-    Rotulos(p, proj);
+    // The texts last: the chart's title, the axes' tick labels, their titles, the points'
+    // labels, none over another.
+    Rotulador rotulador(grafico_->rect());
+    Titulo(rotulador);
+    std::vector<double> alcances;
+    for (const QValueAxis* e : eixos) alcances.push_back(RotulosEixo(rotulador, proj, e));
+    for (size_t i = 0; i < eixos.size(); ++i) TituloEixo(rotulador, proj, eixos[i], alcances[i]);
+    for (QAreaSeries* a : areas) RotulosAreas(rotulador, proj, a);
+    Rotulos(rotulador, proj);
+    rotulador.Desenhar(p);
     p.restore();
 }
 
@@ -248,14 +321,14 @@ void Desenho3D::Fundo(QPainter& p) const {
     else p.drawRect(fundo);
 }
 
-void Desenho3D::Titulo(QPainter& p) const {
+void Desenho3D::Titulo(Rotulador& r) const {
     if (grafico_->title().isEmpty()) return;
-    QTextDocument doc;
-    doc.setDefaultFont(grafico_->titleFont());
+    auto doc = std::make_shared<QTextDocument>();
+    doc->setDefaultFont(grafico_->titleFont());
     QTextOption opcao;
     opcao.setAlignment(Qt::AlignHCenter);
-    doc.setDefaultTextOption(opcao);
-    doc.setHtml(grafico_->title());
+    doc->setDefaultTextOption(opcao);
+    doc->setHtml(grafico_->title());
     // Where the chart's layout puts it: at the top of the contents, across their width.
     QRectF area = grafico_->rect() - grafico_->margins().toMarginsF();
     if (QGraphicsLayout* leiaute = grafico_->layout()) {
@@ -263,13 +336,20 @@ void Desenho3D::Titulo(QPainter& p) const {
         leiaute->getContentsMargins(&e, &t, &d, &b);
         area = area.adjusted(e, t, -d, -b);
     }
-    doc.setTextWidth(area.width());
-    QAbstractTextDocumentLayout::PaintContext contexto;
-    contexto.palette.setColor(QPalette::Text, grafico_->titleBrush().color());
-    p.save();
-    p.translate(area.topLeft());
-    doc.documentLayout()->draw(&p, contexto);
-    p.restore();
+    doc->setTextWidth(area.width());
+    // What the text takes of that width, centred.
+    const double largura = std::min(area.width(), doc->idealWidth());
+    const QRectF caixa(area.left() + (area.width() - largura) / 2, area.top(), largura, doc->size().height());
+    const QColor cor = grafico_->titleBrush().color();
+    const QPointF origem = area.topLeft();
+    r.ColocarTitulo({r.Dentro(caixa)}, [doc, cor, origem, caixa](QPainter& p, const QRectF& onde) {
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.palette.setColor(QPalette::Text, cor);
+        p.save();
+        p.translate(origem + (onde.topLeft() - caixa.topLeft()));
+        doc->documentLayout()->draw(&p, contexto);
+        p.restore();
+    });
 }
 
 void Desenho3D::Caixa(QPainter& p, const Projecao3D& proj) const {
@@ -316,61 +396,91 @@ void Desenho3D::Caixa(QPainter& p, const Projecao3D& proj) const {
 }
 
 void Desenho3D::Eixo(QPainter& p, const Projecao3D& proj, const QValueAxis* eixo) const {
+    if (!eixo->isLineVisible()) return;
     const QRectF a = grafico_->plotArea();
     const bool horizontal = eixo->orientation() == Qt::Horizontal;
-    // Along the box's front edge: the bottom one for x, the left one for y.
-    auto ponto = [&](double s) {
-        return horizontal ? Q(proj(s, a.bottom(), 0)) : Q(proj(a.left(), s, 0));
-    };
-    const QPointF inicio = horizontal ? ponto(a.left()) : ponto(a.bottom());
-    const QPointF fim = horizontal ? ponto(a.right()) : ponto(a.top());
-    if (eixo->isLineVisible()) {
-        p.setPen(eixo->linePen());
-        p.drawLine(inicio, fim);
-    }
-    // Outward from the box: down from the bottom edge, left from the left edge.
+    // Along the box's front edge: the bottom one for x, the left one for y; the ticks outward
+    // from the box, down from the bottom edge, left from the left edge.
+    auto ponto = [&](double s) { return horizontal ? Q(proj(s, a.bottom(), 0)) : Q(proj(a.left(), s, 0)); };
     const QPointF fora = horizontal ? QPointF(0, 1) : QPointF(-1, 0);
-    const QFontMetricsF medidas(eixo->labelsFont());
-    double alcance = 0;  // how far the labels reach out from the edge
-    p.setFont(eixo->labelsFont());
+    p.setPen(eixo->linePen());
+    p.drawLine(horizontal ? ponto(a.left()) : ponto(a.bottom()), horizontal ? ponto(a.right()) : ponto(a.top()));
     for (double m : Marcas(eixo)) {
         const QPointF q = ponto(PosicaoEixo(eixo, a, m));
-        if (eixo->isLineVisible()) {
-            p.setPen(eixo->linePen());
-            p.drawLine(q, q + 5 * fora);
-        }
-        if (!eixo->labelsVisible()) continue;
+        p.drawLine(q, q + 5 * fora);
+    }
+}
+
+double Desenho3D::RotulosEixo(Rotulador& r, const Projecao3D& proj, const QValueAxis* eixo) const {
+    if (!eixo->labelsVisible()) return 0;
+    const QRectF a = grafico_->plotArea();
+    const bool horizontal = eixo->orientation() == Qt::Horizontal;
+    auto ponto = [&](double s) { return horizontal ? Q(proj(s, a.bottom(), 0)) : Q(proj(a.left(), s, 0)); };
+    const QFont fonte = eixo->labelsFont();
+    const QColor cor = eixo->labelsBrush().color();
+    const QFontMetricsF medidas(fonte);
+    double alcance = 0;  // how far the labels reach out from the edge
+    for (double m : Marcas(eixo)) {
+        const QPointF q = ponto(PosicaoEixo(eixo, a, m));
         const QString texto = TextoMarca(grafico_, eixo, m);
-        const QRectF caixa = medidas.boundingRect(texto);
-        QRectF onde;
-        if (horizontal) {
-            onde = QRectF(q.x() - caixa.width() / 2, q.y() + 7, caixa.width(), medidas.height());
-            alcance = std::max(alcance, 7 + medidas.height());
-        } else {
-            onde = QRectF(q.x() - 7 - caixa.width(), q.y() - medidas.height() / 2, caixa.width(), medidas.height());
-            alcance = std::max(alcance, 7 + caixa.width());
-        }
-        p.setPen(eixo->labelsBrush().color());
-        p.drawText(onde, Qt::AlignCenter, texto);
+        const double largura = medidas.boundingRect(texto).width();
+        const QRectF onde = horizontal
+                                ? QRectF(q.x() - largura / 2, q.y() + 7, largura, medidas.height())
+                                : QRectF(q.x() - 7 - largura, q.y() - medidas.height() / 2, largura, medidas.height());
+        // Kept in the picture across the axis; a tick whose place along the axis is out of
+        // the picture has no label.
+        const QRectF dentro = r.Dentro(onde);
+        const QPointF passo = dentro.center() - onde.center();
+        if (horizontal ? std::abs(passo.x()) > 0.5 : std::abs(passo.y()) > 0.5) continue;
+        if (r.Colocar(dentro, [texto, fonte, cor](QPainter& p, const QRectF& c) {
+                p.setFont(fonte);
+                p.setPen(cor);
+                p.drawText(c, Qt::AlignCenter, texto);
+            }))
+            alcance = std::max(alcance, 7 + (horizontal ? medidas.height() : largura));
     }
+    return alcance;
+}
+
+void Desenho3D::TituloEixo(Rotulador& r, const Projecao3D& proj, const QValueAxis* eixo, double alcance) const {
     if (!eixo->isTitleVisible() || eixo->titleText().isEmpty()) return;
-    QTextDocument doc;
-    doc.setDefaultFont(eixo->titleFont());
-    doc.setHtml(eixo->titleText());
-    doc.setDocumentMargin(0);
-    const QSizeF tamanho = doc.size();
-    QAbstractTextDocumentLayout::PaintContext contexto;
-    contexto.palette.setColor(QPalette::Text, eixo->titleBrush().color());
+    const QRectF a = grafico_->plotArea();
+    const bool horizontal = eixo->orientation() == Qt::Horizontal;
+    const QPointF inicio = Q(proj(a.left(), a.bottom(), 0));
+    const QPointF fim = horizontal ? Q(proj(a.right(), a.bottom(), 0)) : Q(proj(a.left(), a.top(), 0));
+    const QPointF fora = horizontal ? QPointF(0, 1) : QPointF(-1, 0);
+    auto doc = std::make_shared<QTextDocument>();
+    doc->setDefaultFont(eixo->titleFont());
+    doc->setHtml(eixo->titleText());
+    doc->setDocumentMargin(0);
+    const QSizeF tamanho = doc->size();
     const QPointF meio = (inicio + fim) / 2 + (alcance + 4) * fora;
-    p.save();
-    if (horizontal) {
-        p.translate(meio.x() - tamanho.width() / 2, meio.y());
-    } else {
-        p.translate(meio.x() - tamanho.height(), meio.y() + tamanho.width() / 2);
-        p.rotate(-90);
-    }
-    doc.documentLayout()->draw(&p, contexto);
-    p.restore();
+    // Across the axis for x; turned upright, its top to the left, for y.
+    const QRectF nominal = horizontal
+                               ? QRectF(meio.x() - tamanho.width() / 2, meio.y(), tamanho.width(), tamanho.height())
+                               : QRectF(meio.x() - tamanho.height(), meio.y() - tamanho.width() / 2, tamanho.height(),
+                                        tamanho.width());
+    // Out from the axis first, then in toward the box.
+    std::vector<QRectF> lugares;
+    for (int sentido : {1, -1})
+        for (int passo = sentido > 0 ? 0 : 1; passo <= 40; ++passo) {
+            const QRectF l = r.Dentro(nominal.translated(sentido * passo * 2 * fora));
+            if (lugares.empty() || lugares.back() != l) lugares.push_back(l);
+        }
+    const QColor cor = eixo->titleBrush().color();
+    r.ColocarTitulo(lugares, [doc, cor, horizontal](QPainter& p, const QRectF& c) {
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.palette.setColor(QPalette::Text, cor);
+        p.save();
+        if (horizontal) {
+            p.translate(c.topLeft());
+        } else {
+            p.translate(c.left(), c.bottom());
+            p.rotate(-90);
+        }
+        doc->documentLayout()->draw(&p, contexto);
+        p.restore();
+    });
 }
 
 void Desenho3D::Areas(QPainter& p, const Projecao3D& proj, QAreaSeries* serie) const {
@@ -412,18 +522,28 @@ void Desenho3D::Areas(QPainter& p, const Projecao3D& proj, QAreaSeries* serie) c
     for (const QPointF& q : contorno) frente << P(q, 0);
     p.setBrush(serie->brush());
     p.drawPolygon(frente);
+}
 
-    if (!serie->pointLabelsVisible()) return;
-    p.setFont(serie->pointLabelsFont());
-    p.setPen(serie->pointLabelsColor());
-    const QFontMetricsF medidas(serie->pointLabelsFont());
+void Desenho3D::RotulosAreas(Rotulador& r, const Projecao3D& proj, QAreaSeries* serie) const {
+    if (!serie->pointLabelsVisible() || !serie->upperSeries()) return;
+    const PosicoesTela plana(grafico_, serie);
+    const QFont fonte = serie->pointLabelsFont();
+    const QColor cor = serie->pointLabelsColor();
+    const QFontMetricsF medidas(fonte);
     const QLocale local = grafico_->localizeNumbers() ? grafico_->locale() : QLocale::c();
-    for (const QPointF& v : alto) {
+    for (const QPointF& v : serie->upperSeries()->points()) {
         QString texto = serie->pointLabelsFormat();
         texto.replace(QLatin1String("@xPoint"), local.toString(v.x()));
         texto.replace(QLatin1String("@yPoint"), local.toString(v.y()));
-        const QPointF q = P(plana.Plana(v), 0);
-        p.drawText(QPointF(q.x() - medidas.horizontalAdvance(texto) / 2, q.y() - medidas.descent() - 3), texto);
+        const QPointF f = plana.Plana(v);
+        const QPointF q = Q(proj(f.x(), f.y(), 0));
+        const double largura = medidas.horizontalAdvance(texto);
+        const QRectF caixa(q.x() - largura / 2, q.y() - 3 - medidas.height(), largura, medidas.height());
+        r.Colocar(r.Dentro(caixa), [texto, fonte, cor](QPainter& p, const QRectF& c) {
+            p.setFont(fonte);
+            p.setPen(cor);
+            p.drawText(c, Qt::AlignCenter, texto);
+        });
     }
 }
 
@@ -494,22 +614,55 @@ void Desenho3D::Pontos(QPainter& p, const Projecao3D& proj, QXYSeries* serie) co
     }
 }
 
-void Desenho3D::Rotulos(QPainter& p, const Projecao3D& proj) const {
+void Desenho3D::Rotulos(Rotulador& r, const Projecao3D& proj) const {
     const QRectF area = grafico_->plotArea();
-    p.setPen(Qt::black);
-    p.setFont(QFont());
-    const QFontMetricsF medidas(p.font());
+    // The series' own point labels, centred over their points as Qt Charts draws them.
+    const QLocale local = grafico_->localizeNumbers() ? grafico_->locale() : QLocale::c();
+    for (QAbstractSeries* s : grafico_->series()) {
+        auto* xy = qobject_cast<QXYSeries*>(s);
+        if (!xy || !xy->isVisible() || !xy->pointLabelsVisible()) continue;
+        const PosicoesTela plana(grafico_, xy);
+        const QFont fonte = xy->pointLabelsFont();
+        const QColor cor = xy->pointLabelsColor();
+        const QFontMetricsF medidas(fonte);
+        for (const QPointF& v : xy->points()) {
+            const QPointF f = plana.Plana(v);
+            if (!area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(f)) continue;
+            QString texto = xy->pointLabelsFormat();
+            texto.replace(QLatin1String("@xPoint"), local.toString(v.x()));
+            texto.replace(QLatin1String("@yPoint"), local.toString(v.y()));
+            const QPointF q = Q(proj(f.x(), f.y(), 0));
+            const double largura = medidas.horizontalAdvance(texto);
+            const QRectF caixa(q.x() - largura / 2, q.y() - 3 - medidas.height(), largura, medidas.height());
+            r.Colocar(r.Dentro(caixa), [texto, fonte, cor](QPainter& p, const QRectF& c) {
+                p.setFont(fonte);
+                p.setPen(cor);
+                p.drawText(c, Qt::AlignCenter, texto);
+            });
+        }
+    }
+    const QFont fonte;
+    const QFontMetricsF medidas(fonte);
     for (QGraphicsItem* i : grafico_->childItems()) {
-        auto* r = dynamic_cast<RotulosPontos*>(i);
-        if (!r || !r->Serie()->isVisible() || !r->Serie()->chart()) continue;
-        const PosicoesTela plana(grafico_, r->Serie());
-        const auto& textos = r->Rotulos();
+        auto* rp = dynamic_cast<RotulosPontos*>(i);
+        if (!rp || !rp->Serie()->isVisible() || !rp->Serie()->chart()) continue;
+        const PosicoesTela plana(grafico_, rp->Serie());
+        const auto& textos = rp->Rotulos();
         for (auto it = textos.cbegin(); it != textos.cend(); ++it) {
-            if (it.key() < 0 || it.key() >= r->Serie()->count()) continue;
-            const QPointF q = plana.Plana(r->Serie()->at(it.key()));
+            if (it.key() < 0 || it.key() >= rp->Serie()->count()) continue;
+            const QPointF q = plana.Plana(rp->Serie()->at(it.key()));
             if (!area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(q)) continue;
             const QPointF t = Q(proj(q.x(), q.y(), 0));
-            p.drawText(PosicaoRotulo(t, medidas.boundingRect(it.value()).width(), medidas, grafico_->rect()), it.value());
+            const QString texto = it.value();
+            const double largura = medidas.boundingRect(texto).width();
+            const QPointF base = PosicaoRotulo(t, largura, medidas, grafico_->rect());
+            const QRectF caixa(base.x(), base.y() - medidas.ascent(), largura, medidas.ascent() + medidas.descent());
+            const QRectF dentro = r.Dentro(caixa);
+            r.Colocar(dentro, [texto, fonte, base, caixa](QPainter& p, const QRectF& c) {
+                p.setFont(fonte);
+                p.setPen(Qt::black);
+                p.drawText(base + (c.topLeft() - caixa.topLeft()), texto);
+            });
         }
     }
 }
