@@ -594,7 +594,11 @@ void TModuloCalculo::CalcularEquacoes(int metodoV, int maximo, int criterioV, bo
     andamento = AndamentoBusca(janela.get(), passos);
 
     // The Durbin-Watson bounds hang on the rows and the regressors only: the tables may work
-    // them out while the search runs (at many thousand rows they take a while).
+    // them out while the search runs (at many thousand rows they take a while). Beyond the
+    // table they are worked out once per (rows, regressors) in the process and remembered
+    // (DistribuicaoDurbinWatson::LimitesExatos): a later "Calcular" of the same size, with
+    // the consistency analysis before it or without, reads the same bounds instead of
+    // working them out again.
     if (calcularDurbinWatson && k >= 2 && servicos.tabelas) servicos.tabelas->AnteciparDurbinWatson(numDados, k - 1);
 
     ListaEquacoes mantidas;

@@ -26,6 +26,7 @@
 #include "calculation/SelecionarEquacao.h"
 #include "editing/AnalisarDados.h"
 #include "editing/InstalarEdicao.h"
+#include "engine/DistribuicaoDurbinWatson.h"
 #include "engine/ModeloCalculo.h"
 #include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
@@ -796,4 +797,63 @@ TEST(RedeNeural, TreinarPararResetERecusas) {
     m->rede.GetNetworkSize(e, o, s);
     EXPECT_EQ(o, 5u);
     EXPECT_EQ(e, 13u);
+}
+
+// "Calcular" with the consistency analysis before it and without: the analysis only reads
+// the model, so the same sample gives the same list, figure for figure, with the
+// Durbin-Watson verdicts from the same bounds. (211 rows lie beyond the table: the bounds
+// are the exact ones, worked out by the path that runs first and remembered for the other.)
+TEST(Calcular, MesmosNumerosComESemAnaliseDeConsistencia) {
+    Programa p;
+    TModelo* modelos[2];
+    for (TModelo*& m : modelos) {
+        m = ModeloExemplo().release();
+        Considerar(*m, {"NROOM", "NBATH", "AGE", "SQFT", "BMENT"});
+    }
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    for (int analisar : {1, 0}) {
+        TModelo* m = modelos[analisar];
+        MainForm->CriarSumario(m);
+        roteiro.Planejar([analisar](QDialog& d) {
+            auto& c = static_cast<TfmCalc&>(d);
+            for (int r = 0; r + 1 < c.varsValueListEditor->rowCount(); ++r)
+                if (c.varsValueListEditor->item(r, 0)->text() != "AGE") c.varsValueListEditorValidate(r, "x");
+            c.chkAnalizarConsistencia->setChecked(analisar == 1);
+            c.calcButton->click();
+            return d.result();
+        });
+        if (analisar) {
+            roteiro.Planejar([](QDialog& d) {
+                EXPECT_EQ(static_cast<TfmAnalizarDados&>(d).NumInconsistencias(), 1);  // BMENT's value 1
+                return 0;
+            });
+        }
+        roteiro.Planejar([](QDialog& d) {
+            static_cast<TfmSelecionarEquacao&>(d).Button1->click();
+            return d.result();
+        });
+        MainForm->Acao("calcularAction")->trigger();
+        ASSERT_TRUE(m->Calculado()) << analisar;
+    }
+    EXPECT_EQ(roteiro.semRoteiro, 0);
+    const TModelo& com = *modelos[1];
+    const TModelo& sem = *modelos[0];
+    ASSERT_GE(com.NumEquacoes(), 3);  // AGE free (it holds zeros: x, x² and x½)
+    ASSERT_EQ(sem.NumEquacoes(), com.NumEquacoes());
+    for (int i = 0; i < com.NumEquacoes(); ++i) {
+        SCOPED_TRACE(i);
+        EsperarIguais(*com.equacoes[static_cast<size_t>(i)], *sem.equacoes[static_cast<size_t>(i)]);
+        for (const std::string& v : com.equacoes[static_cast<size_t>(i)]->veredictosDurbinWatson) EXPECT_FALSE(v.empty());
+    }
+    // The bounds the verdicts came from: the exact ones for 211 rows and five regressors.
+    const std::shared_ptr<FonteTabelas> tabelas = ServicosCalculoInstalados().tabelas;
+    ASSERT_TRUE(tabelas);
+    const DistribuicaoDurbinWatson::Limites exatos = DistribuicaoDurbinWatson::LimitesExatos(211, 5);
+    for (int nivel = 1; nivel <= 3; ++nivel) {
+        double dL = 0, dU = 0;
+        tabelas->LimitesDurbinWatson(211, 5, nivel, dL, dU);
+        EXPECT_EQ(dL, exatos.dL[static_cast<size_t>(nivel - 1)]);
+        EXPECT_EQ(dU, exatos.dU[static_cast<size_t>(nivel - 1)]);
+    }
 }
