@@ -23,7 +23,8 @@ std::string TextoEquacaoLinear(const EquacaoIsolada& e) {
 std::string TextoEquacaoNaoLinear(const EquacaoIsolada& e) {
     const std::string x = RotuloComNome(e.c0, e.p0, e.variavel);
     const std::string b0 = FormatarCoeficiente(e.b0), b1 = FormatarCoeficiente(e.b1);
-    const std::string termo = " " + b1 + " * " + x;
+    // The term follows its head's " + " after one more blank, but not before a minus sign.
+    const std::string termo = (b1.rfind('-', 0) == 0 ? "" : " ") + b1 + " * " + x;
     std::string cabeca, meio = termo, cauda;
     switch (e.cd) {
         case TransfInverso: cabeca = "1 / ( " + b0 + " + "; cauda = " )"; break;
@@ -50,8 +51,8 @@ int PontosCurva(const std::string& texto) {
     if (texto.empty()) return 0;
     char* fim = nullptr;
     const long long v = std::strtoll(texto.c_str(), &fim, 10);
-    if (fim == texto.c_str() || *fim != '\0') return 0;
-    return static_cast<int>(std::clamp<long long>(v, 2, 500));
+    if (fim == texto.c_str() || *fim != '\0' || v < 2) return 0;
+    return static_cast<int>(std::min<long long>(v, kMaximoPontosCurva));
 }
 
 CurvaIsolada CalcularCurva(const EquacaoIsolada& e, double minimo, double maximo, int n) {

@@ -33,8 +33,9 @@ std::string TextoEquacaoLinear(const EquacaoIsolada& e);
 // The equation solved for the dependent in its own scale.
 std::string TextoEquacaoNaoLinear(const EquacaoIsolada& e);
 
-// Number of curve points as typed: a whole number, clamped to 2..500; 0 when the text is no
-// number.
+// Number of curve points as typed: a whole number greater than 1, used as it is up to
+// kMaximoPontosCurva (a larger one draws that many); 0 when the text is no such number.
+constexpr int kMaximoPontosCurva = 10000;
 int PontosCurva(const std::string& texto);
 
 // The curve of the equation from minimo to maximo at n points: in the transformed scales

@@ -1,10 +1,12 @@
 #include "diagnostics/IsolarVariavel.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,11 +17,13 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "diagnostics/BarraDado.h"
 #include "diagnostics/CalculosVariaveis.h"
@@ -55,6 +60,32 @@ void AbrirDocumento(std::unique_ptr<TModelo> m) {
     if (Principal().abrirModeloNovo) Principal().abrirModeloNovo(m.release());
 }
 }  // namespace
+
+SetasInteiro::SetasInteiro(QLineEdit* companheiro, int minimo, int maximo, int posicao, QWidget* pai)
+    : QWidget(pai), companheiro_(companheiro), minimo_(minimo), maximo_(maximo), posicao_(posicao) {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    const int altura = companheiro ? std::max(16, companheiro->sizeHint().height()) : 22;
+    for (auto [botao, seta, passo] : {std::tuple{&acima, Qt::UpArrow, 1}, std::tuple{&abaixo, Qt::DownArrow, -1}}) {
+        auto* b = new QToolButton(this);
+        b->setArrowType(seta);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setFixedSize(16, altura / 2);
+        v->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, this, [this, p = passo] { Passo(p); });
+        *botao = b;
+    }
+}
+
+void SetasInteiro::Passo(int passo) {
+    bool ok = false;
+    const qlonglong digitado = companheiro_ ? companheiro_->text().trimmed().toLongLong(&ok) : 0;
+    if (ok) posicao_ = static_cast<int>(std::clamp<qlonglong>(digitado, minimo_, maximo_));
+    posicao_ = std::clamp(posicao_ + passo, minimo_, maximo_);
+    if (companheiro_) companheiro_->setText(QString::number(posicao_));
+}
 
 TfmIsolarVariavel* fmIsolarVariavel() {
     return JanelaUnica<TfmIsolarVariavel>();
@@ -281,7 +312,10 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     edPontos = new QLineEdit("20", tb);
     edPontos->setObjectName("edPontos");
     edPontos->setFixedWidth(50);
-    edPontos->setToolTip("Pontos da curva (2 a 500)");
+    edPontos->setToolTip("Pontos da curva");
+    edPontos->installEventFilter(this);
+    udPontos = new SetasInteiro(edPontos, 5, 500, 20, tb);
+    udPontos->setObjectName("udPontos");
     btExportarModelo = new QPushButton("Exportar modelo", tb);
     btExportarModelo->setObjectName("btExportarModelo");
     tb->addWidget(cmbTipoGrafico);
@@ -289,6 +323,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     tb->addWidget(cmbDadosAMostrar);
     tb->addWidget(new QLabel(" Pontos ", tb));
     tb->addWidget(edPontos);
+    tb->addWidget(udPontos);
     tb->addWidget(btExportarModelo);
     vg->addWidget(tb);
     auto* hg = new QSplitter(Qt::Horizontal, gbGrafico);
@@ -361,6 +396,19 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
 }
 
 bool TfmIsolarVariavel::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == edPontos && evento->type() == QEvent::FocusOut) edPontosExit(static_cast<QFocusEvent*>(evento));
+    if (recusarClique_) {
+        const QEvent::Type t = evento->type();
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseButtonRelease) &&
+            w && w->window() == this) {
+            if (t == QEvent::MouseButtonRelease) {
+                recusarClique_ = false;
+                qApp->removeEventFilter(this);
+            }
+            return true;
+        }
+    }
     // A ranking hides again when it loses the focus (not to its own list).
     if (evento->type() == QEvent::FocusOut)
         for (QComboBox* c : combos)
@@ -740,8 +788,25 @@ void TfmIsolarVariavel::chkDicotomicaClick() {
 
 void TfmIsolarVariavel::cmbTipoGraficoChange() { MostrarEstatisticas(variavelSelecionada); }
 
+bool TfmIsolarVariavel::PontosValidos() const { return PontosCurva(edPontos->text().toStdString()) > 0; }
+
+void TfmIsolarVariavel::edPontosExit(QFocusEvent* evento) {
+    // Another window or a menu taking the focus is no leaving of the edit.
+    const Qt::FocusReason motivo = evento->reason();
+    if (PontosValidos() || !isVisible() || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        return;
+    if (motivo == Qt::MouseFocusReason && !recusarClique_) {
+        // The press that moved the focus is still on its way to the widget under the mouse.
+        recusarClique_ = true;
+        qApp->installEventFilter(this);
+    }
+    QTimer::singleShot(0, edPontos, [this] {
+        if (isVisible()) edPontos->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void TfmIsolarVariavel::edPontosChange() {
-    if (PontosCurva(edPontos->text().toStdString()) > 0) {
+    if (PontosValidos()) {
         PreencherCurvas();
         AjustarEixos();
     }

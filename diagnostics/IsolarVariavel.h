@@ -4,6 +4,7 @@
 // rankings of its equations, a grid whose double-clicked rows are offered for disregard on
 // closing, and the export of the pair as a new model.
 #include <QDialog>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
@@ -26,6 +28,23 @@ class KVGraficoView;
 class ModeloGradeDados;
 class PontosNumerados;
 class TModelo;
+
+// The up-down beside an edit of a whole number: its arrows step the edit's number by one and
+// stop at their own limits; a number typed in the edit stays as typed. An arrow starts from
+// the edit's number (brought within the limits), or from the last position when the edit
+// holds no whole number. Neither arrow takes the focus from the edit.
+class SetasInteiro : public QWidget {
+public:
+    SetasInteiro(QLineEdit* companheiro, int minimo, int maximo, int posicao, QWidget* pai = nullptr);
+    void Passo(int passo);
+    int Posicao() const { return posicao_; }
+    QToolButton* acima = nullptr;
+    QToolButton* abaixo = nullptr;
+
+private:
+    QLineEdit* companheiro_;
+    int minimo_, maximo_, posicao_;
+};
 
 class TfmIsolarVariavel : public QDialog {
 public:
@@ -57,6 +76,8 @@ public:
     // Handlers.
     void cmbTipoGraficoChange();
     void edPontosChange();
+    // Whether edPontos holds a whole number greater than 1.
+    bool PontosValidos() const;
     void sgDadosDblClick(int linha);
     void AlternarRotulo(int numero);
     void CliqueCabecalho(int coluna);
@@ -101,6 +122,7 @@ public:
     QLineEdit* edEquacao = nullptr;
     QComboBox* cmbDadosAMostrar = nullptr;
     QLineEdit* edPontos = nullptr;
+    SetasInteiro* udPontos = nullptr;
     QPushButton* btExportarModelo = nullptr;
     QCheckBox* chkDicotomica = nullptr;
     QComboBox* cbDicotomica = nullptr;
@@ -126,7 +148,11 @@ private:
     void AjustarEixos();
     void ColocarTitulos();
     bool Linear() const;
+    void edPontosExit(QFocusEvent* evento);
     bool carregando_ = false;
+    // A press elsewhere took the focus from edPontos holding no valid number: that press and
+    // its release reach nothing.
+    bool recusarClique_ = false;
     std::string tituloX_, tituloY_;
 };
 

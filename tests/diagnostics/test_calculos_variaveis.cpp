@@ -131,6 +131,12 @@ TEST(CalculosIsolada, TextosDasEquacoesPorCodigoDoDependente) {
     e.cd = TransfQuadrado;
     e.c0 = TransfX;
     EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  ( 1,250000 +  2,500000 * Área ) ^ 0,5");
+    // A negative slope stands one blank after the " + ".
+    e.b1 = -2.5;
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  ( 1,250000 + -2,500000 * Área ) ^ 0,5");
+    e.cd = TransfX;
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  1,250000 + -2,500000 * Área");
+    e.b1 = 2.5;
     e.cd = TransfLn;
     e.c0 = TransfLn;
     EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  3,490343 *  Área ^ 2,500000");
@@ -141,13 +147,14 @@ TEST(CalculosIsolada, TextosDasEquacoesPorCodigoDoDependente) {
     EXPECT_EQ(TextoEquacaoLinear(e), "PRICE = " + b1 + " * 1/Área² + " + b0);
 }
 
-TEST(CalculosIsolada, PontosDaCurvaLimitados) {
-    EXPECT_EQ(PontosCurva("2000000000"), 500);
-    EXPECT_EQ(PontosCurva("99999999999999999999999"), 500);
-    EXPECT_EQ(PontosCurva("1"), 2);
-    EXPECT_EQ(PontosCurva("20"), 20);
-    EXPECT_EQ(PontosCurva("2,5"), 0);
-    EXPECT_EQ(PontosCurva(""), 0);
+// A whole number above 1 is used as typed, whatever the up-down's limits; one too large for
+// a curve draws the most points a curve has.
+TEST(CalculosIsolada, PontosDaCurvaComoDigitados) {
+    const std::pair<const char*, int> casos[] = {
+        {"20", 20}, {"2", 2}, {"1000", 1000}, {"2000000000", kMaximoPontosCurva},
+        {"99999999999999999999999", kMaximoPontosCurva}, {"1", 0}, {"0", 0}, {"-5", 0}, {"x", 0}, {"2,5", 0}, {"", 0},
+    };
+    for (const auto& [texto, pontos] : casos) EXPECT_EQ(PontosCurva(texto), pontos) << texto;
 }
 
 TEST(CalculosIsolada, CurvaPulaPontosNaoFinitos) {

@@ -21,10 +21,14 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 
+#include "AmbienteQt.h"
 #include "AreaTransferenciaTeste.h"
+#include "Capturas.h"
 #include "ApoioDiagnosticos.h"
 #include "diagnostics/Correlacoes.h"
 #include "diagnostics/GraficosVariaveis.h"
@@ -303,9 +307,10 @@ TEST_F(JanelasVariaveis, IsoladaEstatisticasGradeERankings) {
     w.EscolherEquacao(ultima);
     EXPECT_EQ(w.lbEquacaoEscolhida->text(), QString::number(ultima + 1));
 
-    // Curve points clamped; labels by datum number, empty numbers ignored.
+    // Curve points as typed, up to the most a curve has; labels by datum number, empty
+    // numbers ignored.
     w.edPontos->setText("2000000000");
-    EXPECT_EQ(w.sDadosCalculados->count(), 500);
+    EXPECT_EQ(w.sDadosCalculados->count(), kMaximoPontosCurva);
     w.AlternarRotulo(5);
     EXPECT_EQ(w.tabela->Texto(w.tabela->LinhaDoDado(5), 1), "*");
     w.AlternarRotulo(-1);
@@ -392,6 +397,67 @@ TEST_F(JanelasVariaveis, IsoladaRecusas) {
     w.Executar(m.get());
     EXPECT_EQ(respostas.Ultimo(), "Não é possível fazer esta análise, verifique o número de variáveis independentes !");
     EXPECT_TRUE(roteiro.executados.empty());
+}
+
+// "Pontos" on the window shown modally, typed into as a person does: leaving the edit with a
+// text that is no whole number above 1 gives the focus back to it, by Tab as by a click on the
+// variable list (which then changes nothing); 2 and 1 000 are drawn as typed; the arrows
+// beside it step within 5..500 and leave the focus in the edit.
+TEST_F(JanelasVariaveis, IsoladaPontosRecusaSaidaSemNumeroValido) {
+    auto m = diag::BaltimoreCalculado();
+    TfmIsolarVariavel w;
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        QTimer::singleShot(0, &d, [&] {
+            ASSERT_TRUE(EsperarAtiva(w));
+            auto focado = [] { return QApplication::focusWidget(); };
+            auto digitar = [&](const char* texto) {
+                QTest::mouseClick(w.edPontos, Qt::LeftButton);
+                ASSERT_EQ(focado(), w.edPontos);
+                QTest::keyClick(focado(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(focado(), texto);
+            };
+            ASSERT_TRUE(w.udPontos && w.udPontos->isVisible());
+            EXPECT_EQ(w.udPontos->Posicao(), 20);
+            const int variavel = w.variavelSelecionada;
+            for (const char* invalido : {"x", "1"}) {
+                digitar(invalido);
+                QTest::keyClick(focado(), Qt::Key_Tab);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return focado() == w.edPontos; }, 500)) << invalido;
+                const QRect celula = w.sgVariaveis->visualItemRect(w.sgVariaveis->item(variavel + 2, 0));
+                QTest::mouseClick(w.sgVariaveis->viewport(), Qt::LeftButton, {}, celula.center());
+                QTest::qWait(50);
+                EXPECT_EQ(focado(), w.edPontos) << invalido;
+                EXPECT_EQ(w.variavelSelecionada, variavel) << invalido;
+                EXPECT_EQ(w.edPontos->text(), invalido);
+            }
+            // The curve keeps its 20 points meanwhile; whole numbers above 1 are drawn as typed.
+            EXPECT_EQ(w.sDadosCalculadosNaoLinear->count(), 20);
+            for (const auto& [texto, pontos] : {std::pair{"2", 2}, std::pair{"1000", 1000}}) {
+                digitar(texto);
+                EXPECT_EQ(w.sDadosCalculadosNaoLinear->count(), pontos);
+            }
+            // The arrows start from the number typed, brought within their limits.
+            QTest::mouseClick(w.udPontos->abaixo, Qt::LeftButton);
+            EXPECT_EQ(w.edPontos->text(), "499");
+            digitar("3");
+            QTest::mouseClick(w.udPontos->acima, Qt::LeftButton);
+            EXPECT_EQ(w.edPontos->text(), "6");
+            EXPECT_EQ(w.sDadosCalculadosNaoLinear->count(), 6);
+            EXPECT_EQ(focado(), w.edPontos);
+            // A valid number lets the focus go, and the list's click reaches the list.
+            QTest::keyClick(focado(), Qt::Key_Tab);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focado() != w.edPontos; }, 500));
+            const QRect celula = w.sgVariaveis->visualItemRect(w.sgVariaveis->item(variavel + 2, 0));
+            QTest::mouseClick(w.sgVariaveis->viewport(), Qt::LeftButton, {}, celula.center());
+            EXPECT_EQ(w.variavelSelecionada, variavel + 2);
+            Capturar(w, "isolada_pontos.png");
+            d.done(0);
+        });
+        return d.exec();
+    });
+    w.Executar(m.get());
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmIsolarVariavel"});
 }
 
 // --- correlations ---------------------------------------------------------------------------
