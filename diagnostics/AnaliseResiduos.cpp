@@ -1,5 +1,6 @@
 #include "diagnostics/AnaliseResiduos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +62,24 @@ std::vector<double> EstimativasRede(TModelo& m) {
 }
 }  // namespace
 
-std::string TextoNumeroDiagnostico(double valor) { return std::isfinite(valor) ? FormatarGeral(valor) : "-"; }
+namespace {
+// A value that rounds to zero reads without a sign ("-0,00" is "0,00").
+std::string SemSinalNoZero(std::string texto) {
+    if (!texto.empty() && texto[0] == '-' && texto.find_first_of("123456789") == std::string::npos) texto.erase(0, 1);
+    return texto;
+}
+}  // namespace
+
+std::string TextoNumeroDiagnostico(double valor) {
+    return std::isfinite(valor) ? SemSinalNoZero(FormatarGeral(valor)) : "-";
+}
+
+std::string TextoCookDetalhado(double d) {
+    if (!std::isfinite(d)) return "-";
+    const int geral = FormatadoresAtuais()->CasasDecimaisGeral();
+    const int casas = d == 0.0 ? geral : std::clamp(3 - static_cast<int>(std::floor(std::log10(std::fabs(d)))), geral, 15);
+    return SemSinalNoZero(FormatarNumeroAtual(d, casas));
+}
 
 std::string RotuloEixoX(const TModelo& m, int posicao) {
     const int indice = m.IndiceVariavel(posicao);
@@ -214,7 +232,7 @@ std::string CelulaResiduo(const LinhaResiduo& l, TipoAnaliseResiduos tipo, int c
     const double v = ValorCelulaResiduo(l, tipo, coluna);
     const bool porcento = coluna == 5 || (rede ? coluna == 8 : coluna >= 7);
     if (!porcento) return TextoNumeroDiagnostico(v);
-    return std::isfinite(v) ? FormatarGeral(v) + " %" : std::string("-");
+    return std::isfinite(v) ? SemSinalNoZero(FormatarGeral(v)) + " %" : std::string("-");
 }
 
 std::vector<std::string> CelulasResiduo(const LinhaResiduo& l, TipoAnaliseResiduos tipo) {

@@ -13,6 +13,8 @@ enum class TipoAnaliseResiduos { Mista = 0, Linear = 1, NaoLinear = 2, RedeNeura
 
 // A number that is not finite comes out as "-".
 std::string TextoNumeroDiagnostico(double valor);
+// A Cook's distance to four significant digits (at least the general format's decimals).
+std::string TextoCookDetalhado(double distancia);
 
 struct LinhaResiduo {
     int numero = 0;         // the row's place in the sample, from 1

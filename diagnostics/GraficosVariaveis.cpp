@@ -319,6 +319,9 @@ void TfmVariaveis::PreencherEixo(int posicao, QComboBox* t, QLabel* minimo, QLab
         minimo->setText(Q(FormatarGeral(modelo->MinimoVariavel(indice))));
         maximo->setText(Q(FormatarGeral(modelo->MaximoVariavel(indice))));
         medio->setText(Q(FormatarGeral(modelo->variaveis[static_cast<size_t>(indice)].media)));
+        // Each figure as wide as its text: the panel widens rather than cut a leading digit.
+        for (QLabel* l : {minimo, maximo, medio})
+            l->setMinimumWidth(std::max(90, l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 4));
     } else {
         for (QLabel* l : {minimo, maximo, medio}) l->clear();
     }
@@ -645,6 +648,7 @@ void TfmVariaveis::MostrarDado(int linha) {
         sgDado->setItem(r, 1, valor);
     }
     AjustarColunasNumericas(sgDado);
+    AjustarLarguraPainelDado(sgDado, 230, 90);
 }
 
 void TfmVariaveis::Copiar1Click() { CopiarTextoAreaTransferencia(tabela->TextoCopia()); }

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QChart>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLegend>
@@ -20,10 +22,13 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_set>
 
@@ -62,6 +67,31 @@ QToolButton* Botao(QToolBar* barra, const QString& nome, const QString& texto, b
     barra->addWidget(b);
     return b;
 }
+
+// Cook's distances read "0,00" in the general format whenever they are small, as they are on
+// large samples: a cell of the column tells its distance to four significant digits as its
+// tooltip.
+class DicaCook : public QObject {
+public:
+    DicaCook(QTableView* grade, std::function<const double*(int linha)> distancia)
+        : QObject(grade), grade_(grade), distancia_(std::move(distancia)) {
+        grade->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        auto* ajuda = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = grade_->indexAt(ajuda->pos());
+        const double* d = i.isValid() && i.column() == 10 ? distancia_(i.row()) : nullptr;
+        if (!d || !std::isfinite(*d)) return false;
+        QToolTip::showText(ajuda->globalPos(), QString::fromStdString(TextoCookDetalhado(*d)), grade_->viewport(),
+                           grade_->visualRect(i));
+        return true;
+    }
+
+private:
+    QTableView* grade_;
+    std::function<const double*(int)> distancia_;
+};
 }  // namespace
 
 TfmResiduos* fmResiduos() {
@@ -112,8 +142,16 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
         const int n = NumeroDaLinha(r);
         if (c >= 2 && n >= 1 && n <= static_cast<int>(marcados.size()) && marcados[n - 1]) e.texto = Qt::gray;
     };
+    // Cook's column sorts by the distances, not by their rounded texts.
+    tabela->chaveDaOrigem = [this](int origem, int coluna) {
+        const double* d = coluna == 10 ? CookDaOrigem(origem) : nullptr;
+        return d && std::isfinite(*d) ? *d : std::numeric_limits<double>::quiet_NaN();
+    };
     sgResiduos = CriarGradeDados(tabela, divisor);
     sgResiduos->setObjectName("sgResiduos");
+    new DicaCook(sgResiduos, [this](int linha) {
+        return linha >= 0 && linha < tabela->NumLinhas() ? CookDaOrigem(tabela->Origem(linha)) : nullptr;
+    });
     sgResiduos->setColumnWidth(0, 40);
     sgResiduos->setColumnWidth(1, 14);
     for (int c = 2; c < 11; ++c) sgResiduos->setColumnWidth(c, 78);
@@ -202,6 +240,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     g->addAxis(eixoX, Qt::AlignBottom);
     g->addAxis(eixoY, Qt::AlignLeft);
     EixosRedondos(g);
+    connect(g, &QChart::plotAreaChanged, this, [this] { AjustarMarcasX(); });
     const char* nomesFixos[3] = {"Fixo -2", "Fixo 0", "Fixo +2"};
     for (int i = 0; i < 3; ++i) {
         sFixo[i] = new QLineSeries(g);
@@ -547,7 +586,25 @@ void TfmResiduos::AjustarEixos() {
     const double b = calculado ? analise.maxCalculado : analise.maxObservado;
     for (int i = 0; i < 3; ++i) sFixo[i]->replace(QList<QPointF>{{a, -2.0 + 2 * i}, {b, -2.0 + 2 * i}});
     DefinirFaixasEixos(cVariavel->chart(), a, b, analise.minResiduo, analise.maxResiduo);
+    AjustarMarcasX();
 }
+
+void TfmResiduos::AjustarMarcasX() {
+    // The widest label is that of the end farthest from zero, with the decimals of the ticks.
+    const QString formato = eixoX->labelFormat();
+    const qsizetype ponto = formato.indexOf('.');
+    const int decimais = ponto >= 0 ? formato.mid(ponto + 1).toInt() : 0;
+    const double extremo = std::max(std::fabs(eixoX->min()), std::fabs(eixoX->max()));
+    if (!std::isfinite(extremo)) return;
+    const QFontMetrics fm(eixoX->labelsFont());
+    const int rotulo = fm.horizontalAdvance(cVariavel->chart()->locale().toString(-extremo, 'f', decimais)) +
+                       fm.horizontalAdvance("00");
+    const qreal largura = cVariavel->chart()->plotArea().width();
+    const int cabem = largura > 0 ? static_cast<int>(largura / std::max(1, rotulo)) : 5;
+    const int marcas = std::clamp(cabem, 2, 5);
+    if (marcas != MaximoMarcasRedondas(eixoX)) MarcasRedondas(eixoX, marcas);
+}
+
 
 void TfmResiduos::AtualizarRotulosGrafico() {
     std::unordered_set<int> marcadosRotulo;
@@ -717,6 +774,7 @@ void TfmResiduos::PreencherDado(int linha) {
         ++r;
     }
     AjustarColunasNumericas(sgDado);
+    AjustarLarguraPainelDado(sgDado, 200, 80);
     if (variavelSelecionada < sgDado->rowCount()) sgDado->setCurrentCell(variavelSelecionada, 0);
 }
 

@@ -147,6 +147,8 @@ private:
     // Cook's distances the table shows.
     std::vector<int> posicoesLinhas_;
     std::vector<double> cookMostrado_;
+    // The most ticks of the x axis whose labels stand apart in the plot's width.
+    void AjustarMarcasX();
     KVFormatters formatadoresTabela_;
     // The sample's points of a window not shown yet: each series lays its points out at every
     // new size of the chart, so they go in once the chart has its size on the screen, or

@@ -1,9 +1,11 @@
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/Grades.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -162,7 +164,8 @@ void ModeloGradeDados::Ordenar(int coluna, bool ascendente) {
     if (chaves.size() != ordem_.size()) {
         chaves.resize(ordem_.size());
         for (size_t r = 0; r < ordem_.size(); ++r) {
-            const double k = chave ? chave(Texto(static_cast<int>(r), coluna), coluna) : 0.0;
+            double k = chaveDaOrigem ? chaveDaOrigem(ordem_[r], coluna) : std::nan("");
+            if (std::isnan(k)) k = chave ? chave(Texto(static_cast<int>(r), coluna), coluna) : 0.0;
             chaves[static_cast<size_t>(ordem_[r])] = std::isnan(k) ? std::numeric_limits<double>::lowest() : k;
         }
     }
@@ -232,10 +235,16 @@ void ModeloGradeDados::Redesenhar() {
 
 void DelegateGradeDados::paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const {
     if (i.data(Qt::DisplayRole).toString() != "*") return QStyledItemDelegate::paint(p, opcao, i);
+    // The cell's background and selection as the style draws them, without its text: the
+    // style is asked directly (the delegate's own paint would read the text back from the
+    // model and draw the "*" beside the dot).
     QStyleOptionViewItem semTexto = opcao;
     initStyleOption(&semTexto, i);
     semTexto.text.clear();
-    QStyledItemDelegate::paint(p, semTexto, QModelIndex());
+    semTexto.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* vista = semTexto.widget;
+    QStyle* estilo = vista ? vista->style() : QApplication::style();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &semTexto, p, vista);
     const QRect r = opcao.rect;
     const int lado = std::max(4, std::min(r.width() - 4, r.height() - 6));
     p->save();

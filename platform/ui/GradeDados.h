@@ -67,6 +67,9 @@ public:
     // kept until the column's texts change: a window whose keys change otherwise calls
     // EsquecerChaves.
     std::function<double(const QString& texto, int coluna)> chave;
+    // For a column whose texts are rounded from numbers the window keeps: the key of a row by
+    // its place in the fill (NaN: the key of its text).
+    std::function<double(int origem, int coluna)> chaveDaOrigem;
     // Colours and weight of a cell.
     std::function<void(int linha, int coluna, EstiloCelulaGrade& estilo)> estilo;
 

@@ -136,6 +136,27 @@ TEST_F(Residuos, AjustePerfeitoNaoPoeNaNEmCelula) {
     EXPECT_TRUE(Histograma(CalcularValoresAderencia(*m).residuosPadronizados, 6).empty());
 }
 
+// A figure that rounds to zero reads "0,00", never "-0,00", in every kind of cell; a Cook's
+// distance is told to four significant digits when its general text would read 0,00.
+TEST_F(Residuos, ZeroArredondadoSemSinal) {
+    DefinirFormatadoresAtuais(nullptr);
+    LinhaResiduo l;
+    l.observado = -0.001;
+    l.calculado = 0.004;
+    l.residuo = -0.004;
+    l.relativo = -0.0049;
+    l.padronizado = -0.002;
+    l.variacaoTotal = l.variacaoResidual = l.variacaoExplicada = -0.003;
+    for (int coluna = 2; coluna <= 9; ++coluna) {
+        const std::string c = CelulaResiduo(l, TipoAnaliseResiduos::Mista, coluna);
+        EXPECT_EQ(c, coluna == 5 || coluna >= 7 ? "0,00 %" : "0,00") << coluna;
+    }
+    l.residuo = -0.006;
+    EXPECT_EQ(CelulaResiduo(l, TipoAnaliseResiduos::Mista, 4), "-0,01");
+    const std::pair<double, const char*> cook[] = {{0.0123456, "0,01235"}, {0.0000987654, "0,00009877"}, {1.5, "1,500"}, {0.0, "0,00"}};
+    for (const auto& [d, texto] : cook) EXPECT_EQ(TextoCookDetalhado(d), texto) << d;
+}
+
 TEST_F(Residuos, SemResultadosRecusa) {
     auto m = apoio::ModeloBaltimore({"AGE"});
     EXPECT_THROW(CalcularAnaliseResiduos(*m, TipoAnaliseResiduos::Mista, 0), std::runtime_error);

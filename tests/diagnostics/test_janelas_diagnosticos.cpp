@@ -20,12 +20,14 @@
 #include <QToolButton>
 #include <QValueAxis>
 #include <QStyle>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 
 #include "AreaTransferenciaTeste.h"
+#include "Capturas.h"
 #include "ApoioDiagnosticos.h"
 #include "calculation/InstalarCalculo.h"
 #include "calculation/TestesHipoteses.h"
@@ -107,6 +109,43 @@ TEST_F(Janelas, ResiduosPontosDoGraficoNosDoisModosEUmClique) {
     const QPointF ponto = w.Grafico()->mapToPosition(vermelhos->at(longe), vermelhos);
     QTest::mouseClick(w.cVariavel->viewport(), Qt::LeftButton, {}, w.cVariavel->mapFromScene(w.Grafico()->mapToScene(ponto)));
     EXPECT_EQ(w.tabela->Texto(linha, 1), "*");
+}
+
+// The label mark of a row as a person sets it, by a click on its cell beside the datum number:
+// a dot, and nothing else, in that cell; no number of the table reads as a negative zero.
+TEST_F(Janelas, ResiduosMarcaDeRotuloENenhumZeroNegativo) {
+    auto m = diag::BaltimoreCalculado();
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QModelIndex celula = w.tabela->index(1, 1);
+    QTest::mouseClick(w.sgResiduos->viewport(), Qt::LeftButton, {}, w.sgResiduos->visualRect(celula).center());
+    EXPECT_EQ(w.tabela->Texto(1, 1), "*");
+    ASSERT_EQ(w.sgResiduos->currentIndex().row(), 1);
+    QTest::qWait(100);
+    // The selected row draws its texts white: the cell holds the black dot on the selection's
+    // colour and no white "*".
+    const QImage imagem = w.sgResiduos->viewport()->grab(w.sgResiduos->visualRect(celula)).toImage();
+    int brancos = 0, pretos = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor cor = imagem.pixelColor(x, y);
+            brancos += cor.red() + cor.green() + cor.blue() > 600;
+            pretos += cor.red() + cor.green() + cor.blue() < 150;
+        }
+    EXPECT_EQ(brancos, 0);
+    EXPECT_GT(pretos, 20);
+    Capturar(w, "residuos-rotulo.png");
+    for (int analise = 0; analise < 4; ++analise) {
+        w.cbAnalise->setCurrentIndex(analise);
+        for (int r = 0; r < w.tabela->NumLinhas(); ++r)
+            for (int c = 2; c < w.tabela->columnCount(); ++c) {
+                const QString t = w.tabela->Texto(r, c);
+                ASSERT_FALSE(t.startsWith("-") && !t.contains(QRegularExpression("[1-9]"))) << analise << " " << r << " " << c << " " << t.toStdString();
+            }
+    }
 }
 
 // Loaded while not on the screen (as the reports load it), the chart read for rendering

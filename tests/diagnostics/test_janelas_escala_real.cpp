@@ -13,7 +13,14 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <string>
 #include <vector>
@@ -28,8 +35,10 @@
 #include "diagnostics/DurbinWatson.h"
 #include "diagnostics/GraficosVariaveis.h"
 #include "diagnostics/IsolarVariavel.h"
+#include "diagnostics/AnaliseResiduos.h"
 #include "diagnostics/Residuos.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/GradeDados.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "shell/ApoioShell.h"
@@ -141,6 +150,136 @@ TEST_F(EscalaReal, ResiduosTrocandoAVariavel) {
         }
     }
     Capturar(w, "residuos-cook.png");
+}
+
+// Cook's column on the Lucas rows, where nearly every distance rounds to "0,00" or "0,01":
+// the "Cook" button and then clicks on the column's title order the rows by the distances
+// themselves, and a cell's tooltip tells its distance to four significant digits.
+TEST_F(EscalaReal, CookOrdenadoPelasDistancias) {
+    auto m = lucas::Calculado();
+    TfmResiduos w;
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        QTimer::singleShot(0, &d, [&] {
+            ASSERT_TRUE(EsperarAtiva(w));
+            respostas.Planejar(RespostaMensagem::Sim);  // more than 100 data
+            QTest::mouseClick(w.btnCook, Qt::LeftButton);
+            ASSERT_EQ(w.distanciasCook.size(), 400u);
+            // Every row of the sample is considered: datum n holds distance n − 1.
+            auto distancia = [&](int linha) { return w.distanciasCook[w.tabela->Texto(linha, 0).toInt() - 1]; };
+            auto ordenadas = [&](bool crescente) {
+                for (int r = 1; r < w.tabela->NumLinhas(); ++r)
+                    if (crescente ? distancia(r) < distancia(r - 1) : distancia(r) > distancia(r - 1)) return r;
+                return 0;
+            };
+            EXPECT_EQ(ordenadas(false), 0) << "out of order after the button, row";
+            int redondos = 0;
+            for (int r = 0; r < w.tabela->NumLinhas(); ++r) redondos += w.tabela->Texto(r, 10) == "0,00";
+            EXPECT_GT(redondos, 300);  // what the rows cannot be told apart by
+            QHeaderView* titulos = w.sgResiduos->horizontalHeader();
+            for (bool crescente : {false, true}) {
+                const QPoint titulo(titulos->sectionViewportPosition(10) + titulos->sectionSize(10) / 2, titulos->height() / 2);
+                QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, titulo);
+                EXPECT_EQ(w.tabela->Cabecalho(10).back(), crescente ? '+' : '-');
+                EXPECT_EQ(ordenadas(crescente), 0) << "out of order after a click, row";
+            }
+            // The tooltip of the 5th row, back at the largest first.
+            const QPoint titulo(titulos->sectionViewportPosition(10) + titulos->sectionSize(10) / 2, titulos->height() / 2);
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, titulo);
+            const QModelIndex quinta = w.tabela->index(4, 10);
+            w.sgResiduos->scrollTo(quinta);
+            const QPoint centro = w.sgResiduos->visualRect(quinta).center();
+            QHelpEvent ajuda(QEvent::ToolTip, centro, w.sgResiduos->viewport()->mapToGlobal(centro));
+            QApplication::sendEvent(w.sgResiduos->viewport(), &ajuda);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+            EXPECT_EQ(QToolTip::text().toStdString(), TextoCookDetalhado(distancia(4)));
+            const double lido = LerNumeroAtual(QToolTip::text().toStdString());
+            EXPECT_NEAR(lido, distancia(4), distancia(4) * 1e-3);
+            Capturar(w, "residuos-cook-lucas.png");
+            QToolTip::hideText();
+            d.done(0);
+        });
+        return d.exec();
+    });
+    w.CarregarModelo(m.get(), true);
+    EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmResiduos"});
+}
+
+namespace {
+// The Baltimore sample with prices near 1e15 (and a lot size of 1e-12 beside them).
+std::unique_ptr<TModelo> BaltimoreBilionario() {
+    auto m = apoio::ModeloBaltimore(diag::Regressores());
+    for (Dado& d : m->dados) d.valores.back() *= 1.2e13;
+    m->dados[0].valores[7] = 1e-12;
+    for (Variavel& v : m->variaveis) v.transformacao = TransfX;
+    diag::Calcular(*m);
+    return m;
+}
+
+// Every value of a datum's panel drawn whole inside the panel's width.
+void ConferirPainelDado(QTableWidget* g) {
+    ASSERT_GT(g->rowCount(), 9);
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QTableWidgetItem* item = g->item(r, 1);
+        const int texto = QFontMetrics(g->font()).horizontalAdvance(item->text());
+        EXPECT_LE(texto + 6, g->columnWidth(1)) << item->text().toStdString();
+        EXPECT_LE(g->columnViewportPosition(1) + g->columnWidth(1), g->viewport()->width()) << item->text().toStdString();
+    }
+    EXPECT_GE(g->item(g->rowCount() - 1, 1)->text().size(), 21);  // the price: "999.999.999.999.999,00"
+}
+
+// The label's text fits the room it is given, or it is elided with the whole text its tooltip.
+void ConferirRotuloInteiro(const QLabel* l) {
+    const int texto = l->fontMetrics().horizontalAdvance(l->text());
+    EXPECT_TRUE(texto <= l->contentsRect().width() || (l->text().contains(QChar(0x2026)) && !l->toolTip().isEmpty()))
+        << l->objectName().toStdString() << " " << l->text().toStdString() << " " << texto << " > "
+        << l->contentsRect().width();
+}
+}  // namespace
+
+// Figures of a quadrillion: the datum's value panels show each value whole inside their
+// width, the residual chart's x axis labels stand apart, and the variable charts' minimum,
+// maximum and mean keep every digit.
+TEST_F(EscalaReal, ValoresDeQuatrilhoesInteiros) {
+    auto m = BaltimoreBilionario();
+    {
+        TfmResiduos w;
+        w.CarregarModelo(m.get(), false);
+        Mostrar(w);
+        QApplication::processEvents();
+        ConferirPainelDado(w.sgDado);
+        // The x axis' tick labels, on one line, never overlap nor are cut.
+        QChart* grafico = w.cVariavel->chart();
+        QApplication::processEvents();
+        std::vector<QRectF> rotulos;
+        const qreal baixo = grafico->plotArea().bottom();
+        for (QGraphicsItem* item : grafico->scene()->items()) {
+            auto* texto = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!texto || !texto->isVisible() || !item->parentItem() || item->parentItem()->type() != QGraphicsItemGroup::Type)
+                continue;
+            const QRectF r = item->sceneBoundingRect();
+            if (r.top() < baixo) continue;  // the y axis' labels
+            EXPECT_FALSE(texto->toPlainText().contains("...") || texto->toPlainText().contains(QChar(0x2026)))
+                << texto->toPlainText().toStdString();
+            rotulos.push_back(r);
+        }
+        EXPECT_GE(rotulos.size(), 2u);
+        for (size_t i = 0; i < rotulos.size(); ++i)
+            for (size_t j = i + 1; j < rotulos.size(); ++j) EXPECT_FALSE(rotulos[i].intersects(rotulos[j])) << i << " " << j;
+        Capturar(w, "residuos-quatrilhoes.png");
+    }
+    {
+        TfmVariaveis w;
+        w.Exibir(m.get(), false);
+        Mostrar(w);
+        w.cbEixoY->setCurrentIndex(9);  // PRICE
+        QApplication::processEvents();
+        for (QLabel* l : {w.lblMinimoY, w.lblMaximoY, w.lblMedioY, w.lblMinimoX, w.lblMaximoX, w.lblMedioX})
+            ConferirRotuloInteiro(l);
+        EXPECT_GE(w.lblMaximoY->text().size(), 21);
+        ConferirPainelDado(w.sgDado);
+        Capturar(w, "graficos-variaveis-quatrilhoes.png");
+    }
 }
 
 TEST_F(EscalaReal, VariavelIsoladaTrocandoAVariavel) {
