@@ -83,6 +83,7 @@ private:
     bool TodosValoresIguais(int i) const;
     int NumVariaveisGrupo(int i) const;
     void VerificarGruposDicotomicas();
+    void VerificarFuncoesLineares();
     void VerificarAmostra();
 
     const TModelo* modelo_ = nullptr;

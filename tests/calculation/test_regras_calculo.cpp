@@ -6,6 +6,7 @@
 #include "calculation/AjusteFinoEquacao.h"
 #include "calculation/RankingsEquacoes.h"
 #include "calculation/RegrasTransformacao.h"
+#include "editing/AnaliseConsistencia.h"
 #include "engine/ModeloCalculo.h"
 #include "model/TextoNumeros.h"
 #include "platform/core/ErroMatematico.h"
@@ -278,4 +279,39 @@ TEST(AjusteFino, MelhoraCancelaEPulaExpoentesProibidos) {
     EXPECT_GT(r.r2, r2);
     EXPECT_TRUE(a.motor->ajusteFinoFeito);
     EXPECT_EQ(r.NumPosicoes(), k);
+}
+
+// The consistency analysis before "Calcular" names a variable that is an exact linear
+// function of another (an age in hundredths of a century beside the year built, a year in
+// decades), and not one that is merely close to it or the dependent.
+TEST(AnaliseAntesDoCalculo, VariavelFuncaoLinearExataDeOutra) {
+    const std::vector<double> anos{1950, 1962, 1971, 1985, 1990, 1944, 1977, 1968, 1959, 1981, 1993, 1955};
+    const std::vector<double> idades{0.49, 0.37, 0.28, 0.14, 0.09, 0.55, 0.22, 0.31, 0.40, 0.18, 0.06, 0.44};
+    const std::vector<double> decadas{195.0, 196.2, 197.1, 198.5, 199.0, 194.4, 197.7, 196.8, 195.9, 198.1, 199.3, 195.5};
+    const std::vector<double> quartos{3, 5, 2, 4, 6, 3, 5, 4, 2, 6, 5, 3};
+    std::vector<double> quase = idades;
+    quase[3] += 0.003;
+    const std::string sufixo =
+        ": as equações com as duas na forma x (ou, sendo proporcionais, com a mesma transformação) não são calculadas";
+    struct Caso {
+        std::vector<double> segunda;
+        std::vector<double> dependente;
+        std::vector<LinhaAnalise> achadas;
+    };
+    const Caso casos[] = {
+        {idades, quartos, {{"segunda", "Dados", "Função linear exata da variável ano" + sufixo}}},
+        {decadas, quartos, {{"segunda", "Dados", "Função linear exata da variável ano" + sufixo}}},
+        {quase, quartos, {}},
+        {quartos, idades, {}},  // the dependent a function of the year: not this check's
+    };
+    for (const Caso& c : casos) {
+        auto m = ModeloColunas({anos, c.segunda, c.dependente}, {"ano", "segunda", "preco"});
+        AnaliseConsistencia a;
+        a.Analisar(*m);
+        std::vector<LinhaAnalise> achadas;
+        for (const LinhaAnalise& l : a.linhas)
+            if (l.diagnostico != TextoDadosConsistentes) achadas.push_back(l);
+        EXPECT_EQ(achadas, c.achadas);
+        EXPECT_EQ(a.NumInconsistencias(), static_cast<int>(c.achadas.size()));
+    }
 }
