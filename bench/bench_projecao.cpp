@@ -9,6 +9,11 @@
 // The counter "pontos/s" compares the last two (goal: the projector at least 100 times
 // faster, and its cost not growing with the rows).
 //
+// The sample's points on the chart of the window shown (offscreen, 1100 × 750), at 546,
+// 25 000 and 50 000 rows, each step drawn on the screen:
+//   PontosAmostra      "Observados" chosen in the points box (goal: under 0,3 s at 50 000);
+//   TrocaVariavel      another chart variable with the points shown (goal: the same).
+//
 // The narrowest-interval search on the same sample shifted to positive values, with 100
 // stored equations over codes 1–7, at 10 000 and 50 000 rows:
 //   TabelaBusca        the table built once per load of the window (goal: at most one
@@ -19,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QSpinBox>
 
 #include <fstream>
@@ -35,6 +41,7 @@
 #include "model/Modelo.h"
 #include "model/Transformacoes.h"
 #include "projection/BuscaMenorIntervalo.h"
+#include "platform/ui/Graficos.h"
 #include "projection/Projetar.h"
 #include "projection/ProjetorLinhas.h"
 
@@ -94,6 +101,57 @@ void PontoMotor(benchmark::State& estado) {
     estado.counters["pontos/s"] = benchmark::Counter(static_cast<double>(estado.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PontoMotor)->Unit(benchmark::kMillisecond);
+
+TModelo& ModeloDoGrafico(int linhas) {
+    static std::map<int, std::unique_ptr<TModelo>> modelos;
+    auto& m = modelos[linhas];
+    if (!m) m = ModeloGrande(linhas);
+    return *m;
+}
+
+// The window shown with the model loaded and projected.
+struct JanelaMostrada {
+    explicit JanelaMostrada(int linhas) {
+        TModelo& m = ModeloDoGrafico(linhas);
+        m.modoProjecao = true;
+        fm.CarregarModelo(&m, false);
+        fm.resize(1100, 750);
+        fm.show();
+        Desenhar();
+    }
+    // What the screen would show, painted now.
+    void Desenhar() {
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(fm.cGrafico->grab());
+    }
+    TfmProjetar fm;
+};
+
+void PontosAmostra(benchmark::State& estado) {
+    JanelaMostrada j(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        j.fm.cbDados->setCurrentIndex(1);
+        j.Desenhar();
+        estado.PauseTiming();
+        j.fm.cbDados->setCurrentIndex(0);
+        j.Desenhar();
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(PontosAmostra)->Arg(546)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TrocaVariavel(benchmark::State& estado) {
+    JanelaMostrada j(static_cast<int>(estado.range(0)));
+    j.fm.cbDados->setCurrentIndex(1);
+    j.Desenhar();
+    int v = 0;
+    for (auto _ : estado) {
+        v = v == 9 ? 11 : 9;  // AGE, LOTSZ
+        j.fm.cbVariavelGrafico->setCurrentIndex(v);
+        j.Desenhar();
+    }
+}
+BENCHMARK(TrocaVariavel)->Arg(546)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sample of ModeloGrande shifted by 1 (every transformation defined), with 100 stored
 // equations whose codes are drawn from 1–7 and whose coefficients are small.

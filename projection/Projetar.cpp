@@ -381,40 +381,42 @@ void TfmProjetar::MontarJanela() {
         s->setBorderColor(cor);
         return s;
     };
-    sDadosCalculados = pontos(Qt::blue, QScatterSeries::MarkerShapeCircle);
     sValorCalculado = pontos(Qt::red, QScatterSeries::MarkerShapeRotatedRectangle);
     sValorCalculado->setMarkerSize(10);
-    sDadosObservados = pontos(Qt::blue, QScatterSeries::MarkerShapeCircle);
     eixoX = new QValueAxis();
     eixoY = new QValueAxis();
     eixoX->setTitleText("Variável");
     eixoY->setTitleText("Moda");
     grafico->addAxis(eixoX, Qt::AlignBottom);
     grafico->addAxis(eixoY, Qt::AlignLeft);
-    for (QXYSeries* s : std::initializer_list<QXYSeries*>{sValores, sMinimo, sMaximo, sDadosCalculados, sValorCalculado,
-                                                          sDadosObservados}) {
+    for (QXYSeries* s : std::initializer_list<QXYSeries*>{sValores, sMinimo, sMaximo, sValorCalculado}) {
         grafico->addSeries(s);
         s->attachAxis(eixoX);
         s->attachAxis(eixoY);
     }
+    // The sample's points, drawn as light markers (tens of thousands in a fraction of a
+    // second), stay off the chart until asked for.
+    sDadosCalculados = new PontosNumerados(grafico, "sDadosCalculados", 7);
+    sDadosObservados = new PontosNumerados(grafico, "sDadosObservados", 7);
+    sDadosCalculados->Anexar(false);
+    sDadosObservados->Anexar(false);
     EixosRedondos(grafico);
-    rotulosCalculados = new RotulosPontos(grafico, sDadosCalculados);
-    rotulosObservados = new RotulosPontos(grafico, sDadosObservados);
     cGrafico = new KVGraficoView(grafico, gbGrafico);
-    // The sample's points stay off the chart until asked for: a chart item per point of a
-    // large sample would make every refill slow.
-    MostrarSerieAmostra(sDadosCalculados, false);
-    MostrarSerieAmostra(sDadosObservados, false);
     cGrafico->setObjectName("cGrafico");
     cGrafico->setMinimumHeight(160);
     lg->addWidget(cGrafico, 1);
     esquerda->addWidget(gbGrafico, 5);
 
-    connect(sDadosCalculados, &QXYSeries::clicked, this,
-            [this](const QPointF& p) { CliqueAmostra(sDadosCalculados, p); });
-    connect(sDadosObservados, &QXYSeries::clicked, this,
-            [this](const QPointF& p) { CliqueAmostra(sDadosObservados, p); });
-    connect(sValorCalculado, &QXYSeries::clicked, this, [this](const QPointF&) { CliqueValorCalculado(); });
+    // Clicks through the view: the arbitrated point, drawn on top, before the sample's.
+    cGrafico->AoClicar(this, [this](const QPointF& posicao) {
+        if (PontoNaPosicao(sValorCalculado, posicao) < 0) return false;
+        CliqueValorCalculado();
+        return true;
+    });
+    for (PontosNumerados* p : {sDadosCalculados, sDadosObservados}) {
+        p->aoClicar = [this](int numero) { CliqueAmostra(numero); };
+        p->LigarCliques(cGrafico);
+    }
 
     // The chart's menu.
     cGrafico->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -790,8 +792,8 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     }
     linhaEdicao_ = -1;
 
-    MostrarSerieAmostra(sDadosCalculados, false);
-    MostrarSerieAmostra(sDadosObservados, false);
+    sDadosCalculados->Anexar(false);
+    sDadosObservados->Anexar(false);
     cbDados->setCurrentIndex(0);
     cbConfianca->setCurrentIndex(5);
     cbTipoGrafico->setCurrentIndex(0);
@@ -1257,6 +1259,7 @@ void TfmProjetar::LimparResultados() {
     sValores->clear();
     sMinimo->clear();
     sMaximo->clear();
+    EnquadrarGrafico();  // the sample's points shown keep the axes, not the sweep gone
     for (int r = 0; r < sgTabela->rowCount(); ++r)
         for (int c = 0; c < 7; ++c)
             if (QTableWidgetItem* item = sgTabela->item(r, c)) {
@@ -1481,7 +1484,6 @@ void TfmProjetar::Grafico() {
     sgTabela->setRowCount(static_cast<int>(xs.size()) + 1);
     linhaTabela = -1;
     int r = 0;
-    double yMin = std::numeric_limits<double>::infinity(), yMax = -yMin;
     for (const double x : xs) {
         if (x >= x0 && linhaTabela < 0) LinhaTabela(r++, x0);
         Dado linha = base;
@@ -1493,11 +1495,6 @@ void TfmProjetar::Grafico() {
         valores.append({x, y});
         minimos.append({x, yl});
         maximos.append({x, yu});
-        for (double w : {y, yl, yu})
-            if (std::isfinite(w)) {
-                yMin = std::min(yMin, w);
-                yMax = std::max(yMax, w);
-            }
         DefinirCelula(sgTabela, r, 0, FormatarGeral(x));
         DefinirCelula(sgTabela, r, 1, FormatarGeral(y));
         DefinirCelula(sgTabela, r, 2, FormatarGeral(yl));
@@ -1508,12 +1505,7 @@ void TfmProjetar::Grafico() {
     sValores->replace(valores);
     sMinimo->replace(minimos);
     sMaximo->replace(maximos);
-    if (!xs.empty()) DefinirFaixaEixo(eixoX, xs.front(), xs.back() > xs.front() ? xs.back() : xs.front() + 1);
-    if (yMin <= yMax) {
-        const double folga = yMax > yMin ? (yMax - yMin) * 0.05 : std::max(1.0, std::fabs(yMax) * 0.05);
-        DefinirFaixaEixo(eixoY, yMin - folga, yMax + folga);
-    }
-    cGrafico->DesfazerZoom();
+    EnquadrarGrafico();
     RolarParaLinhaProjetada();
 }
 
@@ -1532,75 +1524,111 @@ void TfmProjetar::showEvent(QShowEvent* evento) {
 }
 
 void TfmProjetar::PontosAmostra(int v) {
-    sDadosObservados->clear();
-    sDadosCalculados->clear();
-    linhasPontosAmostra.clear();
-    if (!modelo || v < 0 || v >= modelo->NumVariaveisHabilitadas() - 1) return;
-    // One estimate per row: computed only while a sample series is on the chart, so that
-    // a chart without them (the reports draw fifteen) costs the same at any sample size.
-    if (cbDados->currentIndex() != 1 && cbDados->currentIndex() != 2) {
-        AtualizarRotulosAmostra();
-        return;
-    }
-    const int j = modelo->IndiceVariavel(v);
-    const int dep = modelo->NumVariaveis() - 1;
-    const int tipo = cbTipoGrafico->currentIndex();
-    QList<QPointF> calculados, observados;
-    for (int i = 0; i < modelo->NumDados(); ++i) {
-        const Dado& d = modelo->dados[static_cast<size_t>(i)];
-        if (!d.considerado) continue;
-        double x = d.valores[static_cast<size_t>(j)];
-        double c;
-        try {
-            c = modelo->EstimativaDado(i);
-        } catch (const std::exception&) {
-            c = std::numeric_limits<double>::quiet_NaN();
+    // Only the series shown is filled (choosing the other fills it then): one estimate per
+    // row only while the calculated points are on the chart, so that a chart without them
+    // (the reports draw fifteen) costs the same at any sample size.
+    const int escolha = cbDados->currentIndex();
+    std::vector<PontoNumerado> pontos;
+    if ((escolha == 1 || escolha == 2) && modelo && v >= 0 && v < modelo->NumVariaveisHabilitadas() - 1) {
+        const int j = modelo->IndiceVariavel(v);
+        const int dep = modelo->NumVariaveis() - 1;
+        const int tipo = cbTipoGrafico->currentIndex();
+        pontos.reserve(modelo->dados.size());
+        for (int i = 0; i < modelo->NumDados(); ++i) {
+            const Dado& d = modelo->dados[static_cast<size_t>(i)];
+            if (!d.considerado) continue;
+            double x = d.valores[static_cast<size_t>(j)];
+            double y = d.valores[static_cast<size_t>(dep)];
+            if (escolha == 2) {
+                try {
+                    y = modelo->EstimativaDado(i);
+                } catch (const std::exception&) {
+                    y = std::numeric_limits<double>::quiet_NaN();
+                }
+            }
+            if (x == 0.0) x = ZeroGrafico;
+            pontos.push_back({x, EscalarPorTipo(tipo, y, x), i + 1, false});
         }
-        const double o = d.valores[static_cast<size_t>(dep)];
-        if (x == 0.0) x = ZeroGrafico;
-        calculados.append({x, EscalarPorTipo(tipo, c, x)});
-        observados.append({x, EscalarPorTipo(tipo, o, x)});
-        linhasPontosAmostra.push_back(i);
     }
-    sDadosCalculados->replace(calculados);
-    sDadosObservados->replace(observados);
+    // The axes are set while the series are empty, so that the chart lays the points out
+    // once, on the new axes.
+    sDadosCalculados->Preencher({});
+    sDadosObservados->Preencher({});
+    EnquadrarGrafico(&pontos);
+    (escolha == 2 ? sDadosCalculados : sDadosObservados)->Preencher(pontos);
     AtualizarRotulosAmostra();
-    if (!Projetado()) AbrangerAmostra(cbDados->currentIndex() == 2 ? calculados : observados);
 }
 
-// With nothing projected no sweep sets the axes: the sample's cloud does, with a margin.
-void TfmProjetar::AbrangerAmostra(const QList<QPointF>& pontos) {
-    double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
-    for (const QPointF& p : pontos) {
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
-        xMin = std::min(xMin, p.x());
-        xMax = std::max(xMax, p.x());
-        yMin = std::min(yMin, p.y());
-        yMax = std::max(yMax, p.y());
+void TfmProjetar::EnquadrarGrafico(const std::vector<PontoNumerado>* nuvem) {
+    struct Faixa {
+        double min = std::numeric_limits<double>::infinity(), max = -std::numeric_limits<double>::infinity();
+        void Incluir(double v) {
+            if (!std::isfinite(v)) return;
+            min = std::min(min, v);
+            max = std::max(max, v);
+        }
+        bool Vazia() const { return min > max; }
+        // The range widened by 5 % of its width on each side (a single value by 5 % of itself,
+        // at least 1).
+        std::pair<double, double> ComFolga() const {
+            const double folga = max > min ? (max - min) * 0.05 : std::max(1.0, std::fabs(max) * 0.05);
+            return {min - folga, max + folga};
+        }
+    };
+    // The sweep runs over the whole x range of the chart; its values and the sample's points
+    // get a margin.
+    Faixa xVarredura, xAmostra, y;
+    for (const QXYSeries* s : {static_cast<QXYSeries*>(sValores), static_cast<QXYSeries*>(sMinimo), static_cast<QXYSeries*>(sMaximo)})
+        for (const QPointF& p : s->points()) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+            xVarredura.Incluir(p.x());
+            y.Incluir(p.y());
+        }
+    const auto incluir = [&](double px, double py) {
+        if (!std::isfinite(px) || !std::isfinite(py)) return;
+        xAmostra.Incluir(px);
+        y.Incluir(py);
+    };
+    if (nuvem) {
+        for (const PontoNumerado& p : *nuvem) incluir(p.x, p.y);
+    } else {
+        for (const PontosNumerados* pontos : {sDadosCalculados, sDadosObservados}) {
+            if (!pontos->Anexado()) continue;
+            for (const QXYSeries* s : {pontos->Azuis(), pontos->Vermelhos()})
+                for (const QPointF& p : s->points()) incluir(p.x(), p.y());
+        }
     }
-    if (xMin > xMax) return;
-    const double folgaX = (xMax - xMin) * 0.05, folgaY = (yMax - yMin) * 0.05;
-    DefinirFaixasEixos(cGrafico->chart(), xMin - folgaX, xMax + folgaX, yMin - folgaY, yMax + folgaY);
+    if (xVarredura.Vazia() && xAmostra.Vazia()) return;
+    double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
+    if (!xVarredura.Vazia()) {
+        xMin = xVarredura.min;
+        xMax = xVarredura.max > xVarredura.min ? xVarredura.max : xVarredura.min + 1;
+    }
+    if (!xAmostra.Vazia()) {
+        const auto [a, b] = xAmostra.ComFolga();
+        xMin = std::min(xMin, a);
+        xMax = std::max(xMax, b);
+    }
+    DefinirFaixaEixo(eixoX, xMin, xMax);
+    if (!y.Vazia()) {
+        const auto [a, b] = y.ComFolga();
+        DefinirFaixaEixo(eixoY, a, b);
+    }
     cGrafico->DesfazerZoom();
 }
 
 void TfmProjetar::AtualizarRotulosAmostra() {
-    rotulosCalculados->Limpar();
-    rotulosObservados->Limpar();
-    for (size_t p = 0; p < linhasPontosAmostra.size(); ++p) {
-        const int i = linhasPontosAmostra[p];
-        if (i < 0 || static_cast<size_t>(i) >= pontosNumerados.size() || !pontosNumerados[static_cast<size_t>(i)]) continue;
-        rotulosCalculados->Definir(static_cast<int>(p), QString::number(i + 1));
-        rotulosObservados->Definir(static_cast<int>(p), QString::number(i + 1));
-    }
+    const auto numerado = [this](int numero) {
+        return numero >= 1 && static_cast<size_t>(numero) <= pontosNumerados.size() &&
+               pontosNumerados[static_cast<size_t>(numero - 1)];
+    };
+    sDadosCalculados->AtualizarRotulos(numerado);
+    sDadosObservados->AtualizarRotulos(numerado);
 }
 
-void TfmProjetar::CliqueAmostra(const QScatterSeries* serie, const QPointF& ponto) {
-    const int p = PontoMaisProximo(serie, ponto);
-    if (p < 0 || static_cast<size_t>(p) >= linhasPontosAmostra.size()) return;
-    const int i = linhasPontosAmostra[static_cast<size_t>(p)];
-    if (i < 0 || static_cast<size_t>(i) >= pontosNumerados.size()) return;
-    pontosNumerados[static_cast<size_t>(i)] = !pontosNumerados[static_cast<size_t>(i)];
+void TfmProjetar::CliqueAmostra(int numero) {
+    if (numero < 1 || static_cast<size_t>(numero) > pontosNumerados.size()) return;
+    pontosNumerados[static_cast<size_t>(numero - 1)] = !pontosNumerados[static_cast<size_t>(numero - 1)];
     AtualizarRotulosAmostra();
 }
 
@@ -1611,25 +1639,21 @@ void TfmProjetar::NumerarTodos(bool numerar) {
     AtualizarRotulosAmostra();
 }
 
-void TfmProjetar::MostrarSerieAmostra(QScatterSeries* serie, bool mostrar) {
-    QChart* grafico = cGrafico->chart();
-    if (mostrar && !serie->chart()) {
-        grafico->addSeries(serie);
-        serie->attachAxis(eixoX);
-        serie->attachAxis(eixoY);
-    } else if (!mostrar && serie->chart()) {
-        grafico->removeSeries(serie);
-        serie->setParent(this);
-    }
-}
-
 void TfmProjetar::cbDadosChange() {
     const int i = cbDados->currentIndex();
-    MostrarSerieAmostra(sDadosCalculados, false);
-    MostrarSerieAmostra(sDadosObservados, false);
-    if (i == 1) MostrarSerieAmostra(sDadosObservados, true);
-    if (i == 2) MostrarSerieAmostra(sDadosCalculados, true);
-    if (i == 1 || i == 2) PontosAmostra(cbVariavelGrafico->currentIndex());
+    sDadosCalculados->Anexar(i == 2);
+    sDadosObservados->Anexar(i == 1);
+    // The arbitrated point stays drawn over the sample's points.
+    if (i == 1 || i == 2) {
+        QChart* grafico = cGrafico->chart();
+        grafico->removeSeries(sValorCalculado);
+        grafico->addSeries(sValorCalculado);
+        sValorCalculado->attachAxis(eixoX);
+        sValorCalculado->attachAxis(eixoY);
+        PontosAmostra(cbVariavelGrafico->currentIndex());
+    } else {
+        EnquadrarGrafico();
+    }
 }
 
 QChart* TfmProjetar::GraficoDaVariavel(int indice) {

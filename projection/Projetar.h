@@ -36,7 +36,8 @@ class QValueAxis;
 class KVGraficoView;
 class BuscaMenorIntervalo;
 class ProjetorLinhas;
-class RotulosPontos;
+class PontosNumerados;
+struct PontoNumerado;
 class TModelo;
 
 // The variables grid: only the value cells of the independent rows can be entered; moving
@@ -219,9 +220,10 @@ public:
     QSpinBox* edPontos;
     KVGraficoView* cGrafico;
     QLineSeries *sValores, *sMinimo, *sMaximo;
-    QScatterSeries *sDadosCalculados, *sValorCalculado, *sDadosObservados;
+    QScatterSeries* sValorCalculado;
+    // The sample's points, each numbered with its row (from 1), as light markers.
+    PontosNumerados *sDadosCalculados, *sDadosObservados;
     QValueAxis *eixoX, *eixoY;
-    RotulosPontos *rotulosCalculados, *rotulosObservados;
 
     // --- members --------------------------------------------------------------------
     TModelo* modelo = nullptr;
@@ -242,16 +244,12 @@ public:
     int linhaTabela = 0;
     std::vector<double> percentuaisExtrapolacao;
     std::vector<bool> abaixoDoMinimo;
-    // Sample row of each point of the sample series, in the series' order.
-    std::vector<int> linhasPontosAmostra;
-
-    // Clicks on the chart's points (the series' clicked signals call these).
-    void CliqueAmostra(const QScatterSeries* serie, const QPointF& ponto);
+    // Clicks on the chart's points (the chart view's clicks reach these): a sample point by
+    // its row number (from 1), the arbitrated point.
+    void CliqueAmostra(int numero);
     void CliqueValorCalculado();
     void NumerarTodos(bool numerar);
     void cbDadosChange();
-    // Puts a sample series on the chart or takes it off.
-    void MostrarSerieAmostra(QScatterSeries* serie, bool mostrar);
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -273,7 +271,9 @@ private:
     void PreencherSimulacoes();
     void TitulosEixos();
     void AtualizarRotulosAmostra();
-    void AbrangerAmostra(const QList<QPointF>& pontos);
+    // The axes over the sweep's lines and the sample's points on the chart (or the cloud
+    // given), with a margin.
+    void EnquadrarGrafico(const std::vector<PontoNumerado>* nuvem = nullptr);
     std::string NomeVariavelLinha(int linha) const;
     std::string TextoCelula(const QTableWidget* grade, int linha, int coluna) const;
     void DefinirCelula(QTableWidget* grade, int linha, int coluna, const std::string& texto);

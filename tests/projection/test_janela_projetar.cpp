@@ -173,7 +173,7 @@ TEST_F(JanelaBaltimore, CombosRespondemComAJanelaAberta) {
         fm->edPontos->setValue(fm->edPontos->value() + 10);
         EXPECT_GT(fm->sValores->count(), pontos);
         fm->cbDados->setCurrentIndex(1);
-        EXPECT_NE(fm->sDadosObservados->chart(), nullptr);
+        EXPECT_TRUE(fm->sDadosObservados->Anexado());
         return 0;
     });
     fm->CarregarModelo(modelo.get(), true);
@@ -187,7 +187,8 @@ TEST_F(JanelaBaltimore, PontosDaAmostraSemProjecao) {
     fm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.get()));
     ASSERT_FALSE(modelo->modoProjecao);
-    const auto cobre = [&](const QScatterSeries* s) {
+    const auto cobre = [&](const PontosNumerados* pontos) {
+        const QXYSeries* s = pontos->Azuis();
         for (int i = 0; i < s->count(); ++i) {
             const QPointF p = s->at(i);
             if (p.x() < fm->eixoX->min() || p.x() > fm->eixoX->max() || p.y() < fm->eixoY->min() || p.y() > fm->eixoY->max())
@@ -196,19 +197,19 @@ TEST_F(JanelaBaltimore, PontosDaAmostraSemProjecao) {
         return true;
     };
     fm->cbDados->setCurrentIndex(1);
-    EXPECT_EQ(fm->sDadosObservados->chart(), fm->cGrafico->chart());
-    ASSERT_EQ(fm->sDadosObservados->count(), 211);
-    EXPECT_EQ(fm->sDadosObservados->at(0).x(), modelo->dados[0].valores[0]);  // NROOM
+    EXPECT_TRUE(fm->sDadosObservados->Anexado());
+    ASSERT_EQ(fm->sDadosObservados->Quantidade(), 211);
+    EXPECT_EQ(fm->sDadosObservados->Azuis()->at(0).x(), modelo->dados[0].valores[0]);  // NROOM
     EXPECT_TRUE(cobre(fm->sDadosObservados));
     fm->cbVariavelGrafico->setCurrentIndex(6);  // AGE
-    ASSERT_EQ(fm->sDadosObservados->count(), 211);
+    ASSERT_EQ(fm->sDadosObservados->Quantidade(), 211);
     const double idade = modelo->dados[0].valores[6];
-    EXPECT_EQ(fm->sDadosObservados->at(0).x(), idade == 0 ? 0.000001 : idade);
+    EXPECT_EQ(fm->sDadosObservados->Azuis()->at(0).x(), idade == 0 ? 0.000001 : idade);
     EXPECT_TRUE(cobre(fm->sDadosObservados));
     EXPECT_TRUE(fm->eixoX->titleText().startsWith("AGE"));
     fm->cbDados->setCurrentIndex(2);
-    EXPECT_EQ(fm->sDadosObservados->chart(), nullptr);
-    ASSERT_EQ(fm->sDadosCalculados->count(), 211);
+    EXPECT_FALSE(fm->sDadosObservados->Anexado());
+    ASSERT_EQ(fm->sDadosCalculados->Quantidade(), 211);
     EXPECT_TRUE(cobre(fm->sDadosCalculados));
     QCoreApplication::processEvents();
 }
@@ -526,27 +527,28 @@ TEST_F(JanelaBaltimore, CopiaDaTabela) {
     EXPECT_EQ(tudo.back(), '\n');
 }
 
+// Numbering by row number (a click on the chart reaches CliqueAmostra with it, see
+// test_grafico_projetar.cpp) and from the chart's menu.
 TEST_F(JanelaBaltimore, NumeracaoDosPontosDaAmostra) {
     DigitarReferencia(*fm);
     fm->cbDados->setCurrentIndex(2);
-    EXPECT_EQ(fm->sDadosCalculados->chart(), fm->cGrafico->chart());
-    EXPECT_EQ(fm->sDadosObservados->chart(), nullptr);
-    ASSERT_EQ(fm->sDadosCalculados->count(), 211);
-    fm->cGrafico->resize(800, 500);
-    fm->cGrafico->chart()->resize(800, 500);
-    QApplication::processEvents();
-    const QPointF terceiro = fm->sDadosCalculados->at(2);
-    fm->CliqueAmostra(fm->sDadosCalculados, terceiro);
+    EXPECT_TRUE(fm->sDadosCalculados->Anexado());
+    EXPECT_FALSE(fm->sDadosObservados->Anexado());
+    ASSERT_EQ(fm->sDadosCalculados->Quantidade(), 211);
+    const QXYSeries* azuis = fm->sDadosCalculados->Azuis();
+    EXPECT_EQ(fm->sDadosCalculados->Numero(azuis, 2), 3);
+    fm->CliqueAmostra(3);
     EXPECT_TRUE(fm->pontosNumerados[2]);
-    EXPECT_EQ(fm->rotulosCalculados->Texto(2), "3");
-    fm->CliqueAmostra(fm->sDadosCalculados, terceiro);
+    EXPECT_EQ(fm->sDadosCalculados->Rotulo(azuis, 2), "3");
+    fm->CliqueAmostra(3);
     EXPECT_FALSE(fm->pontosNumerados[2]);
-    EXPECT_EQ(fm->rotulosCalculados->Quantidade(), 0);
+    EXPECT_EQ(fm->sDadosCalculados->QuantidadeRotulos(), 0);
     fm->NumerarTodos(true);
-    EXPECT_EQ(fm->rotulosObservados->Quantidade(), 211);
+    EXPECT_EQ(fm->sDadosCalculados->QuantidadeRotulos(), 211);
     // The flags cover every row, and a click never reaches past them.
     fm->pontosNumerados.resize(1);
-    fm->CliqueAmostra(fm->sDadosCalculados, terceiro);
+    fm->CliqueAmostra(3);
+    fm->CliqueAmostra(0);
     EXPECT_EQ(fm->pontosNumerados.size(), 1u);
 }
 

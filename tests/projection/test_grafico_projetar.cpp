@@ -1,0 +1,247 @@
+// The projection window's chart as a person uses it on xcb: clicks on the sample's points and
+// on the arbitrated point, a zoom rectangle dragged and then another variable, the axes over
+// the curve and the sample's cloud, and the cloud of a large sample chosen without a wait.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTest>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "AmbienteQt.h"
+#include "ApoioProjecao.h"
+#include "Capturas.h"
+#include "ModeloLucas.h"
+#include "platform/ui/Graficos.h"
+#include "platform/ui/Mensagens.h"
+#include "projection/Projetar.h"
+
+namespace {
+
+// Types a value into the grid's row as a user would and presses Enter.
+void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
+    fm.sgVariaveis->suspenso = true;
+    fm.sgVariaveis->setCurrentCell(linha, 2);
+    fm.sgVariaveis->suspenso = false;
+    fm.IniciarEdicao(linha);
+    fm.sgVariaveis->item(linha, 2)->setText(QString::fromStdString(texto));
+    fm.TeclaEnter();
+}
+
+void DigitarReferencia(TfmProjetar& fm) {
+    const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
+    for (int r = 0; r < 9; ++r) Digitar(fm, r, valores[r]);
+}
+
+// Chooses an item of a combo as a person does with the keyboard: Home, then Down.
+void Escolher(QComboBox* combo, int indice) {
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), indice);
+}
+
+// Chooses an item of a combo as a person does with the mouse: the list opened, a click on
+// the item (one change, however far the item is).
+void EscolherNaLista(QComboBox* combo, int indice) {
+    combo->showPopup();
+    QAbstractItemView* lista = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    const QPoint alvo = lista->visualRect(lista->model()->index(indice, 0)).center();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, alvo);
+    ASSERT_EQ(combo->currentIndex(), indice);
+}
+
+QPoint NaTela(TfmProjetar& fm, const QXYSeries* serie, const QPointF& valor) {
+    QChart* g = fm.cGrafico->chart();
+    return fm.cGrafico->mapFromScene(g->mapToScene(g->mapToPosition(valor, const_cast<QXYSeries*>(serie))));
+}
+
+void Arrastar(QWidget* alvo, QPoint de, QPoint ate) {
+    QTest::mousePress(alvo, Qt::LeftButton, {}, de);
+    QTest::mouseMove(alvo, (de + ate) / 2);
+    QTest::mouseMove(alvo, ate);
+    QTest::mouseRelease(alvo, Qt::LeftButton, {}, ate);
+}
+
+// Every point of the series lies within the chart's axes.
+bool Dentro(const TfmProjetar& fm, const QXYSeries* s) {
+    for (const QPointF& p : s->points())
+        if (std::isfinite(p.y()) && (p.x() < fm.eixoX->min() || p.x() > fm.eixoX->max() || p.y() < fm.eixoY->min() ||
+                                     p.y() > fm.eixoY->max()))
+            return false;
+    return s->count() > 0;
+}
+
+struct GraficoProjetar : ::testing::Test {
+    GraficoProjetar() { AplicacaoTeste(); }
+    void Mostrar(std::unique_ptr<TModelo> m) {
+        modelo = std::move(m);
+        fm = std::make_unique<TfmProjetar>();
+        fm->CarregarModelo(modelo.get(), false);
+        fm->resize(1100, 750);
+        fm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.get()));
+        ASSERT_TRUE(EsperarAtiva(*fm));
+    }
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    std::unique_ptr<TModelo> modelo;
+    std::unique_ptr<TfmProjetar> fm;
+};
+
+}  // namespace
+
+// A click on a sample point numbers it and a second click takes the number off; a click on
+// the red arbitrated point shows its value; a drag over the plot still zooms.
+TEST_F(GraficoProjetar, CliquesNosPontosEArrastoDeZoom) {
+    Mostrar(apoio::ModeloBaltimoreLn());
+    DigitarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    Escolher(fm->cbDados, 2);  // "Calculados"
+    QTest::qWait(50);
+    const QXYSeries* azuis = fm->sDadosCalculados->Azuis();
+    ASSERT_EQ(fm->sDadosCalculados->Quantidade(), 211);
+    // A point drawn apart from every other (so that the click can only mean it) and from the
+    // arbitrated point.
+    int escolhido = -1;
+    const QPoint vermelho = NaTela(*fm, fm->sValorCalculado, fm->sValorCalculado->at(0));
+    for (int i = 0; i < azuis->count() && escolhido < 0; ++i) {
+        const QPoint p = NaTela(*fm, azuis, azuis->at(i));
+        bool sozinho = (p - vermelho).manhattanLength() > 30 && fm->cGrafico->chart()->plotArea().contains(p);
+        for (int k = 0; k < azuis->count() && sozinho; ++k)
+            if (k != i && (NaTela(*fm, azuis, azuis->at(k)) - p).manhattanLength() < 12) sozinho = false;
+        if (sozinho) escolhido = i;
+    }
+    ASSERT_GE(escolhido, 0);
+    const int numero = fm->sDadosCalculados->Numero(azuis, escolhido);
+    const QPoint ponto = NaTela(*fm, azuis, azuis->at(escolhido));
+
+    QTest::mouseClick(fm->cGrafico->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_TRUE(fm->pontosNumerados[static_cast<size_t>(numero - 1)]);
+    EXPECT_EQ(fm->sDadosCalculados->Rotulo(azuis, escolhido), QString::number(numero));
+    EXPECT_EQ(fm->sDadosCalculados->QuantidadeRotulos(), 1);
+    QTest::mouseClick(fm->cGrafico->viewport(), Qt::LeftButton, {}, vermelho);
+    EXPECT_TRUE(fm->sValorCalculado->pointLabelsVisible());
+    Capturar(*fm, "projetar-ponto-numerado.png");
+    QTest::mouseClick(fm->cGrafico->viewport(), Qt::LeftButton, {}, vermelho);
+    EXPECT_FALSE(fm->sValorCalculado->pointLabelsVisible());
+    QTest::mouseClick(fm->cGrafico->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_FALSE(fm->pontosNumerados[static_cast<size_t>(numero - 1)]);
+    EXPECT_EQ(fm->sDadosCalculados->QuantidadeRotulos(), 0);
+
+    const double largura = fm->eixoX->max() - fm->eixoX->min();
+    const QRectF area = fm->cGrafico->chart()->plotArea();
+    Arrastar(fm->cGrafico->viewport(), area.center().toPoint() - QPoint(40, 30), area.center().toPoint() + QPoint(40, 30));
+    EXPECT_LT(fm->eixoX->max() - fm->eixoX->min(), largura / 2);
+    EXPECT_EQ(fm->sDadosCalculados->QuantidadeRotulos(), 0);
+}
+
+// After a zoom rectangle, another variable is drawn on its own axes: with nothing projected
+// (the cloud) and after a projection (the curve and the arbitrated point).
+TEST_F(GraficoProjetar, OutraVariavelDepoisDoZoom) {
+    Mostrar(apoio::ModeloBaltimoreLn());
+    const auto zoom = [&] {
+        const QRectF area = fm->cGrafico->chart()->plotArea();
+        const double largura = fm->eixoX->max() - fm->eixoX->min();
+        Arrastar(fm->cGrafico->viewport(), area.topLeft().toPoint() + QPoint(20, 20), area.center().toPoint());
+        ASSERT_LT(fm->eixoX->max() - fm->eixoX->min(), largura * 0.7);
+    };
+    Escolher(fm->cbDados, 1);  // "Observados", NROOM 3 … 10
+    zoom();
+    EscolherNaLista(fm->cbVariavelGrafico, 6);  // AGE 0 … 148
+    EXPECT_TRUE(Dentro(*fm, fm->sDadosObservados->Azuis()));
+    EXPECT_GT(fm->eixoX->max(), 140);
+
+    Escolher(fm->cbDados, 0);
+    Escolher(fm->cbVariavelGrafico, 0);
+    DigitarReferencia(*fm);
+    ASSERT_TRUE(modelo->modoProjecao);
+    EscolherNaLista(fm->cbVariavelGrafico, 6);
+    zoom();
+    EscolherNaLista(fm->cbVariavelGrafico, 0);  // NROOM
+    EXPECT_TRUE(Dentro(*fm, fm->sValores));
+    EXPECT_TRUE(Dentro(*fm, fm->sMinimo));
+    EXPECT_TRUE(Dentro(*fm, fm->sMaximo));
+    EXPECT_TRUE(Dentro(*fm, fm->sValorCalculado));
+    EXPECT_LT(fm->eixoX->max(), 20);
+    Capturar(*fm, "projetar-variavel-apos-zoom.png");
+}
+
+// With the sample's points shown the axes take the curve and the whole cloud, after each
+// projection and after "Nova" (the cloud alone then); on Baltimore and on Lucas County rows.
+TEST_F(GraficoProjetar, NuvemEmVoltaDaCurva) {
+    struct Caso {
+        const char* nome;
+        bool lucas;
+    };
+    for (const Caso c : {Caso{"baltimore", false}, Caso{"lucas", true}}) {
+        SCOPED_TRACE(c.nome);
+        Mostrar(c.lucas ? lucas::Calculado() : apoio::ModeloBaltimoreLn());
+        if (c.lucas) {
+            // Each variable's mean, rounded (0 for the year dummies).
+            for (int r = 0; r < fm->sgVariaveis->rowCount() - 1; ++r)
+                Digitar(*fm, r, std::to_string(std::lround(modelo->variaveis[static_cast<size_t>(r)].media)));
+        } else {
+            DigitarReferencia(*fm);
+        }
+        ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+        Escolher(fm->cbVariavelGrafico, c.lucas ? 2 : 8);  // TLA, SQFT
+        for (int dados : {1, 2}) {
+            Escolher(fm->cbDados, dados);
+            const PontosNumerados* nuvem = dados == 1 ? fm->sDadosObservados : fm->sDadosCalculados;
+            EXPECT_TRUE(Dentro(*fm, nuvem->Azuis())) << dados;
+            EXPECT_TRUE(Dentro(*fm, fm->sValores)) << dados;
+            EXPECT_TRUE(Dentro(*fm, fm->sMinimo)) << dados;
+            EXPECT_TRUE(Dentro(*fm, fm->sMaximo)) << dados;
+        }
+        Escolher(fm->cbDados, 1);
+        Capturar(*fm, c.lucas ? "projetar-nuvem-lucas.png" : "projetar-nuvem-baltimore.png");
+
+        // "Nova": the axes over the cloud alone, 5 % beyond it.
+        fm->btCancelarClick();
+        ASSERT_FALSE(modelo->modoProjecao);
+        EXPECT_EQ(fm->sValores->count(), 0);
+        double yMin = std::numeric_limits<double>::infinity(), yMax = -yMin;
+        for (const QPointF& p : fm->sDadosObservados->Azuis()->points()) {
+            yMin = std::min(yMin, p.y());
+            yMax = std::max(yMax, p.y());
+        }
+        EXPECT_NEAR(fm->eixoY->min(), yMin - (yMax - yMin) * 0.05, (yMax - yMin) * 1e-9);
+        EXPECT_NEAR(fm->eixoY->max(), yMax + (yMax - yMin) * 0.05, (yMax - yMin) * 1e-9);
+        fm.reset();
+    }
+}
+
+// "Observados" at 50 000 rows is chosen and drawn on the screen within a second.
+TEST_F(GraficoProjetar, NuvemDeCinquentaMilLinhasSemEspera) {
+    auto m = lucas::Modelo(lucas::Independentes(), true);
+    const size_t n = m->dados.size();
+    for (size_t i = 0; m->dados.size() < 50000; ++i) m->dados.push_back(m->dados[i % n]);
+    m->variaveis.back().transformacao = TransfLn;
+    lucas::Calcular(*m);
+    Mostrar(std::move(m));
+    QElapsedTimer relogio;
+    relogio.start();
+    Escolher(fm->cbDados, 1);
+    QTest::qWait(1);  // painted
+    fm->cGrafico->viewport()->repaint();
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_EQ(fm->sDadosObservados->Quantidade(), 50000);
+    // Another variable (timed in bench/bench_projecao.cpp): the cloud follows it.
+    fm->cbVariavelGrafico->setFocus();
+    QTest::keyClick(fm->cbVariavelGrafico, Qt::Key_Down);  // lotsize
+    ASSERT_EQ(fm->cbVariavelGrafico->currentIndex(), 1);
+    EXPECT_TRUE(Dentro(*fm, fm->sDadosObservados->Azuis()));
+}
