@@ -141,7 +141,7 @@ TEST_F(RotulosGraficos, CorrelacoesNomesLegiveisEEixoAteCem) {
         TfmCorrelacoes w;
         w.Calcular(c.modelo.get(), false);
         Exibir(w);
-        for (int s : {w.matriz.k - 1, 0}) {
+        for (int s : {w.matriz.k - 1, 0, 2}) {
             w.SelecionarVariavel(s);
             for (KVGraficoView* vista : {w.cIsoladas, w.cInfluencia}) {
                 const std::string nome = std::string("correlacoes-") + c.nome + "-" + vista->objectName().toStdString() +
