@@ -30,11 +30,14 @@ inline void TrocarLinhas(MatrizPlana& m, int a, int b, int k) {
 // A pivot of the centred cross products is the sum of squares of its column's residual on
 // the columns eliminated before it. A column that is a linear function of those (one
 // variable an affine function of another, both in the form x) leaves a residual that is 0
-// in exact arithmetic, and rounding leaves a few units in the last place of its sum of
-// squares instead: a pivot at or below this fraction of the column's own centred sum of
-// squares, a residual shorter than 10⁻⁷ of the column, is such a 0. Columns that are
-// merely close to each other leave pivots many orders of magnitude above it.
-inline constexpr double PivoRelativoMinimo = 1e-14;
+// in exact arithmetic; rounding leaves instead what the sums of n products lost, up to
+// about n·2⁻⁵³ of the column's own centred sum of squares (4·10⁻¹⁶ of it measured at 400
+// rows, 10⁻¹³ at 25 000). A pivot at or below this fraction of that sum of squares, a
+// residual shorter than 10⁻⁵ of the column's spread, is such a 0 up to nearly a million
+// rows. (A QR fit's usual tolerance, 10⁻⁷ of the uncentred column's length, is about as
+// much for a column like a year, whose mean is some eighty times its spread.) The equations
+// of the samples keep pivots above a tenth of their column's sum of squares at the least.
+inline constexpr double PivoRelativoMinimo = 1e-10;
 
 // Whether pivot p, in the units of its row's and its column's variables, is 0 against their
 // centred sums of squares er and ec (the diagonal before elimination). An exact 0 is, a

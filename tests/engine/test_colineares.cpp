@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Apoio.h"
+#include "ModeloLucas.h"
 #include "engine/GuardaErroMatematico.h"
 #include "engine/NucleoAjuste.h"
 #include "model/Transformacoes.h"
@@ -139,16 +140,35 @@ TEST(Colineares, ProjetarRecusaEquacaoSingular) {
     for (double x : r) EXPECT_EQ(x, -1);
 }
 
+TEST(Colineares, LucasInteiroIdadeEAnoDeConstrucao) {
+    // The 25 357 sales, age = (1999 − yrbuilt) / 100 on every one: over so many rows the sums
+    // leave the pivot 10⁻¹³ of its scale, and the fit with both in x is still refused; with
+    // either alone it is made.
+    ServicosTeste s;
+    auto m = lucas::Modelo({"TLA", "lotsize", "age", "yrbuilt"}, true);
+    ASSERT_EQ(m->NumDados(), 25357);
+    TModuloCalculo motor(m.get(), false, false);
+    for (const auto& [codigoAno, ajusta] : {std::pair{TransfX, false}, std::pair{TransfLn, true}}) {
+        std::fill(motor.codigos.begin(), motor.codigos.end(), TransfX);
+        motor.codigos[3] = codigoAno;
+        motor.codigos.back() = TransfLn;
+        double valor = 0.0;
+        GuardaErroMatematico guarda;
+        EXPECT_EQ(motor.AjustarCombinacao(0, valor), ajusta) << codigoAno;
+        LimparErroMatematico();
+    }
+}
+
 TEST(Colineares, PivoNuloRelativoAEscala) {
     // The same verdict at any scale of the columns; a pivot near the tolerance on either
     // side; an exact 0 and a NaN as before.
     for (double escala : {1e-150, 1e-6, 1.0, 1e8, 1e150}) {
         EXPECT_TRUE(nucleo::PivoNulo(3e-16 * escala, escala, escala)) << escala;
-        EXPECT_TRUE(nucleo::PivoNulo(-3e-16 * escala, escala, escala)) << escala;
-        EXPECT_FALSE(nucleo::PivoNulo(1e-12 * escala, escala, escala)) << escala;
+        EXPECT_TRUE(nucleo::PivoNulo(-1e-11 * escala, escala, escala)) << escala;
+        EXPECT_FALSE(nucleo::PivoNulo(1e-9 * escala, escala, escala)) << escala;
         // A row from another variable after an exchange: the geometric mean of the two.
-        EXPECT_TRUE(nucleo::PivoNulo(1e-15 * escala, 100 * escala, escala / 100)) << escala;
-        EXPECT_FALSE(nucleo::PivoNulo(1e-12 * escala, 100 * escala, escala / 100)) << escala;
+        EXPECT_TRUE(nucleo::PivoNulo(1e-11 * escala, 100 * escala, escala / 100)) << escala;
+        EXPECT_FALSE(nucleo::PivoNulo(1e-9 * escala, 100 * escala, escala / 100)) << escala;
     }
     EXPECT_TRUE(nucleo::PivoNulo(0.0, 0.0, 0.0));
     EXPECT_FALSE(nucleo::PivoNulo(1e-300, 0.0, 0.0));
@@ -167,6 +187,6 @@ TEST(Colineares, PivoNuloRelativoAEscala) {
     }
     auto singular = a;
     EXPECT_FALSE(TModuloCalculo::InverterMatriz(singular, 2));
-    a[1][1] *= 1.0 + 1e-9;
+    a[1][1] *= 1.0 + 1e-8;
     EXPECT_TRUE(TModuloCalculo::InverterMatriz(a, 2));
 }
