@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ApoioProjecao.h"
+#include "ModeloLucas.h"
 #include "engine/GuardaErroMatematico.h"
 #include "projection/BuscaMenorIntervalo.h"
 #include "projection/RegrasProjecao.h"
@@ -230,4 +231,55 @@ TEST(BuscaMenorIntervalo, TabelaIgualAoLiteralEmModelosAleatorios) {
     EXPECT_GT(tabela, 0);
     EXPECT_GT(literais, 0);
     EXPECT_GT(deixadas, 0);
+}
+
+// The Lucas County sales, whose age is (1999 − year built) / 100 on every row: the search
+// keeps no equation with both in x, and the narrowest interval is a real one. An equation
+// with both in x (a list saved before) is refused as a singular design on both roads.
+TEST(BuscaMenorIntervalo, LucasSemEquacaoColinear) {
+    apoio::ServicosProjecao servicos;
+    const std::vector<std::string> todas{"TLA",      "lotsize",    "age",    "yrbuilt", "rooms", "beds",
+                                         "baths",    "halfbaths",  "frontage", "depth", "garagesqft",
+                                         "avalue",   "s1994",      "s1995",  "s1996",   "s1997", "s1998"};
+    auto m = lucas::Modelo(todas);
+    const int age = m->IndiceVariavelPorNome("age"), ano = m->IndiceVariavelPorNome("yrbuilt");
+    m->variaveis[static_cast<size_t>(age)].transformacao = 0;
+    m->variaveis[static_cast<size_t>(ano)].transformacao = 0;
+    m->variaveis.back().transformacao = TransfLn;
+    {
+        TModuloCalculo motor(m.get(), false, false);
+        GuardaErroMatematico guarda;
+        motor.CalcularEquacoes(1, 100, 0, false, m->equacoes, apoio::TodosTestes(), false, false);
+    }
+    ASSERT_FALSE(m->equacoes.empty());
+    for (const auto& e : m->equacoes)
+        EXPECT_FALSE(e->transformacoes[static_cast<size_t>(age)] == TransfX &&
+                     e->transformacoes[static_cast<size_t>(ano)] == TransfX)
+            << e->numero;
+    m->equacaoAtual = 1;
+    m->calculado = true;
+    Dado linha = m->dados[7];
+    BuscaMenorIntervalo busca(m.get());
+    const EquacaoMenorIntervalo v = busca.Procurar(linha, EstatisticaMediana, nullptr);
+    ASSERT_GT(v.equacao, 0);
+    EXPECT_GT(v.largura, 1.0);
+    const EquacaoMenorIntervalo literal = BuscaMenorIntervalo::ProcurarLiteral(m.get(), linha, EstatisticaMediana, nullptr);
+    EXPECT_EQ(literal.equacao, v.equacao);
+
+    auto colinear = std::make_unique<ResultadoEquacao>(*m->equacoes[0]);
+    colinear->transformacoes[static_cast<size_t>(age)] = TransfX;
+    colinear->transformacoes[static_cast<size_t>(ano)] = TransfX;
+    colinear->numero = m->NumEquacoes() + 1;
+    m->equacoes.push_back(std::move(colinear));
+    BuscaMenorIntervalo outra(m.get());
+    for (bool rapida : {true, false}) {
+        try {
+            if (rapida) outra.Procurar(linha, EstatisticaMediana, nullptr);
+            else BuscaMenorIntervalo::ProcurarLiteral(m.get(), linha, EstatisticaMediana, nullptr);
+            ADD_FAILURE() << "no error, fast road " << rapida;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Erro invertendo matriz");
+        }
+        EXPECT_EQ(m->equacaoAtual, 1);
+    }
 }
