@@ -219,6 +219,11 @@ public:
     // temporary files that saves of the same file cut short left behind. Refits stale
     // equation statistics first (see ServicosArquivoModelo).
     bool Gravar(const std::string& nomeArquivo);
+    // Whether `nomeArquivo` is the file this model last read or wrote and no longer holds
+    // the bytes it read or wrote there: another program (another copy of this model among
+    // them) has written it since. A file that is gone or cannot be read counts as unchanged,
+    // and so does one written again with the same bytes: nothing of it would be lost.
+    bool ArquivoAlteradoPorOutro(const std::string& nomeArquivo) const;
     // Replaces the equation list by `numEquacoes` zero-filled records of `posicoes` entries.
     // Throws std::runtime_error("Memória insuficiente") when they cannot be allocated.
     void AlocarResultados(int numEquacoes, int posicoes);
@@ -349,6 +354,13 @@ public:
     bool modificado = false;          // unsaved changes
     bool editado = false;             // data or variables edited since the last calculation
     std::string nomeArquivo;
+    // The file this model last read or wrote (Carregar, Gravar), as it was then: its size
+    // and a hash of its bytes. Empty name: none.
+    struct MarcaArquivo {
+        std::string nome;
+        uint64_t tamanho = 0;
+        uint64_t hash = 0;
+    } marcaArquivo;
     std::string nomeModelo;
     std::string autor;
     std::string dataCriacao;

@@ -28,6 +28,41 @@
 
 namespace {
 
+// A running hash of a file's bytes, fed block by block as they are written: the same value
+// however the bytes are cut into blocks. Eight bytes at a time; each step is a bijection of
+// the running value, so that any one changed word changes the result.
+class HashBytes {
+public:
+    void Somar(std::string_view bytes) {
+        tamanho_ += bytes.size();
+        size_t i = 0;
+        while (pendentes_ > 0 && pendentes_ < 8 && i < bytes.size()) resto_[pendentes_++] = bytes[i++];
+        if (pendentes_ == 8) {
+            Palavra(resto_);
+            pendentes_ = 0;
+        }
+        for (; i + 8 <= bytes.size(); i += 8) Palavra(bytes.data() + i);
+        while (i < bytes.size()) resto_[pendentes_++] = bytes[i++];
+    }
+    uint64_t Tamanho() const { return tamanho_; }
+    uint64_t Valor() const {
+        uint64_t v = valor_;
+        for (size_t k = 0; k < pendentes_; ++k) v = (v ^ static_cast<unsigned char>(resto_[k])) * 0x100000001b3ull;
+        return v;
+    }
+
+private:
+    void Palavra(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        valor_ = std::rotl((valor_ ^ w) * 0x9e3779b97f4a7c15ull, 27);
+    }
+    uint64_t valor_ = 0xcbf29ce484222325ull;
+    uint64_t tamanho_ = 0;
+    char resto_[8] = {};
+    size_t pendentes_ = 0;
+};
+
 constexpr std::string_view Cabecalho("HEADERKV-Norvex\0", 16);
 constexpr size_t TamanhoBlocoContagens = 52;
 
@@ -580,6 +615,7 @@ public:
     // Writes what is gathered to the file; false once any write has failed.
     bool Descarregar() {
         if (fd_ < 0) return !falhou_;
+        hash_.Somar(buffer_);
         size_t escritos = 0;
         while (!falhou_ && escritos < buffer_.size()) {
             const ssize_t n = write(fd_, buffer_.data() + escritos, buffer_.size() - escritos);
@@ -591,6 +627,8 @@ public:
         return !falhou_;
     }
     std::string& Bytes() { return buffer_; }
+    // The hash of what was handed to the file.
+    const HashBytes& Hash() const { return hash_; }
 
 private:
     static void PorDouble(double x, char* b) {
@@ -606,6 +644,7 @@ private:
     int fd_;
     bool falhou_ = false;
     std::string buffer_;
+    HashBytes hash_;
 };
 
 template <typename T>
@@ -788,11 +827,14 @@ void Serializar(TModelo& m, Escritor& e) {
     }
 }
 
-// Writes the model's file into `fd`. Exceptions of the model's services pass on.
-bool EscreverModelo(TModelo& m, int fd) {
+// Writes the model's file into `fd`, and the size and hash of what it wrote into `hash`.
+// Exceptions of the model's services pass on.
+bool EscreverModelo(TModelo& m, int fd, HashBytes& hash) {
     Escritor e(fd);
     Serializar(m, e);
-    return e.Descarregar();
+    const bool escrito = e.Descarregar();
+    hash = e.Hash();
+    return escrito;
 }
 
 }  // namespace
@@ -1015,9 +1057,13 @@ bool TModelo::Carregar(const std::string& nome) {
     MotivoFalha motivo = LerArquivo(nome, bytes);
     if (motivo == MotivoFalha::Nenhum) {
         switch (LerModeloDeBytes(bytes, *this, &motivo)) {
-        case ResultadoLeitura::Lido:
+        case ResultadoLeitura::Lido: {
             nomeArquivo = nome;
+            HashBytes hash;
+            hash.Somar(bytes);
+            marcaArquivo = {nome, hash.Tamanho(), hash.Valor()};
             return true;
+        }
         case ResultadoLeitura::SenhaCancelada:
             return false;
         case ResultadoLeitura::NaoEModelo:
@@ -1057,8 +1103,10 @@ bool TModelo::Gravar(const std::string& nome) {
         } catch (const std::exception&) {
         }
     }
-    switch (GravarAtomicamente(nome, [this](int fd) { return EscreverModelo(*this, fd); })) {
+    HashBytes hash;
+    switch (GravarAtomicamente(nome, [this, &hash](int fd) { return EscreverModelo(*this, fd, hash); })) {
     case ResultadoGravacao::Gravado:
+        marcaArquivo = {nome, hash.Tamanho(), hash.Valor()};
         return true;
     case ResultadoGravacao::NaoCriado:
         AvisarArquivo(MsgImpossivelSalvar + nome);
@@ -1071,6 +1119,17 @@ bool TModelo::Gravar(const std::string& nome) {
     }
     AvisarArquivo(MsgProblemasSalvar);
     return false;
+}
+
+bool TModelo::ArquivoAlteradoPorOutro(const std::string& nome) const {
+    if (marcaArquivo.nome.empty()) return false;
+    std::error_code erro;
+    if (nome != marcaArquivo.nome && !std::filesystem::equivalent(nome, marcaArquivo.nome, erro)) return false;
+    std::string bytes;
+    if (LerArquivo(nome, bytes) != MotivoFalha::Nenhum) return false;
+    HashBytes hash;
+    hash.Somar(bytes);
+    return hash.Tamanho() != marcaArquivo.tamanho || hash.Valor() != marcaArquivo.hash;
 }
 
 void TModelo::AlocarResultados(int numEquacoes, int posicoes) {

@@ -25,3 +25,10 @@ bool AbrirArquivoModelo(TModelo& modelo, const std::string& caminho) {
 bool SalvarArquivoModelo(TModelo& modelo, const std::string& caminho) {
     return ComAvisoDeErro([&] { return modelo.Salvar(caminho); });
 }
+
+std::string PerguntaArquivoAlterado(const std::string& caminho) {
+    return "O arquivo foi alterado por outro programa desde que foi aberto ou salvo por esta janela:\n" + caminho +
+           "\n\nSe ele for substituído, as alterações gravadas pelo outro programa serão perdidas.\n"
+           "Deseja salvar o modelo com outro nome ?\n\n"
+           "Sim: escolher outro nome\nNão: substituir o arquivo assim mesmo\nCancelar: não salvar";
+}

@@ -702,7 +702,23 @@ std::optional<std::string> TMainForm::EscolherNomeSalvar(const std::string& prop
     return nome;
 }
 
-bool TMainForm::SalvarModelo(TModelo& modelo, const std::string& caminho) {
+bool TMainForm::SalvarModelo(TModelo& modelo, const std::string& nome) {
+    // Another program may have written the file since this model read or wrote it; its
+    // changes are not replaced without asking. The safe answers come first: Enter chooses
+    // another name, Esc saves nothing.
+    std::string caminho = nome;
+    if (modelo.ArquivoAlteradoPorOutro(caminho)) {
+        switch (Perguntar(PerguntaArquivoAlterado(caminho), BotoesMensagem::SimNaoCancelar)) {
+        case RespostaMensagem::Sim: {
+            const std::optional<std::string> outro = EscolherNomeSalvar(caminho);
+            if (!outro) return false;
+            caminho = *outro;
+            break;
+        }
+        case RespostaMensagem::Nao: break;
+        default: return false;
+        }
+    }
     if (!SalvarArquivoModelo(modelo, caminho)) return false;
     AdicionarRecente(caminho);
     modelo.modificado = false;

@@ -44,7 +44,9 @@ public:
     void AdicionarItemRecente(const std::string& caminho);
 
     // Saves the model under the name; on success the name enters the recent files and the
-    // model's change marks are cleared; on failure everything stays as it was.
+    // model's change marks are cleared; on failure everything stays as it was. When another
+    // program has written the file since the model read or wrote it, asks first: another
+    // name, replace, or nothing saved (false).
     bool SalvarModelo(TModelo& modelo, const std::string& caminho);
     // The save dialog; nothing when cancelled. An empty proposal keeps the dialog's last name.
     std::optional<std::string> EscolherNomeSalvar(const std::string& proposta);

@@ -419,6 +419,65 @@ TEST(SalvarModelo, CicloDeLinksERecusado) {
     EXPECT_TRUE(std::filesystem::is_symlink(pasta / "a.kvr"));
 }
 
+// --- a file written by another copy of the model ---------------------------------------
+
+// Two models read one file; each knows whether the other (or any program) wrote it since it
+// read or last wrote it itself. Bytes written back unchanged, or a file gone, lose nothing.
+TEST(SalvarModelo, ArquivoGravadoPorOutraCopiaEPercebido) {
+    ServicosDeTeste servicos;
+    PastaTemporaria pasta;
+    const std::string arquivo = pasta / "m.kvr";
+    auto a = ModeloCompleto(servicos);
+    ASSERT_TRUE(a->Salvar(arquivo));
+    EXPECT_FALSE(a->ArquivoAlteradoPorOutro(arquivo));
+    TModelo b;
+    ASSERT_TRUE(b.Carregar(arquivo));
+    EXPECT_FALSE(b.ArquivoAlteradoPorOutro(arquivo));
+
+    a->autor = "Primeira cópia";
+    ASSERT_TRUE(a->Salvar(arquivo));
+    EXPECT_FALSE(a->ArquivoAlteradoPorOutro(arquivo));
+    EXPECT_TRUE(b.ArquivoAlteradoPorOutro(arquivo));
+    EXPECT_FALSE(b.ArquivoAlteradoPorOutro(pasta / "outro.kvr"));  // another name is not its file
+
+    // The same bytes written again by someone else, or only a new time: nothing to lose.
+    const std::string bytesA = LerBytes(arquivo);
+    EscreverBytes(arquivo, bytesA);
+    EXPECT_FALSE(a->ArquivoAlteradoPorOutro(arquivo));
+
+    // The second copy replaces it anyway: now the first one is told.
+    b.informacao = "Segunda cópia";
+    ASSERT_TRUE(b.Salvar(arquivo));
+    EXPECT_FALSE(b.ArquivoAlteradoPorOutro(arquivo));
+    EXPECT_TRUE(a->ArquivoAlteradoPorOutro(arquivo));
+    // A change of one byte in the middle, keeping the size, counts as well.
+    std::string bytesB = LerBytes(arquivo);
+    bytesB[bytesB.size() / 2] ^= 1;
+    EscreverBytes(arquivo, bytesB);
+    EXPECT_TRUE(b.ArquivoAlteradoPorOutro(arquivo));
+    // Reading the file again makes it this model's own once more.
+    TModelo c;
+    ASSERT_TRUE(c.Carregar(arquivo));
+    EXPECT_FALSE(c.ArquivoAlteradoPorOutro(arquivo));
+
+    // A link to the file is the same file; a file gone holds nothing to lose.
+    std::filesystem::create_symlink("m.kvr", pasta / "link.kvr");
+    EXPECT_TRUE(a->ArquivoAlteradoPorOutro(pasta / "link.kvr"));
+    std::filesystem::remove(arquivo);
+    EXPECT_FALSE(a->ArquivoAlteradoPorOutro(arquivo));
+    // A save that fails leaves the mark where it was.
+    ASSERT_TRUE(c.Salvar(arquivo));
+    EXPECT_FALSE(c.Salvar(pasta / "nao-existe/m.kvr"));
+    EXPECT_FALSE(c.ArquivoAlteradoPorOutro(arquivo));
+    // A model never read nor written has no file of its own.
+    TModelo novo;
+    EXPECT_FALSE(novo.ArquivoAlteradoPorOutro(arquivo));
+    // A file written in many blocks is known as it was written.
+    const auto grande = ModeloGrande('A');
+    ASSERT_TRUE(grande->Gravar(pasta / "grande.kvr"));
+    EXPECT_FALSE(grande->ArquivoAlteradoPorOutro(pasta / "grande.kvr"));
+}
+
 // --- simulations out of range and the network of a loaded model -------------------------
 
 // The file drops, as damaged, a simulation holding a value below -1e13 or above 1e14: such a

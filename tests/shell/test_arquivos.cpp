@@ -2,10 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <filesystem>
+#include <memory>
 
 #include "AreaTransferenciaTeste.h"
 #include "ApoioShell.h"
@@ -183,6 +185,92 @@ TEST(Arquivos, ModeloProtegidoPedeASenha) {
     roteiro.Planejar(digitar("mexer"));
     ASSERT_TRUE(MainForm->AbrirModelo(soCompleta, true));
     EXPECT_EQ(MainForm->modeloAtual->acesso, "completo");
+}
+
+// Two document windows hold one file. A window that would save over what the other saved
+// asks first: Esc's answer ("Cancelar") saves nothing, on closing too; "Não" replaces the
+// file; Enter's ("Sim") saves under another name. Saving over its own save asks nothing.
+TEST(Arquivos, SalvarSobreOQueOutraJanelaSalvouPerguntaAntes) {
+    JanelasDoPrograma j;
+    const std::string arquivo = Caminho("compartilhado.kvr");
+    {
+        std::unique_ptr<TModelo> m(ModeloPequeno("Casas"));
+        ASSERT_TRUE(m->Salvar(arquivo));
+    }
+    ASSERT_TRUE(MainForm->AbrirModelo(arquivo, false));
+    TfmSumario* primeira = MainForm->sumarioAtual;
+    ASSERT_TRUE(MainForm->AbrirModelo(arquivo, false));
+    TfmSumario* segunda = MainForm->sumarioAtual;
+    ASSERT_NE(primeira, segunda);
+    auto editarESalvar = [](TfmSumario* janela, int variavel, const std::string& texto) {
+        janela->modelo->variaveis[static_cast<size_t>(variavel)].descricao = texto;
+        janela->modelo->modificado = true;
+        MainForm->mdiArea->setActiveSubWindow(janela);
+        janela->FormActivate();
+        MainForm->Acao("FileSave")->trigger();
+    };
+    auto descricoes = [](const std::string& nome) {
+        TModelo m(TModelo::SemTreinamento{});
+        EXPECT_TRUE(m.Carregar(nome)) << nome;
+        return std::vector<std::string>{m.variaveis[0].descricao, m.variaveis[1].descricao};
+    };
+    RespostasRoteirizadas respostas;
+
+    editarESalvar(primeira, 0, "primeira");
+    editarESalvar(primeira, 0, "primeira, de novo");
+    EXPECT_TRUE(respostas.mostradas.empty());
+    EXPECT_EQ(descricoes(arquivo), (std::vector<std::string>{"primeira, de novo", ""}));
+
+    editarESalvar(segunda, 1, "segunda");  // no answer planned: the box's cancel button
+    ASSERT_EQ(respostas.mostradas.size(), 1u);
+    EXPECT_EQ(respostas.mostradas[0].texto, PerguntaArquivoAlterado(arquivo));
+    EXPECT_EQ(respostas.mostradas[0].texto.rfind("O arquivo foi alterado por outro programa desde que foi aberto", 0), 0u);
+    EXPECT_EQ(respostas.mostradas[0].botoes, BotoesMensagem::SimNaoCancelar);
+    EXPECT_EQ(respostas.mostradas[0].tipo, TipoMensagem::Pergunta);
+    EXPECT_EQ(descricoes(arquivo), (std::vector<std::string>{"primeira, de novo", ""}));
+    EXPECT_TRUE(segunda->modelo->modificado);
+
+    // Closing: "Sim" to saving, then "Cancelar" to replacing keeps the window and its changes.
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Sim);
+    segunda->close();
+    Processar();
+    EXPECT_EQ(respostas.Textos(),
+              (std::vector<std::string>{"O Modelo foi modificado, você deseja salvar ?", PerguntaArquivoAlterado(arquivo)}));
+    ASSERT_EQ(MainForm->Janelas().size(), 2u);
+    EXPECT_TRUE(segunda->modelo->modificado);
+    EXPECT_EQ(descricoes(arquivo), (std::vector<std::string>{"primeira, de novo", ""}));
+
+    // "Não": the file is replaced, as asked.
+    respostas.Limpar();
+    respostas.Planejar(RespostaMensagem::Nao);
+    editarESalvar(segunda, 1, "segunda");
+    EXPECT_EQ(respostas.mostradas.size(), 1u);
+    EXPECT_FALSE(segunda->modelo->modificado);
+    EXPECT_EQ(descricoes(arquivo), (std::vector<std::string>{"", "segunda"}));
+
+    // The first window is now the one asked. "Sim" saves under the name chosen; the shared
+    // file keeps what the second window saved; the first window takes the new name.
+    respostas.Limpar();
+    const std::string outro = Caminho("compartilhado-primeira.kvr");
+    ArquivosRoteirizados arquivos;
+    respostas.Planejar(RespostaMensagem::Sim);  // the dialog cancelled: nothing saved
+    editarESalvar(primeira, 0, "primeira, terceira vez");
+    EXPECT_EQ(respostas.mostradas.size(), 1u);
+    EXPECT_TRUE(primeira->modelo->modificado);
+    EXPECT_FALSE(fs::exists(outro));
+    respostas.Planejar(RespostaMensagem::Sim);
+    arquivos.Planejar(outro);
+    editarESalvar(primeira, 0, "primeira, terceira vez");
+    EXPECT_EQ(respostas.mostradas.size(), 2u);
+    ASSERT_EQ(arquivos.pedidos.size(), 2u);
+    EXPECT_EQ(arquivos.pedidos.back().nomeInicial, arquivo);
+    EXPECT_EQ(descricoes(outro), (std::vector<std::string>{"primeira, terceira vez", ""}));
+    EXPECT_EQ(descricoes(arquivo), (std::vector<std::string>{"", "segunda"}));
+    EXPECT_EQ(primeira->modelo->nomeArquivo, outro);
+    EXPECT_EQ(primeira->windowTitle().toStdString(), "Casas - [" + outro + "]");
+    EXPECT_FALSE(primeira->modelo->modificado);
+    EXPECT_EQ(respostas.semResposta, 2);
 }
 
 // Texts the model file cannot hold are shown before the save writes anything: "Não" leaves
