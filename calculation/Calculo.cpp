@@ -18,6 +18,7 @@
 
 #include <mutex>
 
+#include "editing/AnaliseConsistencia.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
@@ -538,7 +539,12 @@ void TfmCalc::calcButtonClick() {
     if (!aplicado) {
         // Whatever ended the calculation, the model is left without results and shows it.
         modelo->LimparResultados();
-        if (!erro.empty()) MostrarErroCalculo(erro);
+        // Empty cells stop every fit: the message names them, as the consistency analysis does.
+        if (!erro.empty()) {
+            if (const std::string vazios = TextoValoresVazios(*modelo); !vazios.empty())
+                erro += "\n\nO modelo tem valores vazios (veja a análise de consistência):\n" + vazios;
+            MostrarErroCalculo(erro);
+        }
         principal.atualizarSumario(modelo);
         principal.desabilitarAcoesResultados();
     } else {

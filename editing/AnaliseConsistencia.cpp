@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "editing/OperacoesModelo.h"
 #include "engine/NucleoAjuste.h"
 #include "model/Modelo.h"
 #include "model/Variavel.h"
@@ -18,6 +19,17 @@ constexpr int KindDicotomicaGrupo = 7;
 constexpr int KindCodigoAjustado = 10;
 
 const std::string TipoGrupo = "Grupo de dicotômicas";
+
+// The numbers of the data (1-based, as the data editor numbers them) shown in one diagnosis.
+constexpr size_t MaximoDadosVazios = 20;
+
+std::vector<double> SemVazios(const std::vector<double>& coluna) {
+    std::vector<double> valores;
+    valores.reserve(coluna.size());
+    for (const double v : coluna)
+        if (v == v) valores.push_back(v);
+    return valores;
+}
 
 std::string MensagemValoresDistintos(size_t distintos) {
     return "Variáveis dicotômicas devem ter apenas dois valores distintos. Essa variável possui " +
@@ -135,11 +147,17 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
         destinos.push_back(colunas_[i].data());
     }
     size_t r = 0;
-    for (const Dado& d : modelo.dados) {
+    vazios_.assign(static_cast<size_t>(modelo.NumVariaveis()), {});
+    for (size_t numero = 1; numero <= modelo.dados.size(); ++numero) {
+        const Dado& d = modelo.dados[numero - 1];
         if (!d.considerado) continue;
         const double* valores = d.valores.data();
         const size_t n = d.valores.size();
-        for (size_t j = 0; j < consideradas.size(); ++j) destinos[j][r] = consideradas[j] < n ? valores[consideradas[j]] : 0.0;
+        for (size_t j = 0; j < consideradas.size(); ++j) {
+            const double v = consideradas[j] < n ? valores[consideradas[j]] : 0.0;
+            destinos[j][r] = v;
+            if (v != v) vazios_[consideradas[j]].push_back(static_cast<int>(numero));
+        }
         ++r;
     }
     for (int i = 0; i < modelo.NumVariaveis(); ++i) {
@@ -150,33 +168,39 @@ void AnaliseConsistencia::Analisar(const TModelo& modelo) {
         const bool comContagem = v.tipo == KindDicotomica || v.tipo == KindDicotomicaIsolada ||
                                  v.tipo == KindCodigoAlocado || v.tipo == KindCodigoAjustado ||
                                  v.tipo == KindDicotomicaGrupo;
-        const ContagemValores& contagem = comContagem ? contador_.Contar(colunas_[static_cast<size_t>(i)]) : semContagem;
-        bool verificada = true, reportada = false;
+        // An empty cell (a NaN) is named by its data; the tally counts the values there are.
+        const std::vector<int>& vazios = vazios_[static_cast<size_t>(i)];
+        if (!vazios.empty()) AdicionarLinha(v.nome, "Dados", MensagemValoresVazios(vazios));
+        const ContagemValores& contagem =
+            !comContagem       ? semContagem
+            : vazios.empty()   ? contador_.Contar(colunas_[static_cast<size_t>(i)])
+                               : contador_.Contar(SemVazios(colunas_[static_cast<size_t>(i)]));
+        bool verificada = true, reportada = !vazios.empty();
         std::string tipoTexto;
         switch (v.tipo) {
         case KindDicotomica:
             tipoTexto = "Dicotômica";
-            reportada = VerificarDicotomica(i, contagem, tipoTexto);
+            reportada |= VerificarDicotomica(i, contagem, tipoTexto);
             break;
         case KindDicotomicaIsolada:
             tipoTexto = "Dicotômica Isolada";
-            reportada = VerificarDicotomica(i, contagem, tipoTexto);
+            reportada |= VerificarDicotomica(i, contagem, tipoTexto);
             break;
         case KindCodigoAlocado:
         case KindCodigoAjustado:
             tipoTexto = v.tipo == KindCodigoAlocado ? "Código Alocado" : "Código Ajustado";
-            reportada = VerificarCodigo(i, contagem);
+            reportada |= VerificarCodigo(i, contagem);
             break;
         case KindDicotomicaGrupo:
             tipoTexto = NumVariaveisGrupo(i) > 2 ? "Dicotômica de Grupo Maior que Dois" : "Dicotômica de Grupo Menor que Dois";
-            reportada = VerificarDicotomicaGrupo(i, contagem);
+            reportada |= VerificarDicotomicaGrupo(i, contagem);
             break;
         default: verificada = false; break;
         }
         if (TodosValoresIguais(i)) {
             AdicionarLinha(v.nome, "Dados", "Todos os valores são iguais");
         } else if (!verificada) {
-            AdicionarLinha(v.nome, NomeTipoVariavel(v.tipo), TextoDadosConsistentes);
+            if (!reportada) AdicionarLinha(v.nome, NomeTipoVariavel(v.tipo), TextoDadosConsistentes);
         } else if (!reportada) {
             AdicionarLinha(v.nome, tipoTexto, TextoDadosConsistentes);
         }
@@ -285,9 +309,26 @@ void AnaliseConsistencia::VerificarFuncoesLineares() {
 bool AnaliseConsistencia::TodosValoresIguais(int i) const {
     if (modelo_->NumDados() == 0) return false;
     const std::vector<double>& coluna = colunas_[static_cast<size_t>(i)];
+    if (vazios_[static_cast<size_t>(i)].empty()) {
+        for (const double x : coluna)
+            if (x != coluna.front()) return false;
+        return true;
+    }
+    // Empty cells are reported on their own; the values there are are compared. A column
+    // with no value at all is not said to be constant.
+    const auto primeiro = std::find_if(coluna.begin(), coluna.end(), [](double x) { return x == x; });
+    if (primeiro == coluna.end()) return false;
     for (const double x : coluna)
-        if (x != coluna.front()) return false;
+        if (x == x && x != *primeiro) return false;
     return true;
+}
+
+std::string AnaliseConsistencia::MensagemValoresVazios(const std::vector<int>& numeros) {
+    if (numeros.size() == 1) return "Valor vazio no dado " + std::to_string(numeros[0]);
+    if (numeros.size() <= MaximoDadosVazios) return "Valores vazios nos dados " + ListaNumeros(numeros);
+    std::string texto = "Valores vazios em " + std::to_string(numeros.size()) + " dados: ";
+    for (size_t k = 0; k < MaximoDadosVazios; ++k) texto += (k > 0 ? ", " : "") + std::to_string(numeros[k]);
+    return texto + " e mais " + std::to_string(numeros.size() - MaximoDadosVazios);
 }
 
 int AnaliseConsistencia::NumVariaveisGrupo(int i) const {
@@ -310,7 +351,7 @@ void AnaliseConsistencia::VerificarGruposDicotomicas() {
         // Each member's lowest and next values over the considered rows.
         std::vector<std::vector<double>> valores(p);
         for (size_t m = 0; m < p; ++m) {
-            valores[m] = contador_.Contar(colunas_[static_cast<size_t>(membros[m])]).valores;
+            valores[m] = SemVazios(contador_.Contar(colunas_[static_cast<size_t>(membros[m])]).valores);
             std::sort(valores[m].begin(), valores[m].end());
         }
         const bool temPrimeiros = std::all_of(valores.begin(), valores.end(), [](const auto& v) { return !v.empty(); });
@@ -339,10 +380,17 @@ void AnaliseConsistencia::VerificarGruposDicotomicas() {
             else msg += " mas foram encontrados apenas " + std::to_string(contagem) + " dado(s)";
             AdicionarLinha(grupo, TipoGrupo, msg);
         }
-        if (total != considerados)
+        // A row with an empty member (reported as such) falls in no case and is no overlap.
+        int comVazio = 0;
+        for (size_t r = 0; r < colunas_[static_cast<size_t>(membros[0])].size(); ++r)
+            comVazio += std::any_of(membros.begin(), membros.end(), [&](int m) {
+                const double x = colunas_[static_cast<size_t>(m)][r];
+                return x != x;
+            });
+        if (total != considerados - comVazio)
             AdicionarLinha(grupo, TipoGrupo,
                            "Apenas uma variável dicotômica pode ter o valor máximo em cada dado. Existe(m) " +
-                               std::to_string(considerados - total) + " caso(s) onde mais de uma " +
+                               std::to_string(considerados - comVazio - total) + " caso(s) onde mais de uma " +
                                "variável tem o valor máximo no mesmo dado");
     }
 }
@@ -353,4 +401,20 @@ void AnaliseConsistencia::VerificarAmostra() {
     mensagemAmostra = "NBR-14653-2 Micronumerosidade - Faltam " + std::to_string(falta) + " dados";
     faltamDados_ = true;
     AdicionarLinha(" - ", " - ", mensagemAmostra);
+}
+
+std::string TextoValoresVazios(const TModelo& modelo) {
+    std::string texto;
+    for (int i = 0; i < modelo.NumVariaveis(); ++i) {
+        const Variavel& v = modelo.variaveis[static_cast<size_t>(i)];
+        if (!v.habilitada) continue;
+        std::vector<int> numeros;
+        for (size_t numero = 1; numero <= modelo.dados.size(); ++numero) {
+            const Dado& d = modelo.dados[numero - 1];
+            if (d.considerado && static_cast<size_t>(i) < d.valores.size() && d.valores[static_cast<size_t>(i)] != d.valores[static_cast<size_t>(i)])
+                numeros.push_back(static_cast<int>(numero));
+        }
+        if (!numeros.empty()) texto += v.nome + ": " + AnaliseConsistencia::MensagemValoresVazios(numeros) + "\n";
+    }
+    return texto;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The data-consistency analysis of a model's considered variables and rows, without a
 // window: dummies with exactly two values, enough data for every value of a dummy or code
-// variable (micronumerosity), the cases of each group of dummies, constant variables and
-// the size of the whole sample. It writes one result row per diagnosis and keeps the
+// variable (micronumerosity), the cases of each group of dummies, constant variables,
+// empty cells (NaN, named by their data) and the size of the whole sample. It writes one result row per diagnosis and keeps the
 // micronumerosity findings that the complete report asks about. It never changes the model.
 #include <string>
 #include <utility>
@@ -48,6 +48,10 @@ private:
     ContagemValores contagem_;
 };
 
+// The empty cells of the considered variables in the considered data, one line per
+// variable as the analysis names them ("PRECO: Valor vazio no dado 7\n"); empty when none.
+std::string TextoValoresVazios(const TModelo& modelo);
+
 class AnaliseConsistencia {
 public:
     // Runs the whole analysis on the model; the rows and findings of the previous run go.
@@ -65,6 +69,10 @@ public:
 
     // Minimum number of data each value must have with n considered rows.
     static int MinimoPorCategoria(int numDados);
+    // The diagnosis of a variable's empty cells, by the numbers of their data (1-based, in
+    // the model's order, as the data editor numbers them): "Valor vazio no dado 7",
+    // "Valores vazios nos dados 3, 7 e 12"; past twenty data, how many and the first twenty.
+    static std::string MensagemValoresVazios(const std::vector<int>& numeros);
 
     std::vector<LinhaAnalise> linhas;
     // Findings of the variables, in the order found: variable index and kind, with its text.
@@ -89,6 +97,7 @@ private:
     const TModelo* modelo_ = nullptr;
     ContadorValores contador_;
     std::vector<std::vector<double>> colunas_;  // considered values of the considered variables
+    std::vector<std::vector<int>> vazios_;      // by variable: the numbers of its considered data that are empty
     int minimo_ = 3;
     bool faltamDados_ = false;
 };

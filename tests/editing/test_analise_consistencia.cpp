@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,68 @@ TEST(AnaliseConsistencia, DadosDesconsideradosESegundaAnalise) {
     for (Variavel& v : outro->variaveis) v.habilitada = false;
     a.Analisar(*outro);
     EXPECT_TRUE(a.linhas.empty());
+}
+
+// An empty cell (NaN, as a model file may hold) is named by the number of its data, counted
+// over all rows as the data editor counts them; the other checks read the values there are.
+TEST(AnaliseConsistencia, ValoresVaziosNomeadosPorDado) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto com = [nan](std::vector<double> v, std::initializer_list<int> vazios) {
+        for (int r : vazios) v[static_cast<size_t>(r)] = nan;
+        return v;
+    };
+    std::vector<double> todosVazios(25, nan);
+    struct Caso {
+        const char* descricao;
+        Coluna coluna;
+        std::vector<LinhaAnalise> linhas;
+    };
+    const int n = 25;
+    const Caso casos[] = {
+        {"quantitativa", {"Q", 3, com(Sequencia(n), {1})}, {{"Q", "Dados", "Valor vazio no dado 2"}}},
+        {"três vazios", {"Q", 3, com(Sequencia(n), {0, 9, 24})}, {{"Q", "Dados", "Valores vazios nos dados 1, 10 e 25"}}},
+        // Neither a third distinct value nor a value "NaN" with one data.
+        {"dicotômica", {"D", 1, com(Dummy(n, 10), {20})}, {{"D", "Dados", "Valor vazio no dado 21"}}},
+        {"dicotômica com poucos uns",
+         {"D", 1, com(Dummy(n, 3), {0})},
+         {{"D", "Dados", "Valor vazio no dado 1"}, {"D", "Dicotômica", Micro1}}},
+        {"constante", {"Q", 3, com(std::vector<double>(n, 7.0), {3})},
+         {{"Q", "Dados", "Valor vazio no dado 4"}, {"Q", "Dados", "Todos os valores são iguais"}}},
+        {"toda vazia",
+         {"Q", 3, todosVazios},
+         {{"Q", "Dados", "Valores vazios em 25 dados: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 e mais 5"}}},
+    };
+    for (const Caso& c : casos) {
+        auto m = Modelo({c.coluna, {"Y", 3, Sequencia(n, 100)}});
+        AnaliseConsistencia a;
+        a.Analisar(*m);
+        std::vector<LinhaAnalise> esperadas = c.linhas;
+        esperadas.push_back({"Y", "Quantitativa", "Dados consistentes"});
+        EXPECT_EQ(a.linhas, esperadas) << c.descricao;
+        EXPECT_GT(a.NumInconsistencias(), 0) << c.descricao;
+    }
+
+    // A disregarded row's empty cell is passed over, and still counts in the numbering; so is
+    // a disregarded variable's. The dependent's empty cells are named as any other's.
+    auto m = Modelo({{"Q", 3, com(Sequencia(n), {0, 5})}, {"FORA", 3, com(Sequencia(n), {2}), "", false},
+                     {"Y", 3, com(Sequencia(n, 100), {7})}});
+    m->dados[0].considerado = false;
+    AnaliseConsistencia a;
+    a.Analisar(*m);
+    EXPECT_EQ(a.linhas, (std::vector<LinhaAnalise>{{"Q", "Dados", "Valor vazio no dado 6"}, {"Y", "Dados", "Valor vazio no dado 8"}}));
+    EXPECT_EQ(TextoValoresVazios(*m), "Q: Valor vazio no dado 6\nY: Valor vazio no dado 8\n");
+    EXPECT_EQ(TextoValoresVazios(*Modelo({{"Q", 3, Sequencia(n)}, {"Y", 3, Sequencia(n)}})), "");
+
+    // A group member's empty cell falls in no case and is no overlap of the group.
+    const std::vector<double> ga = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0};
+    const std::vector<double> gb = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    auto grupo = Modelo({{"A", 7, com(ga, {0}), "G"}, {"B", 7, com(gb, {11}), "G"}, {"Y", 3, Sequencia(12)}});
+    a.Analisar(*grupo);
+    std::vector<LinhaAnalise> doGrupo;
+    for (const LinhaAnalise& l : a.linhas)
+        if (l.variavel == "G") doGrupo.push_back(l);
+    EXPECT_EQ(doGrupo, (std::vector<LinhaAnalise>{{"G", "Grupo de dicotômicas",
+                                                   "Deve haver no mínimo 3 dados pra o caso A = 0 B = 1  mas apenas um dado foi encontrado"}}));
 }
 
 TEST(AnalisarDados, JanelaSoAbreComInconsistencia) {
