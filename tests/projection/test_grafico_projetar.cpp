@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "AmbienteQt.h"
@@ -28,6 +30,13 @@
 #include "projection/Projetar.h"
 
 namespace {
+
+// Seconds of processor time this thread has used.
+double TempoProcessador() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Types a value into the grid's row as a user would and presses Enter.
 void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
@@ -232,13 +241,18 @@ TEST_F(GraficoProjetar, NuvemDeCinquentaMilLinhasSemEspera) {
     m->variaveis.back().transformacao = TransfLn;
     lucas::Calcular(*m);
     Mostrar(std::move(m));
+    // The time is this thread's processor time: the program's own work, whatever else the
+    // machine runs beside this test (one graphics item per point took tens of seconds of it).
     QElapsedTimer relogio;
     relogio.start();
+    const double inicio = TempoProcessador();
     Escolher(fm->cbDados, 1);
     QTest::qWait(1);  // painted
     fm->cGrafico->viewport()->repaint();
-    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_LT(TempoProcessador() - inicio, 1.0);
+    EXPECT_LT(relogio.elapsed(), 15000);
     EXPECT_EQ(fm->sDadosObservados->Quantidade(), 50000);
+    EXPECT_LT(fm->cGrafico->scene()->items().size(), 1000);
     // Another variable (timed in bench/bench_projecao.cpp): the cloud follows it.
     fm->cbVariavelGrafico->setFocus();
     QTest::keyClick(fm->cbVariavelGrafico, Qt::Key_Down);  // lotsize
