@@ -107,9 +107,14 @@ TEST(AnaliseConsistencia, LinhasPorTipoDeVariavel) {
 }
 
 TEST(AnaliseConsistencia, AmostraInsuficienteFicaAparteDaPrimeiraVariavel) {
-    // 10 considered variables and 25 rows: 5 data missing; the first variable is sound.
+    // 10 considered variables and 25 rows: 5 data missing; the first variable is sound. Each
+    // column bends its own way, so that none is a linear function of another.
     std::vector<Coluna> colunas;
-    for (int i = 0; i < 10; ++i) colunas.push_back({"V" + std::to_string(i), 3, Sequencia(25, i * 100.0)});
+    for (int i = 0; i < 10; ++i) {
+        std::vector<double> v = Sequencia(25, i * 100.0);
+        for (size_t r = 0; r < v.size(); ++r) v[r] += 0.01 * (i + 1) * static_cast<double>(r * r);
+        colunas.push_back({"V" + std::to_string(i), 3, v});
+    }
     colunas.push_back({"FORA", 3, Sequencia(25), "", false});
     std::swap(colunas[9], colunas[10]);  // the dependent stays last and considered
     auto m = Modelo(colunas);
