@@ -133,7 +133,7 @@ bool TfmEscolherRelatorio::GerarRelatorioRtf(KVRelatorioRtf& relatorio, const st
     PedidoArquivo pedido;
     pedido.tipo = PedidoArquivo::Tipo::Salvar;
     pedido.titulo = "Salvar relatório";
-    pedido.filtro = "Real Text Format (*.rtf)|*.rtf";
+    pedido.filtro = "Rich Text Format (*.rtf)|*.rtf";
     pedido.nomeInicial = NomeArquivoPadraoRelatorio(modelo ? modelo->nomeArquivo : std::string(), relatorio.Nome());
     pedido.extensaoPadrao = "rtf";
     pedido.confirmarSobrescrita = true;

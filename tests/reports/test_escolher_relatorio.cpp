@@ -101,7 +101,7 @@ TEST_F(EscolhaDeRelatorio, FluxoRtfEscreveEAbreOArquivoVerificado) {
     ASSERT_EQ(arquivos.pedidos.size(), 1u);
     const PedidoArquivo& pedido = arquivos.pedidos[0];
     EXPECT_EQ(pedido.nomeInicial, (pasta / "Centro (Completo).rtf").string());
-    EXPECT_EQ(pedido.filtro, "Real Text Format (*.rtf)|*.rtf");
+    EXPECT_EQ(pedido.filtro, "Rich Text Format (*.rtf)|*.rtf");
     EXPECT_TRUE(pedido.confirmarSobrescrita);
     EXPECT_EQ(preenchimentos, 1);
     ASSERT_EQ(aberturas.abertos.size(), 1u);
