@@ -1,5 +1,6 @@
 #include "reports/other/RelatorioAntigo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "model/Modelo.h"
 #include "platform/ui/DialogosArquivo.h"
@@ -280,6 +282,16 @@ void TfmOldReport::btImprimirClick() {
     const QPageLayout pagina = impressora.pageLayout();
     impressora.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
     impressora.setDocName(QString::fromStdString(arquivoModelo));
-    reRelatorio->document()->print(&impressora);
+    // Printed at the size the window shows it: a copy of the text laid out in the window's
+    // pixels on pages as large as the printable rectangle, which the print scales to the
+    // printer's resolution. Left to itself the print would lay the text out in the printer's
+    // own dots (the font is set in pixels) and add margins of its own inside the page's.
+    const std::unique_ptr<QTextDocument> copia(reRelatorio->document()->clone());
+    copia->documentLayout()->setPaintDevice(reRelatorio->viewport());
+    copia->setDocumentMargin(0);
+    const QWidget* tela = reRelatorio->viewport();
+    const QRectF area = impressora.pageLayout().paintRect(QPageLayout::Point);
+    copia->setPageSize(QSizeF(area.width() * tela->logicalDpiX() / 72.0, area.height() * tela->logicalDpiY() / 72.0));
+    copia->print(&impressora);
     impressora.setPageLayout(pagina);
 }

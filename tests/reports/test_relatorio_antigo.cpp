@@ -12,10 +12,15 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "AreaTransferenciaTeste.h"
+#include "NumeroCsv.h"
+#include "TextoPdf.h"
 #include "ApoioRelatorios.h"
 #include "VerificadorRtf.h"
 #include "model/Modelo.h"
@@ -180,6 +185,44 @@ TEST_F(JanelaRelatorio, ImprimirNaImpressoraDoProgramaComMargensDeUmaPolegada) {
     fs::remove(pdf);
     janela.btImprimir->click();
     EXPECT_FALSE(fs::exists(pdf));
+}
+
+// The printed page reads as the window shows it: the report's 11-pixel font prints at about
+// 8 points and the text starts one inch from the paper's edge, whatever the printer's
+// resolution; a long report goes on to a second page.
+TEST_F(JanelaRelatorio, ImpressoNoTamanhoDaJanelaComUmaPolegadaDeMargem) {
+    if (!ProgramaInstalado("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (int i = 0; i < 80; ++i) janela.EscreverLinha("linha " + std::to_string(i));
+    for (const int dpi : {1200, 600, 300, 96}) {
+        SCOPED_TRACE(dpi);
+        const fs::path pdf = pasta / ("impresso" + std::to_string(dpi) + ".pdf");
+        ImpressoraEmArquivo emArquivo(pdf.string());
+        ImpressoraPrograma().setResolution(dpi);
+        ImpressoraPrograma().setPageSize(QPageSize(QPageSize::A4));
+        RoteiroModal roteiro;
+        roteiro.Planejar([](QDialog&) { return int(QDialog::Accepted); });
+        janela.btImprimir->click();
+        const fs::path html = fs::path(pdf).replace_extension(".html");
+        ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'").c_str()), 0);
+        const std::string texto = LerArquivo(html);
+        static const std::regex palavra(
+            R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+        double esquerda = 1e9, alturaLinha = 0, topo = 1e9;
+        int linhas = 0;
+        for (std::sregex_iterator it(texto.begin(), texto.end(), palavra), fim; it != fim; ++it) {
+            esquerda = std::min(esquerda, NumeroCsv((*it)[1]));
+            topo = std::min(topo, NumeroCsv((*it)[2]));
+            if ((*it)[5] != "linha") continue;
+            ++linhas;
+            alturaLinha = NumeroCsv((*it)[4]) - NumeroCsv((*it)[2]);
+        }
+        EXPECT_GE(linhas, 80);  // none lost at a page's end
+        EXPECT_GE(alturaLinha, 6.0);
+        EXPECT_LE(alturaLinha, 14.0);
+        EXPECT_NEAR(esquerda, 72.0, 6.0);
+        EXPECT_NEAR(topo, 72.0, 8.0);
+        EXPECT_NE(texto.find("<page", texto.find("<page") + 1), std::string::npos);  // two pages
+    }
 }
 
 }  // namespace
