@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/Graficos.h"
@@ -34,6 +35,7 @@ enum : uint16_t {
     kCreatePen = 0x02FA,
     kCreateFont = 0x02FB,
     kCreateBrush = 0x02FC,
+    kEllipse = 0x0418,
     kPolygon = 0x0324,
     kPolyline = 0x0325,
     kTextOut = 0x0521,
@@ -78,6 +80,29 @@ public:
             Poligono(p, false);
         }
     }
+    // A sample's point: one record of its box, under the pen and brush selected once for all
+    // the points of its series. A point drawn again on the very same spot in the same colours
+    // changes nothing on the page and is left out.
+    void drawEllipse(const QRectF& caixa) override {
+        if (transformacao.isRotating() || transformacao.type() > QTransform::TxScale) {
+            QPainterPath caminho;
+            caminho.addEllipse(caixa);
+            drawPath(caminho);
+            return;
+        }
+        const bool preencher = pincel.style() != Qt::NoBrush && pincel.color().alpha() > 0;
+        const bool contornar = caneta.style() != Qt::NoPen && caneta.color().alpha() > 0;
+        if (!preencher && !contornar) return;
+        const QRectF r = transformacao.mapRect(caixa);
+        Selecionar(contornar ? Caneta() : CanetaNula(), preencher ? Pincel(pincel.color()) : PincelVazio());
+        const auto esquerda = static_cast<uint16_t>(Unidades(r.left())), topo = static_cast<uint16_t>(Unidades(r.top()));
+        const auto direita = static_cast<uint16_t>(Unidades(r.right())), base = static_cast<uint16_t>(Unidades(r.bottom()));
+        const uint64_t chave = uint64_t{esquerda} | uint64_t{topo} << 16 | uint64_t{direita} << 32 | uint64_t{base} << 48;
+        if (!elipses.insert(chave).second) return;
+        Registro(kEllipse, {base, direita, topo, esquerda});
+    }
+    void drawEllipse(const QRect& caixa) override { drawEllipse(QRectF(caixa)); }
+
     void drawTextItem(const QPointF& origem, const QTextItem& item) override {
         const QString texto = item.text();
         if (texto.trimmed().isEmpty()) return;
@@ -85,6 +110,7 @@ public:
         const double escala = std::hypot(transformacao.m11(), transformacao.m12());
         const double angulo = std::atan2(transformacao.m12(), transformacao.m11()) * 180.0 / M_PI;
         const QFont f = item.font();
+        Liberar();
         const double pixels = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
         // The font: height as the character's em, negative; angle in tenths of a degree.
         std::vector<uint16_t> r;
@@ -141,40 +167,70 @@ public:
     uint32_t maiorRegistro = 0;
 
 private:
-    // A filled polygon with no outline (slot 0 holds the brush), or a line (slot 0 the pen).
+    using Parametros = std::vector<uint16_t>;
+
+    Parametros Caneta() const {
+        const double largura = caneta.isCosmetic() ? caneta.widthF()
+                                                   : caneta.widthF() * std::hypot(transformacao.m11(), transformacao.m12());
+        Parametros c{static_cast<uint16_t>(caneta.style() == Qt::SolidLine ? 0 : 2),
+                     static_cast<uint16_t>(std::max(1, Unidades(std::max(largura, 1.0)))), 0};
+        const auto cor = Cor(caneta.color());
+        c.insert(c.end(), cor.begin(), cor.end());
+        return c;
+    }
+    static Parametros CanetaNula() { return {5, 0, 0, 0, 0}; }
+    static Parametros Pincel(const QColor& c) {
+        Parametros b{0};  // solid
+        const auto cor = Cor(c);
+        b.insert(b.end(), cor.begin(), cor.end());
+        b.push_back(0);
+        return b;
+    }
+    static Parametros PincelVazio() { return {1, 0, 0, 0}; }  // hollow
+
+    // The pen (slot 0) and brush (slot 1) the next drawings use, made and selected only when
+    // they differ from the ones selected: a series' thousands of points share one pair.
+    void Selecionar(const Parametros& novaCaneta, const Parametros& novoPincel) {
+        if (selecionados && novaCaneta == canetaSelecionada && novoPincel == pincelSelecionado) return;
+        Liberar();
+        Registro(kCreatePen, novaCaneta);
+        Registro(kSelectObject, {0});
+        Registro(kCreateBrush, novoPincel);
+        Registro(kSelectObject, {1});
+        canetaSelecionada = novaCaneta;
+        pincelSelecionado = novoPincel;
+        selecionados = true;
+    }
+
+public:
+    // The pen and brush given up (before a font takes a slot, and at the end).
+    void Liberar() {
+        elipses.clear();
+        if (!selecionados) return;
+        Registro(kDeleteObject, {0});
+        Registro(kDeleteObject, {1});
+        selecionados = false;
+    }
+
+private:
+    // A filled polygon with no outline, or a line.
     void Poligono(const QPolygonF& p, bool preencher) {
         if (p.size() < 2 || p.size() > 8000) return;
-        if (preencher) {
-            const QColor c = pincel.color();
-            std::vector<uint16_t> b{0};  // solid
-            const auto cor = Cor(c);
-            b.insert(b.end(), cor.begin(), cor.end());
-            b.push_back(0);
-            Registro(kCreateBrush, b);
-            Registro(kSelectObject, {0});
-            Registro(kCreatePen, {5, 0, 0, 0, 0});  // no outline
-            Registro(kSelectObject, {1});
-        } else {
-            const double largura = caneta.isCosmetic() ? caneta.widthF()
-                                                       : caneta.widthF() * std::hypot(transformacao.m11(), transformacao.m12());
-            std::vector<uint16_t> c{static_cast<uint16_t>(caneta.style() == Qt::SolidLine ? 0 : 2),
-                                    static_cast<uint16_t>(std::max(1, Unidades(std::max(largura, 1.0)))), 0};
-            const auto cor = Cor(caneta.color());
-            c.insert(c.end(), cor.begin(), cor.end());
-            Registro(kCreatePen, c);
-            Registro(kSelectObject, {0});
-            Registro(kCreateBrush, {1, 0, 0, 0});  // hollow
-            Registro(kSelectObject, {1});
-        }
+        if (preencher) Selecionar(CanetaNula(), Pincel(pincel.color()));
+        else Selecionar(Caneta(), PincelVazio());
+        elipses.clear();  // a point drawn again after this would cover it
         std::vector<uint16_t> pontos{static_cast<uint16_t>(p.size())};
         for (const QPointF& q : p) {
             pontos.push_back(static_cast<uint16_t>(Unidades(q.x())));
             pontos.push_back(static_cast<uint16_t>(Unidades(q.y())));
         }
         Registro(preencher ? kPolygon : kPolyline, pontos);
-        Registro(kDeleteObject, {0});
-        Registro(kDeleteObject, {1});
     }
+
+    bool selecionados = false;
+    Parametros canetaSelecionada, pincelSelecionado;
+    // The boxes of the points drawn under the current pen and brush since the last other drawing.
+    std::unordered_set<uint64_t> elipses;
 
     QPen caneta;
     QBrush pincel;
@@ -263,6 +319,7 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
     }
     if (!desenhado) return {};
 
+    motor.Liberar();
     motor.Registro(kEof, {});
     std::vector<uint16_t> cabecalho(9, 0);
     const uint32_t total = static_cast<uint32_t>(cabecalho.size() + motor.palavras.size());

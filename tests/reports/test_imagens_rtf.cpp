@@ -6,7 +6,9 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "ApoioRelatorios.h"
@@ -16,6 +18,23 @@
 #include "reports/engine/ImagensRtf.h"
 
 namespace {
+
+// The metafile of a chart's picture group, and its records' functions in order.
+QByteArray WmfDoGrupo(const std::string& grupo) {
+    const size_t inicio = grupo.find(' ') + 1;
+    return QByteArray::fromHex(QByteArray::fromStdString(grupo.substr(inicio, grupo.size() - 1 - inicio)));
+}
+std::vector<int> RegistrosWmf(const QByteArray& wmf) {
+    std::vector<int> funcoes;
+    auto palavra = [&](qsizetype i) { return int(uchar(wmf[i])) | int(uchar(wmf[i + 1])) << 8; };
+    for (qsizetype i = 18; i + 6 <= wmf.size();) {
+        const qsizetype tamanho = (palavra(i) | qsizetype(palavra(i + 2)) << 16) * 2;
+        funcoes.push_back(palavra(i + 4));
+        if (tamanho < 6) break;
+        i += tamanho;
+    }
+    return funcoes;
+}
 
 QImage FiguraDoGrupo(const std::string& grupo, int& goalL, int& goalA) {
     const size_t espaco = grupo.find(' ');
@@ -119,7 +138,8 @@ TEST(ImagensRtf, GraficoEmProfundidadeNoMetarquivo) {
 }
 
 // The sample's points, painted on the screen as stamped pictures, go into the report's
-// metafile as polygons in their colours, one per point; the chart keeps its pictures.
+// metafile as circles in their colours: one ellipse record per point, under a brush made
+// once for each colour; the chart keeps its pictures.
 TEST(ImagensRtf, PontosDaAmostraNoMetarquivo) {
     AplicacaoTeste();
     QChart grafico;
@@ -129,21 +149,28 @@ TEST(ImagensRtf, PontosDaAmostraNoMetarquivo) {
     std::vector<PontoNumerado> amostra;
     for (int i = 0; i < 40; ++i)
         amostra.push_back({30000.0 + i * 21000.0, std::sin(i) * 3.0, i + 1, std::fabs(std::sin(i) * 3.0) > 2.0});
+    // The same spot twice, in the same colour: drawn once.
+    amostra.push_back(amostra[3]);
+    amostra.back().numero = 41;
     pontos.Preencher(amostra);
     DefinirFaixasEixos(&grafico, 0, 875000, -4, 4);
     const QImage azul = pontos.Azuis()->lightMarker();
 
     const std::string rtf = GraficoParaRtf(&grafico, 700, 250);
-    const size_t inicio = rtf.find(' ') + 1;
-    const QByteArray wmf = QByteArray::fromHex(QByteArray::fromStdString(rtf.substr(inicio, rtf.size() - 1 - inicio)));
-    // Polygon records (function 0x0324), and the brushes (0x02FC) of both colours.
-    EXPECT_GE(wmf.count(QByteArray("\x24\x03", 2)), 40);
+    const QByteArray wmf = WmfDoGrupo(rtf);
+    const auto registros = RegistrosWmf(wmf);
+    EXPECT_EQ(std::count(registros.begin(), registros.end(), 0x0418), 40);
     auto pincel = [](QRgb cor) {
         return QByteArray("\x07\x00\x00\x00\xFC\x02\x00\x00", 8) + QByteArray(1, char(qRed(cor))) +
                QByteArray(1, char(qGreen(cor))) + QByteArray(1, char(qBlue(cor)));
     };
-    EXPECT_TRUE(wmf.contains(pincel(qRgb(0, 0, 255))));
-    EXPECT_TRUE(wmf.contains(pincel(qRgb(255, 0, 0))));
+    EXPECT_EQ(wmf.count(pincel(qRgb(0, 0, 255))), 1);
+    EXPECT_EQ(wmf.count(pincel(qRgb(255, 0, 0))), 1);
+    // Every object made is given up again, and no more than two live at once.
+    EXPECT_EQ(std::count(registros.begin(), registros.end(), 0x01F0),
+              std::count(registros.begin(), registros.end(), 0x02FA) +
+                  std::count(registros.begin(), registros.end(), 0x02FC) +
+                  std::count(registros.begin(), registros.end(), 0x02FB));
     // On the screen, the same pictures as before.
     EXPECT_EQ(pontos.Azuis()->lightMarker(), azul);
     EXPECT_FALSE(pontos.Azuis()->pointsVisible());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QImage>
 #include <QLineSeries>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ApoioRelatorios.h"
 #include "TextoPdf.h"
 #include "model/Modelo.h"
+#include "platform/ui/Graficos.h"
 #include "reports/engine/ImagensRtf.h"
 #include "reports/engine/TextoRtf.h"
 #include "reports/other/DocumentoRtf.h"
@@ -88,6 +91,63 @@ TEST(LibreOffice, DocumentosConvertidosMostramOsTextosLiterais) {
     EXPECT_NE(textoCompleto.find(Compacto("Variação (escala transformada)")), std::string::npos);
     EXPECT_NE(Compacto(TextoPdf(pasta / "dados.pdf")).find(Compacto("Rua " + literal + " 😀")), std::string::npos);
     EXPECT_NE(Compacto(TextoPdf(pasta / "janela.pdf")).find(Compacto("Janela " + literal)), std::string::npos);
+}
+
+// The sample's points of a report's chart, as a reader's PDF shows them: every point a dot
+// of its own colour where the window puts it, the axes' titles and ticks still text.
+TEST(LibreOffice, PontosDoGraficoNoPdf) {
+    if (!ProgramaInstalado("soffice") || !ProgramaInstalado("pdftoppm") || !ProgramaInstalado("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    AplicacaoTeste();
+    const fs::path pasta = PastaNova("libreoffice-pontos");
+    QChart grafico;
+    PrepararGrafico(&grafico, {.fundo = Qt::white, .tituloX = "Calculado", .tituloY = "Observado"});
+    PontosNumerados pontos(&grafico, "Observado");
+    std::vector<PontoNumerado> amostra;
+    // Ten columns of three, far apart; the last column red.
+    for (int i = 0; i < 30; ++i) amostra.push_back({double(i / 3), double(i % 3), i + 1, i >= 27});
+    pontos.Preencher(amostra);
+    DefinirFaixasEixos(&grafico, -1, 10, -1, 3);
+    GravarArquivo(pasta / "pontos.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}" +
+                                            GraficoParaRtf(&grafico, 700, 250) + "\\par}");
+    std::string log;
+    ASSERT_TRUE(ConverterComLibreOffice(pasta, "pdf", "pontos.rtf", log)) << log;
+    ASSERT_EQ(std::system(("cd '" + pasta.string() + "' && pdftoppm -r 150 -png -f 1 -l 1 pontos.pdf pagina").c_str()), 0);
+    QImage pagina;
+    for (const auto& e : fs::directory_iterator(pasta))
+        if (e.path().filename().string().rfind("pagina", 0) == 0) pagina.load(QString::fromStdString(e.path().string()));
+    ASSERT_FALSE(pagina.isNull());
+    pagina = pagina.convertToFormat(QImage::Format_RGB32);
+    auto manchas = [&](auto cor) {
+        std::vector<char> visto(size_t(pagina.width()) * size_t(pagina.height()), 0);
+        int n = 0;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x) {
+                if (visto[size_t(y) * size_t(pagina.width()) + size_t(x)] || !cor(pagina.pixel(x, y))) continue;
+                ++n;
+                std::vector<QPoint> pilha{{x, y}};
+                visto[size_t(y) * size_t(pagina.width()) + size_t(x)] = 1;
+                while (!pilha.empty()) {
+                    const QPoint p = pilha.back();
+                    pilha.pop_back();
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int qx = p.x() + dx, qy = p.y() + dy;
+                            if (qx < 0 || qy < 0 || qx >= pagina.width() || qy >= pagina.height()) continue;
+                            char& v = visto[size_t(qy) * size_t(pagina.width()) + size_t(qx)];
+                            if (v || !cor(pagina.pixel(qx, qy))) continue;
+                            v = 1;
+                            pilha.push_back({qx, qy});
+                        }
+                }
+            }
+        return n;
+    };
+    EXPECT_EQ(manchas([](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 110; }), 27);
+    EXPECT_EQ(manchas([](QRgb c) { return qRed(c) > 150 && qBlue(c) < 110 && qGreen(c) < 110; }), 3);
+    const std::string texto = TextoPdf(pasta / "pontos.pdf");
+    EXPECT_NE(texto.find("Calculado"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Observado"), std::string::npos) << texto;
 }
 
 }  // namespace
