@@ -1,6 +1,7 @@
 #include "reports/other/RelatorioCompleto.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "engine/TabelasEstatisticas.h"
@@ -15,6 +16,42 @@ std::string Real(double v, int largura, int precisao) { return RealParaStdString
 std::string Inteiro(int v) { return InteiroParaStdStringRtf(v); }
 
 bool Dependente(const TModelo* m, int indice) { return indice == m->NumVariaveis() - 1; }
+
+// A line of the equation ends only between its terms: inside an exponent every blank but
+// the one that closes it is a non-breaking blank and every minus a non-breaking hyphen, so
+// that "X6^-0,008588" or "2,718^(0,000039 * X11)" is never cut in two.
+std::string SemQuebrasNosExpoentes(const std::string& t) {
+    static const std::string fim = "\\nosupersub";
+    std::string saida;
+    saida.reserve(t.size() + t.size() / 4);
+    bool expoente = false;
+    for (size_t i = 0; i < t.size();) {
+        if (t[i] == '\\' && i + 1 < t.size() && std::isalpha(static_cast<unsigned char>(t[i + 1]))) {
+            size_t j = i + 1;
+            while (j < t.size() && std::isalpha(static_cast<unsigned char>(t[j]))) ++j;
+            const std::string palavra = t.substr(i + 1, j - i - 1);
+            if (j + 1 < t.size() && t[j] == '-' && std::isdigit(static_cast<unsigned char>(t[j + 1]))) ++j;
+            while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
+            if (j < t.size() && t[j] == ' ') ++j;  // the control word's own delimiter
+            if (palavra == "u" && j < t.size() && t[j - 1] != ' ') ++j;  // a Unicode character's fallback
+            saida.append(t, i, j - i);
+            if (palavra == "super") expoente = true;
+            if (palavra == "nosupersub") expoente = false;
+            i = j;
+            continue;
+        }
+        if (t[i] == '\\') {  // a control symbol: the backslash and what it escapes
+            saida.append(t, i, std::min<size_t>(2, t.size() - i));
+            i += 2;
+            continue;
+        }
+        if (expoente && t[i] == ' ' && t.compare(i + 1, fim.size(), fim) != 0) saida += "\\~";
+        else if (expoente && t[i] == '-') saida += "\\_";
+        else saida += t[i];
+        ++i;
+    }
+    return saida;
+}
 
 }  // namespace
 
@@ -38,7 +75,7 @@ std::string EquacaoRelatorioCompleto(const std::string& equacaoRelatorio) {
         if (depois < t.size() && t[depois] == ' ') ++depois;  // the control word's own delimiter
         if (numero && (depois >= t.size() || t[depois] == ')')) t.erase(p, 1);
     }
-    return t;
+    return SemQuebrasNosExpoentes(t);
 }
 
 std::vector<int> ColunasCorrelacoes(int n, int largura) {
