@@ -239,6 +239,13 @@ void KVRelatorioAvaliacao::Preencher(const TModelo& modelo, const ValoresProjeca
     if (!std::isfinite(p.valorArbitrado)) NumeroRelatorio(p.valorArbitrado);
     valores["ra_valor_arb"] = RealParaStdStringRtf(p.valorArbitrado, 2, 2);
     Texto("ra_justificativa", e.justificativaValorArbitrado);
+    // A value of several lines goes on in the value column: its lines are breaks inside the
+    // paragraph, whose hanging indent holds them there (a new paragraph would start back
+    // under the labels).
+    for (const char* tag : {"ra_endereco", "ra_municipio", "ra_justificativa"}) {
+        std::string& v = valores[tag];
+        for (size_t p = v.find("\\par "); p != std::string::npos; p = v.find("\\par ", p)) v.replace(p, 5, "\\line ");
+    }
     ValorDeAvaliacao(e.valorAvaliacao);
     NomeEstatistica(p.nomeEstatistica);
     PreencherIntervalos(p, e.dependente, e.area);

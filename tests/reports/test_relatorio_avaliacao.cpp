@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "ApoioRelatorios.h"
@@ -175,7 +177,7 @@ TEST_F(Baltimore, TextosDoUsuarioVoltamLiteralmente) {
     r.Gerar((PastaNova("avaliacao_textos") / "laudo").string());
     const std::string rtf = r.Documento();
     EXPECT_EQ(VerificarRtf(rtf), "");
-    for (const char* trecho : {"Rua \\{A\\} \\\\ 12 \\'24\\'24ra_mic", "S\\'e3o Jo\\'e3o", "linha 1\\par linha 2 \\'80",
+    for (const char* trecho : {"Rua \\{A\\} \\\\ 12 \\'24\\'24ra_mic", "S\\'e3o Jo\\'e3o", "linha 1\\line linha 2 \\'80",
                                "perto \\'80 \\{x\\} \\cell", "\\'c1REA\\}"})
         EXPECT_NE(rtf.find(trecho), std::string::npos) << trecho;
 }
@@ -227,6 +229,46 @@ TEST_F(Baltimore, LaudoConvertidoPeloLibreOffice) {
     ASSERT_NE(fim, std::string::npos);
     const std::string bloco = layout.substr(inicio, fim - inicio);
     EXPECT_EQ(NumerosIsolados(bloco), (std::vector<std::string>{"200", "150", "100", "50", "100", "200", "300", "400"})) << bloco;
+}
+
+// Long values continue in the value column, under their own first word, never back under
+// the labels.
+TEST_F(Baltimore, ValoresLongosNaColunaDosValores) {
+    if (!Existe("soffice") || !Existe("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    ASSERT_TRUE(Executar([&](TfmPreRelatorioAvaliacao& d) {
+        d.edEndereco->setText(QString::fromUtf8(
+            "Rua das Flores, 123 - Jardim Botânico, bloco B, apartamento 1203, esquina com a Avenida Sete de Setembro"));
+        d.memoJustificativaValorArbitrado->setPlainText(QString::fromUtf8(
+            "Imóvel de esquina, reformado em 2019, com vista permanente para o parque e vaga coberta dupla"));
+        d.rbValorTotal->click();
+        d.btnOk->click();
+    }));
+    TfmResiduos residuos;
+    Relatorio r = Preencher(residuos);
+    r.pastaTemplates = PastaTemplatesInstalados();
+    const fs::path pasta = PastaNova("avaliacao_valores_longos");
+    r.Gerar((pasta / "laudo.rtf").string());
+    const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
+                                (pasta / "perfil").string() + " --headless --convert-to pdf laudo.rtf >saida.log 2>&1";
+    ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
+    ASSERT_EQ(std::system(("pdftotext -bbox -enc UTF-8 '" + (pasta / "laudo.pdf").string() + "' '" +
+                           (pasta / "laudo.html").string() + "'").c_str()),
+              0);
+    const std::string html = LerArquivo(pasta / "laudo.html");
+    static const std::regex palavra(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    std::map<std::string, std::pair<double, double>> caixas;  // the first box of each word
+    std::string texto;
+    for (std::sregex_iterator it(html.begin(), html.end(), palavra), fim; it != fim; ++it) {
+        caixas.emplace((*it)[3], std::make_pair(std::stod((*it)[1]), std::stod((*it)[2])));
+        texto += (*it)[3].str() + " ";
+    }
+    for (const auto& [primeira, ultima] : {std::pair<std::string, std::string>{"Rua", "Setembro"},
+                                           std::pair<std::string, std::string>{"Imóvel", "dupla"}}) {
+        ASSERT_TRUE(caixas.count(primeira) && caixas.count(ultima)) << texto;
+        EXPECT_GT(caixas[ultima].second, caixas[primeira].second + 5) << ultima << " on a line of its own";
+        EXPECT_GE(caixas[ultima].first, caixas[primeira].first - 1) << ultima << " back under the labels";
+    }
 }
 
 TEST_F(Baltimore, DialogoPreenchidoDoModeloEDevolvidoAoFechar) {
