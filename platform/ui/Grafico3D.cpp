@@ -192,6 +192,25 @@ public:
         std::erase_if(textos_, [&](const Texto& t) { return t.opcional && t.caixa.intersects(folga); });
         textos_.push_back({l, std::move(desenhar), false});
     }
+    // A series' point label (its format with the point's values) centred over the point at
+    // `ponto` on the screen, as Qt Charts draws it; left out when it finds no room. An area
+    // series labels its points with its own format, font and colour.
+    template <class Serie>
+    void ColocarRotuloPonto(const Serie* serie, const QLocale& local, const QPointF& valor, const QPointF& ponto) {
+        QString texto = serie->pointLabelsFormat();
+        texto.replace(QLatin1String("@xPoint"), local.toString(valor.x()));
+        texto.replace(QLatin1String("@yPoint"), local.toString(valor.y()));
+        const QFont fonte = serie->pointLabelsFont();
+        const QColor cor = serie->pointLabelsColor();
+        const QFontMetricsF medidas(fonte);
+        const double largura = medidas.horizontalAdvance(texto);
+        const QRectF caixa(ponto.x() - largura / 2, ponto.y() - 3 - medidas.height(), largura, medidas.height());
+        Colocar(Dentro(caixa), [texto, fonte, cor](QPainter& p, const QRectF& c) {
+            p.setFont(fonte);
+            p.setPen(cor);
+            p.drawText(c, Qt::AlignCenter, texto);
+        });
+    }
     void Desenhar(QPainter& p) const {
         for (const Texto& t : textos_) t.desenhar(p, t.caixa);
     }
@@ -527,23 +546,10 @@ void Desenho3D::Areas(QPainter& p, const Projecao3D& proj, QAreaSeries* serie) c
 void Desenho3D::RotulosAreas(Rotulador& r, const Projecao3D& proj, QAreaSeries* serie) const {
     if (!serie->pointLabelsVisible() || !serie->upperSeries()) return;
     const PosicoesTela plana(grafico_, serie);
-    const QFont fonte = serie->pointLabelsFont();
-    const QColor cor = serie->pointLabelsColor();
-    const QFontMetricsF medidas(fonte);
     const QLocale local = grafico_->localizeNumbers() ? grafico_->locale() : QLocale::c();
     for (const QPointF& v : serie->upperSeries()->points()) {
-        QString texto = serie->pointLabelsFormat();
-        texto.replace(QLatin1String("@xPoint"), local.toString(v.x()));
-        texto.replace(QLatin1String("@yPoint"), local.toString(v.y()));
         const QPointF f = plana.Plana(v);
-        const QPointF q = Q(proj(f.x(), f.y(), 0));
-        const double largura = medidas.horizontalAdvance(texto);
-        const QRectF caixa(q.x() - largura / 2, q.y() - 3 - medidas.height(), largura, medidas.height());
-        r.Colocar(r.Dentro(caixa), [texto, fonte, cor](QPainter& p, const QRectF& c) {
-            p.setFont(fonte);
-            p.setPen(cor);
-            p.drawText(c, Qt::AlignCenter, texto);
-        });
+        r.ColocarRotuloPonto(serie, local, v, Q(proj(f.x(), f.y(), 0)));
     }
 }
 
@@ -622,23 +628,10 @@ void Desenho3D::Rotulos(Rotulador& r, const Projecao3D& proj) const {
         auto* xy = qobject_cast<QXYSeries*>(s);
         if (!xy || !xy->isVisible() || !xy->pointLabelsVisible()) continue;
         const PosicoesTela plana(grafico_, xy);
-        const QFont fonte = xy->pointLabelsFont();
-        const QColor cor = xy->pointLabelsColor();
-        const QFontMetricsF medidas(fonte);
         for (const QPointF& v : xy->points()) {
             const QPointF f = plana.Plana(v);
             if (!area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(f)) continue;
-            QString texto = xy->pointLabelsFormat();
-            texto.replace(QLatin1String("@xPoint"), local.toString(v.x()));
-            texto.replace(QLatin1String("@yPoint"), local.toString(v.y()));
-            const QPointF q = Q(proj(f.x(), f.y(), 0));
-            const double largura = medidas.horizontalAdvance(texto);
-            const QRectF caixa(q.x() - largura / 2, q.y() - 3 - medidas.height(), largura, medidas.height());
-            r.Colocar(r.Dentro(caixa), [texto, fonte, cor](QPainter& p, const QRectF& c) {
-                p.setFont(fonte);
-                p.setPen(cor);
-                p.drawText(c, Qt::AlignCenter, texto);
-            });
+            r.ColocarRotuloPonto(xy, local, v, Q(proj(f.x(), f.y(), 0)));
         }
     }
     const QFont fonte;
