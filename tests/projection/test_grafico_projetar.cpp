@@ -23,6 +23,7 @@
 
 #include "AmbienteQt.h"
 #include "ApoioProjecao.h"
+#include "DigitacaoProjetar.h"
 #include "Capturas.h"
 #include "ModeloLucas.h"
 #include "platform/ui/Graficos.h"
@@ -38,20 +39,8 @@ double TempoProcessador() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Types a value into the grid's row as a user would and presses Enter.
-void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
-    fm.sgVariaveis->suspenso = true;
-    fm.sgVariaveis->setCurrentCell(linha, 2);
-    fm.sgVariaveis->suspenso = false;
-    fm.IniciarEdicao(linha);
-    fm.sgVariaveis->item(linha, 2)->setText(QString::fromStdString(texto));
-    fm.TeclaEnter();
-}
-
-void DigitarReferencia(TfmProjetar& fm) {
-    const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
-    for (int r = 0; r < 9; ++r) Digitar(fm, r, valores[r]);
-}
+using apoio::Digitar;
+using apoio::DigitarReferencia;
 
 // Chooses an item of a combo as a person does with the keyboard: Home, then Down.
 void Escolher(QComboBox* combo, int indice) {
@@ -243,13 +232,14 @@ TEST_F(GraficoProjetar, NuvemDeCinquentaMilLinhasSemEspera) {
     Mostrar(std::move(m));
     // The time is this thread's processor time: the program's own work, whatever else the
     // machine runs beside this test (one graphics item per point took tens of seconds of it).
+    // About 1 s here under the sanitizers; 0,23 s in the release build (bench_projecao).
     QElapsedTimer relogio;
     relogio.start();
     const double inicio = TempoProcessador();
     Escolher(fm->cbDados, 1);
     QTest::qWait(1);  // painted
     fm->cGrafico->viewport()->repaint();
-    EXPECT_LT(TempoProcessador() - inicio, 1.0);
+    EXPECT_LT(TempoProcessador() - inicio, 2.5);
     EXPECT_LT(relogio.elapsed(), 15000);
     EXPECT_EQ(fm->sDadosObservados->Quantidade(), 50000);
     EXPECT_LT(fm->cGrafico->scene()->items().size(), 1000);

@@ -36,6 +36,7 @@
 #include "ModeloLucas.h"
 #include "shell/ApoioShell.h"
 #include "ApoioProjecao.h"
+#include "DigitacaoProjetar.h"
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
@@ -54,20 +55,8 @@ std::string Celula(const QTableWidget* g, int r, int c) {
     return i ? i->text().toStdString() : std::string();
 }
 
-// Types a value into the grid's row as a user would and presses Enter.
-void Digitar(TfmProjetar& fm, int linha, const std::string& texto, bool enter = true) {
-    fm.sgVariaveis->suspenso = true;
-    fm.sgVariaveis->setCurrentCell(linha, 2);
-    fm.sgVariaveis->suspenso = false;
-    fm.IniciarEdicao(linha);
-    fm.sgVariaveis->item(linha, 2)->setText(QString::fromStdString(texto));
-    if (enter) fm.TeclaEnter();
-}
-
-void DigitarReferencia(TfmProjetar& fm) {
-    const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
-    for (int r = 0; r < 9; ++r) Digitar(fm, r, valores[r]);
-}
+using apoio::Digitar;
+using apoio::DigitarReferencia;
 
 struct JanelaBaltimore : ::testing::Test {
     JanelaBaltimore() {

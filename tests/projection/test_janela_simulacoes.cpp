@@ -12,6 +12,7 @@
 
 #include "AmbienteQt.h"
 #include "ApoioProjecao.h"
+#include "DigitacaoProjetar.h"
 #include "editing/DialogosSimulacao.h"
 #include "editing/InstalarEdicao.h"
 #include "model/TextoNumeros.h"
@@ -30,14 +31,7 @@ std::string Celula(const QTableWidget* g, int r, int c) {
     return i ? i->text().toStdString() : std::string();
 }
 
-void Digitar(TfmProjetar& fm, int linha, const std::string& texto) {
-    fm.sgVariaveis->suspenso = true;
-    fm.sgVariaveis->setCurrentCell(linha, 2);
-    fm.sgVariaveis->suspenso = false;
-    fm.IniciarEdicao(linha);
-    fm.sgVariaveis->item(linha, 2)->setText(QString::fromStdString(texto));
-    fm.TeclaEnter();
-}
+using apoio::Digitar;
 
 void DigitarLinha(TfmProjetar& fm, const std::vector<std::string>& valores) {
     for (size_t r = 0; r < valores.size(); ++r) Digitar(fm, static_cast<int>(r), valores[r]);
