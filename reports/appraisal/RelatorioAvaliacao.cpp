@@ -23,6 +23,10 @@ constexpr int kBordasEscalas[6] = {1560, 3119, 5670, 6237, 7797, 9356};
 // What the report prints where a figure is not defined (no area, no positive estimate).
 constexpr const char* kSemValor = "-";
 
+// The template's blocks of values per unit of area.
+constexpr const char* kBlocosPorUnidade[] = {"ra_grupo_unidade_intervalos", "ra_grupo_unidade_arbitrio",
+                                             "ra_grupo_unidade_intervalar"};
+
 }  // namespace
 
 std::string NumeroRelatorio(double valor) {
@@ -171,10 +175,18 @@ void KVRelatorioAvaliacao::PreencherIntervalos(const ValoresProjecao& p, int dep
                                                      : NumeroRelatorio((l.valor / divisor - e) * 100 / e));
     };
     // Per unit of area: the values divided by `divisor` (1 when the dependent is already a
-    // unit value).
+    // unit value), in blocks of their own written once; the limits of the intervals and of the
+    // arbitrage field are members of their blocks (one value each).
     auto preencherUnitarias = [&](double divisor) {
-        for (const Linha& l : unitarias) Texto(l.tag, NumeroRelatorio(l.valor / divisor));
+        for (const char* bloco : kBlocosPorUnidade) grupos[bloco] = {std::string()};
+        for (const Linha& l : unitarias) grupos[l.tag] = {EscaparRtf(NumeroRelatorio(l.valor / divisor))};
         for (const Linha& l : intervalares) Texto(l.tag, NumeroRelatorio(l.valor / divisor));
+    };
+    // Without an area a total cannot be divided: the blocks per unit of area are left out.
+    auto semUnitarias = [&] {
+        for (const char* bloco : kBlocosPorUnidade) grupos[bloco] = {};
+        for (const Linha& l : unitarias) grupos[l.tag] = {};
+        for (const Linha& l : intervalares) Texto(l.tag, kSemValor);
     };
     auto semValor = [&](const auto& linhas) {
         for (const Linha& l : linhas) Texto(l.tag, kSemValor);
@@ -194,8 +206,7 @@ void KVRelatorioAvaliacao::PreencherIntervalos(const ValoresProjecao& p, int dep
             preencherUnitarias(area);
             preencherDesvios(area);
         } else {
-            semValor(unitarias);
-            semValor(intervalares);
+            semUnitarias();
             preencherDesvios(1.0);
         }
     }

@@ -30,9 +30,9 @@ public:
     void TabelaEscalasImovel(const TModelo& modelo, const ValoresProjecao& projecao,
                              const std::vector<std::string>& justificativas);
     // The limits in both forms, per unit of area and for the whole property, the form the
-    // dependent is not in derived through the area; without a positive area that form reads
-    // "-". The deviations need no area; without a positive estimate they and the widths
-    // read "-".
+    // dependent is not in derived through the area; without a positive area the totals of a
+    // unit value read "-", and the blocks per unit of area of a total value are left out.
+    // The deviations need no area; without a positive estimate they and the widths read "-".
     void PreencherIntervalos(const ValoresProjecao& projecao, int dependente, double area);
     void TipoIntervalo(const ValoresProjecao& projecao);
     void MediaOuOcorrencias(const ValoresProjecao& projecao);

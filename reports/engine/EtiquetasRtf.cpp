@@ -2,20 +2,23 @@
 
 const std::vector<rtf_tags>& TagsRelatorioAvaliacao() {
     // Shorter names come before the longer names that begin with them; names listed twice
-    // fill two places of the template.
+    // fill two places of the template. The values per unit of area stand in blocks of their
+    // own, left out where there is no area to divide by; those whose names begin longer
+    // names are members of their block, so that a block left out leaves them no marker to
+    // take (the longer names' markers stay theirs).
     static const std::vector<rtf_tags> tags = {
         {4, "ra_nome_relatorio", 0},      {5, "ra_imagem_cabecalho", 0},
         {1, "ra_data_referencia", 0},     {1, "ra_endereco", 0},
         {1, "ra_municipio", 0},           {1, "ra_valor_arb", 0},
         {1, "ra_justificativa", 0},       {1, "ra_valor_de_avaliacao", 0},
         {1, "ra_moda", 0},                {1, "ra_moda_tot", 0},
-        {1, "ra_mic", 0},                 {1, "ra_mac", 0},
+        {1, "ra_mic", 3},                 {1, "ra_mac", 3},
         {1, "ra_amp_c", 0},               {1, "ra_mic_tot", 0},
         {1, "ra_esc_tot", 0},             {1, "ra_mac_tot", 0},
-        {1, "ra_mip", 0},                 {1, "ra_map", 0},
+        {1, "ra_mip", 3},                 {1, "ra_map", 3},
         {1, "ra_amp_p", 0},               {1, "ra_mip_tot", 0},
         {1, "ra_esp_tot", 0},             {1, "ra_map_tot", 0},
-        {1, "ra_mica", 0},                {1, "ra_maca", 0},
+        {1, "ra_mica", 4},                {1, "ra_maca", 4},
         {1, "ra_amp_ca", 0},              {1, "ra_mica_tot", 0},
         {1, "ra_esca_tot", 0},            {1, "ra_maca_tot", 0},
         {1, "ra_valor_arb", 0},           {1, "ra_justificativa", 0},
@@ -39,6 +42,9 @@ const std::vector<rtf_tags>& TagsRelatorioAvaliacao() {
         {3, "ra_grupo_graficos", 2},      {2, "ra_grafico_projecao", 2},
         {1, "ra_tit_contx_amo", 0},       {2, "ra_grafico_estimativa_linear", 0},
         {7, "ra_tabela_escalas_imovel", 0},
+        {3, "ra_grupo_unidade_intervalos", 3},
+        {3, "ra_grupo_unidade_arbitrio", 4},
+        {3, "ra_grupo_unidade_intervalar", 5},
     };
     return tags;
 }

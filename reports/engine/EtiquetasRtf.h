@@ -34,7 +34,7 @@ inline constexpr const char* TemplateCompleto = "relatorio_completo.rtf";
 inline constexpr const char* TemplateDados = "relatorio_dados.rtf";
 inline constexpr const char* TemplateAderencia = "relatorio_aderencia.rtf";
 
-// The tag tables, in the order that drives merging (66, 57, 5 and 4 entries).
+// The tag tables, in the order that drives merging (69, 57, 5 and 4 entries).
 const std::vector<rtf_tags>& TagsRelatorioAvaliacao();
 const std::vector<rtf_tags>& TagsRelatorioCompleto();
 const std::vector<rtf_tags>& TagsRelatorioDados();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "ApoioRelatorios.h"
 #include "VerificadorRtf.h"
@@ -45,7 +47,11 @@ constexpr const char* kExcede = "Valor atribuído excede 1 % do valor arbitrado 
 constexpr const char* kInvalido = "Valor de avaliação aceita apenas números, setado automaticamente para zero reais";
 
 struct Relatorio : KVRelatorioAvaliacao {
-    const std::string& operator[](const std::string& tag) const { return Valores().at(tag); }
+    // A scalar value, or the one value of a member of a block written once.
+    const std::string& operator[](const std::string& tag) const {
+        const auto membro = Grupos().find(tag);
+        return membro != Grupos().end() && !Valores().count(tag) ? membro->second.at(0) : Valores().at(tag);
+    }
 };
 
 // The model projected at the reference row, the projection window and the dialog on it.
@@ -269,6 +275,61 @@ TEST_F(Baltimore, ValoresLongosNaColunaDosValores) {
         EXPECT_GT(caixas[ultima].second, caixas[primeira].second + 5) << ultima << " on a line of its own";
         EXPECT_GE(caixas[ultima].first, caixas[primeira].first - 1) << ultima << " back under the labels";
     }
+}
+
+// A total value without an area has no value per unit of area: those blocks are left out
+// and every other figure stays at its own label (the shorter names, ra_mic before ra_mic_tot,
+// take no place of the longer ones), read back from the PDF.
+TEST_F(Baltimore, ValorTotalSemAreaSemBlocosPorUnidade) {
+    if (!Existe("soffice") || !Existe("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    ASSERT_TRUE(Executar([](TfmPreRelatorioAvaliacao& d) {
+        d.rbValorTotal->click();
+        d.cbAvaliacaoIntervalar->setChecked(true);
+        d.btnOk->click();
+    }));
+    ASSERT_FALSE(dialogo->GetArea() > 0);
+    TfmResiduos residuos;
+    Relatorio r = Preencher(residuos);
+    r.pastaTemplates = PastaTemplatesInstalados();
+    const fs::path pasta = PastaNova("avaliacao_total_sem_area");
+    r.Gerar((pasta / "laudo.rtf").string());
+    const std::string rtf = r.Documento();
+    EXPECT_EQ(VerificarRtf(rtf), "");
+    EXPECT_EQ(rtf.find("$$"), std::string::npos);
+    EXPECT_EQ(rtf.find("_tot"), std::string::npos);
+    const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
+                                (pasta / "perfil").string() + " --headless --convert-to pdf laudo.rtf >saida.log 2>&1";
+    ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
+    ASSERT_EQ(std::system(("pdftotext -layout -enc UTF-8 '" + (pasta / "laudo.pdf").string() + "' '" +
+                           (pasta / "laudo.txt").string() + "'").c_str()),
+              0);
+    // The lines, their blanks collapsed.
+    std::vector<std::string> linhas;
+    std::istringstream leitor(LerArquivo(pasta / "laudo.txt"));
+    for (std::string l; std::getline(leitor, l);) {
+        std::string s;
+        for (char c : l)
+            if (!(c == ' ' && (s.empty() || s.back() == ' '))) s += c;
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        if (!s.empty()) linhas.push_back(s);
+    }
+    std::string todas;
+    for (const std::string& l : linhas) todas += l + "\n";
+    EXPECT_EQ(todas.find("unidade de área"), std::string::npos) << todas;
+    for (const std::string& l : linhas) EXPECT_NE(l.back(), '-') << l;
+    // R's median 75.549, confidence 63.0186 … 90.5713, prediction 43.9870 … 129.7583.
+    const std::vector<std::string> esperadas = {
+        "Intervalo de confiança, valor total do imóvel", "Mínimo: 63,02", "Estimativa (Mediana): 75,55",
+        "Máximo: 90,57", "Amplitude: 36,47 %", "Intervalo de predição, valor total do imóvel", "Mínimo: 43,99",
+        "Estimativa: 75,55", "Máximo: 129,76", "Amplitude: 113,53 %", "3. CAMPO DE ARBÍTRIO",
+        "Valor total do imóvel", "Mínimo: 64,22", "Estimativa: 75,55", "Máximo: 86,88", "Amplitude: 30,00 %"};
+    const auto inicio = std::find(linhas.begin(), linhas.end(), esperadas.front());
+    ASSERT_NE(inicio, linhas.end()) << todas;
+    EXPECT_EQ(std::vector<std::string>(inicio, inicio + std::min<std::ptrdiff_t>(esperadas.size(), linhas.end() - inicio)),
+              esperadas);
+    EXPECT_NE(todas.find("Sobre o intervalo de confiança, valor total do imóvel\nMínimo: 64,22"), std::string::npos)
+        << todas;
 }
 
 TEST_F(Baltimore, DialogoPreenchidoDoModeloEDevolvidoAoFechar) {

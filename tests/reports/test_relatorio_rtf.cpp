@@ -264,7 +264,7 @@ std::vector<std::string> FichasEsperadas(const std::string& modelo, const std::v
 
 TEST(TemplatesDoPrograma, CadaValorNoSeuMarcador) {
     const CasoTemplate casos[] = {
-        {TemplateAvaliacao, TagsRelatorioAvaliacao, 66},
+        {TemplateAvaliacao, TagsRelatorioAvaliacao, 69},
         {TemplateCompleto, TagsRelatorioCompleto, 57},
         {TemplateDados, TagsRelatorioDados, 5},
         {TemplateAderencia, TagsRelatorioAderencia, 4},
