@@ -20,7 +20,10 @@ struct Relatorio : KVRelatorioAvaliacao {
     const std::string& operator[](const std::string& tag) const {
         static const std::string nada = "<ausente>";
         auto i = Valores().find(tag);
-        return i == Valores().end() ? nada : i->second;
+        if (i != Valores().end()) return i->second;
+        // A member of a block written once: its one value.
+        auto g = Grupos().find(tag);
+        return g == Grupos().end() || g->second.size() != 1 ? nada : g->second[0];
     }
 };
 
@@ -141,13 +144,18 @@ TEST(PreencherIntervalos, UnitarioETotalComEComArea) {
     EXPECT_EQ(r["ra_mac"], "1.234,57");
     EXPECT_EQ(r["ra_madc"], "23,46");
 
-    // No positive area: the other form is not defined and reads "-", never a 0 that a reader
-    // takes for a figure; the own form stays, and so do the deviations, which need no area.
+    for (const char* bloco : {"ra_grupo_unidade_intervalos", "ra_grupo_unidade_arbitrio", "ra_grupo_unidade_intervalar"})
+        EXPECT_EQ(r.Grupos().at(bloco).size(), 1u) << bloco;
+
+    // No positive area: the other form is not defined: the blocks per unit of area of a total
+    // are left out, and the totals of a unit value read "-", never a 0 that a reader takes for
+    // a figure; the own form stays, and so do the deviations, which need no area.
     for (double area : {0.0, -2.0, kNaN}) {
         r.PreencherIntervalos(v, 1, area);
-        for (const char* tag : {"ra_mac", "ra_mic", "ra_map", "ra_mip", "ra_mica", "ra_maca", "ra_micav", "ra_macav",
-                                "ra_mapav", "ra_mipav"})
-            EXPECT_EQ(r[tag], "-") << tag << " " << area;
+        for (const char* bloco : {"ra_grupo_unidade_intervalos", "ra_grupo_unidade_arbitrio", "ra_grupo_unidade_intervalar"})
+            EXPECT_TRUE(r.Grupos().at(bloco).empty()) << bloco << " " << area;
+        for (const char* tag : {"ra_mac", "ra_mic", "ra_map", "ra_mip", "ra_mica", "ra_maca"})
+            EXPECT_TRUE(r.Grupos().at(tag).empty()) << tag << " " << area;
         EXPECT_EQ(r["ra_madc"], "23,46");
         EXPECT_EQ(r["ra_mac_tot"], "123.456,78");
         r.PreencherIntervalos(v, 0, area);
