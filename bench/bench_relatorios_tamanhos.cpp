@@ -4,13 +4,18 @@
 //   Completo/n     the complete report of a generated n-row sample with four regressors
 //                  (goal: under 3 MB at 25 000 rows);
 //   Laudo/n        the appraisal report, charts ticked, of the resampled baltimore sales;
-//   LaudoLucas     the same on the 25 357 Lucas County sales (goal: under 5 MB);
-// each with the file's size in MB ("MB").
+//   LaudoLucas     the same on the 25 357 Lucas County sales (goal: under 5 MB), with the
+//                  projection charts bare and with the sample's points ("Observados");
+//   CompletoLucas  the complete report of the Lucas County sales;
+// each with the file's size in MB ("MB"). With KV_BENCH_RELATORIOS set to a folder, the
+// reports written are kept there.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QChart>
+#include <QComboBox>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,6 +40,16 @@ namespace {
 
 double Megabytes(const std::string& arquivo) {
     return static_cast<double>(std::filesystem::file_size(arquivo)) / 1e6;
+}
+
+// The report's size, and the file kept where KV_BENCH_RELATORIOS asks, under `nome`.
+double Guardar(const std::string& arquivo, const std::string& nome) {
+    const double mb = Megabytes(arquivo);
+    if (const char* pasta = std::getenv("KV_BENCH_RELATORIOS"); pasta && *pasta)
+        std::filesystem::copy_file(arquivo, std::filesystem::path(pasta) / (nome + ".rtf"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(arquivo);
+    return mb;
 }
 
 void Pontos(benchmark::State& estado) {
@@ -100,19 +115,22 @@ std::vector<std::vector<std::string>> GradeFixa(TModelo* m) {
                                                  std::vector<std::string>(static_cast<size_t>(n + 2), "12"));
 }
 
-void Completo(benchmark::State& estado) {
-    Aplicacao();
-    const auto modelo = QuatroRegressores(static_cast<int>(estado.range(0)));
+void EscreverCompleto(benchmark::State& estado, TModelo* modelo, const std::string& nome) {
     DefinirFonteCorrelacoes(GradeFixa);
     const std::string saida = (std::filesystem::temp_directory_path() / "bench-tamanho-completo.rtf").string();
     for (auto _ : estado) {
         KVRelatorioSintetico relatorio;
         relatorio.pastaTemplates = std::filesystem::path(KV_TEMPLATES).string();
-        relatorio.Preencher(modelo.get(), ColetarFontesCompleto(modelo.get()), ConfiguracaoRelatorio(), "", "");
+        relatorio.Preencher(modelo, ColetarFontesCompleto(modelo), ConfiguracaoRelatorio(), "", "");
         relatorio.Gerar(saida);
     }
-    estado.counters["MB"] = Megabytes(saida);
-    std::filesystem::remove(saida);
+    estado.counters["MB"] = Guardar(saida, nome);
+}
+
+void Completo(benchmark::State& estado) {
+    Aplicacao();
+    const auto modelo = QuatroRegressores(static_cast<int>(estado.range(0)));
+    EscreverCompleto(estado, modelo.get(), "completo-" + std::to_string(estado.range(0)));
 }
 BENCHMARK(Completo)->Arg(546)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -127,12 +145,14 @@ EscolhasAvaliacao Escolhas() {
     return e;
 }
 
-void EscreverLaudo(benchmark::State& estado, TModelo& m) {
+// The projection charts with the sample's points when `dados` is 1 ("Observados").
+void EscreverLaudo(benchmark::State& estado, TModelo& m, const std::string& nome, int dados = 0) {
     DefinirFormatadoresAtuais(&m.formatadores);
     for (Variavel& v : m.variaveis) v.valorProjetar = v.media;
     m.modoProjecao = true;
     TfmProjetar projetar;
     projetar.CarregarModelo(&m, false);
+    projetar.cbDados->setCurrentIndex(dados);
     TfmResiduos residuos;
     const std::string saida = (std::filesystem::temp_directory_path() / "bench-tamanho-laudo.rtf").string();
     for (auto _ : estado) {
@@ -143,23 +163,30 @@ void EscreverLaudo(benchmark::State& estado, TModelo& m) {
                             GraficosDasJanelas(&projetar, &residuos, &m));
         relatorio.Gerar(saida);
     }
-    estado.counters["MB"] = Megabytes(saida);
-    std::filesystem::remove(saida);
+    estado.counters["MB"] = Guardar(saida, nome);
 }
 
 void Laudo(benchmark::State& estado) {
     Aplicacao();
     const auto m = amostra_grande::ModeloGrande(static_cast<int>(estado.range(0)));
-    EscreverLaudo(estado, *m);
+    EscreverLaudo(estado, *m, "laudo-" + std::to_string(estado.range(0)));
 }
 BENCHMARK(Laudo)->Arg(546)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void LaudoLucas(benchmark::State& estado) {
     Aplicacao();
     const auto m = lucas::Calculado(lucas::Independentes(), true);
-    EscreverLaudo(estado, *m);
+    const int dados = static_cast<int>(estado.range(0));
+    EscreverLaudo(estado, *m, dados ? "laudo-lucas-observados" : "laudo-lucas", dados);
 }
-BENCHMARK(LaudoLucas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LaudoLucas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void CompletoLucas(benchmark::State& estado) {
+    Aplicacao();
+    const auto m = lucas::Calculado(lucas::Independentes(), true);
+    EscreverCompleto(estado, m.get(), "completo-lucas");
+}
+BENCHMARK(CompletoLucas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

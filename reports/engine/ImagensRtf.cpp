@@ -131,7 +131,12 @@ std::string GraficoPequenoParaRtf(QChart* grafico, int largura, int altura) {
         const QBrush fundoArea = grafico->plotAreaBackgroundBrush();
         grafico->setBackgroundBrush(Qt::white);
         grafico->setPlotAreaBackgroundBrush(Qt::white);
-        wmf = GraficoParaWmf(grafico, largura * GraficoParaImpressao::kLeiaute, altura * GraficoParaImpressao::kLeiaute);
+        // A large cloud of points as a bitmap of under 300 pixels an inch on the page (placed
+        // below at half the width in twips), which a PDF writer keeps as it is, not resampled.
+        const double polegadas = PixelsParaCentesimosMm(largura) / 2.0 / 1440.0;
+        const double pixelsNuvem = 288.0 * polegadas / (largura * GraficoParaImpressao::kLeiaute);
+        wmf = GraficoParaWmf(grafico, largura * GraficoParaImpressao::kLeiaute, altura * GraficoParaImpressao::kLeiaute,
+                             pixelsNuvem);
         grafico->setPlotAreaBackgroundBrush(fundoArea);
         grafico->setBackgroundBrush(fundo);
     }

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QFontInfo>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -11,8 +12,11 @@
 #include <QXYSeries>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,7 +43,13 @@ enum : uint16_t {
     kPolygon = 0x0324,
     kPolyline = 0x0325,
     kTextOut = 0x0521,
+    kStretchDib = 0x0F43,
 };
+
+// The colours a large cloud's series are drawn in for the engine to know their points from
+// every other circle (the first series the first colour, and so on); the engine gives each its
+// series' own colour back.
+QRgb CorMarcadaNuvem(size_t serie) { return qRgb(0x01, 0xFE, 0x02 + static_cast<int>(serie % 200)); }
 
 class MotorWmf : public QPaintEngine {
 public:
@@ -50,10 +60,20 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     void updateState(const QPaintEngineState& estado) override {
-        if (estado.state() & DirtyPen) caneta = estado.pen();
-        if (estado.state() & DirtyBrush) pincel = estado.brush();
+        if (estado.state() & DirtyPen) {
+            caneta = estado.pen();
+            QColor cor = caneta.color();
+            if (CorDaNuvem(cor)) caneta.setColor(cor);
+        }
+        if (estado.state() & DirtyBrush) {
+            pincel = estado.brush();
+            QColor cor = pincel.color();
+            pincelNuvem = pincel.style() == Qt::SolidPattern && CorDaNuvem(cor);
+            if (pincelNuvem) pincel.setColor(cor);
+        }
         if (estado.state() & DirtyTransform) transformacao = estado.transform();
         if (estado.state() & DirtyFont) fonte = estado.font();
+        if (estado.state() & (DirtyClipEnabled | DirtyClipPath | DirtyClipRegion)) recorteSujo = true;
     }
 
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
@@ -84,6 +104,10 @@ public:
     // the points of its series. A point drawn again on the very same spot in the same colours
     // changes nothing on the page and is left out.
     void drawEllipse(const QRectF& caixa) override {
+        if (pincelNuvem) {
+            Nuvem(caixa);
+            return;
+        }
         if (transformacao.isRotating() || transformacao.type() > QTransform::TxScale) {
             QPainterPath caminho;
             caminho.addEllipse(caixa);
@@ -166,6 +190,18 @@ public:
     std::vector<uint16_t> palavras;
     uint32_t maiorRegistro = 0;
 
+    // A large cloud of points (those of the series marked in coresNuvem), gathered instead of
+    // written, to be drawn as one picture where the first of them would have been.
+    struct PontoNuvem {
+        QRectF caixa;  // in the picture's pixels
+        QRgb cor;
+    };
+    bool juntarNuvem = false;
+    std::vector<std::pair<QRgb, QColor>> coresNuvem;  // marked colour, the series' own
+    std::vector<PontoNuvem> nuvem;
+    size_t inicioNuvem = 0;  // where the first point would have been written
+    QRectF areaNuvem;  // the plot area the points are clipped to
+
 private:
     using Parametros = std::vector<uint16_t>;
 
@@ -227,6 +263,32 @@ private:
         Registro(preencher ? kPolygon : kPolyline, pontos);
     }
 
+    void Nuvem(const QRectF& caixa) {
+        if (recorteSujo) {
+            recorteSujo = false;
+            const QPainter* p = painter();
+            recorte = p && p->hasClipping() ? p->combinedTransform().mapRect(p->clipBoundingRect()) : QRectF();
+        }
+        if (nuvem.empty()) {
+            areaNuvem = recorte;
+            inicioNuvem = palavras.size();
+        }
+        nuvem.push_back({transformacao.mapRect(caixa), pincel.color().rgb()});
+    }
+    // A colour a cloud's series was marked with, given back as the series' own.
+    bool CorDaNuvem(QColor& cor) const {
+        if (!juntarNuvem || cor.alpha() != 255) return false;
+        for (const auto& [marcada, propria] : coresNuvem)
+            if (cor.rgb() == marcada) {
+                cor = propria;
+                return true;
+            }
+        return false;
+    }
+    bool pincelNuvem = false;
+    bool recorteSujo = true;
+    QRectF recorte;
+
     bool selecionados = false;
     Parametros canetaSelecionada, pincelSelecionado;
     // The boxes of the points drawn under the current pen and brush since the last other drawing.
@@ -267,16 +329,143 @@ private:
     int largura_, altura_;
 };
 
-}  // namespace
+// Above this many points the sample's cloud is drawn as one picture: a record per point
+// would make the file grow with the sample, a picture grows only with the chart's size.
+constexpr size_t kPontosNuvem = 5000;
 
-std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
-    if (!grafico || largura <= 0 || altura <= 0) return {};
-    struct Escala {
-        explicit Escala(int maior) { MotorWmf::unidadesPorPixel = std::min<double>(kUnidadesWmfPorPixel, 32767.0 / maior); }
-        ~Escala() { MotorWmf::unidadesPorPixel = kUnidadesWmfPorPixel; }
-    } escala(std::max(largura, altura));
+// A record's words, as MotorWmf::Registro writes them.
+std::vector<uint16_t> PalavrasRegistro(uint16_t funcao, const std::vector<uint16_t>& parametros) {
+    const uint32_t tamanho = static_cast<uint32_t>(3 + parametros.size());
+    std::vector<uint16_t> r{static_cast<uint16_t>(tamanho & 0xFFFF), static_cast<uint16_t>(tamanho >> 16), funcao};
+    r.insert(r.end(), parametros.begin(), parametros.end());
+    return r;
+}
+
+// The gathered cloud drawn into an 8-bit bitmap of `escala` pixels a pixel of the picture
+// (white and the points' own colours, in the order they were drawn; a pixel at least half
+// covered by a point takes its colour), run-length coded where that is shorter, as a stretch
+// record over the points' box inside `area`, and'ed with what lies beneath: white leaves the
+// grid and lines drawn before as they are. No words when no point falls inside.
+std::vector<uint16_t> RegistroNuvem(const std::vector<MotorWmf::PontoNuvem>& nuvem, const QRectF& area, double escala) {
+    const QRgb fundo = qRgb(255, 255, 255);
+    QRectF caixa;
+    for (const auto& p : nuvem) caixa |= p.caixa;
+    caixa &= area;
+    if (caixa.isEmpty()) return {};
+    const int esquerda = static_cast<int>(std::floor(caixa.left())), topo = static_cast<int>(std::floor(caixa.top()));
+    const int larguraNoGrafico = static_cast<int>(std::ceil(caixa.right())) - esquerda;
+    const int alturaNoGrafico = static_cast<int>(std::ceil(caixa.bottom())) - topo;
+    const int largura = std::max(1, static_cast<int>(std::lround(larguraNoGrafico * escala)));
+    const int altura = std::max(1, static_cast<int>(std::lround(alturaNoGrafico * escala)));
+    if (larguraNoGrafico <= 0 || alturaNoGrafico <= 0 || largura > 32767 || altura > 32767) return {};
+
+    std::vector<QRgb> paleta{fundo & 0xFFFFFF};
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    imagem.fill(fundo);
+    {
+        QPainter pintor(&imagem);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.scale(static_cast<double>(largura) / larguraNoGrafico, static_cast<double>(altura) / alturaNoGrafico);
+        pintor.translate(-esquerda, -topo);
+        pintor.setClipRect(area);
+        QRgb atual = 0;
+        bool primeiro = true;
+        for (const auto& p : nuvem) {
+            if (primeiro || p.cor != atual) {
+                atual = p.cor;
+                primeiro = false;
+                pintor.setBrush(QColor::fromRgb(atual));
+                if (std::find(paleta.begin(), paleta.end(), atual & 0xFFFFFF) == paleta.end() && paleta.size() < 256)
+                    paleta.push_back(atual & 0xFFFFFF);
+            }
+            pintor.drawEllipse(p.caixa);
+        }
+    }
+    // Each pixel's colour in the palette: the nearest there (an edge's blend, the colour of
+    // what covers it most).
+    std::unordered_map<QRgb, uint8_t> indices;
+    auto indice = [&paleta, &indices](QRgb cor) {
+        cor &= 0xFFFFFF;
+        if (const auto i = indices.find(cor); i != indices.end()) return i->second;
+        size_t melhor = 0;
+        int distancia = INT_MAX;
+        for (size_t i = 0; i < paleta.size(); ++i) {
+            const int d = std::abs(qRed(paleta[i]) - qRed(cor)) + std::abs(qGreen(paleta[i]) - qGreen(cor)) +
+                          std::abs(qBlue(paleta[i]) - qBlue(cor));
+            if (d < distancia) distancia = d, melhor = i;
+        }
+        return indices[cor] = static_cast<uint8_t>(melhor);
+    };
+    // Rows from the bottom up. Runs: a count and a palette index, each row ended by 0 0, the
+    // last by 0 1.
+    const size_t linhaCrua = (static_cast<size_t>(largura) + 3) / 4 * 4;
+    std::string crus(linhaCrua * static_cast<size_t>(altura), '\0'), corridas;
+    for (int y = altura - 1, k = 0; y >= 0; --y, ++k) {
+        const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        char* cru = crus.data() + linhaCrua * static_cast<size_t>(k);
+        QRgb anterior = linha[0];
+        uint8_t i = indice(anterior);
+        int corrida = 0;
+        for (int x = 0; x < largura; ++x) {
+            if (linha[x] != anterior) {
+                anterior = linha[x];
+                const uint8_t j = indice(anterior);
+                if (j != i) {
+                    corridas += {static_cast<char>(corrida), static_cast<char>(i)};
+                    corrida = 0;
+                    i = j;
+                }
+            }
+            if (corrida == 255) {
+                corridas += {static_cast<char>(corrida), static_cast<char>(i)};
+                corrida = 0;
+            }
+            ++corrida;
+            cru[x] = static_cast<char>(i);
+        }
+        corridas += {static_cast<char>(corrida), static_cast<char>(i), '\0', static_cast<char>(y == 0 ? 1 : 0)};
+    }
+    const bool comprimido = corridas.size() < crus.size();
+    const std::string& bits = comprimido ? corridas : crus;
+
+    // The bitmap: its header, palette (blue, green, red, 0) and bits.
+    std::string dib;
+    auto u16 = [&dib](uint32_t v) { dib.append({static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}); };
+    auto u32 = [&u16](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    u32(40);
+    u32(static_cast<uint32_t>(largura));
+    u32(static_cast<uint32_t>(altura));
+    u16(1);  // planes
+    u16(8);  // bits a pixel
+    u32(comprimido ? 1 : 0);  // 8-bit runs, or none
+    u32(static_cast<uint32_t>(bits.size()));
+    u32(0);
+    u32(0);
+    u32(static_cast<uint32_t>(paleta.size()));
+    u32(0);
+    for (QRgb c : paleta) dib.append({static_cast<char>(qBlue(c)), static_cast<char>(qGreen(c)), static_cast<char>(qRed(c)), '\0'});
+    dib += bits;
+    if (dib.size() % 2) dib.push_back('\0');
+
+    std::vector<uint16_t> parametros{0x00C6, 0x0088,  // source and destination
+                                     0,               // the palette holds colours
+                                     static_cast<uint16_t>(altura), static_cast<uint16_t>(largura), 0, 0,
+                                     static_cast<uint16_t>(MotorWmf::Unidades(alturaNoGrafico)),
+                                     static_cast<uint16_t>(MotorWmf::Unidades(larguraNoGrafico)),
+                                     static_cast<uint16_t>(MotorWmf::Unidades(topo)),
+                                     static_cast<uint16_t>(MotorWmf::Unidades(esquerda))};
+    for (size_t i = 0; i < dib.size(); i += 2)
+        parametros.push_back(static_cast<uint16_t>(static_cast<uint8_t>(dib[i]) | static_cast<uint8_t>(dib[i + 1]) << 8));
+    return PalavrasRegistro(kStretchDib, parametros);
+}
+
+// The chart drawn into a metafile; with `nuvem`, the points stamped as pictures go into one
+// bitmap of escalaNuvem pixels a pixel of the chart.
+std::string Desenhar(QChart* grafico, int largura, int altura, bool nuvem, double escalaNuvem) {
     DispositivoWmf dispositivo(largura, altura);
     MotorWmf& motor = dispositivo.motor;
+    motor.juntarNuvem = nuvem;
     motor.Registro(kSetMapMode, {8});  // anisotropic
     motor.Registro(kSetWindowOrg, {0, 0});
     motor.Registro(kSetWindowExt, {static_cast<uint16_t>(MotorWmf::Unidades(altura)),
@@ -287,21 +476,27 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
 
     // A metafile keeps no pictures: points stamped as a picture on the screen (light markers)
     // are drawn as the series' own circles of the same size, in its colour, and stamped again
-    // afterwards.
+    // afterwards. Those of a large cloud are marked by their colour for the engine to gather.
     struct Estampa {
         QXYSeries* serie;
         QImage imagem;
         qreal tamanho;
         bool pontos;
+        QPen caneta;
     };
     std::vector<Estampa> estampas;
     for (QAbstractSeries* s : grafico->series()) {
         auto* xy = qobject_cast<QXYSeries*>(s);
         if (!xy || xy->lightMarker().isNull()) continue;
-        estampas.push_back({xy, xy->lightMarker(), xy->markerSize(), xy->pointsVisible()});
+        estampas.push_back({xy, xy->lightMarker(), xy->markerSize(), xy->pointsVisible(), xy->pen()});
         xy->setLightMarker(QImage());
         xy->setMarkerSize(estampas.back().imagem.width() / 2.0);  // a point's radius
         xy->setPointsVisible(true);
+        if (nuvem) {
+            const QRgb marcada = CorMarcadaNuvem(motor.coresNuvem.size());
+            motor.coresNuvem.emplace_back(marcada, xy->color());
+            xy->setColor(QColor::fromRgb(marcada));
+        }
     }
     bool desenhado = false;
     {
@@ -313,11 +508,24 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
         }
     }
     for (const Estampa& e : estampas) {
+        if (nuvem) e.serie->setPen(e.caneta);
         e.serie->setPointsVisible(e.pontos);
         e.serie->setMarkerSize(e.tamanho);
         e.serie->setLightMarker(e.imagem);
     }
     if (!desenhado) return {};
+
+    if (!motor.nuvem.empty()) {
+        // The points are clipped to the plot area (their box when nothing clips them).
+        QRectF area = motor.areaNuvem;
+        if (area.isEmpty())
+            for (const auto& p : motor.nuvem) area |= p.caixa;
+        const std::vector<uint16_t> figura = RegistroNuvem(motor.nuvem, area, escalaNuvem);
+        motor.palavras.insert(motor.palavras.begin() + static_cast<std::ptrdiff_t>(motor.inicioNuvem), figura.begin(),
+                              figura.end());
+        if (!figura.empty())
+            motor.maiorRegistro = std::max(motor.maiorRegistro, static_cast<uint32_t>(figura[0] | uint32_t{figura[1]} << 16));
+    }
 
     motor.Liberar();
     motor.Registro(kEof, {});
@@ -339,4 +547,18 @@ std::string GraficoParaWmf(QChart* grafico, int largura, int altura) {
             bytes.push_back(static_cast<char>(w >> 8));
         }
     return bytes;
+}
+
+}  // namespace
+
+std::string GraficoParaWmf(QChart* grafico, int largura, int altura, double pixelsNuvem) {
+    if (!grafico || largura <= 0 || altura <= 0) return {};
+    struct Escala {
+        explicit Escala(int maior) { MotorWmf::unidadesPorPixel = std::min<double>(kUnidadesWmfPorPixel, 32767.0 / maior); }
+        ~Escala() { MotorWmf::unidadesPorPixel = kUnidadesWmfPorPixel; }
+    } escala(std::max(largura, altura));
+    size_t estampados = 0;
+    for (QAbstractSeries* s : grafico->series())
+        if (auto* xy = qobject_cast<QXYSeries*>(s); xy && !xy->lightMarker().isNull()) estampados += static_cast<size_t>(xy->count());
+    return Desenhar(grafico, largura, altura, estampados > kPontosNuvem, std::clamp(pixelsNuvem, 0.1, 1.0));
 }

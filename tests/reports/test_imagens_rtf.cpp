@@ -175,3 +175,42 @@ TEST(ImagensRtf, PontosDaAmostraNoMetarquivo) {
     EXPECT_EQ(pontos.Azuis()->lightMarker(), azul);
     EXPECT_FALSE(pontos.Azuis()->pointsVisible());
 }
+
+// Tens of thousands of points go into the metafile as one bitmap in their colours (8 bits a
+// pixel, white and the two colours), the axes' titles still text: a chart of 50 000 points
+// under 1 MB of RTF. The chart keeps its series' colours and pictures.
+TEST(ImagensRtf, NuvemGrandeNumaFigura) {
+    AplicacaoTeste();
+    QChart grafico;
+    PrepararGrafico(&grafico, {.fundo = Qt::white, .tituloX = "price", .tituloY = "Resíduo / DP"});
+    PontosNumerados pontos(&grafico, "Calculado");
+    std::vector<PontoNumerado> amostra;
+    for (int i = 0; i < 50000; ++i) {
+        const double x = std::sin(i * 0.7) * 40.0 + std::sin(i * 1.3) * 50.0, y = std::sin(i * 2.1) * 2.0 + std::sin(i * 0.37);
+        amostra.push_back({x, y, i + 1, std::fabs(y) > 2.5});
+    }
+    pontos.Preencher(amostra);
+    DefinirFaixasEixos(&grafico, -100, 100, -4, 4);
+    const QImage azul = pontos.Azuis()->lightMarker();
+
+    const std::string rtf = GraficoParaRtf(&grafico, 700, 250);
+    EXPECT_LT(rtf.size(), 1000000u);
+    const QByteArray wmf = WmfDoGrupo(rtf);
+    const auto registros = RegistrosWmf(wmf);
+    EXPECT_EQ(std::count(registros.begin(), registros.end(), 0x0418), 0);
+    ASSERT_EQ(std::count(registros.begin(), registros.end(), 0x0F43), 1);
+    EXPECT_TRUE(wmf.contains("price"));
+    // The bitmap's header and palette (blue, green, red, 0), after the record's 22 bytes of
+    // raster operation, colour use and boxes.
+    const qsizetype figura = wmf.indexOf(QByteArray("\x43\x0F", 2)) + 2;
+    auto palavra = [&](qsizetype i) { return int(uchar(wmf[i])) | int(uchar(wmf[i + 1])) << 8; };
+    EXPECT_EQ(palavra(figura + 22 + 14), 8);
+    EXPECT_EQ(palavra(figura + 22 + 32), 3);
+    EXPECT_EQ(wmf.mid(figura + 22 + 40, 12), QByteArray("\xFF\xFF\xFF\0\xFF\0\0\0\0\0\xFF\0", 12));
+    // The colours the engine told the cloud's series by are not left in the drawing.
+    for (const char* marcada : {"\x01\xFE\x02\0", "\x01\xFE\x03\0"}) EXPECT_FALSE(wmf.contains(QByteArray(marcada, 4)));
+    EXPECT_EQ(pontos.Azuis()->color(), QColor(Qt::blue));
+    EXPECT_EQ(pontos.Vermelhos()->color(), QColor(Qt::red));
+    EXPECT_EQ(pontos.Azuis()->lightMarker(), azul);
+    EXPECT_FALSE(pontos.Azuis()->pointsVisible());
+}
