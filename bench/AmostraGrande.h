@@ -20,6 +20,30 @@
 
 namespace amostra_grande {
 
+// The model fitted with every enabled variable in `transformacao` and ln of the dependent
+// (the last), as its first and current equation.
+inline void AjustarEquacaoAtual(TModelo& m, int transformacao) {
+    TModuloCalculo motor(&m, false, false);
+    const auto n = static_cast<size_t>(m.NumVariaveisHabilitadas());
+    auto e = std::make_unique<ResultadoEquacao>(static_cast<int>(n));
+    e->transformacoes.assign(n, transformacao);
+    e->transformacoes.back() = TransfLn;
+    motor.RecalcularEquacao(e.get(), 0, false);
+    e->numero = 1;
+    m.equacoes.push_back(std::move(e));
+    m.equacaoAtual = 1;
+    m.calculado = true;
+    m.AplicarResultadosEquacao();
+}
+
+// The correlations window's grid as the reports' benchmarks give it: fixed texts, so that
+// the window is not part of what they time.
+inline std::vector<std::vector<std::string>> GradeFixa(TModelo* m) {
+    const int n = m->NumVariaveisHabilitadas();
+    return std::vector<std::vector<std::string>>(static_cast<size_t>(n + 1),
+                                                 std::vector<std::string>(static_cast<size_t>(n + 2), "12"));
+}
+
 inline const std::vector<std::string> Independentes{"NROOM", "DWELL", "NBATH", "PATIO", "FIREPL", "AC",   "BMENT", "NSTOR",
                                              "GAR",   "AGE",   "CITCOU", "LOTSZ", "SQFT",  "X",  "Y"};
 inline const std::vector<std::string> ComRuido{"AGE", "LOTSZ", "SQFT", "X", "Y", "PRICE"};
@@ -50,16 +74,7 @@ inline std::unique_ptr<TModelo> ModeloGrande(int linhas) {
         }
         m->dados.push_back(d);
     }
-    TModuloCalculo motor(m.get(), false, false);
-    auto e = std::make_unique<ResultadoEquacao>(static_cast<int>(nomes.size()));
-    e->transformacoes.assign(nomes.size(), TransfX);
-    e->transformacoes.back() = TransfLn;
-    motor.RecalcularEquacao(e.get(), 0, false);
-    e->numero = 1;
-    m->equacoes.push_back(std::move(e));
-    m->equacaoAtual = 1;
-    m->calculado = true;
-    m->AplicarResultadosEquacao();
+    AjustarEquacaoAtual(*m, TransfX);
     for (Variavel& v : m->variaveis) v.valorProjetar = v.media;
     m->modoProjecao = true;
     return m;

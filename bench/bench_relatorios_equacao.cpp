@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "AmostraGrande.h"
 #include "engine/ModeloCalculo.h"
 #include "model/Modelo.h"
 #include "app/FontesJanelas.h"
@@ -46,23 +47,8 @@ std::unique_ptr<TModelo> ModeloSintetico(int linhas) {
         dado.endereco = "Rua das Acácias, " + std::to_string(d + 1);
         m->dados.push_back(dado);
     }
-    TModuloCalculo motor(m.get(), false, false);
-    auto r = std::make_unique<ResultadoEquacao>(10);
-    r->transformacoes = {1, 1, 1, 1, 1, 1, 1, 1, 1, 3};
-    motor.RecalcularEquacao(r.get(), 0, false);
-    r->numero = 1;
-    m->equacoes.push_back(std::move(r));
-    m->equacaoAtual = 1;
-    m->calculado = true;
-    m->AplicarResultadosEquacao();
+    amostra_grande::AjustarEquacaoAtual(*m, TransfX);
     return m;
-}
-
-// The correlations window is not part of this benchmark: a grid of fixed texts.
-std::vector<std::vector<std::string>> GradeFixa(TModelo* m) {
-    const int n = m->NumVariaveisHabilitadas();
-    return std::vector<std::vector<std::string>>(static_cast<size_t>(n + 1),
-                                                 std::vector<std::string>(static_cast<size_t>(n + 2), "12"));
 }
 
 size_t TamanhoSemFiguras(const std::string& documento) {
@@ -74,7 +60,7 @@ size_t TamanhoSemFiguras(const std::string& documento) {
 
 void BM_RelatorioCompleto(benchmark::State& estado) {
     const auto modelo = ModeloSintetico(static_cast<int>(estado.range(0)));
-    DefinirFonteCorrelacoes(GradeFixa);
+    DefinirFonteCorrelacoes(amostra_grande::GradeFixa);
     const std::string saida = (std::filesystem::temp_directory_path() / "bench-completo.rtf").string();
     size_t tamanho = 0;
     for (auto _ : estado) {

@@ -96,27 +96,12 @@ std::unique_ptr<TModelo> QuatroRegressores(int linhas) {
         dado.endereco = "Venda " + std::to_string(d + 1);
         m->dados.push_back(dado);
     }
-    TModuloCalculo motor(m.get(), false, false);
-    auto e = std::make_unique<ResultadoEquacao>(5);
-    e->transformacoes.assign(5, TransfX);
-    e->transformacoes.back() = TransfLn;
-    motor.RecalcularEquacao(e.get(), 0, false);
-    e->numero = 1;
-    m->equacoes.push_back(std::move(e));
-    m->equacaoAtual = 1;
-    m->calculado = true;
-    m->AplicarResultadosEquacao();
+    amostra_grande::AjustarEquacaoAtual(*m, TransfX);
     return m;
 }
 
-std::vector<std::vector<std::string>> GradeFixa(TModelo* m) {
-    const int n = m->NumVariaveisHabilitadas();
-    return std::vector<std::vector<std::string>>(static_cast<size_t>(n + 1),
-                                                 std::vector<std::string>(static_cast<size_t>(n + 2), "12"));
-}
-
 void EscreverCompleto(benchmark::State& estado, TModelo* modelo, const std::string& nome) {
-    DefinirFonteCorrelacoes(GradeFixa);
+    DefinirFonteCorrelacoes(amostra_grande::GradeFixa);
     const std::string saida = (std::filesystem::temp_directory_path() / "bench-tamanho-completo.rtf").string();
     for (auto _ : estado) {
         KVRelatorioSintetico relatorio;
