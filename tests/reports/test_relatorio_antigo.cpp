@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -202,26 +201,23 @@ TEST_F(JanelaRelatorio, ImpressoNoTamanhoDaJanelaComUmaPolegadaDeMargem) {
         RoteiroModal roteiro;
         roteiro.Planejar([](QDialog&) { return int(QDialog::Accepted); });
         janela.btImprimir->click();
-        const fs::path html = fs::path(pdf).replace_extension(".html");
-        ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'").c_str()), 0);
-        const std::string texto = LerArquivo(html);
-        static const std::regex palavra(
-            R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+        const std::vector<PalavraPdf> palavras = PalavrasPdf(pdf);
+        ASSERT_FALSE(palavras.empty());
         double esquerda = 1e9, alturaLinha = 0, topo = 1e9;
         int linhas = 0;
-        for (std::sregex_iterator it(texto.begin(), texto.end(), palavra), fim; it != fim; ++it) {
-            esquerda = std::min(esquerda, NumeroCsv((*it)[1]));
-            topo = std::min(topo, NumeroCsv((*it)[2]));
-            if ((*it)[5] != "linha") continue;
+        for (const PalavraPdf& w : palavras) {
+            esquerda = std::min(esquerda, w.x0);
+            topo = std::min(topo, w.y0);
+            if (w.texto != "linha") continue;
             ++linhas;
-            alturaLinha = NumeroCsv((*it)[4]) - NumeroCsv((*it)[2]);
+            alturaLinha = w.y1 - w.y0;
         }
         EXPECT_GE(linhas, 80);  // none lost at a page's end
         EXPECT_GE(alturaLinha, 6.0);
         EXPECT_LE(alturaLinha, 14.0);
         EXPECT_NEAR(esquerda, 72.0, 6.0);
         EXPECT_NEAR(topo, 72.0, 8.0);
-        EXPECT_NE(texto.find("<page", texto.find("<page") + 1), std::string::npos);  // two pages
+        EXPECT_GE(palavras.back().pagina, 2);  // two pages
     }
 }
 

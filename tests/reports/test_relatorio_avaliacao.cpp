@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include "ApoioRelatorios.h"
+#include "TextoPdf.h"
 #include "VerificadorRtf.h"
 #include "diagnostics/Residuos.h"
 #include "model/Modelo.h"
@@ -258,16 +258,13 @@ TEST_F(Baltimore, ValoresLongosNaColunaDosValores) {
     const std::string comando = "cd '" + pasta.string() + "' && soffice -env:UserInstallation=file://" +
                                 (pasta / "perfil").string() + " --headless --convert-to pdf laudo.rtf >saida.log 2>&1";
     ASSERT_EQ(std::system(comando.c_str()), 0) << LerArquivo(pasta / "saida.log");
-    ASSERT_EQ(std::system(("pdftotext -bbox -enc UTF-8 '" + (pasta / "laudo.pdf").string() + "' '" +
-                           (pasta / "laudo.html").string() + "'").c_str()),
-              0);
-    const std::string html = LerArquivo(pasta / "laudo.html");
-    static const std::regex palavra(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    const std::vector<PalavraPdf> palavras = PalavrasPdf(pasta / "laudo.pdf");
+    ASSERT_FALSE(palavras.empty());
     std::map<std::string, std::pair<double, double>> caixas;  // the first box of each word
     std::string texto;
-    for (std::sregex_iterator it(html.begin(), html.end(), palavra), fim; it != fim; ++it) {
-        caixas.emplace((*it)[3], std::make_pair(std::stod((*it)[1]), std::stod((*it)[2])));
-        texto += (*it)[3].str() + " ";
+    for (const PalavraPdf& w : palavras) {
+        caixas.emplace(w.texto, std::make_pair(w.x0, w.y0));
+        texto += w.texto + " ";
     }
     for (const auto& [primeira, ultima] : {std::pair<std::string, std::string>{"Rua", "Setembro"},
                                            std::pair<std::string, std::string>{"Imóvel", "dupla"}}) {
