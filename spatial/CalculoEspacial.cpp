@@ -80,6 +80,26 @@ bool Simetrizar(const std::vector<double>& w, int n, std::vector<double>& s) {
     return true;
 }
 
+// Whether W is row-standardised: no negative weight, and every row that has a neighbour sums
+// to 1 (an isolated row sums to 0). Such a W has 1 as its largest eigenvalue exactly: the rows
+// of each connected part average, so its indicator vector is kept, and no eigenvalue exceeds
+// the largest row sum.
+bool LinhasPadronizadas(const std::vector<double>& w, int n) {
+    bool algumaLinha = false;
+    for (int i = 0; i < n; ++i) {
+        double soma = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const double v = w[i + static_cast<size_t>(j) * n];
+            if (v < 0.0 || !std::isfinite(v)) return false;
+            soma += v;
+        }
+        if (soma == 0.0) continue;
+        if (std::fabs(soma - 1.0) > 1e-12 * n) return false;
+        algumaLinha = true;
+    }
+    return algumaLinha;
+}
+
 }  // namespace
 
 // --- progress --------------------------------------------------------------------------------
@@ -216,6 +236,12 @@ LogDeterminanteEspacial::LogDeterminanteEspacial(const std::vector<double>& w, i
         porAutovalores_ = n > 0 && AutovaloresGerais(w, n, autovalores_, pares_);
         if (!porAutovalores_) autovalores_.clear(), pares_.clear();
     }
+    // The solvers leave W's largest eigenvalue within rounding of 1, above or below it by how
+    // the work was split among the BLAS threads; where the maths gives 1 exactly, the end of
+    // the search and the singular ρ = 1 must not depend on the machine.
+    if (porAutovalores_ && LinhasPadronizadas(w, n))
+        for (double& l : autovalores_)
+            if (std::fabs(l - 1.0) <= 1e-9) l = 1.0;
     if (!autovalores_.empty()) {
         menor = autovalores_.front();
         maior = autovalores_.back();

@@ -1,4 +1,5 @@
 // The spatial computation against published figures and against brute force.
+#include <cblas.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,13 @@ DadosEspaciais DadosCom(TModelo& m, const MatrizEspacial& w) {
     return DadosDoModelo(m);
 }
 
+// Runs with OpenBLAS on a given number of threads and puts the previous number back.
+struct ThreadsBlas {
+    int antes = openblas_get_num_threads();
+    explicit ThreadsBlas(int n) { openblas_set_num_threads(n); }
+    ~ThreadsBlas() { openblas_set_num_threads(antes); }
+};
+
 // --- kernels -------------------------------------------------------------------------------
 
 TEST(KernelsEspaciais, LogDeterminanteLUCasosExatos) {
@@ -76,6 +84,19 @@ TEST(KernelsEspaciais, AutovaloresIguaisALUESingularEhMenosInfinito) {
     EXPECT_DOUBLE_EQ(logDet.Superior(), 1.0);
     EXPECT_EQ(logDet(logDet.Inferior()), MenosInfinito);
     EXPECT_NEAR(logDet(-1.3), LogDetLU(w, -1.3), 1e-9);
+
+    // However many threads the eigen solver splits its work among (6 or 7 once left the
+    // largest eigenvalue 1 + 9e-16, so that ρ = 1 gave −34.6), the row-standardised W's
+    // largest eigenvalue is 1: the interval ends at 1 and ρ = 1 is singular.
+    for (int threads : {1, 2, 3, 4, 5, 6, 7, 8, 12, 16}) {
+        ThreadsBlas fixo(threads);
+        const LogDeterminanteEspacial porThreads(ColunaMajor(w), static_cast<int>(w.size()));
+        ASSERT_TRUE(porThreads.PorAutovalores()) << threads;
+        EXPECT_EQ(porThreads.Superior(), 1.0) << threads;
+        EXPECT_EQ(porThreads(1.0), MenosInfinito) << threads;
+        EXPECT_NEAR(porThreads.Inferior(), -1.5345397327, 1e-9) << threads;
+        EXPECT_NEAR(porThreads(0.42333), LogDetLU(w, 0.42333), 1e-9) << threads;
+    }
 
     // Without normalising, the search interval stops short of the singular ρ = 1/λ.
     const MatrizEspacial c = apoio::ContiguidadeGal("columbus.gal");
