@@ -24,7 +24,7 @@ bool FaixaLinear(const FaixaImportacao& f, int linhas, int colunas, int tamanho)
     return f.colunas ? f.ultima <= colunas && f.complemento <= linhas : f.ultima <= linhas && f.complemento <= colunas;
 }
 
-// A cell's text as a question shows it: at most 60 characters.
+// The block of values: n positions across from the complement, of the expected length.
 bool FaixaBloco(const FaixaImportacao& f, int n, int linhas, int colunas, int tamanho) {
     if (f.primeira < 1 || f.complemento < 1 || f.primeira > f.ultima || n < 1) return false;
     if (f.ultima - f.primeira + 1 != tamanho) return false;
@@ -123,6 +123,26 @@ bool LerNumeroTexto(const std::string& texto, const std::string& decimal, const 
     return r.ec == std::errc() && r.ptr == limpo.data() + limpo.size() && std::isfinite(valor);
 }
 
+LeituraValor LerValorCelula(const CelulaPlanilha& c, const std::string& decimal, const std::string& milhar,
+                            double& valor) {
+    valor = 0;
+    switch (c.tipo) {
+    case TipoCelula::Vazia:
+        return LeituraValor::Vazia;
+    case TipoCelula::Numero:
+    case TipoCelula::Booleano:
+        valor = c.numero;
+        return LeituraValor::Numero;
+    case TipoCelula::Texto:
+        if (LerNumeroTexto(c.texto, decimal, milhar, valor)) return LeituraValor::Numero;
+        valor = 0;
+        return c.texto.find_first_not_of(" \t") == std::string::npos ? LeituraValor::Vazia : LeituraValor::Texto;
+    case TipoCelula::Erro:
+        break;
+    }
+    return LeituraValor::Texto;
+}
+
 bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImportacao& p,
                                   const std::function<bool(int, int)>& andamento) {
     erro.clear();
@@ -131,6 +151,7 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
     enderecos.clear();
     observacoes.clear();
     problemas.clear();
+    vazias = textos = 0;
     const auto planilhas = leitor.Planilhas();
     if (p.planilha < 0 || p.planilha >= static_cast<int>(planilhas.size())) {
         erro = "Você deve selecionar uma planilha !";
@@ -201,8 +222,10 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
         nomes.push_back(nome);
     }
 
-    // Values.
+    // Values. The cells that become 0 are counted; the first ones are kept for the question,
+    // a row with no value at all as one.
     valores.assign(static_cast<size_t>(p.numDados), std::vector<double>(static_cast<size_t>(n), 0.0));
+    std::vector<ProblemaImportacao> daLinha;
     int u = 0;
     const int passo = std::max(1, 4096 / n);
     for (int v = p.dados.primeira; v <= p.dados.ultima; ++v, ++u) {
@@ -210,45 +233,44 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
             nomes.clear();
             valores.clear();
             problemas.clear();
+            vazias = textos = 0;
             return false;
         }
-        bool algum = false;
+        daLinha.clear();
+        const size_t livres = MaxProblemasListados - problemas.size();
+        int vaziasDaLinha = 0;
         for (int w = 0; w < n; ++w) {
             const int pos = p.dados.complemento + w;
-            const CelulaPlanilha c = p.dados.colunas ? celula(pos, v) : celula(v, pos);
+            const int linha = p.dados.colunas ? pos : v, coluna = p.dados.colunas ? v : pos;
+            const CelulaPlanilha c = celula(linha, coluna);
             double valor = 0;
-            switch (c.tipo) {
-            case TipoCelula::Vazia:
-                break;
-            case TipoCelula::Numero:
-            case TipoCelula::Booleano:
-                valor = c.numero;
-                algum = true;
-                break;
-            case TipoCelula::Texto:
-                algum = true;
-                if (!LerNumeroTexto(c.texto, p.separadorDecimal, p.separadorMilhar, valor)) {
-                    valor = 0;
-                    problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), TrechoTexto(c.texto)});
-                }
-                break;
-            case TipoCelula::Erro:
-                algum = true;
-                problemas.push_back({p.dados.colunas ? endereco(pos, v) : endereco(v, pos), TrechoTexto(c.texto)});
-                break;
-            }
+            const LeituraValor lida = LerValorCelula(c, p.separadorDecimal, p.separadorMilhar, valor);
             valores[static_cast<size_t>(u)][static_cast<size_t>(w)] = valor;
+            if (lida == LeituraValor::Numero) continue;
+            const bool vazia = lida == LeituraValor::Vazia;
+            vaziasDaLinha += vazia;
+            textos += !vazia;
+            if (daLinha.size() < livres)
+                daLinha.push_back({TrechoTexto(nomes[static_cast<size_t>(w)]), u + 1, endereco(linha, coluna),
+                                   vazia ? std::string() : TrechoTexto(c.texto), vazia, linha, coluna});
         }
-        if (!algum) {
-            const int ultimaPos = p.dados.complemento + n - 1;
-            problemas.push_back({p.dados.colunas ? endereco(p.dados.complemento, v) + ":" + endereco(ultimaPos, v)
-                                                 : endereco(v, p.dados.complemento) + ":" + endereco(v, ultimaPos),
-                                 ""});
+        vazias += vaziasDaLinha;
+        if (vaziasDaLinha == n) {
+            if (livres > 0) {
+                const int ultimaPos = p.dados.complemento + n - 1;
+                problemas.push_back({"", u + 1,
+                                     p.dados.colunas ? endereco(p.dados.complemento, v) + ":" + endereco(ultimaPos, v)
+                                                     : endereco(v, p.dados.complemento) + ":" + endereco(v, ultimaPos),
+                                     "", true, p.dados.colunas ? p.dados.complemento : v,
+                                     p.dados.colunas ? v : p.dados.complemento});
+            }
+        } else {
+            problemas.insert(problemas.end(), daLinha.begin(), daLinha.end());
         }
     }
 
     // Addresses and remarks: a range that does not fit is skipped, as a typed range may be.
-    auto textos = [&](bool usar, const FaixaImportacao& f, std::vector<std::string>& destino) {
+    auto lerTextos = [&](bool usar, const FaixaImportacao& f, std::vector<std::string>& destino) {
         if (!usar || !FaixaLinear(f, linhas, colunas, p.numDados)) return true;
         for (int v = f.primeira; v <= f.ultima; ++v) {
             destino.push_back(TextoCelula(f.colunas ? celula(f.complemento, v) : celula(v, f.complemento), p.separadorDecimal));
@@ -256,12 +278,13 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
         }
         return true;
     };
-    if (!textos(p.comEnderecos, p.enderecos, enderecos) || !textos(p.comObservacoes, p.observacoes, observacoes)) {
+    if (!lerTextos(p.comEnderecos, p.enderecos, enderecos) || !lerTextos(p.comObservacoes, p.observacoes, observacoes)) {
         nomes.clear();
         valores.clear();
         enderecos.clear();
         observacoes.clear();
         problemas.clear();
+        vazias = textos = 0;
         return false;
     }
     return true;
@@ -269,15 +292,26 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
 
 std::string ImportacaoPlanilha::PerguntaProblemas() const {
     if (problemas.empty()) return {};
-    std::string t = "Há " + std::to_string(problemas.size()) +
-                    (problemas.size() == 1 ? " célula que não é número" : " células que não são números") +
-                    " nos dados marcados:\n";
-    for (size_t i = 0; i < problemas.size() && i < 10; ++i) {
-        const auto& pr = problemas[i];
-        t += "  " + pr.endereco + (pr.conteudo.empty() ? ": linha vazia" : ": \"" + pr.conteudo + "\"") + "\n";
+    auto celulas = [](long long k) { return std::to_string(k) + (k == 1 ? " célula" : " células"); };
+    std::string t = "Há ";
+    if (vazias > 0) t += celulas(vazias) + (vazias == 1 ? " vazia" : " vazias");
+    if (vazias > 0 && textos > 0) t += " e " + std::to_string(textos);
+    else if (textos > 0) t += celulas(textos);
+    if (textos > 0) t += " com texto que não é número";
+    t += " nos dados marcados:\n";
+    long long listadas = 0;
+    for (const auto& pr : problemas) {
+        if (pr.variavel.empty()) {
+            t += "  dado " + std::to_string(pr.dado) + " (" + pr.endereco + "): sem nenhum valor\n";
+            listadas += static_cast<long long>(nomes.size());
+        } else {
+            t += "  " + pr.variavel + ", dado " + std::to_string(pr.dado) + " (" + pr.endereco +
+                 "): " + (pr.vazia ? "vazia" : "\"" + pr.conteudo + "\"") + "\n";
+            ++listadas;
+        }
     }
-    if (problemas.size() > 10) t += "  ... e mais " + std::to_string(problemas.size() - 10) + "\n";
-    return t + "Deseja importá-las como 0 ?";
+    if (vazias + textos > listadas) t += "  ... e mais " + celulas(vazias + textos - listadas) + "\n";
+    return t + "\nDeseja importá-las como 0 ?\nCom \"Não\", nada é importado e você volta à planilha.";
 }
 
 std::vector<std::string> ImportacaoPlanilha::NomesRepetidos() const {

@@ -9,6 +9,7 @@
 
 class LeitorPlanilha;
 class TModelo;
+struct CelulaPlanilha;
 
 // A marked range; positions count from 1 inside the worksheet's used range.
 struct FaixaImportacao {
@@ -48,11 +49,23 @@ struct PedidoImportacao {
     std::size_t orcamentoBytes = std::size_t(1) << 30;  // the values and texts kept while importing
 };
 
-// A cell of the block that is not a number (text, error value) or a row with no value at all.
+// A cell of the block that would become 0 (empty, a text that is not a number, an error
+// value), or a row with no value at all.
 struct ProblemaImportacao {
+    std::string variavel;   // the variable's name; empty for a whole empty row
+    int dado = 0;           // the sample row, from 1
     std::string endereco;   // "C7", or "C7:E7" for a whole empty row
-    std::string conteudo;   // the cell's text; empty for an empty row
+    std::string conteudo;   // the beginning of the cell's text; empty for an empty cell or row
+    bool vazia = false;
+    int linha = 0, coluna = 0;  // grid position of the (first) cell, from 1
 };
+
+enum class LeituraValor { Numero, Vazia, Texto };
+
+// How a cell of the block reads: a number into `valor`, or why it would become 0. A text
+// of blanks reads as empty, as it looks on the sheet; an error value as a text.
+LeituraValor LerValorCelula(const CelulaPlanilha& c, const std::string& decimal, const std::string& milhar,
+                            double& valor);
 
 class ImportacaoPlanilha {
 public:
@@ -64,9 +77,16 @@ public:
                   const std::function<bool(int, int)>& andamento = {});
 
     const std::string& Erro() const { return erro; }
-    // Cells that become 0 if the user accepts (in block order).
+    // The first cells that become 0 if the user accepts, in block order: at most
+    // MaxProblemasListados, a whole empty row as one. A sparse column of a long sheet
+    // must not cost memory per cell.
     const std::vector<ProblemaImportacao>& Problemas() const { return problemas; }
-    // "... Deseja importá-las como 0 ?" listing the first ten and the count.
+    static constexpr std::size_t MaxProblemasListados = 10;
+    // All of them, counted by cell.
+    long long CelulasVazias() const { return vazias; }
+    long long CelulasTexto() const { return textos; }
+    // The question before such cells become 0: the counts, the listed cells by variable,
+    // sample row and sheet address, and "Deseja importá-las como 0 ?". Empty when none.
     std::string PerguntaProblemas() const;
     // Names that appear more than once (kept as they are), each once, in order.
     std::vector<std::string> NomesRepetidos() const;
@@ -83,6 +103,7 @@ private:
     std::vector<std::vector<double>> valores;   // per row, per variable
     std::vector<std::string> enderecos, observacoes;
     std::vector<ProblemaImportacao> problemas;
+    long long vazias = 0, textos = 0;
 };
 
 // Text of a cell read as a number with the given separators ("1.234,5" → 1234.5); false

@@ -1,6 +1,7 @@
 #include "editing/import/ImportarExcel.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +29,8 @@
 
 namespace {
 constexpr long long CelulasSemProgresso = 5000;
+// The shade of a cell of the marked values that would be imported as 0.
+const QColor CorCelulaZero(255, 214, 153);
 
 const char* const FiltroPlanilhas =
     "Arquivos do Excel (*.xls,*.xlsx)|*.xls;*.xlsx|Planilhas OpenDocument (*.ods)|*.ods";
@@ -46,18 +49,38 @@ void ModeloGradePlanilha::Definir(const LeitorPlanilha* l, int p) {
     leitor = l;
     planilha = p;
     intervalo = l && p >= 0 ? l->Intervalo(p) : IntervaloPlanilha{};
-    decimal = SeparadoresSistema().decimal;
+    const SeparadoresNumericos sep = SeparadoresSistema();
+    decimal = sep.decimal;
+    milhar = sep.milhar;
     endResetModel();
+}
+
+void ModeloGradePlanilha::MarcarBloco(const FaixaImportacao& dados, int numVariaveis) {
+    bloco = dados;
+    variaveisBloco = numVariaveis;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 int ModeloGradePlanilha::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : intervalo.Linhas(); }
 int ModeloGradePlanilha::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : intervalo.Colunas(); }
 
 QVariant ModeloGradePlanilha::data(const QModelIndex& indice, int papel) const {
-    if (!leitor || !indice.isValid() || papel != Qt::DisplayRole) return {};
+    if (!leitor || !indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::BackgroundRole)) return {};
+    if (papel == Qt::BackgroundRole) {
+        // Positions from 1 along the block's sample rows and across its variables.
+        const int linha = indice.row() + 1, coluna = indice.column() + 1;
+        const int ao = bloco.colunas ? coluna : linha, atraves = bloco.colunas ? linha : coluna;
+        if (variaveisBloco < 1 || ao < bloco.primeira || ao > bloco.ultima || atraves < bloco.complemento ||
+            atraves - bloco.complemento >= variaveisBloco)
+            return {};
+    }
     const CelulaPlanilha c =
         leitor->Celula(planilha, intervalo.primeiraLinha + indice.row(), intervalo.primeiraColuna + indice.column());
-    return QString::fromStdString(TextoCelula(c, decimal));
+    if (papel == Qt::DisplayRole) return QString::fromStdString(TextoCelula(c, decimal));
+    double valor = 0;
+    if (LerValorCelula(c, decimal, milhar, valor) == LeituraValor::Numero) return {};
+    return QBrush(CorCelulaZero);
 }
 
 QVariant ModeloGradePlanilha::headerData(int secao, Qt::Orientation, int papel) const {
@@ -216,6 +239,7 @@ void TfmImportarExcel::FormShow() {
     numDados->setText("0");
     cbPlanilhas->clear();
     grade->Definir(nullptr, -1);
+    grade->MarcarBloco({}, 0);
     leitor.reset();
 }
 
@@ -349,6 +373,7 @@ void TfmImportarExcel::sbMarcarDadosClick() {
     if (r != ResultadoMarcacao::Ok) return Avisar(MensagemMarcacao(r));
     MostrarFaixa(dados, f);
     numDados->setText(QString::number(m));
+    grade->MarcarBloco(f, numVariaveis->text().toInt());
 }
 
 void TfmImportarExcel::sbMarcarEnderecosClick() {
@@ -426,9 +451,17 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
         Avisar("Não há memória suficiente para importar os dados marcados.", "KV-Norvex", TipoMensagem::Erro);
         return false;
     }
-    if (!importacao.Problemas().empty() &&
-        Perguntar(importacao.PerguntaProblemas(), BotoesMensagem::SimNao) != RespostaMensagem::Sim)
-        return false;
+    if (!importacao.Problemas().empty()) {
+        // The block as imported (typed ranges included) is the one shaded while the user looks.
+        grade->MarcarBloco(p.dados, p.numVariaveis);
+        if (Perguntar(importacao.PerguntaProblemas(), BotoesMensagem::SimNao) != RespostaMensagem::Sim) {
+            // Back to the sheet, at the first of those cells; the markings stay as they are.
+            const ProblemaImportacao& primeiro = importacao.Problemas().front();
+            const QModelIndex i = grade->index(primeiro.linha - 1, primeiro.coluna - 1);
+            if (i.isValid()) sgConteudo->scrollTo(i);
+            return false;
+        }
+    }
     const auto repetidos = importacao.NomesRepetidos();
     if (!repetidos.empty()) {
         std::string lista;

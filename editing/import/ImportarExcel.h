@@ -21,6 +21,9 @@ class ModeloGradePlanilha : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void Definir(const LeitorPlanilha* leitor, int planilha);
+    // The marked block of values (n variables across): its cells that would be imported as
+    // 0 are shaded. A block of no variables marks nothing.
+    void MarcarBloco(const FaixaImportacao& dados, int numVariaveis);
     int rowCount(const QModelIndex& pai = {}) const override;
     int columnCount(const QModelIndex& pai = {}) const override;
     QVariant data(const QModelIndex& indice, int papel) const override;
@@ -30,7 +33,9 @@ private:
     const LeitorPlanilha* leitor = nullptr;
     int planilha = -1;
     IntervaloPlanilha intervalo;
-    std::string decimal = ",";
+    std::string decimal = ",", milhar = ".";
+    FaixaImportacao bloco;
+    int variaveisBloco = 0;
 };
 
 class TfmImportarExcel : public QDialog {

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "editing/import/ImportacaoPlanilha.h"
+#include "editing/import/ImportarExcel.h"
 #include "model/Modelo.h"
 #include "model/TrechoTexto.h"
+#include "platform/core/Separadores.h"
 #include "platform/planilha/LeitorPlanilha.h"
 #include "NumeroCsv.h"
 
@@ -30,7 +33,7 @@ std::string Arquivo(const std::string& nome) {
 //   100    2       10,5    1         Rua A
 //   120    "12,5"  "abc"   1         Rua B
 //   (empty row in B..E)              Rua C
-//   90     #DIV/0!         1         Rua D   (D6 empty: 0, no question)
+//   90     #DIV/0!         1         Rua D   (D6 empty)
 std::string Exemplo() {
     const std::string caminho = Arquivo("exemplo.xlsx");
     const LocaleCNaThread localeC;  // the writer prints its numbers with printf
@@ -102,17 +105,26 @@ TEST(ImportacaoPlanilha, Marcacoes) {
 TEST(ImportacaoPlanilha, ModeloDosIntervalosMarcados) {
     const auto leitor = LeitorPlanilha::Abrir(Exemplo());
     ImportacaoPlanilha imp;
-    // "abc", the empty row 5 and the error value, in block order; the empty D6 is just 0.
+    // "abc", the empty row 5, the error value and the empty D6, in block order, each by its
+    // variable, sample row and cell; the empty row as one.
     ASSERT_TRUE(imp.Preparar(*leitor, Pedido())) << imp.Erro();
     EXPECT_EQ(imp.Nomes(), (std::vector<std::string>{"AREA", "Sem nome 1", "PRECO", "Sem nome 2"}));
-    ASSERT_EQ(imp.Problemas().size(), 3u);
+    ASSERT_EQ(imp.Problemas().size(), 4u);
     EXPECT_EQ(imp.Problemas()[0].endereco, "D4");
     EXPECT_EQ(imp.Problemas()[0].conteudo, "abc");
     EXPECT_EQ(imp.Problemas()[1].endereco, "B5:E5");
     EXPECT_EQ(imp.Problemas()[2].endereco, "C6");
     EXPECT_EQ(imp.Problemas()[2].conteudo, "#DIV/0!");
-    EXPECT_NE(imp.PerguntaProblemas().find("B5:E5: linha vazia"), std::string::npos);
-    EXPECT_NE(imp.PerguntaProblemas().find("Deseja importá-las como 0 ?"), std::string::npos);
+    EXPECT_EQ(std::vector<int>({imp.Problemas()[3].linha, imp.Problemas()[3].coluna}), std::vector<int>({5, 3}));
+    EXPECT_EQ(imp.CelulasVazias(), 5);
+    EXPECT_EQ(imp.CelulasTexto(), 2);
+    EXPECT_EQ(imp.PerguntaProblemas(),
+              "Há 5 células vazias e 2 com texto que não é número nos dados marcados:\n"
+              "  PRECO, dado 2 (D4): \"abc\"\n"
+              "  dado 3 (B5:E5): sem nenhum valor\n"
+              "  Sem nome 1, dado 4 (C6): \"#DIV/0!\"\n"
+              "  PRECO, dado 4 (D6): vazia\n"
+              "\nDeseja importá-las como 0 ?\nCom \"Não\", nada é importado e você volta à planilha.");
 
     TModelo m(TModelo::SemTreinamento{});
     imp.Preencher(m);
@@ -127,6 +139,112 @@ TEST(ImportacaoPlanilha, ModeloDosIntervalosMarcados) {
     EXPECT_EQ(m.dados[2].valores, (std::vector<double>{0, 0, 0, 0}));
     EXPECT_EQ(m.dados[3].valores, (std::vector<double>{90, 0, 0, 1}));
     EXPECT_EQ(m.dados[2].endereco, "Rua C");
+}
+
+// The question counts every cell that would become 0 and lists the first ones; a cell of
+// blanks is empty to the eye and is named so. The preview grid shades the same cells. Names
+// A and B in row 1, one sample row per worksheet row below, or all of it transposed (one
+// sample row per worksheet column); nullptr: no cell; a text that reads as a number is
+// written as one.
+TEST(ImportacaoPlanilha, PerguntaContaTodasEListaAsPrimeiras) {
+    using Linhas = std::vector<std::vector<const char*>>;
+    auto escrever = [](const std::string& caminho, const Linhas& linhas, bool transposta) {
+        const LocaleCNaThread localeC;
+        lxw_workbook* wb = workbook_new(caminho.c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        auto numero = [&](size_t r, size_t c, double x) {
+            worksheet_write_number(ws, transposta ? c : r, transposta ? r : c, x, nullptr);
+        };
+        auto texto = [&](size_t r, size_t c, const char* t) {
+            worksheet_write_string(ws, transposta ? c : r, transposta ? r : c, t, nullptr);
+        };
+        texto(0, 0, "A");
+        texto(0, 1, "B");
+        for (size_t r = 0; r < linhas.size(); ++r)
+            for (size_t c = 0; c < 2; ++c) {
+                const char* t = linhas[r][c];
+                char* fim = nullptr;
+                const double x = t ? std::strtod(t, &fim) : 0;
+                if (t && *t && !*fim) numero(r + 1, c, x);
+                else if (t) texto(r + 1, c, t);
+            }
+        texto(linhas.size() + 1, 2, "fim");  // keeps empty last rows in the used range
+        EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    };
+    auto colunaBVazia = [](int linhas, int linhaToda) {
+        Linhas l;
+        for (int r = 1; r <= linhas; ++r) l.push_back({r == linhaToda ? nullptr : "1", nullptr});
+        return l;
+    };
+    struct Caso {
+        const char* nome;
+        Linhas linhas;
+        bool transposta;
+        size_t listados;
+        std::vector<std::string> trechos;
+    };
+    const Caso casos[] = {
+        {"uma vazia", {{"1", "2"}, {"3", nullptr}}, false, 1,
+         {"Há 1 célula vazia nos dados marcados:\n  B, dado 2 (B3): vazia\n\nDeseja"}},
+        {"brancos e um texto", {{"1", "  "}, {"n/d", "4"}}, false, 2,
+         {"Há 1 célula vazia e 1 com texto que não é número nos dados marcados:\n  B, dado 1 (B2): vazia\n"
+          "  A, dado 2 (A3): \"n/d\"\n\n"}},
+        {"só textos", {{"x", "2"}, {"3", "#N/D"}}, false, 2, {"Há 2 células com texto que não é número nos dados"}},
+        {"muitas", colunaBVazia(13, 0), false, 10,
+         {"Há 13 células vazias", "  B, dado 10 (B11): vazia\n  ... e mais 3 células\n"}},
+        // The whole empty row is one line of two cells.
+        {"linha inteira entre as primeiras", colunaBVazia(12, 10), false, 10,
+         {"Há 13 células vazias", "  dado 10 (A11:B11): sem nenhum valor\n  ... e mais 2 células\n"}},
+        {"em colunas", {{nullptr, nullptr}, {"3", nullptr}, {"x", "1"}}, true, 3,
+         {"Há 3 células vazias e 1 com texto que não é número nos dados marcados:\n  dado 1 (B1:B2): sem nenhum valor\n"
+          "  B, dado 2 (C2): vazia\n  A, dado 3 (D1): \"x\"\n\n"}},
+        {"nenhuma", {{"1", "2,5"}, {"3", "1.234"}}, false, 0, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string caminho = Arquivo("pergunta.xlsx");
+        escrever(caminho, c.linhas, c.transposta);
+        const auto leitor = LeitorPlanilha::Abrir(caminho);
+        PedidoImportacao p;
+        const int k = static_cast<int>(c.linhas.size());
+        if (c.transposta) {
+            MarcarVariaveis({1, 1, 1, 2}, p.variaveis, p.numVariaveis);
+            MarcarDados({2, 1, k + 1, 2}, p.numVariaveis, p.variaveis, p.dados, p.numDados);
+        } else {
+            MarcarVariaveis({1, 1, 2, 1}, p.variaveis, p.numVariaveis);
+            MarcarDados({1, 2, 2, k + 1}, p.numVariaveis, p.variaveis, p.dados, p.numDados);
+        }
+        ASSERT_EQ(p.dados.colunas, c.transposta);
+        const SeparadoresNumericos sep = SeparadoresSistema();  // as the grid reads its cells
+        p.separadorDecimal = sep.decimal;
+        p.separadorMilhar = sep.milhar;
+        ImportacaoPlanilha imp;
+        ASSERT_TRUE(imp.Preparar(*leitor, p)) << imp.Erro();
+        EXPECT_EQ(imp.Problemas().size(), c.listados);
+        const std::string pergunta = imp.PerguntaProblemas();
+        if (c.trechos.empty()) {
+            EXPECT_EQ(pergunta, "");
+        }
+        for (const auto& t : c.trechos) EXPECT_NE(pergunta.find(t), std::string::npos) << pergunta;
+
+        // The grid shades the cells named (all of them, when all are listed), and no other.
+        std::set<std::pair<int, int>> nomeadas, sombreadas;
+        for (const auto& pr : imp.Problemas())
+            for (int w = 0; w < (pr.variavel.empty() ? p.numVariaveis : 1); ++w)
+                nomeadas.insert(c.transposta ? std::pair{pr.linha - 1 + w, pr.coluna - 1} : std::pair{pr.linha - 1, pr.coluna - 1 + w});
+        ModeloGradePlanilha grade;
+        grade.Definir(leitor.get(), 0);
+        grade.MarcarBloco(p.dados, p.numVariaveis);
+        for (int r = 0; r < grade.rowCount(); ++r)
+            for (int col = 0; col < grade.columnCount(); ++col)
+                if (grade.index(r, col).data(Qt::BackgroundRole).isValid()) sombreadas.insert({r, col});
+        if (static_cast<long long>(nomeadas.size()) == imp.CelulasVazias() + imp.CelulasTexto()) {
+            EXPECT_EQ(sombreadas, nomeadas);
+        } else {
+            EXPECT_EQ(static_cast<long long>(sombreadas.size()), imp.CelulasVazias() + imp.CelulasTexto());
+            EXPECT_TRUE(std::includes(sombreadas.begin(), sombreadas.end(), nomeadas.begin(), nomeadas.end()));
+        }
+    }
 }
 
 TEST(ImportacaoPlanilha, SelecoesRecusadas) {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -20,12 +22,14 @@
 #include <memory>
 
 #include "AmbienteQt.h"
+#include "Capturas.h"
 #include "PipeTeste.h"
 #include "editing/BancoVariaveis.h"
 #include "editing/IncluirVariavel.h"
 #include "editing/import/ImportarExcel.h"
 #include "model/Modelo.h"
 #include "platform_planilha/PlanilhasHostis.h"
+#include "platform/ui/DialogosArquivo.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Mensagens.h"
 #include "services/ServicosVizinhos.h"
@@ -143,7 +147,7 @@ TEST(ImportarExcel, CelulaQueNaoENumeroPerguntaEArquivoRuimAvisa) {
     ModeloImportado importado(true);
     d.btImportarClick();
     EXPECT_EQ(importado.chamadas, 0);  // "No" creates nothing
-    EXPECT_NE(respostas.Ultimo().find("D7: \"dois\""), std::string::npos) << respostas.Ultimo();
+    EXPECT_NE(respostas.Ultimo().find("QUARTOS, dado 2 (D7): \"dois\""), std::string::npos) << respostas.Ultimo();
 
     // A file that is not a workbook: its message; the dialog keeps working.
     const fs::path ruim = Pasta("ruim") / "notas.xlsx";
@@ -264,6 +268,195 @@ TEST(ImportarExcel, PlanilhaDoOpenpyxlMostraOsNumeros) {
     d.show();
     QApplication::processEvents();
     d.grab().save(QString::fromStdString((PastaTemporariaTeste().parent_path() / "kv-importar-openpyxl.png").string()));
+}
+
+namespace {
+void Clicar(QAbstractButton* b) {
+    ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Cells of the grid marked with the mouse: a click on the first, Shift and a click on the
+// last (grid positions from 1).
+void MarcarComMouse(QTableView* g, int topo, int esquerda, int base, int direita) {
+    const QModelIndex a = g->model()->index(topo - 1, esquerda - 1), b = g->model()->index(base - 1, direita - 1);
+    g->scrollTo(a);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(a).center());
+    g->scrollTo(b);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, g->visualRect(b).center());
+}
+
+// The message boxes that come up while it lives, answered in turn by a click on the button of
+// the planned caption; their texts are kept and the first is pictured as `captura`. A box
+// with no answer left is a fault and is closed.
+class CaixasRespondidas {
+public:
+    CaixasRespondidas(std::vector<QString> botoes, const char* captura) : botoes_(std::move(botoes)), captura_(captura) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Olhar(); });
+        timer_.start(20);
+    }
+    std::vector<std::string> textos;
+
+private:
+    void Olhar() {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (ocupado_ || !caixa || !caixa->isVisible() || caixa == ultima_) return;
+        ocupado_ = true;
+        ultima_ = caixa;
+        textos.push_back(caixa->text().toStdString());
+        if (textos.size() == 1 && captura_) Capturar(*caixa, captura_);
+        QAbstractButton* alvo = nullptr;
+        for (QAbstractButton* b : caixa->buttons())
+            if (textos.size() <= botoes_.size() && b->text() == botoes_[textos.size() - 1]) alvo = b;
+        if (alvo) {
+            QTest::mouseClick(alvo, Qt::LeftButton);
+        } else {
+            ADD_FAILURE() << "caixa sem resposta planejada: " << textos.back();
+            caixa->reject();
+        }
+        ocupado_ = false;
+    }
+    std::vector<QString> botoes_;
+    const char* captura_;
+    QTimer timer_;
+    QPointer<QMessageBox> ultima_;
+    bool ocupado_ = false;
+};
+
+// What the user has chosen in the dialog: every range edit, disposition and count.
+std::vector<QString> Escolhas(const TfmImportarExcel& d) {
+    std::vector<QString> e;
+    for (const auto* l : {&d.variaveis, &d.dados, &d.enderecos, &d.observacoes})
+        e.insert(e.end(), {l->primeira->text(), l->ultima->text(), l->disposicao->currentText(), l->complemento->text()});
+    e.insert(e.end(), {d.numVariaveis->text(), d.numDados->text(), d.cbPlanilhas->currentText()});
+    return e;
+}
+
+// The grid cells shaded, as (row, column) from 0.
+std::vector<std::pair<int, int>> Sombreadas(const QAbstractItemModel& m) {
+    std::vector<std::pair<int, int>> s;
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.index(r, c).data(Qt::BackgroundRole).isValid()) s.emplace_back(r, c);
+    return s;
+}
+
+struct Importada {
+    std::unique_ptr<TModelo> modelo;
+    std::vector<std::string> perguntas;
+};
+
+// The sales workbook (names in A1:C1, seven sales below, addresses in column D) imported
+// through the dialog shown, as a person does it: "Abrir...", the names, the values and the
+// addresses marked with the mouse, "Importar...". When it has cells that become 0, the
+// question is answered "Não" first, which leaves the dialog with its markings and those
+// cells shaded, and then "Sim".
+Importada ImportarNaJanela(const std::string& arquivo, bool comCelulasZero, const char* capturas) {
+    Importada r;
+    TfmImportarExcel d;
+    ArquivosRoteirizados arquivos;
+    arquivos.Planejar(arquivo);
+    ModeloImportado importado(true);
+    const std::string pergunta = capturas ? std::string(capturas) + "-pergunta.png" : "";
+    CaixasRespondidas caixas(comCelulasZero ? std::vector<QString>{"&Não", "&Sim"} : std::vector<QString>{},
+                             capturas ? pergunta.c_str() : nullptr);
+    auto passos = [&] {
+        ASSERT_TRUE(EsperarAtiva(d));
+        Clicar(d.btProcurar);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Lendo() && d.sgConteudo->model()->rowCount() == 8; }, 30000));
+        MarcarComMouse(d.sgConteudo, 1, 1, 1, 3);
+        Clicar(d.variaveis.marcar);
+        MarcarComMouse(d.sgConteudo, 2, 1, 8, 3);
+        Clicar(d.dados.marcar);
+        MarcarComMouse(d.sgConteudo, 2, 4, 8, 4);
+        Clicar(d.enderecos.marcar);
+        EXPECT_EQ(d.numDados->text(), "7");
+        if (comCelulasZero) {
+            const auto escolhas = Escolhas(d);
+            Clicar(d.btImportar);
+            ASSERT_EQ(caixas.textos.size(), 1u);
+            EXPECT_EQ(importado.chamadas, 0);  // nothing imported
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(Escolhas(d), escolhas);
+            // The empty and text cells of the values are shaded; the number written as a text
+            // ("95,5"), the names and the addresses are not.
+            EXPECT_EQ(Sombreadas(*d.sgConteudo->model()),
+                      (std::vector<std::pair<int, int>>{{2, 2}, {3, 1}, {4, 2}, {5, 0}, {6, 1}}));
+            if (capturas) Capturar(d, (std::string(capturas) + "-dialogo.png").c_str());
+        }
+        Clicar(d.btImportar);
+        EXPECT_EQ(importado.chamadas, 1);
+    };
+    QTimer::singleShot(0, &d, [&] {
+        passos();
+        if (d.isVisible()) d.reject();  // a step failed: the dialog is not left open
+    });
+    d.Executar();
+    r.modelo = std::move(importado.modelo);
+    r.perguntas = caixas.textos;
+    return r;
+}
+
+std::string Bytes(const fs::path& arquivo) {
+    std::ifstream e(arquivo, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(e)), {});
+}
+}  // namespace
+
+// Empty and text cells in the values: the user is told which, by variable, sample row and
+// cell, before anything is imported, and may go back to the sheet or import them as 0. The
+// model imported as 0 is, byte for byte, the one of the same sheet with 0 typed there; the
+// workbook as openpyxl writes it and as gnumeric saves it in the older format ask the same.
+TEST(ImportarExcel, CelulasVaziasETextosNomeadasAntesDeImportarComo0) {
+    AplicacaoTeste();
+    const fs::path pasta = Pasta("celulas-zero");
+    const std::string script = (pasta / "gerar.py").string();
+    std::ofstream(script) << "import openpyxl\n"
+                             "def gravar(caminho, vendas):\n"
+                             "    wb = openpyxl.Workbook()\n    ws = wb.active\n    ws.title = 'Vendas'\n"
+                             "    ws.append(['ÁREA', 'QUARTOS', 'PREÇO', 'ENDEREÇO'])\n"
+                             "    for i, v in enumerate(vendas): ws.append(v + ['Rua %d' % (i + 1)])\n"
+                             "    wb.save(caminho)\n"
+                             "gravar('" << (pasta / "vazias.xlsx").string() << "', [[120.5, 3, 350000], [85.25, 2, None], "
+                             "[60, 'dois', 189000.5], [200, 4, None], ['n/d', 1, 99000], [150, '  ', 410000], ['95,5', 3, 250000]])\n"
+                             "gravar('" << (pasta / "zeros.xlsx").string() << "', [[120.5, 3, 350000], [85.25, 2, 0], "
+                             "[60, 0, 189000.5], [200, 4, 0], [0, 1, 99000], [150, 0, 410000], [95.5, 3, 250000]])\n";
+    if (std::system(("/usr/bin/python3 " + script + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3-openpyxl (Debian) is needed to write the workbooks";
+
+    const char* capturas = PastaCapturas().empty() ? nullptr : "importar-celulas-zero";
+    Importada comZeros = ImportarNaJanela((pasta / "zeros.xlsx").string(), false, nullptr);
+    Importada openpyxl = ImportarNaJanela((pasta / "vazias.xlsx").string(), true, capturas);
+    ASSERT_TRUE(comZeros.modelo && openpyxl.modelo);
+    EXPECT_EQ(comZeros.perguntas, std::vector<std::string>{});
+    ASSERT_EQ(openpyxl.perguntas.size(), 2u);
+    EXPECT_EQ(openpyxl.perguntas[0],
+              "Há 3 células vazias e 2 com texto que não é número nos dados marcados:\n"
+              "  PREÇO, dado 2 (C3): vazia\n"
+              "  QUARTOS, dado 3 (B4): \"dois\"\n"
+              "  PREÇO, dado 4 (C5): vazia\n"
+              "  ÁREA, dado 5 (A6): \"n/d\"\n"
+              "  QUARTOS, dado 6 (B7): vazia\n"
+              "\nDeseja importá-las como 0 ?\nCom \"Não\", nada é importado e você volta à planilha.");
+    EXPECT_EQ(openpyxl.perguntas[1], openpyxl.perguntas[0]);
+    EXPECT_EQ(openpyxl.modelo->dados[1].valores, (std::vector<double>{85.25, 2, 0}));
+    EXPECT_EQ(openpyxl.modelo->dados[6].valores, (std::vector<double>{95.5, 3, 250000}));
+    EXPECT_EQ(openpyxl.modelo->dados[6].endereco, "Rua 7");
+
+    ASSERT_TRUE(comZeros.modelo->Gravar((pasta / "zeros.kvn").string()));
+    ASSERT_TRUE(openpyxl.modelo->Gravar((pasta / "openpyxl.kvn").string()));
+    const std::string esperado = Bytes(pasta / "zeros.kvn");
+    EXPECT_FALSE(esperado.empty());
+    EXPECT_TRUE(Bytes(pasta / "openpyxl.kvn") == esperado);
+
+    if (!fs::exists("/usr/bin/ssconvert")) GTEST_SKIP() << "gnumeric (ssconvert) is needed to write the .xls case";
+    const fs::path xls = pasta / "vazias-gnumeric.xls";
+    ASSERT_EQ(std::system(("/usr/bin/ssconvert " + (pasta / "vazias.xlsx").string() + " " + xls.string() + " >/dev/null 2>&1").c_str()), 0);
+    Importada gnumeric = ImportarNaJanela(xls.string(), true, nullptr);
+    ASSERT_TRUE(gnumeric.modelo);
+    EXPECT_EQ(gnumeric.perguntas, openpyxl.perguntas);
+    ASSERT_TRUE(gnumeric.modelo->Gravar((pasta / "gnumeric.kvn").string()));
+    EXPECT_TRUE(Bytes(pasta / "gnumeric.kvn") == esperado);
 }
 
 TEST(IncluirVariavel, NomesDigitadosEntramAntesDoDependente) {
