@@ -199,7 +199,10 @@ FontesProjetar ColetarFontesProjetar(TfmProjetar& j, TModelo* modeloAtivo) {
     f.dataHora = DataHoraAtual();
     f.identificador = Texto(j.edIdentificador->text());
     f.endereco = Texto(j.edEndereco->text());
-    if (j.modelo) f.municipio = j.modelo->dadosAvaliacao.municipio;
+    if (j.modelo) {
+        f.enderecoAvaliacao = j.modelo->dadosAvaliacao.endereco;
+        f.municipio = j.modelo->dadosAvaliacao.municipio;
+    }
     const int linhas = j.sgVariaveis->rowCount();
     for (int r = 0; r + 1 < linhas; ++r) {
         VariavelProjetada v;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,6 +61,46 @@ QModelIndex GradeJustificativas::moveCursor(CursorAction acao, Qt::KeyboardModif
     if (destino.isValid() && destino.column() != 1) destino = model()->index(destino.row(), 1);
     return destino;
 }
+
+bool GradeJustificativas::Recusada(const QPoint& ponto) const {
+    const QModelIndex celula = indexAt(ponto);
+    return celula.isValid() && celula.column() != 1;
+}
+
+// A press on a name is refused whole: the current cell, the selection and the typing stay
+// where they were (the view would make the name current even though it cannot be selected),
+// and so do the drag and the release that follow it.
+void GradeJustificativas::mousePressEvent(QMouseEvent* evento) {
+    pressaoRecusada = Recusada(evento->position().toPoint());
+    if (!pressaoRecusada) return QTableWidget::mousePressEvent(evento);
+    setFocus(Qt::MouseFocusReason);
+    evento->accept();
+}
+
+void GradeJustificativas::mouseMoveEvent(QMouseEvent* evento) {
+    if (pressaoRecusada || (evento->buttons() != Qt::NoButton && Recusada(evento->position().toPoint())))
+        return evento->accept();
+    QTableWidget::mouseMoveEvent(evento);
+}
+
+void GradeJustificativas::mouseReleaseEvent(QMouseEvent* evento) {
+    if (pressaoRecusada) {
+        pressaoRecusada = false;
+        return evento->accept();
+    }
+    QTableWidget::mouseReleaseEvent(evento);
+}
+
+void GradeJustificativas::mouseDoubleClickEvent(QMouseEvent* evento) {
+    if (Recusada(evento->position().toPoint())) {
+        pressaoRecusada = true;  // its release is refused as well
+        return evento->accept();
+    }
+    QTableWidget::mouseDoubleClickEvent(evento);
+}
+
+// Letters typed on a justification never move the current cell to a matching name.
+void GradeJustificativas::keyboardSearch(const QString&) {}
 
 // --- the dialog ---------------------------------------------------------------------------
 
@@ -281,9 +322,9 @@ void TfmPreRelatorioAvaliacao::CarregarDados() {
         cbVariavelArea->addItem(nome);
     }
     cbVariavelArea->addItem("Outro valor");
-    cbVariavelArea->setCurrentIndex(-1);
-    lblValor->setEnabled(false);
-    edValorArea->setEnabled(false);
+    // The first variable is offered as the area; the edit of another value is enabled by
+    // the change handler below only for "Outro valor".
+    cbVariavelArea->setCurrentIndex(0);
     if (n > 0) sgJustificativas->setCurrentCell(0, 1);
     memoJustificativaValorArbitrado->setPlainText(Q(justificativaValorArbitrado));
     if (valorAvaliacao > 0) {
@@ -296,7 +337,7 @@ void TfmPreRelatorioAvaliacao::CarregarDados() {
     edEndereco->setText(Q(endereco));
     edMunicipio->setText(Q(municipio));
     carregando = false;
-    AtualizarArea();
+    cbVariavelAreaChange();
     mcalPRCalendario->setSelectedDate(QDate::currentDate());
 }
 

@@ -35,8 +35,9 @@ struct ProjecaoLida {
 };
 using LeitorProjecao = std::function<ProjecaoLida()>;
 
-// The justification grid: only column 1 can be entered; Enter goes down a row (staying on
-// the last one), and outside column 1 it acts as Tab.
+// The justification grid: only column 1 can be entered, by the keys or by the mouse (a
+// press on a variable's name changes nothing); Enter goes down a row (staying on the last
+// one), and outside column 1 it acts as Tab.
 class GradeJustificativas : public QTableWidget {
 public:
     explicit GradeJustificativas(QWidget* pai = nullptr);
@@ -44,6 +45,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void keyboardSearch(const QString& busca) override;
+
+private:
+    // Whether the pointer is on a cell that may not become current (a variable's name).
+    bool Recusada(const QPoint& ponto) const;
+    bool pressaoRecusada = false;
 };
 
 class TfmPreRelatorioAvaliacao : public QDialog {

@@ -266,11 +266,13 @@ void TfmOldReport::btSalvarClick() {
     pedido.extensaoPadrao = "rtf";
     pedido.confirmarSobrescrita = true;
     const auto nome = EscolherArquivo(this, pedido);
-    if (!nome) return;  // the report stays, with its edits
+    // A cancelled save ends the report as a saved one does; the text stays in the editor
+    // until the next report.
+    if (!nome) return reject();
     std::string motivo;
     if (!GravarArquivoSeguro(*nome, ParaQuebrasCrLf(DocumentoParaRtf(*reRelatorio->document(), Cabecalho())), &motivo)) {
         Avisar(MensagemFalhaGravacao("o relatório", *nome, motivo), "KV-Norvex", TipoMensagem::Erro);
-        return;
+        return;  // the window stays with the edits, to be saved elsewhere
     }
     accept();
 }

@@ -107,8 +107,10 @@ RelatorioTexto RelatorioProjetarTexto(const FontesProjetar& f) {
     Linha(r, EstiloLinha::Simples, f.dataHora);
     Linha(r, EstiloLinha::Titulo, "Informações complementares:");
     Linha(r, EstiloLinha::Simples, "Identificador: " + f.identificador);
-    Linha(r, EstiloLinha::Simples, "Endereço: " + f.endereco);
-    // The town as the appraisal data hold it; no label is printed without its value.
+    // The address typed for this projection, else the appraisal data's; the town as the
+    // appraisal data hold it. No label is printed without its value.
+    const std::string& endereco = f.endereco.empty() ? f.enderecoAvaliacao : f.endereco;
+    if (!endereco.empty()) Linha(r, EstiloLinha::Simples, "Endereço: " + endereco);
     if (!f.municipio.empty()) Linha(r, EstiloLinha::Simples, "Município: " + f.municipio);
     Linha(r, EstiloLinha::Titulo, "Dados do imóvel avaliado:");
     bool primeira = true;

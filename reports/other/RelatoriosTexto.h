@@ -50,7 +50,9 @@ struct VariavelProjetada {
 struct FontesProjetar {
     std::string dataHora;
     std::string identificador, endereco;
-    std::string municipio;  // of the appraisal data; "" when none was typed
+    // Of the appraisal data; "" when none was typed. Their address stands in for an empty
+    // one of the projection window.
+    std::string enderecoAvaliacao, municipio;
     std::vector<VariavelProjetada> variaveis;  // the independent variables
     std::string estatistica, confianca;        // as the combo boxes show them
     std::string dependente, medio, minimo, maximo;

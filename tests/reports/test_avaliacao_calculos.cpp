@@ -229,6 +229,35 @@ TEST(TabelaEscalasImovel, ExtrapolacaoAparadoEListasCurtas) {
     EXPECT_NE(r["ra_tabela_escalas_imovel"].find("\\b PRECO \\b0"), std::string::npos);
 }
 
+// The "%" column is printed filled, 0 for a value inside its sample, when one value lies
+// outside; with none outside it is left out and the justifications reach the sample minimum.
+TEST(TabelaEscalasImovel, ColunaDoPercentualPreenchidaOuOmitida) {
+    auto m = apoio::ModeloDeColunas({{1, 2}, {3, 4}, {5, 6}}, {"A", "C", "PRECO"});
+    struct Caso {
+        std::vector<double> percentuais;
+        std::vector<std::string> celulas;  // of the "%" column, independents only; none: no column
+    };
+    const Caso casos[] = {{{0, 25}, {"0,00", "25,00"}}, {{0, 0}, {}}, {{}, {}}};
+    for (const Caso& c : casos) {
+        ValoresProjecao v;
+        v.variaveis = {{"A", "75", "50", "100"}, {"C", "125", "50", "100"}, {"PRECO", "", "7", "8"}};
+        v.percentuaisExtrapolacao = c.percentuais;
+        v.abaixoDoMinimo = std::vector<bool>(c.percentuais.size(), false);
+        Relatorio r;
+        r.TabelaEscalasImovel(*m, v, {"perto", "longe", ""});
+        const std::string rtf = r["ra_tabela_escalas_imovel"];
+        const bool coluna = !c.celulas.empty();
+        EXPECT_EQ(r.TabelaEscalas().Colunas(), coluna ? 6 : 5) << rtf;
+        EXPECT_EQ(rtf.find("\\b % \\b0") != std::string::npos, coluna) << rtf;
+        for (const std::string& celula : c.celulas) EXPECT_NE(rtf.find("\\ql " + celula + " \\cell"), std::string::npos) << rtf;
+        // Without the column the justification's cell ends where the sample minimum's starts.
+        EXPECT_EQ(rtf.find("\\cellx5670") != std::string::npos, coluna) << rtf;
+        EXPECT_NE(rtf.find("\\cellx6237"), std::string::npos) << rtf;
+        EXPECT_NE(rtf.find("perto \\cell"), std::string::npos);
+        EXPECT_NE(rtf.find("100 \\cell"), std::string::npos);
+    }
+}
+
 TEST(RelatorioAvaliacao, NomeEGruposDasEscolhas) {
     Relatorio r;
     EXPECT_EQ(r.Nome(), "Avaliação");

@@ -111,16 +111,17 @@ TEST_F(JanelaRelatorio, SalvarGravaOTextoEditadoComNossoEscritor) {
     janela.reRelatorio->paste();
     EXPECT_TRUE(janela.reRelatorio->toPlainText().endsWith("colado"));
 
-    // Cancelled: the window stays with its edits.
+    // Cancelled: the window closes; its text, with the edits, stays until the next report.
     arquivos.Planejar(std::nullopt);
     janela.show();
     janela.btSalvar->click();
-    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(arquivos.pedidos.back().nomeInicial, (pasta / "Casa (Projetar).rtf").string());
     EXPECT_TRUE(arquivos.pedidos.back().confirmarSobrescrita);
     EXPECT_TRUE(janela.reRelatorio->toPlainText().contains("editado"));
 
     // A write error is shown with the system's reason, and the window stays.
+    janela.show();
     struct Falha {
         fs::path destino;
         const char* motivo;

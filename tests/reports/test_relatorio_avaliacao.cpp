@@ -20,6 +20,8 @@
 #include <sstream>
 
 #include "ApoioRelatorios.h"
+#include "Capturas.h"
+#include "ModeloLucas.h"
 #include "TextoPdf.h"
 #include "VerificadorRtf.h"
 #include "diagnostics/Residuos.h"
@@ -282,6 +284,7 @@ TEST_F(Baltimore, ValorTotalSemAreaSemBlocosPorUnidade) {
         GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
     ASSERT_TRUE(Executar([](TfmPreRelatorioAvaliacao& d) {
         d.rbValorTotal->click();
+        d.cbVariavelArea->setCurrentIndex(d.cbVariavelArea->count() - 1);  // "Outro valor", left empty
         d.cbAvaliacaoIntervalar->setChecked(true);
         d.btnOk->click();
     }));
@@ -329,6 +332,109 @@ TEST_F(Baltimore, ValorTotalSemAreaSemBlocosPorUnidade) {
         << todas;
 }
 
+// The lines of a PDF as laid out, blanks collapsed, each with its page (from 1).
+std::vector<std::pair<int, std::string>> LinhasPorPagina(const fs::path& pdf) {
+    const fs::path txt = fs::path(pdf).replace_extension(".txt");
+    std::vector<std::pair<int, std::string>> linhas;
+    if (std::system(("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'").c_str()) != 0)
+        return linhas;
+    int pagina = 1;
+    std::string s;
+    auto fechar = [&] {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        if (!s.empty()) linhas.emplace_back(pagina, s);
+        s.clear();
+    };
+    for (char c : LerArquivo(txt)) {
+        if (c == '\f' || c == '\n') {
+            fechar();
+            if (c == '\f') ++pagina;
+        } else if (!(c == ' ' && (s.empty() || s.back() == ' '))) {
+            s += c;
+        }
+    }
+    fechar();
+    return linhas;
+}
+
+// The Lucas County sales in total value with the interval valuation: every block of figures
+// stands on one page with its title, wherever the page ends fall. The justification of the
+// arbitrated value, longer in each copy by a line, moves the blocks after it down the pages.
+TEST(AvaliacaoLucas, BlocosInteirosNaPaginaDoTitulo) {
+    if (!Existe("soffice") || !Existe("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    AplicacaoTeste();
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    RoteiroModal roteiro;
+    auto modelo = lucas::Calculado();
+    const std::vector<double> venda = modelo->dados.at(9).valores;
+    for (size_t i = 0; i < venda.size(); ++i) modelo->variaveis[i].valorProjetar = venda[i];
+    modelo->modoProjecao = true;
+    TfmProjetar projetar;
+    projetar.CarregarModelo(modelo.get(), false);
+    TfmPreRelatorioAvaliacao dialogo;
+    dialogo.SetProjetar(LeitorDaJanela(&projetar));
+    dialogo.SetModelo(modelo.get());
+    TfmResiduos residuos;
+    residuos.CarregarModelo(modelo.get(), false);
+    const fs::path pasta = PastaNova("avaliacao_lucas_blocos");
+    constexpr int kCopias = 5;
+    std::string nomes;
+    for (int copia = 0; copia < kCopias; ++copia) {
+        roteiro.Planejar([copia](QDialog& d) {
+            auto& p = dynamic_cast<TfmPreRelatorioAvaliacao&>(d);
+            p.rbValorTotal->click();
+            p.cbVariavelArea->setCurrentIndex(2);  // TLA, the living area
+            p.cbAvaliacaoIntervalar->setChecked(true);
+            QString justificativa = "Venda de referência";
+            for (int i = 0; i < copia; ++i) justificativa += "\nlinha " + QString::number(i + 1);
+            p.memoJustificativaValorArbitrado->setPlainText(justificativa);
+            p.btnOk->click();
+            return d.result();
+        });
+        ASSERT_TRUE(dialogo.Executar()) << respostas.Ultimo();
+        Relatorio r;
+        r.Preencher(*modelo, LerProjecao(projetar), dialogo.Escolhas(), ConfiguracaoRelatorio(), "",
+                    GraficosDasJanelas(&projetar, &residuos, modelo.get()));
+        r.pastaTemplates = PastaTemplatesInstalados();
+        const std::string nome = "laudo" + std::to_string(copia);
+        r.Gerar((pasta / (nome + ".rtf")).string());
+        nomes += " " + nome + ".rtf";
+    }
+    std::string log;
+    ASSERT_TRUE(ConverterComLibreOffice(pasta, "pdf", nomes, log)) << log;
+    if (const fs::path capturas = PastaCapturas(); !capturas.empty())
+        fs::copy_file(pasta / "laudo0.pdf", capturas / "laudo_lucas.pdf", fs::copy_options::overwrite_existing);
+    // The titles of the blocks and the first words of their last lines.
+    const std::pair<std::string, std::string> blocos[] = {
+        {"Intervalo de confiança, por unidade de área", "Máximo:"},
+        {"Intervalo de confiança, valor total do imóvel", "Amplitude:"},
+        {"Intervalo de predição, valor total do imóvel", "Amplitude:"},
+        {"Valor total do imóvel", "Amplitude:"},
+        {"Na unidade da variável dependente", "Justificativa:"},
+        {"Sobre o intervalo de confiança, por unidade de área", "Máximo:"},
+        {"Sobre o intervalo de confiança, valor total do imóvel", "Amplitude:"},
+        {"Sobre o intervalo de predição, valor total do imóvel", "Amplitude:"},
+        {"Avaliação adotada:", "Máximo:"}};
+    std::set<int> paginas;
+    for (int copia = 0; copia < kCopias; ++copia) {
+        SCOPED_TRACE(copia);
+        const auto linhas = LinhasPorPagina(pasta / ("laudo" + std::to_string(copia) + ".pdf"));
+        ASSERT_FALSE(linhas.empty()) << log;
+        paginas.insert(linhas.back().first);
+        for (const auto& [titulo, ultima] : blocos) {
+            auto t = std::find_if(linhas.begin(), linhas.end(), [&](const auto& l) { return l.second.rfind(titulo, 0) == 0; });
+            ASSERT_NE(t, linhas.end()) << titulo;
+            auto u = std::find_if(t + 1, linhas.end(), [&](const auto& l) { return l.second.rfind(ultima, 0) == 0; });
+            ASSERT_NE(u, linhas.end()) << titulo;
+            EXPECT_EQ(t->first, u->first) << titulo << " on page " << t->first << ", its " << ultima << " on page "
+                                          << u->first;
+        }
+    }
+    EXPECT_GE(*paginas.rbegin(), 2);
+}
+
 TEST_F(Baltimore, DialogoPreenchidoDoModeloEDevolvidoAoFechar) {
     modelo->dadosAvaliacao.endereco = "Rua B, 1";
     modelo->dadosAvaliacao.justificativas = std::vector<std::string>(11);
@@ -339,7 +445,7 @@ TEST_F(Baltimore, DialogoPreenchidoDoModeloEDevolvidoAoFechar) {
         EXPECT_EQ(d.edEndereco->text().toStdString(), "Rua B, 1");
         EXPECT_EQ(d.sgJustificativas->rowCount(), 10);
         EXPECT_EQ(d.sgJustificativas->item(2, 1)->text().toStdString(), "escala");
-        EXPECT_EQ(d.cbVariavelArea->currentIndex(), -1);
+        EXPECT_EQ(d.cbVariavelArea->currentIndex(), 0);
         EXPECT_EQ(d.cbVariavelArea->count(), 11);
         d.btnCancelar->click();
     }));
@@ -428,6 +534,7 @@ TEST_F(Baltimore, ValorDigitadoContraOCalculado) {
     respostas.Limpar();
     EXPECT_FALSE(Executar([](TfmPreRelatorioAvaliacao& d) {
         d.rbValorUnitario->click();
+        d.cbVariavelArea->setCurrentIndex(d.cbVariavelArea->count() - 1);  // "Outro valor", left empty
         d.btnOk->click();
         d.btnCancelar->click();
     }));

@@ -174,8 +174,32 @@ TEST(RelatoriosTexto, GrauDePrecisao) {
         FontesProjetar f;
         f.amplitude = c.amplitude;
         const RelatorioTexto r = RelatorioProjetarTexto(f);
-        // The blank lines around the grade stay whether or not it is written.
-        EXPECT_EQ(r.linhas.size(), std::string(c.grau).empty() ? 14u : 15u);
+        // The blank lines around the grade stay whether or not it is written (no address here).
+        EXPECT_EQ(r.linhas.size(), std::string(c.grau).empty() ? 13u : 14u);
+    }
+}
+
+// The address typed in the projection window, else the appraisal data's; with neither the
+// line is left out rather than printed empty.
+TEST(RelatoriosTexto, EnderecoDaProjecaoOuDaAvaliacao) {
+    struct Caso {
+        const char* janela;
+        const char* avaliacao;
+        const char* linha;  // "" for none
+    };
+    for (const Caso& c : {Caso{"Rua A, 1", "Rua B, 2", "Endereço: Rua A, 1"}, Caso{"", "Rua B, 2", "Endereço: Rua B, 2"},
+                          Caso{"", "", ""}}) {
+        FontesProjetar f;
+        f.identificador = "Casa";
+        f.endereco = c.janela;
+        f.enderecoAvaliacao = c.avaliacao;
+        const RelatorioTexto r = RelatorioProjetarTexto(f);
+        std::vector<std::string> enderecos;
+        for (const auto& l : r.linhas)
+            if (l.texto.rfind("Endereço", 0) == 0) enderecos.push_back(l.texto);
+        EXPECT_EQ(enderecos, *c.linha ? std::vector<std::string>{c.linha} : std::vector<std::string>{}) << c.janela;
+        EXPECT_EQ(r.linhas.at(3).texto, "Identificador: Casa");
+        EXPECT_EQ(r.linhas.at(*c.linha ? 5 : 4).texto, "Dados do imóvel avaliado:");
     }
 }
 
@@ -185,6 +209,7 @@ TEST_F(TextosBaltimore, ProjetarDaJanela) {
     janela->CarregarModelo(modelo.get(), false);
     janela->cbResultado->setCurrentIndex(EstatisticaMediana);
     modelo->dadosAvaliacao.municipio = "São José dos Campos/SP";
+    modelo->dadosAvaliacao.endereco = "Rua das Palmeiras, 40";  // the window's own field left empty
     const char* valores[] = {"7", "2", "1", "1", "1", "2", "20", "60", "15"};
     for (int r = 0; r < 9; ++r) Digitar(*janela, r, valores[r]);
     ASSERT_TRUE(modelo->modoProjecao) << mensagens.Ultimo();
@@ -196,6 +221,7 @@ TEST_F(TextosBaltimore, ProjetarDaJanela) {
         EXPECT_TRUE(Tem(r, "NROOM\t7"));
         // The town of the appraisal data; no empty "Complemento:" or "UF:".
         EXPECT_TRUE(Tem(r, "Município: São José dos Campos/SP"));
+        EXPECT_TRUE(Tem(r, "Endereço: Rua das Palmeiras, 40"));
         for (const auto& l : r.linhas) EXPECT_EQ(l.texto.find("Complemento"), std::string::npos);
         if (confianca == 5) {
             // The median's estimate is not called the mean.
