@@ -34,6 +34,7 @@
 #include <exception>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
@@ -41,6 +42,7 @@
 #include "platform/core/Separadores.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/FocoRetido.h"
 #include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
@@ -181,16 +183,38 @@ void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex&
     if (revertendo_ || suspenso || !anterior.isValid() || atual == anterior) return;
     bool aceito = !podeSelecionar || !atual.isValid() || podeSelecionar(atual.row(), atual.column());
     if (aceito && confirmarValor && anterior.column() == 2) aceito = confirmarValor(anterior.row());
-    if (aceito) return;
+    if (aceito) {
+        // A drag moves the current cell after selecting: the selection follows it here.
+        if (atual.isValid() && selectionModel()) selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
     revertendo_ = true;
     setCurrentIndex(anterior);
     revertendo_ = false;
+    if (selectionModel()) selectionModel()->select(anterior, QItemSelectionModel::ClearAndSelect);
     if (anterior.column() == 2 && confirmarValor) edit(anterior);
+}
+
+// The view selects what lies under the pointer after making the cell current; by then the
+// move may have been refused, or the panel under the grid, shown for the new row, may have
+// taken height from the grid and moved another row under the pointer.
+void GradeVariaveis::setSelection(const QRect& retangulo, QItemSelectionModel::SelectionFlags comando) {
+    if (!selectionModel() || comando == QItemSelectionModel::NoUpdate) return QTableWidget::setSelection(retangulo, comando);
+    const QModelIndex atual = currentIndex();
+    if (atual.isValid() && !Recusada(atual)) selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect);
 }
 
 void GradeVariaveis::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) {
     QTableWidget::closeEditor(editor, dica);
     if (dica == QAbstractItemDelegate::SubmitModelCache && enter) enter();
+}
+
+void GradeVariaveis::FecharEditor(bool gravar) {
+    if (state() != EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    if (gravar) commitData(editor);
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void GradeVariaveis::keyPressEvent(QKeyEvent* evento) {
@@ -199,6 +223,41 @@ void GradeVariaveis::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     QTableWidget::keyPressEvent(evento);
+}
+
+// ---------------------------------------------------------------------------------------
+// The simulations list
+
+GradeSimulacoes::GradeSimulacoes(QWidget* pai) : QTableWidget(pai) {}
+
+// The selection is the window's alone: neither a press, a drag nor a key selects a row.
+QItemSelectionModel::SelectionFlags GradeSimulacoes::selectionCommand(const QModelIndex&, const QEvent*) const {
+    return QItemSelectionModel::NoUpdate;
+}
+
+// The arrows, pages, Home and End leave the highlight where it is.
+QModelIndex GradeSimulacoes::moveCursor(CursorAction, Qt::KeyboardModifiers) { return currentIndex(); }
+
+void GradeSimulacoes::currentChanged(const QModelIndex& atual, const QModelIndex& anterior) {
+    QTableWidget::currentChanged(atual, anterior);
+    if (destacando_ || suspenso) return;
+    const int linha = linhaCarregada ? linhaCarregada() : -1;
+    const bool carregada = linha >= 0 && linha < rowCount();
+    if (atual.isValid() ? atual.row() != linha : carregada) Destacar();
+}
+
+// The current cell and the highlight on the loaded row, or on none.
+void GradeSimulacoes::Destacar() {
+    if (!selectionModel()) return;
+    const int linha = linhaCarregada ? linhaCarregada() : -1;
+    const QModelIndex alvo = linha >= 0 && linha < rowCount() ? model()->index(linha, 0) : QModelIndex();
+    destacando_ = true;
+    selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::NoUpdate);
+    if (alvo.isValid())
+        selectionModel()->select(alvo, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->clearSelection();
+    destacando_ = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -320,8 +379,9 @@ void TfmProjetar::MontarJanela() {
     connect(btExcluir, &QPushButton::clicked, this, [this] { btExcluirClick(); });
     connect(tlButtonExportProject, &QToolButton::clicked, this, [this] { tlButtonExportProjectClick(); });
     pnSimulacao->addLayout(botoes);
-    sgSimulacoes = new QTableWidget(gbSimulacoes);
+    sgSimulacoes = new GradeSimulacoes(gbSimulacoes);
     sgSimulacoes->setObjectName("sgSimulacoes");
+    sgSimulacoes->linhaCarregada = [this] { return simulacaoAtual - 1; };
     sgSimulacoes->verticalHeader()->hide();
     sgSimulacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgSimulacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -348,6 +408,8 @@ void TfmProjetar::MontarJanela() {
     edPontos->setObjectName("edPontos");
     edPontos->setRange(PontosMinimos, PontosMaximos);
     edPontos->setValue(20);
+    // A count that is no whole number greater than 1 cannot be left.
+    new FocoRetido(edPontos, [this] { return PontosValidos(); });
     cbVariavelGrafico = new QComboBox(gbGrafico);
     cbVariavelGrafico->setObjectName("cbVariavelGrafico");
     cbVariavelGrafico->setMinimumContentsLength(12);
@@ -693,9 +755,13 @@ std::string TfmProjetar::TextoEquacaoProjetadaRelatorio(bool rtf) const {
     return ::TextoEquacaoProjetadaRelatorio(modelo, Estatistica(), rtf);
 }
 
+// The axes' titles and the table's first column title, which names the chart's variable
+// whether or not anything is drawn.
 void TfmProjetar::TitulosEixos() {
     eixoX->setTitleText(cbVariavelGrafico->currentText() + " - Valor Estimado e Intervalo de Confiança");
     eixoY->setTitleText(cbResultado->currentText());
+    if (QTableWidgetItem* titulo = sgTabela->horizontalHeaderItem(0)) titulo->setText(cbVariavelGrafico->currentText());
+    else sgTabela->setHorizontalHeaderItem(0, new QTableWidgetItem(cbVariavelGrafico->currentText()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -752,6 +818,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     QSignalBlocker b1(cbVariavelGrafico), b2(cbResultado), b3(cbTipoGrafico), b4(cbDados), b5(cbConfianca),
         b6(sgVariaveis);
     cbVariavelGrafico->clear();
+    DescartarEdicao();
     // Rows of another model never keep their values: the grid starts empty.
     sgVariaveis->clearContents();
     sgVariaveis->setRowCount(0);
@@ -807,6 +874,10 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     }
     TitulosEixos();
     LimparEditsResultados();
+    // The table keeps no row chosen or scrolled to under another model's figures.
+    sgTabela->clearSelection();
+    sgTabela->setCurrentItem(nullptr);
+    sgTabela->scrollToTop();
     modelo->modoProjecao = false;
     pontosNumerados.assign(static_cast<size_t>(modelo->NumDados()), false);
     PontosAmostra(0);
@@ -856,6 +927,8 @@ void TfmProjetar::PreencherSimulacoes() {
             habilitadas.push_back(i);
             titulos << Q(modelo->variaveis[i].nome);
         }
+    // The rows change under the highlight: it is put back once, at the end.
+    sgSimulacoes->suspenso = true;
     sgSimulacoes->clear();
     sgSimulacoes->setColumnCount(static_cast<int>(titulos.size()));
     sgSimulacoes->setHorizontalHeaderLabels(titulos);
@@ -864,12 +937,12 @@ void TfmProjetar::PreencherSimulacoes() {
     if (simulacaoAtual > n) simulacaoAtual = 0;
     if (simulacaoAtual > 0) HabilitarBotoesSimulacao();
     else if (n == 0 && !Projetado()) DesabilitarBotoesSimulacao();
+    sgSimulacoes->setRowCount(std::max(n, 1));
+    sgSimulacoes->suspenso = false;
     if (n == 0) {
-        sgSimulacoes->setRowCount(1);
         DestacarSimulacaoAtual();
         return;
     }
-    sgSimulacoes->setRowCount(n);
     for (int s = 0; s < n; ++s) {
         const Dado& d = modelo->simulacoes[static_cast<size_t>(s)];
         const int linha = n - 1 - s;  // newest first
@@ -1031,6 +1104,30 @@ void TfmProjetar::IniciarEdicao(int linha) {
     edicaoIniciada = true;
 }
 
+bool TfmProjetar::EncerrarEdicao() {
+    if (!modelo) return true;
+    sgVariaveis->FecharEditor();
+    if (!edicaoIniciada || linhaEdicao_ < 0 || linhaEdicao_ >= LinhaDependente()) return true;
+    const int linha = linhaEdicao_;
+    if (ConfirmarValor(linha)) return true;
+    // Refused: the user is back in the cell with the editor open, as after a refused move.
+    const QModelIndex celula = sgVariaveis->model()->index(linha, 2);
+    if (sgVariaveis->currentIndex() != celula) {
+        sgVariaveis->suspenso = true;
+        sgVariaveis->setCurrentIndex(celula);
+        sgVariaveis->suspenso = false;
+    }
+    sgVariaveis->setFocus();
+    sgVariaveis->edit(celula);
+    return false;
+}
+
+void TfmProjetar::DescartarEdicao() {
+    sgVariaveis->FecharEditor(false);
+    edicaoIniciada = false;
+    linhaEdicao_ = -1;
+}
+
 bool TfmProjetar::ConfirmarValor(int linha) {
     if (!modelo || linha < 0 || linha >= LinhaDependente()) return true;
     const std::string texto = TextoCelula(sgVariaveis, linha, 2);
@@ -1060,9 +1157,10 @@ bool TfmProjetar::ConfirmarValor(int linha) {
 }
 
 // The interval of an estimate multiplies the transformed values two by two: a value whose
-// transformed square no double holds can never be projected, whatever the sample. Such a
-// value, or a text too large to be read at all, is named to the user and the cell gets its
-// former text back, so that the results of the former value stand.
+// transformed square no double holds can never be projected, whatever the sample; nor can one
+// that carries the estimate itself beyond a double (the exponential of a log-price, a high
+// power). Such a value, or a text too large to be read at all, is named to the user and the
+// cell gets its former text back, so that the results of the former value stand.
 bool TfmProjetar::ForaDaFaixaNumerica(int linha, const std::string& texto) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
     bool fora = NumeroAlemDaFaixa(modelo->formatadores, texto);
@@ -1082,12 +1180,70 @@ bool TfmProjetar::ForaDaFaixaNumerica(int linha, const std::string& texto) {
             }
         }
     }
+    if (!fora && i >= 0 && NoDominio(linha, modelo->equacaoAtual)) fora = ProjecaoTransborda(linha);
     if (!fora) return false;
     Avisar("Valor de " + NomeVariavelLinha(linha) + " fora da faixa numérica do cálculo !");
     const QSignalBlocker b(sgVariaveis);
     DefinirCelula(sgVariaveis, linha, 2, textoAntesEdicao);
     PintarGradeVariaveis();
     return true;
+}
+
+// The row as typed (the sample's mean for a value not typed yet) projected as the projection
+// step projects it: at the typed values and at both ends of the chart's sweep. True when a
+// figure of it is beyond what a double holds while the same row with the value of `linha` at
+// its mean is not, so that the value typed there is the cause.
+bool TfmProjetar::ProjecaoTransborda(int linha) {
+    const int k = modelo->NumVariaveisHabilitadas();
+    Dado base(k, 0.0);
+    const auto posicao = [&](QLineEdit* e) {
+        try {
+            return LerNumeroCom(modelo->formatadores, S(e->text()));
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    };
+    base.posicao.SetLatitude(posicao(edPosX));
+    base.posicao.SetLongitude(posicao(edPosY));
+    for (int r = 0; r < LinhaDependente(); ++r) {
+        const std::string texto = TextoCelula(sgVariaveis, r, 2);
+        try {
+            base.valores[static_cast<size_t>(r)] = texto.empty() ? modelo->variaveis[modelo->IndiceVariavel(r)].media
+                                                                 : modelo->ConverterValorPorNome(NomeVariavelLinha(r), texto);
+        } catch (const std::exception&) {
+            return false;  // an unreadable value is told by its own check
+        }
+    }
+    const auto transborda = [&](const Dado& linhaBase) {
+        std::vector<Dado> linhas{linhaBase};
+        const int v = cbVariavelGrafico->currentIndex();
+        if (v >= 0 && v < LinhaDependente()) {
+            const int j = modelo->IndiceVariavel(v);
+            const double x0 = linhaBase.valores[static_cast<size_t>(v)];
+            for (const double x : {std::min(Minimo(j), x0), std::max(Maximo(j), x0)}) {
+                linhas.push_back(linhaBase);
+                linhas.back().valores[static_cast<size_t>(v)] = x;
+            }
+        }
+        GuardaErroMatematico guarda;  // nothing of this trial reaches the next computation
+        for (const Dado& d : linhas)
+            for (const bool predicao : {true, false})
+                for (const double figura : projetor_->Projetar(d, predicao))
+                    if (!std::isfinite(figura)) return true;
+        return ErroRegistrado();
+    };
+    try {
+        BracketCalculo bracket;
+        if (!projetor_) projetor_ = std::make_unique<ProjetorLinhas>(modelo);
+        if (!transborda(base)) return false;
+        Dado media = base;
+        media.valores[static_cast<size_t>(linha)] = modelo->variaveis[modelo->IndiceVariavel(linha)].media;
+        return !transborda(media);
+    } catch (const std::exception&) {
+        // The engine's own failures are the projection step's to tell.
+        projetor_.reset();
+        return false;
+    }
 }
 
 void TfmProjetar::TeclaEnter() {
@@ -1197,7 +1353,7 @@ void TfmProjetar::ProjetarLinha(bool predicao, ResultadoProjecao& r) {
 }
 
 void TfmProjetar::AtualizarProjecao() {
-    if (!modelo) return;
+    if (!modelo || !EncerrarEdicao()) return;
     lbAvisoExtrapolacaoDependente->setVisible(false);
     lbErroExtrapolacaoDependente->setVisible(false);
     bool todos = sgVariaveis->rowCount() > 1;
@@ -1272,10 +1428,15 @@ void TfmProjetar::LimparResultados() {
     if (modelo) modelo->modoProjecao = false;
 }
 
-bool TfmProjetar::PontosValidos() { return edPontos->value() >= PontosMinimos; }
+// The text as typed: the spin box's value stays the last valid count until the text is one.
+bool TfmProjetar::PontosValidos() {
+    bool inteiro = false;
+    const int n = edPontos->cleanText().trimmed().toInt(&inteiro);
+    return inteiro && n >= PontosMinimos;
+}
 
 void TfmProjetar::Recalcular() {
-    if (!Projetado() || !PontosValidos()) return;
+    if (!EncerrarEdicao() || !Projetado() || !PontosValidos()) return;
     resultadoEscolhido = Estatistica();
     const bool ok = ExecutarNoCalculo([this] {
         CalcularResultados();
@@ -1369,11 +1530,14 @@ void TfmProjetar::AtualizarArbitrio() {
     lo = EscalarPorTipo(tipo, lo, x);
     hi = EscalarPorTipo(tipo, hi, x);
     sValorCalculado->append(x, valor);
+    // Its mark is the value alone, as the table writes it (a format without tags is its text).
+    sValorCalculado->setPointLabelsFormat(Q(FormatarGeral(valor)));
     if (linhaTabela >= 0 && linhaTabela < sgTabela->rowCount()) {
         DefinirCelula(sgTabela, linhaTabela, 1, FormatarGeral(valor));
         DefinirCelula(sgTabela, linhaTabela, 2, FormatarGeral(lo));
         DefinirCelula(sgTabela, linhaTabela, 3, FormatarGeral(hi));
     }
+    EnquadrarGrafico();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1477,8 +1641,6 @@ void TfmProjetar::Grafico() {
     const double lo = Minimo(j), hi = Maximo(j);
     const std::vector<double> xs = PontosVarredura(lo, hi, x0, edPontos->value(), tipo);
 
-    sgTabela->horizontalHeaderItem(0) ? sgTabela->horizontalHeaderItem(0)->setText(cbVariavelGrafico->currentText())
-                                      : sgTabela->setHorizontalHeaderItem(0, new QTableWidgetItem(cbVariavelGrafico->currentText()));
     const Dado base = DadoProjetado(false);
     QList<QPointF> valores, minimos, maximos;
     sgTabela->setRowCount(static_cast<int>(xs.size()) + 1);
@@ -1598,7 +1760,17 @@ void TfmProjetar::EnquadrarGrafico(const std::vector<PontoNumerado>* nuvem) {
                 for (const QPointF& p : s->points()) incluir(p.x(), p.y());
         }
     }
-    if (xVarredura.Vazia() && xAmostra.Vazia()) return;
+    if (xVarredura.Vazia() && xAmostra.Vazia()) {
+        // An empty chart keeps nothing of what it showed (another model's ranges, say).
+        DefinirFaixaEixo(eixoX, 0, 1);
+        DefinirFaixaEixo(eixoY, 0, 1);
+        cGrafico->DesfazerZoom();
+        return;
+    }
+    // The arbitrated point (up to 15 % off the estimate) counts with the lines.
+    const bool arbitrado = sValorCalculado->count() > 0 && std::isfinite(sValorCalculado->at(0).x()) &&
+                           std::isfinite(sValorCalculado->at(0).y());
+    if (arbitrado) y.Incluir(sValorCalculado->at(0).y());
     double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
     if (!xVarredura.Vazia()) {
         xMin = xVarredura.min;
@@ -1609,11 +1781,23 @@ void TfmProjetar::EnquadrarGrafico(const std::vector<PontoNumerado>* nuvem) {
         xMin = std::min(xMin, a);
         xMax = std::max(xMax, b);
     }
-    DefinirFaixaEixo(eixoX, xMin, xMax);
-    if (!y.Vazia()) {
-        const auto [a, b] = y.ComFolga();
-        DefinirFaixaEixo(eixoY, a, b);
+    double yMin = 0, yMax = 0;
+    if (!y.Vazia()) std::tie(yMin, yMax) = y.ComFolga();
+    if (arbitrado) {
+        // Its diamond is drawn whole: an end of an axis it comes near to (the sweep's end is
+        // the typed value's, say) gives it room, at least half the diamond and 2 % of the axis.
+        const QRectF area = cGrafico->chart()->plotArea();
+        const double meia = sValorCalculado->markerSize() / 2 + 2;
+        const auto darEspaco = [meia](double& lo, double& hi, double v, double pixels) {
+            const double m = (hi - lo) * std::max(0.02, pixels > 4 * meia ? meia / pixels : 0.0);
+            if (v - lo < m) lo = v - m;
+            if (hi - v < m) hi = v + m;
+        };
+        darEspaco(xMin, xMax, sValorCalculado->at(0).x(), area.width());
+        if (!y.Vazia()) darEspaco(yMin, yMax, sValorCalculado->at(0).y(), area.height());
     }
+    DefinirFaixaEixo(eixoX, xMin, xMax);
+    if (!y.Vazia()) DefinirFaixaEixo(eixoY, yMin, yMax);
     cGrafico->DesfazerZoom();
 }
 
@@ -1661,6 +1845,7 @@ QChart* TfmProjetar::GraficoDaVariavel(int indice) {
         const QSignalBlocker b(cbVariavelGrafico);
         cbVariavelGrafico->setCurrentIndex(indice);
     }
+    TitulosEixos();
     Recalcular();
     return cGrafico->chart();
 }
@@ -1717,7 +1902,7 @@ void TfmProjetar::ProcurarMenorIntervalo() {
 }
 
 void TfmProjetar::btProcurarClick() {
-    if (!modelo) return;
+    if (!modelo || !EncerrarEdicao()) return;
     bool concluido = false;
     try {
         BracketCalculo bracket;
@@ -1892,7 +2077,8 @@ void TfmProjetar::IncluirCopiaSimulacao(Dado simulacao, bool incrementar) {
 }
 
 void TfmProjetar::btSalvarSimulacaoClick() {
-    if (!modelo) return;
+    // What is saved is what was checked.
+    if (!modelo || !EncerrarEdicao()) return;
     if (simulacaoAtual != 0) {
         // Nothing projected: the typed values stay for the user to complete.
         if (!Projetado()) return;
@@ -1907,6 +2093,7 @@ void TfmProjetar::btCancelarClick() { NovaSimulacao(); }
 
 void TfmProjetar::NovaSimulacao() {
     if (!modelo) return;
+    DescartarEdicao();
     {
         const QSignalBlocker b(sgVariaveis);
         for (int r = 0; r <= LinhaDependente(); ++r) DefinirCelula(sgVariaveis, r, 2, "");
@@ -1925,7 +2112,7 @@ void TfmProjetar::NovaSimulacao() {
 }
 
 void TfmProjetar::btCopiarClick() {
-    if (!Projetado()) return;
+    if (!EncerrarEdicao() || !Projetado()) return;
     Dado s = SimulacaoDaJanela();
     ProporIdentificador();
     s.identificador = S(edIdentificador->text());
@@ -1941,9 +2128,10 @@ void TfmProjetar::btCopiarClick() {
 void TfmProjetar::btExcluirClick() {
     if (!modelo) return;
     if (!Servicos().excluirSimulacao) return AvisarIndisponivel("Excluir");
-    // The loaded simulation, or else the row last clicked. With neither, the question still
-    // comes, for "Excluir Todas": the index past the list deletes nothing on its own.
-    const int linha = simulacaoAtual > 0 ? simulacaoAtual : simulacaoSelecionada;
+    // The loaded simulation, the only row highlighted; a row merely clicked is never deleted.
+    // With none loaded the question still comes, for "Excluir Todas": the index past the
+    // list deletes nothing on its own.
+    const int linha = simulacaoAtual;
     const int n = modelo->NumSimulacoes();
     const int indice = linha > 0 && linha <= n ? IndiceSimulacao(linha) : n;
     if (Servicos().excluirSimulacao(*modelo, indice)) {
@@ -1968,13 +2156,7 @@ void TfmProjetar::sgSimulacoesSelectCell(int linha) {
 
 void TfmProjetar::DestacarSimulacaoAtual() {
     const QSignalBlocker b(sgSimulacoes);
-    if (simulacaoAtual > 0 && simulacaoAtual <= sgSimulacoes->rowCount()) {
-        sgSimulacoes->setCurrentCell(simulacaoAtual - 1, 0);
-        sgSimulacoes->selectRow(simulacaoAtual - 1);
-    } else {
-        sgSimulacoes->clearSelection();
-        sgSimulacoes->setCurrentItem(nullptr);
-    }
+    sgSimulacoes->Destacar();
 }
 
 void TfmProjetar::sgSimulacoesDblClick() {
@@ -1987,6 +2169,7 @@ void TfmProjetar::sgSimulacoesDblClick() {
 void TfmProjetar::CarregarSimulacao() {
     if (!modelo || modelo->NumSimulacoes() == 0 || simulacaoAtual <= 0) return;
     const Dado s = modelo->Simulacao(IndiceSimulacao(simulacaoAtual));
+    DescartarEdicao();
     if (modelo->regressaoEspacialAtiva) {
         edPosX->setText(Q(TextoExato(*modelo, s.posicao.GetLatitude())));
         edPosY->setText(Q(TextoExato(*modelo, s.posicao.GetLongitude())));

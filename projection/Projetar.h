@@ -51,6 +51,9 @@ public:
     std::function<void()> enter;                                          // Enter on a value cell
     std::function<void(int linha)> edicaoIniciada;                        // an editor opens
     bool suspenso = false;  // moves made by the window itself are not checked
+    // Closes the editor open on the current cell, with its text written to the cell (gravar) as
+    // leaving the window's focus would, or dropped: no move, no Enter.
+    void FecharEditor(bool gravar = true);
 
 protected:
     void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
@@ -65,10 +68,33 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
                                                          const QEvent* evento = nullptr) const override;
+    // The view selects the cell it moved to after the move itself; only the current cell is
+    // ever selected, so that a refused move leaves no other cell looking current.
+    void setSelection(const QRect& retangulo, QItemSelectionModel::SelectionFlags comando) override;
 
 private:
     bool Recusada(const QModelIndex& indice) const;
     bool revertendo_ = false;
+};
+
+// The simulations list: the highlight is on the loaded simulation's row and nowhere else
+// (on no row while a new simulation is typed), whatever the mouse or the keys do; a click
+// only tells the window its row.
+class GradeSimulacoes : public QTableWidget {
+public:
+    explicit GradeSimulacoes(QWidget* pai = nullptr);
+    std::function<int()> linhaCarregada;  // the loaded simulation's row from 0, −1 for none
+    bool suspenso = false;                // set while the window refills the list
+    void Destacar();
+
+protected:
+    void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
+                                                         const QEvent* evento = nullptr) const override;
+
+private:
+    bool destacando_ = false;
 };
 
 class TfmProjetar : public QDialog {
@@ -103,6 +129,12 @@ public:
     void TeclaEnter();
     // An editor opened on the value cell of the row (the text before it is kept).
     void IniciarEdicao(int linha);
+    // A value typed and not yet accepted ends as leaving its cell would end it: the editor
+    // closed, the value read and checked. False when it is refused: the editor is back on its
+    // cell and the caller computes nothing.
+    bool EncerrarEdicao();
+    // The value being typed is dropped (the cell is about to be written by the window).
+    void DescartarEdicao();
 
     // --- computation ----------------------------------------------------------------
     void AtualizarProjecao();
@@ -198,7 +230,7 @@ public:
     // --- controls -------------------------------------------------------------------
     GradeVariaveis* sgVariaveis;
     QTableWidget* sgTabela;
-    QTableWidget* sgSimulacoes;
+    GradeSimulacoes* sgSimulacoes;
     QLineEdit *edIdentificador, *edEndereco, *edObservacao;
     QComboBox* cbResultado;
     QLineEdit *edResultado, *edYminResultado, *edYmaxResultado, *edYminPredicao, *edYmaxPredicao;
@@ -296,6 +328,7 @@ private:
     EstadoProjecao estadoConhecido_;
     // A typed value whose magnitude the computation cannot hold is refused with a message.
     bool ForaDaFaixaNumerica(int linha, const std::string& texto);
+    bool ProjecaoTransborda(int linha);
 
     std::unique_ptr<ProjetorLinhas> projetor_;
     // The search's table over the sample; one per load (the sample cannot change meanwhile).

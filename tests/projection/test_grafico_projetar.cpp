@@ -9,11 +9,14 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTableWidget>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "DigitacaoProjetar.h"
 #include "Capturas.h"
 #include "ModeloLucas.h"
+#include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "projection/Projetar.h"
@@ -248,4 +252,82 @@ TEST_F(GraficoProjetar, NuvemDeCinquentaMilLinhasSemEspera) {
     QTest::keyClick(fm->cbVariavelGrafico, Qt::Key_Down);  // lotsize
     ASSERT_EQ(fm->cbVariavelGrafico->currentIndex(), 1);
     EXPECT_TRUE(Dentro(*fm, fm->sDadosObservados->Azuis()));
+}
+
+// The arbitrated point on the window run modally, typed and moved with the keys: whole inside
+// the plot (its diamond not cut at the edge) whether the typed value is the sweep's end or the
+// arbitrage is at ±15 %, on Baltimore's AGE and on the Lucas rows' TLA; a click shows its value
+// alone, as the table's projected row writes it, whatever the chart's kind.
+TEST_F(GraficoProjetar, PontoArbitradoInteiroComSeuValor) {
+    struct Caso {
+        bool lucas;
+        const char* valor;  // "" for the sample's maximum
+        Qt::Key arbitrio;   // Home −15 %, End +15 %, 0 none
+        int tipo;           // the chart's kind
+    };
+    const Caso casos[] = {{false, "160", Qt::Key(0), 0},   {false, "160", Qt::Key_End, 0}, {false, "160", Qt::Key_Home, 0},
+                          {false, "0", Qt::Key_End, 0},    {false, "20", Qt::Key_End, 1},  {true, "", Qt::Key_End, 0},
+                          {true, "", Qt::Key_Home, 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.lucas ? "lucas " : "baltimore ") + c.valor + " " + std::to_string(c.arbitrio) + " " +
+                     std::to_string(c.tipo));
+        respostas.Limpar();
+        modelo = c.lucas ? lucas::Calculado() : apoio::ModeloBaltimoreLn();
+        const int linha = c.lucas ? 2 : 6;  // TLA, AGE
+        fm = std::make_unique<TfmProjetar>();
+        fm->resize(1100, 750);
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&] {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+                EXPECT_TRUE(EsperarAtiva(d));
+                if (c.lucas) {
+                    for (int r = 0; r + 1 < fm->sgVariaveis->rowCount(); ++r)
+                        Digitar(*fm, r, std::to_string(std::lround(modelo->variaveis[static_cast<size_t>(r)].media)));
+                } else {
+                    DigitarReferencia(*fm);
+                }
+                Escolher(fm->cbVariavelGrafico, linha);
+                Escolher(fm->cbTipoGrafico, c.tipo);
+                respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate
+                const std::string valor = *c.valor ? c.valor : fm->sgVariaveis->item(linha, 4)->text().toStdString();
+                apoio::ClicarCelula(fm->sgVariaveis, linha, 2);
+                QTest::keyClick(apoio::Foco(*fm), Qt::Key_A, Qt::ControlModifier);
+                apoio::TeclarTexto(*fm, valor);
+                QTest::keyClick(apoio::Foco(*fm), Qt::Key_Return);
+                ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+                ASSERT_EQ(fm->sValorCalculado->count(), 1);
+                if (c.arbitrio) {
+                    fm->tbPercentualArbitrio->setFocus();
+                    QTest::keyClick(fm->tbPercentualArbitrio, c.arbitrio);
+                    ASSERT_EQ(std::abs(fm->tbPercentualArbitrio->value()), 1500);
+                }
+                QTest::qWait(20);
+                QChart* g = fm->cGrafico->chart();
+                const QPointF ponto = fm->sValorCalculado->at(0);
+                const qreal meia = fm->sValorCalculado->markerSize() / 2;
+                const QPointF naTela = g->mapToPosition(ponto, fm->sValorCalculado);
+                EXPECT_TRUE(g->plotArea().adjusted(meia, meia, -meia, -meia).contains(naTela))
+                    << naTela.x() << "," << naTela.y() << " em " << g->plotArea().x() << "," << g->plotArea().y() << " "
+                    << g->plotArea().width() << "x" << g->plotArea().height();
+                EXPECT_TRUE(Dentro(*fm, fm->sValores));
+
+                QTest::mouseClick(fm->cGrafico->viewport(), Qt::LeftButton, {}, NaTela(*fm, fm->sValorCalculado, ponto));
+                EXPECT_TRUE(fm->sValorCalculado->pointLabelsVisible());
+                EXPECT_EQ(fm->sValorCalculado->pointLabelsFormat().toStdString(),
+                          fm->sgTabela->item(fm->linhaTabela, 1)->text().toStdString());
+                if (c.tipo == 0)
+                    EXPECT_EQ(fm->sValorCalculado->pointLabelsFormat(), fm->edValorArbitrado->text());
+                if (c.lucas && c.arbitrio == Qt::Key_End) Capturar(*fm, "projetar-arbitrado-lucas-fim.png");
+                if (!c.lucas && c.arbitrio == Qt::Key_End && c.tipo == 0 && c.valor[0] == '1')
+                    Capturar(*fm, "projetar-arbitrado-baltimore-160.png");
+                QTest::mouseClick(fm->btFechar, Qt::LeftButton);
+            });
+            return d.exec();
+        });
+        fm->CarregarModelo(modelo.get(), true);
+        EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
+        EXPECT_TRUE(respostas.mostradas.size() <= 1u) << respostas.Ultimo();
+        fm.reset();
+    }
 }

@@ -603,18 +603,22 @@ TEST(JanelaProjetar, ComandoProjetarAbreAJanela) {
     Servicos().projetar = anterior;
 }
 
-// A result the arithmetic cannot give (ln(PRICE) of a value far outside the sample) is
-// reported and leaves no numbers behind.
-TEST_F(JanelaBaltimore, ErroMatematicoLimpaOsResultados) {
+// A value whose estimate the arithmetic cannot give (the exponential of ln(PRICE) for a
+// LOTSZ far outside the sample) is named, before any extrapolation question, and the former
+// value keeps its results.
+TEST_F(JanelaBaltimore, ErroMatematicoNomeiaOValor) {
     DigitarReferencia(*fm);
     ASSERT_TRUE(modelo->modoProjecao);
+    const std::string estimativa = Texto(fm->edResultado);
+    const int pontos = fm->sValores->count();
     respostas.Limpar();
-    respostas.Planejar(RespostaMensagem::Sim);  // to extrapolate
+    respostas.Planejar(RespostaMensagem::Sim);  // should the extrapolation be asked
     Digitar(*fm, 7, "1000000");                 // LOTSZ
-    EXPECT_EQ(respostas.Ultimo(), "Ocorreu um erro durante o cálculo, verifique os dados amostrais");
-    EXPECT_FALSE(modelo->modoProjecao);
-    EXPECT_EQ(Texto(fm->edResultado), "");
-    EXPECT_EQ(fm->sValores->count(), 0);
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Valor de LOTSZ fora da faixa numérica do cálculo !"});
+    EXPECT_TRUE(modelo->modoProjecao);
+    EXPECT_EQ(Celula(fm->sgVariaveis, 7, 2), "60,00");
+    EXPECT_EQ(Texto(fm->edResultado), estimativa);
+    EXPECT_EQ(fm->sValores->count(), pontos);
 }
 
 // The grid as the keyboard drives it: Enter in the editor accepts the value and moves on, a

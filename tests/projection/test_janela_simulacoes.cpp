@@ -7,10 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AmbienteQt.h"
+#include "Capturas.h"
 #include "ApoioProjecao.h"
 #include "DigitacaoProjetar.h"
 #include "editing/DialogosSimulacao.h"
@@ -280,7 +284,7 @@ TEST_F(Janela, CopiarExcluirEAdicionarAoModelo) {
     EXPECT_EQ(m->dados.back().valores[9], 80);
     EXPECT_TRUE(m->modificado);
 
-    // "Excluir" of the loaded one; then, with none loaded, of the row last clicked.
+    // "Excluir" of the loaded one; with none loaded, nothing but "Excluir Todas" deletes.
     roteiro.Planejar([](QDialog& d) {
         dynamic_cast<TfmExcluirSimulacao&>(d).btExcluirClick();
         return 1;
@@ -303,13 +307,13 @@ TEST_F(Janela, CopiarExcluirEAdicionarAoModelo) {
     EXPECT_EQ(roteiro.passos.size(), 0u);
     EXPECT_EQ(m->NumSimulacoes(), 4);
     EXPECT_FALSE(m->modificado);
-    fm.sgSimulacoesSelectCell(4);
+    fm.sgSimulacoesSelectCell(4);  // a row clicked, not loaded
     roteiro.Planejar([](QDialog& d) {
         dynamic_cast<TfmExcluirSimulacao&>(d).btExcluirClick();
         return 1;
     });
     fm.btExcluirClick();
-    EXPECT_EQ(m->NumSimulacoes(), 3);
+    EXPECT_EQ(m->NumSimulacoes(), 4);
 
     // "Excluir Todas", with no row designated.
     ASSERT_EQ(fm.simulacaoSelecionada, 0);
@@ -330,6 +334,103 @@ TEST_F(Janela, CopiarExcluirEAdicionarAoModelo) {
     respostas.Limpar();
     fm.tlButtonExportProjectClick();
     EXPECT_NE(respostas.Ultimo().find("Exportar Simulações"), std::string::npos);
+}
+
+// On the shown window the list's highlight is the loaded simulation's, whatever moves over the
+// list: a click, a drag, the arrows, the pages, Home and End; "Excluir" then deletes that one.
+// While a new simulation is typed no row looks selected, and a row merely clicked is never
+// the one deleted.
+TEST_F(Janela, DestaqueFicaNaSimulacaoCarregada) {
+    auto m = apoio::ModeloBaltimoreLn();
+    for (int i = 1; i <= 5; ++i) {
+        Dado s(10, 0.0);
+        s.valores = apoio::LinhaReferencia();
+        s.valores[0] = i;
+        s.identificador = "S00000" + std::to_string(i);
+        m->simulacoes.push_back(s);
+    }
+    m->proximaSimulacao = 6;
+    TfmProjetar fm;
+    fm.CarregarModelo(m.get(), false);
+    fm.resize(1100, 750);
+    fm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fm));
+    ASSERT_TRUE(EsperarAtiva(fm));
+    QTableWidget* lista = fm.sgSimulacoes;
+    auto linhaDe = [&](const std::string& id) {
+        for (int r = 0; r < lista->rowCount(); ++r)
+            if (Celula(lista, r, 0) == id) return r;
+        return -1;
+    };
+    auto ponto = [&](int linha) {
+        lista->scrollTo(lista->model()->index(linha, 1));
+        QTest::qWait(10);
+        return lista->visualRect(lista->model()->index(linha, 1)).center();
+    };
+    auto destacadas = [&] {
+        std::vector<int> linhas;
+        for (const QModelIndex& i : lista->selectionModel()->selectedIndexes())
+            if (std::find(linhas.begin(), linhas.end(), i.row()) == linhas.end()) linhas.push_back(i.row());
+        return linhas;
+    };
+    // Everything the mouse and the keys do to the list, the highlight checked after each.
+    auto percorrer = [&](const std::vector<int>& esperado) {
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto(linhaDe("S000003")));
+        EXPECT_EQ(destacadas(), esperado) << "click";
+        const QPoint de = ponto(linhaDe("S000004"));
+        QTest::mousePress(lista->viewport(), Qt::LeftButton, {}, de);
+        QMouseEvent arrasto(QEvent::MouseMove, QPointF(de + QPoint(0, 20)), lista->viewport()->mapToGlobal(QPointF(de + QPoint(0, 20))),
+                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lista->viewport(), &arrasto);
+        QTest::mouseRelease(lista->viewport(), Qt::LeftButton, {}, de + QPoint(0, 20));
+        EXPECT_EQ(destacadas(), esperado) << "drag";
+        for (const Qt::Key tecla : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                    Qt::Key_End}) {
+            QTest::keyClick(lista, tecla);
+            EXPECT_EQ(destacadas(), esperado) << tecla;
+            EXPECT_EQ(lista->currentRow(), esperado.empty() ? -1 : esperado[0]) << tecla;
+        }
+    };
+
+    percorrer({});
+    EXPECT_EQ(fm.simulacaoAtual, 0);
+
+    const QPoint s2 = ponto(linhaDe("S000002"));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, s2);
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, s2);
+    QTest::qWait(10);
+    ASSERT_EQ(fm.edIdentificador->text(), "S000002");
+    EXPECT_EQ(Celula(fm.sgVariaveis, 0, 2), "2");
+    percorrer({linhaDe("S000002")});
+    Capturar(fm, "projetar-simulacao-carregada.png");
+
+    // "Excluir", "Ok" on the dialog once it is up: the loaded one goes, S000003 stays.
+    auto excluir = [&] {
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<TfmExcluirSimulacao*>(QApplication::activeModalWidget())) {
+                espera.stop();
+                QTest::mouseClick(d->btExcluir, Qt::LeftButton);
+            }
+        });
+        espera.start(10);
+        QTest::mouseClick(fm.btExcluir, Qt::LeftButton);
+        EXPECT_FALSE(espera.isActive());
+    };
+    excluir();
+    QTest::qWait(10);
+    EXPECT_EQ(linhaDe("S000002"), -1);
+    EXPECT_NE(linhaDe("S000003"), -1);
+    EXPECT_EQ(m->NumSimulacoes(), 4);
+    EXPECT_EQ(fm.simulacaoAtual, 0);
+    percorrer({});
+
+    // With none loaded, a row clicked is not deleted.
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto(linhaDe("S000004")));
+    excluir();
+    QTest::qWait(10);
+    EXPECT_EQ(m->NumSimulacoes(), 4);
+    fm.hide();
 }
 
 // A value loaded back reads as the same double under the model's own separators, which differ

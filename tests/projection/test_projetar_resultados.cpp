@@ -1,0 +1,242 @@
+// The projection window's results as a person meets them on xcb, the window run modally:
+// the count of points that cannot be left while it is no whole number above 1, the results
+// table's first column named after the chart's variable with or without a projection, the
+// empty chart and table after another model is loaded, and a typed value that carries the
+// estimate beyond what the computation holds.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AmbienteQt.h"
+#include "ApoioProjecao.h"
+#include "Capturas.h"
+#include "DigitacaoProjetar.h"
+#include "ModeloLucas.h"
+#include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Mensagens.h"
+#include "projection/Projetar.h"
+
+namespace {
+
+using apoio::ClicarCelula;
+using apoio::Foco;
+using apoio::TeclarValor;
+
+std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
+std::string Celula(const QTableWidget* g, int r, int c) {
+    const QTableWidgetItem* i = g->item(r, c);
+    return i ? i->text().toStdString() : std::string();
+}
+QString TituloTabela(const TfmProjetar& fm) {
+    const QTableWidgetItem* t = fm.sgTabela->horizontalHeaderItem(0);
+    return t ? t->text() : QString();
+}
+
+// Chooses an item of a combo as a person does with the keyboard: Home, then Down.
+void Escolher(QComboBox* combo, int indice) {
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < indice; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), indice);
+}
+
+// The reference row of the Baltimore sample typed with the keys, from the first value cell down.
+void TeclarReferencia(TfmProjetar& fm) {
+    ClicarCelula(fm.sgVariaveis, 0, 2);
+    for (const char* v : {"7", "2", "1", "1", "1", "2", "20", "60", "15"}) {
+        apoio::TeclarTexto(fm, v);
+        QTest::keyClick(Foco(fm), Qt::Key_Return);
+        QTest::qWait(10);
+    }
+}
+
+// Each Lucas variable's mean, rounded, typed into its row.
+void TeclarMediasLucas(TfmProjetar& fm, const TModelo& m) {
+    for (int r = 0; r + 1 < fm.sgVariaveis->rowCount(); ++r)
+        TeclarValor(fm, r, std::to_string(std::lround(m.variaveis[static_cast<size_t>(m.IndiceVariavel(r))].media)));
+}
+
+struct ProjetarResultados : ::testing::Test {
+    ProjetarResultados() { AplicacaoTeste(); }
+    // Loads the model into the window run modally; the steps run from its event loop, then
+    // the window is closed by "Fechar".
+    void Abrir(TModelo* m, const std::function<void()>& passos) {
+        RoteiroModal roteiro;
+        roteiro.Planejar([&](QDialog& d) {
+            QTimer::singleShot(0, &d, [&] {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+                EXPECT_TRUE(EsperarAtiva(d));
+                passos();
+                QTest::mouseClick(fm.btFechar, Qt::LeftButton);
+                if (d.isVisible()) d.reject();
+            });
+            return d.exec();
+        });
+        fm.resize(1100, 750);
+        fm.CarregarModelo(m, true);
+        EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
+    }
+    apoio::ServicosProjecao servicos;
+    RespostasRoteirizadas respostas;
+    TfmProjetar fm;
+};
+
+bool NosPontos(const TfmProjetar& fm) {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == fm.edPontos || f->parentWidget() == fm.edPontos);
+}
+
+}  // namespace
+
+// "Pontos" left with a text that is no whole number above 1, by Tab or by a click on a combo or
+// on "Fechar": the focus comes back into it with the text as typed, no message, and the click
+// acts on nothing. A whole number from 2 up is drawn with that many points.
+TEST_F(ProjetarResultados, PontosNaoSaiSemNumeroValido) {
+    auto modelo = apoio::ModeloBaltimoreLn();
+    Abrir(modelo.get(), [&] {
+        TeclarReferencia(fm);
+        ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+        const auto digitar = [&](const char* texto) {
+            QTest::mouseClick(fm.edPontos, Qt::LeftButton);
+            ASSERT_TRUE(NosPontos(fm));
+            QTest::keyClick(Foco(fm), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(Foco(fm), Qt::Key_Backspace);
+            QTest::keyClicks(Foco(fm), texto);
+        };
+        const int pontos = fm.sValores->count();
+        const auto saidas = std::vector<std::pair<const char*, std::function<void()>>>{
+            {"Tab", [&] { QTest::keyClick(Foco(fm), Qt::Key_Tab); }},
+            {"clique no combo", [&] { QTest::mouseClick(fm.cbVariavelGrafico, Qt::LeftButton); }},
+            {"clique em Fechar", [&] { QTest::mouseClick(fm.btFechar, Qt::LeftButton); }},
+        };
+        for (const char* invalido : {"1", ""})
+            for (const auto& [nome, sair] : saidas) {
+                SCOPED_TRACE(std::string(nome) + " com \"" + invalido + "\"");
+                digitar(invalido);
+                sair();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return NosPontos(fm); }, 500));
+                QTest::qWait(20);
+                EXPECT_TRUE(NosPontos(fm));
+                EXPECT_TRUE(fm.isVisible());
+                EXPECT_FALSE(fm.cbVariavelGrafico->view()->isVisible());
+                EXPECT_EQ(fm.edPontos->text().toStdString(), invalido);
+                EXPECT_FALSE(fm.PontosValidos());
+                EXPECT_EQ(fm.sValores->count(), pontos);
+            }
+        Capturar(fm, "projetar-pontos-retidos.png");
+        EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+        // Whole numbers from 2 let the focus go; the sweep takes n points (n + 1 when rounding
+        // leaves the n-th just below the end).
+        for (const int n : {2, 35}) {
+            digitar(std::to_string(n).c_str());
+            QTest::keyClick(Foco(fm), Qt::Key_Tab);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !NosPontos(fm); }, 500)) << n;
+            EXPECT_TRUE(fm.sValores->count() == n || fm.sValores->count() == n + 1) << n << " " << fm.sValores->count();
+        }
+    });
+    EXPECT_FALSE(fm.isVisible());
+}
+
+// The table's first column is headed by the chart's variable from the opening on, projected or
+// not; a window that showed one model shows nothing of it under the next: no row chosen, no
+// figure, no curve, the axes off its ranges.
+TEST_F(ProjetarResultados, TituloDaTabelaEGraficoVazioDeOutroModelo) {
+    auto baltimore = apoio::ModeloBaltimoreLn();
+    Abrir(baltimore.get(), [&] {
+        EXPECT_EQ(TituloTabela(fm), "NROOM");
+        Escolher(fm.cbVariavelGrafico, 6);
+        EXPECT_EQ(TituloTabela(fm), "AGE");
+        TeclarReferencia(fm);
+        ASSERT_TRUE(baltimore->modoProjecao) << respostas.Ultimo();
+        EXPECT_EQ(TituloTabela(fm), "AGE");
+        Escolher(fm.cbVariavelGrafico, 8);
+        EXPECT_EQ(TituloTabela(fm), "SQFT");
+        ClicarCelula(fm.sgTabela, 3, 1);
+        ASSERT_EQ(fm.sgTabela->selectionModel()->selectedRows().size(), 1);
+        ASSERT_GT(fm.eixoX->max(), 10);
+    });
+
+    auto lucas = lucas::Calculado();
+    Abrir(lucas.get(), [&] {
+        EXPECT_FALSE(lucas->modoProjecao);
+        EXPECT_EQ(TituloTabela(fm), fm.cbVariavelGrafico->currentText());
+        EXPECT_EQ(TituloTabela(fm), "s1994");
+        EXPECT_TRUE(fm.eixoX->titleText().startsWith("s1994"));
+        EXPECT_TRUE(fm.sgTabela->selectionModel()->selectedIndexes().isEmpty());
+        for (int r = 0; r < fm.sgTabela->rowCount(); ++r)
+            for (int c = 0; c < 7; ++c) EXPECT_EQ(Celula(fm.sgTabela, r, c), "") << r << "," << c;
+        EXPECT_EQ(fm.sValores->count(), 0);
+        EXPECT_EQ(fm.sValorCalculado->count(), 0);
+        EXPECT_EQ(fm.eixoX->min(), 0);
+        EXPECT_EQ(fm.eixoX->max(), 1);
+        EXPECT_EQ(fm.eixoY->max(), 1);
+        Capturar(fm, "projetar-outro-modelo-vazio.png");
+        Escolher(fm.cbVariavelGrafico, 2);
+        EXPECT_EQ(TituloTabela(fm), "TLA");
+        // Projected, the header and the projected row go together.
+        TeclarMediasLucas(fm, *lucas);
+        ASSERT_TRUE(lucas->modoProjecao) << respostas.Ultimo();
+        EXPECT_EQ(TituloTabela(fm), "TLA");
+        EXPECT_FALSE(Celula(fm.sgTabela, fm.linhaTabela, 0).empty());
+        Capturar(fm, "projetar-lucas-tla.png");
+    });
+}
+
+// A value inside the double range that carries the estimate beyond it (the exponential of a
+// log-price) is named, on a projected row as on one still being typed; the former value and its
+// results stand, and no generic message blames the sample.
+TEST_F(ProjetarResultados, ValorQueEstouraAEstimativa) {
+    struct Caso {
+        const char* nome;
+        bool lucas;
+        bool projetado;  // the rest of the row typed first
+        int linha;
+        const char* valor;
+        const char* variavel;
+    };
+    for (const Caso& c : {Caso{"baltimore", false, true, 8, "1000000", "SQFT"},
+                          Caso{"baltimore vazio", false, false, 8, "1000000", "SQFT"},
+                          Caso{"lucas", true, true, 2, "10000000", "TLA"}}) {
+        SCOPED_TRACE(c.nome);
+        respostas.Limpar();
+        auto modelo = c.lucas ? lucas::Calculado() : apoio::ModeloBaltimoreLn();
+        Abrir(modelo.get(), [&] {
+            if (c.projetado) {
+                if (c.lucas) TeclarMediasLucas(fm, *modelo);
+                else TeclarReferencia(fm);
+                ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+            }
+            const std::string antes = Celula(fm.sgVariaveis, c.linha, 2), estimativa = Texto(fm.edResultado);
+            respostas.Limpar();
+            respostas.Planejar(RespostaMensagem::Sim);  // should the extrapolation be asked
+            ClicarCelula(fm.sgVariaveis, c.linha, 2);
+            QTest::keyClick(Foco(fm), Qt::Key_A, Qt::ControlModifier);
+            apoio::TeclarTexto(fm, c.valor);
+            QTest::keyClick(Foco(fm), Qt::Key_Return);
+            QTest::qWait(10);
+            EXPECT_EQ(respostas.Textos(),
+                      std::vector<std::string>{std::string("Valor de ") + c.variavel + " fora da faixa numérica do cálculo !"});
+            EXPECT_EQ(Celula(fm.sgVariaveis, c.linha, 2), antes);
+            EXPECT_EQ(Texto(fm.edResultado), estimativa);
+            EXPECT_EQ(modelo->modoProjecao, c.projetado);
+            EXPECT_EQ(fm.sgVariaveis->currentRow(), c.linha);
+            if (c.projetado) EXPECT_GT(fm.sValores->count(), 0);
+        });
+    }
+}
