@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <mutex>
 
 #include "editing/AnaliseConsistencia.h"
@@ -88,6 +90,20 @@ bool LerNumeroEquacoes(const QString& texto, int& numero) {
 
 // The calculation's own error box.
 void MostrarErroCalculo(const std::string& texto) { Avisar(texto, "KV-Norvex", TipoMensagem::Erro); }
+
+// Hands the events of the objects it watches to a function, and lets them go on.
+class ObservadorEventos : public QObject {
+public:
+    ObservadorEventos(QObject* dono, std::function<void(QObject*, QEvent*)> funcao)
+        : QObject(dono), funcao_(std::move(funcao)) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        funcao_(objeto, evento);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> funcao_;
+};
 }  // namespace
 
 TfmCalc::TfmCalc(QWidget* owner) : QDialog(owner) {
@@ -140,11 +156,31 @@ QWidget* TfmCalc::MontarPaginaRegressao() {
     cmbTransformacao->setVisible(false);
     connect(btModificarTodas, &QPushButton::clicked, this, [this] { btModificarTodasClick(); });
     connect(cmbTransformacao, &QComboBox::activated, this, [this](int item) { cmbTransformacaoChange(item); });
+    // The combo leaves when the focus does (its own list taking the focus, or another window for
+    // a while, is not leaving), and with the dialog, so that no opening finds it.
+    // (The dialog's own events come until its last base class is gone: the watcher holds the
+    // combo, not the dialog.)
+    QObject* dialogo = this;
+    auto* saida = new ObservadorEventos(cmbTransformacao, [dialogo, combo = cmbTransformacao](QObject* objeto, QEvent* evento) {
+        if (objeto == combo && evento->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            const bool lista = combo->view()->window()->isVisible();
+            if (!lista && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) combo->hide();
+        } else if (objeto == dialogo && evento->type() == QEvent::Hide) {
+            combo->hide();
+        }
+    });
+    cmbTransformacao->installEventFilter(saida);
+    installEventFilter(saida);
+    // The combo stands in the button's place, over it and of its size, while it is shown.
+    cmbTransformacao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* linhaTodas = new QHBoxLayout;
     linhaTodas->addWidget(varDescMemo, 1);
+    auto* lugarTodas = new QGridLayout;
+    lugarTodas->addWidget(btModificarTodas, 0, 0);
+    lugarTodas->addWidget(cmbTransformacao, 0, 0);
     auto* colunaTodas = new QVBoxLayout;
-    colunaTodas->addWidget(btModificarTodas);
-    colunaTodas->addWidget(cmbTransformacao);
+    colunaTodas->addLayout(lugarTodas);
     colunaTodas->addStretch();
     linhaTodas->addLayout(colunaTodas);
     auto* caixaDirigido = new QVBoxLayout(dirigidoGroupBox);
@@ -464,6 +500,7 @@ void TfmCalc::varsValueListEditorSelectCell(int linha) {
 
 void TfmCalc::btModificarTodasClick() {
     cmbTransformacao->setVisible(true);
+    cmbTransformacao->raise();
     cmbTransformacao->setFocus();
     if (isVisible()) cmbTransformacao->showPopup();
 }
@@ -476,6 +513,8 @@ void TfmCalc::cmbTransformacaoChange(int item) {
         DefinirTextoLinha(r, NomeCodigo(codigo, EhDependente(r)));
         modelo->variaveis[static_cast<size_t>(i)].transformacao = codigo;
     }
+    // The button under it takes the focus back, rather than the next control in the chain.
+    if (cmbTransformacao->hasFocus()) btModificarTodas->setFocus();
     cmbTransformacaoExit();
 }
 
@@ -495,6 +534,84 @@ void TfmCalc::edEquacoesExit() {
     edEquacoes->setText("100");
 }
 
+namespace {
+// Two independent variables held in fixed transformations whose transformed values are an
+// exact linear function of each other: every equation of the search holds them so, and no
+// fit can tell them apart. The text that names the first such pair; empty when there is none.
+std::string ParFixoLinear(const TModelo& m) {
+    std::vector<int> vars;
+    std::vector<std::vector<double>> colunas;
+    for (int i = 0; i < m.NumVariaveis(); ++i) {
+        const Variavel& v = m.variaveis[static_cast<size_t>(i)];
+        if (!v.habilitada || v.dependente == "S" || v.transformacao == TransfAuto) continue;
+        std::vector<double> coluna;
+        for (const Dado& d : m.dados)
+            if (d.considerado) coluna.push_back(Transformar(v.transformacao, d.valores[static_cast<size_t>(i)], v.parametro));
+        vars.push_back(i);
+        colunas.push_back(std::move(coluna));
+    }
+    std::vector<const std::vector<double>*> ponteiros;
+    for (const auto& c : colunas) ponteiros.push_back(&c);
+    const auto pares = ParesFuncaoLinear(ponteiros);
+    if (pares.empty()) return {};
+    auto nome = [&](size_t p) {
+        const Variavel& v = m.variaveis[static_cast<size_t>(vars[p])];
+        return v.nome + " (" + NomeCodigo(v.transformacao, false) + ")";
+    };
+    return "As variáveis " + nome(pares[0].first) + " e " + nome(pares[0].second) +
+           " são função linear exata uma da outra: com as duas nessas transformações nenhuma equação pode ser "
+           "calculada. Escolha outra transformação (ou \"Auto\") para uma delas.";
+}
+
+// What discarding the results takes from the model, kept aside while a new calculation runs,
+// so that one that cannot be made leaves the model as it was. The equations are moved, not
+// copied: whatever points at them finds them where they were.
+class ResultadosAnteriores {
+public:
+    explicit ResultadosAnteriores(TModelo& m)
+        : m_(m),
+          equacoes_(std::move(m.equacoes)),
+          espaciais_(m.modelosEspaciais),
+          calculado_(m.calculado),
+          modificado_(m.modificado),
+          editado_(m.editado),
+          durbinWatson_(m.durbinWatsonCalculado),
+          modoProjecao_(m.modoProjecao),
+          distancias_(m.matrizDistanciasMontada),
+          pesos_(m.matrizPesosMontada),
+          metodo_(m.metodo),
+          criterio_(m.criterio),
+          equacaoAtual_(m.equacaoAtual) {
+        m.equacoes.clear();
+    }
+    // The model back as it was before the calculation, its variables in the transformations
+    // of its current equation (the dialog's load had reset them).
+    void Restaurar() {
+        m_.LimparResultados();
+        m_.equacoes = std::move(equacoes_);
+        m_.modelosEspaciais = espaciais_;
+        m_.calculado = calculado_;
+        m_.modificado = modificado_;
+        m_.editado = editado_;
+        m_.durbinWatsonCalculado = durbinWatson_;
+        m_.modoProjecao = modoProjecao_;
+        m_.matrizDistanciasMontada = distancias_;
+        m_.matrizPesosMontada = pesos_;
+        m_.metodo = metodo_;
+        m_.criterio = criterio_;
+        m_.equacaoAtual = equacaoAtual_;
+        m_.AplicarCoeficientesEquacao();
+    }
+
+private:
+    TModelo& m_;
+    std::vector<std::unique_ptr<ResultadoEquacao>> equacoes_;
+    std::array<TModeloEspacial, 2> espaciais_;
+    bool calculado_, modificado_, editado_, durbinWatson_, modoProjecao_, distancias_, pesos_;
+    int metodo_, criterio_, equacaoAtual_;
+};
+}  // namespace
+
 void TfmCalc::calcButtonClick() {
     if (!modelo) return;
     ServicosJanelaPrincipal& principal = Principal();
@@ -502,6 +619,10 @@ void TfmCalc::calcButtonClick() {
         if (Servicos().analisarDados) Servicos().analisarDados(modelo);
         else AvisarIndisponivel("Analisar consistência");
     }
+    // A pair that no equation can hold is named before anything is discarded; the dialog stays
+    // with the user's choices, to change one of them.
+    if (const std::string par = ParFixoLinear(*modelo); !par.empty()) return MostrarErroCalculo(par);
+    ResultadosAnteriores anteriores(*modelo);
     modelo->LimparResultados();
 
     const int criterio = rbLinear->isChecked() ? 0 : 1;
@@ -537,16 +658,20 @@ void TfmCalc::calcButtonClick() {
         erro = std::string(MsgErroCalculo) + ".";
     }
     if (!aplicado) {
-        // Whatever ended the calculation, the model is left without results and shows it.
-        modelo->LimparResultados();
+        // A calculation that could not be made leaves the model with the results it had; one
+        // whose equations the user declined leaves it without results.
+        if (erro.empty()) modelo->LimparResultados();
+        else anteriores.Restaurar();
         // Empty cells stop every fit: the message names them, as the consistency analysis does.
         if (!erro.empty()) {
             if (const std::string vazios = TextoValoresVazios(*modelo); !vazios.empty())
                 erro += "\n\nO modelo tem valores vazios (veja a análise de consistência):\n" + vazios;
+            if (modelo->Calculado()) erro += "\n\nO modelo mantém a equação calculada antes.";
             MostrarErroCalculo(erro);
         }
         principal.atualizarSumario(modelo);
-        principal.desabilitarAcoesResultados();
+        if (modelo->Calculado()) principal.habilitarAcoesResultados();
+        else principal.desabilitarAcoesResultados();
     } else {
         principal.atualizarSumario(modelo);
         principal.habilitarAcoesResultados();

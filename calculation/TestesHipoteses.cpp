@@ -8,6 +8,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QSplitter>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
@@ -65,6 +67,37 @@ QToolButton* Botao(QToolBar* barra, const QString& nome, const QString& texto) {
     return b;
 }
 
+// The grid of the variables, whose last row (the dependent) cannot be chosen: neither a
+// click nor a key moves the current row onto it, so the row shown keeps its highlight.
+class GradeVariaveis : public QTableWidget {
+public:
+    GradeVariaveis(int linhas, int colunas, QWidget* pai, std::function<bool(int)> recusada)
+        : QTableWidget(linhas, colunas, pai), recusada_(std::move(recusada)) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override {
+        const QModelIndex destino = QTableWidget::moveCursor(acao, modificadores);
+        return destino.isValid() && recusada_(destino.row()) ? currentIndex() : destino;
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (!SobreRecusada(e)) QTableWidget::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (!SobreRecusada(e)) QTableWidget::mouseDoubleClickEvent(e);
+    }
+    // A drag onto the row would select it as it went.
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (e->buttons() == Qt::NoButton || !SobreRecusada(e)) QTableWidget::mouseMoveEvent(e);
+    }
+
+private:
+    bool SobreRecusada(const QMouseEvent* e) const {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        return i.isValid() && recusada_(i.row());
+    }
+    std::function<bool(int)> recusada_;
+};
+
 QSpinBox* Giro(QToolBar* barra, const QString& nome, int minimo, int maximo, int valor, const QString& dica) {
     auto* s = new QSpinBox(barra);
     s->setObjectName(nome);
@@ -91,7 +124,7 @@ TfmEquacao::TfmEquacao(QWidget* pai) : QDialog(pai) {
     divisor->setObjectName("Splitter1");
     raiz->addWidget(divisor);
 
-    sgEquacao = new QTableWidget(0, 5, divisor);
+    sgEquacao = new GradeVariaveis(0, 5, divisor, [n = &numVariaveis](int linha) { return linha >= *n - 1; });
     sgEquacao->setObjectName("sgEquacao");
     sgEquacao->setHorizontalHeaderLabels({"Variável", "Escala", "Valor Médio", "T. Observado", "Crescimento\nNão Linear"});
     sgEquacao->verticalHeader()->hide();
@@ -106,6 +139,7 @@ TfmEquacao::TfmEquacao(QWidget* pai) : QDialog(pai) {
     sgEquacao->horizontalHeaderItem(4)->setFont(negrito);
     sgEquacao->setMinimumWidth(440);
     sgEquacao->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgEquacao);
     connect(sgEquacao, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction("&Copiar...", [this] { Copiar1Click(); });

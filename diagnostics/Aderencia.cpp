@@ -106,7 +106,8 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
 
     auto* pnGraficos = new QSplitter(Qt::Vertical, divisor);
     pnGraficos->setObjectName("pnGraficos");
-    cValores = NovoGrafico(pnGraficos, "cValores", "Dados");
+    // Its title ("Dados") is hidden: the axes say what the points are.
+    cValores = NovoGrafico(pnGraficos, "cValores", QString());
     QChart* g = cValores->chart();
     g->axes(Qt::Horizontal).first()->setTitleText("Valores Observados");
     g->axes(Qt::Vertical).first()->setTitleText("Valores Calculados");

@@ -15,6 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
+#include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "diagnostics/ErrosJanela.h"
 #include "model/Modelo.h"
@@ -116,6 +120,7 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
     chkCorrelacoes->setObjectName("chkCorrelacoes");
     chkCorrelacoes->setChecked(true);
     auto* btOtimizar = new QToolButton(gbTabelaCorrelacoes);
+    btOtimizarLarguras_ = btOtimizar;
     btOtimizar->setObjectName("btOtimizarLarguras");
     btOtimizar->setText("<");
     btOtimizar->setToolTip("Otimizar a largura das colunas");
@@ -240,43 +245,73 @@ void TfmCorrelacoes::SelecionarVariavel(int variavel) {
 void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titulo, bool isoladas) {
     QChart* g = vista->chart();
     vista->DesfazerZoom();
-    g->removeAllSeries();
-    for (QAbstractAxis* e : g->axes()) {
-        g->removeAxis(e);
-        delete e;
-    }
     g->setTitle(titulo);
+    // The series and its axes are made once and filled again at each call. Axes taken off a
+    // chart leave their drawing to the event loop to delete, and the modal run that follows
+    // a new calculation never goes back to that loop: the old names and numbers would stay
+    // drawn under the new ones, and show once the charts are resized.
+    auto* serie = g->series().isEmpty() ? nullptr : qobject_cast<QBarSeries*>(g->series().first());
+    if (!serie) {
+        serie = new QBarSeries(g);
+        auto* conjunto = new QBarSet(isoladas ? "Isoladas" : "Parciais");
+        conjunto->setColor(isoladas ? QColor(Qt::yellow) : QColor(Qt::blue));
+        conjunto->setLabelColor(Qt::black);
+        serie->append(conjunto);
+        serie->setLabelsVisible(true);
+        // Each value over the end of its bar, where a short bar leaves it whole and clear of
+        // the names under the axis.
+        serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        serie->setBarWidth(0.9);
+        g->addSeries(serie);
+        auto* eixoX = new QBarCategoryAxis(g);
+        auto* eixoY = new QValueAxis(g);
+        eixoY->setLabelFormat("%d");
+        g->addAxis(eixoX, Qt::AlignBottom);
+        g->addAxis(eixoY, Qt::AlignLeft);
+        serie->attachAxis(eixoX);
+        serie->attachAxis(eixoY);
+        // The chosen variable's own bar, of height 0, which the chart would not draw: a red
+        // line across its place at 0, with its value over it.
+        auto* marca = new QLineSeries(g);
+        marca->setPen(QPen(Qt::red, 3));
+        auto* zero = new QScatterSeries(g);
+        zero->setMarkerSize(1);
+        zero->setColor(Qt::transparent);
+        zero->setBorderColor(Qt::transparent);
+        zero->setPointLabelsFormat("@yPoint");
+        zero->setPointLabelsColor(Qt::black);
+        zero->setPointLabelsVisible(true);
+        for (QXYSeries* xy : std::initializer_list<QXYSeries*>{marca, zero}) {
+            g->addSeries(xy);
+            xy->attachAxis(eixoX);
+            xy->attachAxis(eixoY);
+        }
+    }
+    QBarSet* valores = serie->barSets().first();
+    auto* eixoX = qobject_cast<QBarCategoryAxis*>(g->axes(Qt::Horizontal).first());
+    auto* eixoY = qobject_cast<QValueAxis*>(g->axes(Qt::Vertical).first());
     const int s = variavelSelecionada;
-    auto* serie = new QBarSeries(g);
-    auto* valores = new QBarSet(isoladas ? "Isoladas" : "Parciais");
-    valores->setColor(isoladas ? QColor(Qt::yellow) : QColor(Qt::blue));
-    valores->setLabelColor(isoladas ? Qt::black : Qt::white);
+    valores->remove(0, valores->count());
     QStringList categorias;
     int menor = 0, maior = 0;
     for (int j = 0; j < matriz.k; ++j) {
         categorias << Q(matriz.nomes[j]);
         const int v = j == s ? 0 : PercentualInteiro(isoladas ? matriz.Isolada(j, s) : matriz.Parcial(j, s));
-        *valores << (j == s ? 0 : v);
+        *valores << v;
         menor = std::min(menor, v);
         maior = std::max(maior, v);
     }
-    serie->append(valores);
-    serie->setLabelsVisible(true);
-    serie->setBarWidth(0.9);
-    g->addSeries(serie);
-    auto* eixoX = new QBarCategoryAxis(g);
-    eixoX->append(categorias);
-    auto* eixoY = new QValueAxis(g);
+    const auto series = g->series();
+    if (auto* marca = qobject_cast<QLineSeries*>(series.value(1)))
+        marca->replace(QList<QPointF>{{s - serie->barWidth() / 2, 0}, {s + serie->barWidth() / 2, 0}});
+    if (auto* zero = qobject_cast<QScatterSeries*>(series.value(2))) zero->replace(QList<QPointF>{{double(s), 0}});
+    // The whole list replaced: no name of the previous model stays.
+    eixoX->setCategories(categorias);
     // Ten points of room past the longest bar, on tens, never past ±100 %.
     auto dezenas = [](int v) { return std::clamp(v, -100, 100); };
     const int baixo = std::min(menor, 0) - 10, alto = std::max(maior, 0) + 10;
     DefinirFaixaEixo(eixoY, dezenas(baixo - ((baixo % 10) + 10) % 10), dezenas(alto + (10 - ((alto % 10) + 10) % 10) % 10));
-    eixoY->setLabelFormat("%d");
-    g->addAxis(eixoX, Qt::AlignBottom);
-    g->addAxis(eixoY, Qt::AlignLeft);
     EixosRedondos(g);
-    serie->attachAxis(eixoX);
-    serie->attachAxis(eixoY);
     GirarNomes(vista, (isoladas ? chkVerticalIsoladas : chkVerticalInfluencia)->isChecked());
 }
 
@@ -285,41 +320,51 @@ void TfmCorrelacoes::GirarNomes(KVGraficoView* vista, bool vertical) {
     const auto eixos = g->axes(Qt::Horizontal);
     auto* eixo = eixos.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(eixos.first());
     if (!eixo || eixo->count() == 0) return;
-    // Each bar's share of the plot (turning the names leaves the plot's width as it is).
+    // Each name's share of the plot: the chart spaces the names as the bars' edges, one more
+    // than the bars (turning the names leaves the plot's width as it is).
     const qreal plot = g->plotArea().width() > 0 ? g->plotArea().width() : vista->width() - 90.0;
     const qreal largura = plot / (eixo->count() + 1);
-    // Names wider than their bar's share stand upright, whole, rather than be cut to a
-    // letter; upright, a name needs its line's height of the share (and the axis' padding),
-    // so that with many bars the letters get smaller, down to the smallest readable.
-    QFont fonte = vista->font();
-    const QFontMetricsF normal(fonte);
-    qreal maior = 0;
-    for (const QString& nome : eixo->categories()) maior = std::max(maior, normal.horizontalAdvance(nome));
-    const bool girar = vertical || maior + 10 > largura;
-    bool cabem = true;
-    if (girar) {
-        constexpr int menor = 7;
-        auto cabe = [&](const QFont& f) { return std::ceil(QFontMetricsF(f).height()) + 10 <= largura; };
-        if (!cabe(fonte)) {
-            int pixels = QFontInfo(fonte).pixelSize();
-            do fonte.setPixelSize(--pixels);
-            while (pixels > menor && !cabe(fonte));
-            cabem = cabe(fonte);
-        }
-    }
+    // The box alone turns the names: upright when ticked, across when not. Names that do not
+    // fit their share that way get smaller letters, down to the smallest readable. Upright, a
+    // name needs its line's height of the share; across, its width; either with the axis'
+    // padding and the text's margins.
+    constexpr int menor = 7;
+    auto reduzir = [](QFont fonte, const std::function<bool(const QFontMetricsF&)>& cabe) {
+        if (cabe(QFontMetricsF(fonte))) return std::make_pair(fonte, true);
+        int pixels = QFontInfo(fonte).pixelSize();
+        do fonte.setPixelSize(--pixels);
+        while (pixels > menor && !cabe(QFontMetricsF(fonte)));
+        return std::make_pair(fonte, cabe(QFontMetricsF(fonte)));
+    };
+    const QStringList nomes = eixo->categories();
+    const auto [fonte, cabem] = reduzir(vista->font(), [&](const QFontMetricsF& m) {
+        if (vertical) return std::ceil(m.height()) + 10 <= largura;
+        for (const QString& nome : nomes)
+            if (m.horizontalAdvance(nome) + 14 > largura) return false;
+        return true;
+    });
     if (eixo->labelsFont() != fonte) eixo->setLabelsFont(fonte);
-    if (eixo->labelsAngle() != (girar ? -90 : 0)) eixo->setLabelsAngle(girar ? -90 : 0);
-    // Names that find no room even so are named in the chart's tip.
-    vista->setToolTip(cabem ? QString() : "Variáveis: " + eixo->categories().join(", "));
-    // The values over the bars turn too when they do not fit across their bar.
+    if (eixo->labelsAngle() != (vertical ? -90 : 0)) eixo->setLabelsAngle(vertical ? -90 : 0);
+    // Names that find no room even so (cut short by the chart) are named in the chart's tip.
+    vista->setToolTip(cabem ? QString() : "Variáveis: " + nomes.join(", "));
+    // The values stand across over their bars (upright, a value over a short bar would reach
+    // down into it), in letters small enough for the widest to fit its bar.
     for (QAbstractSeries* s : g->series())
         if (auto* barras = qobject_cast<QBarSeries*>(s)) {
-            qreal valor = 0;
-            for (QBarSet* conjunto : barras->barSets())
-                for (int i = 0; i < conjunto->count(); ++i)
-                    valor = std::max(valor, normal.horizontalAdvance(QString::number(conjunto->at(i))));
-            const qreal angulo = valor + 4 > largura * barras->barWidth() ? -90 : 0;
-            if (barras->labelsAngle() != angulo) barras->setLabelsAngle(angulo);
+            const qreal barra = plot / eixo->count() * barras->barWidth();
+            for (QBarSet* conjunto : barras->barSets()) {
+                const QFont letras = reduzir(vista->font(), [&](const QFontMetricsF& m) {
+                    for (int i = 0; i < conjunto->count(); ++i)
+                        if (m.horizontalAdvance(QString::number(conjunto->at(i))) + 4 > barra) return false;
+                    return true;
+                }).first;
+                if (conjunto->labelFont() != letras) conjunto->setLabelFont(letras);
+                // The chosen variable's 0 in the same letters.
+                for (QAbstractSeries* t : g->series())
+                    if (auto* zero = qobject_cast<QScatterSeries*>(t); zero && zero->pointLabelsFont() != letras)
+                        zero->setPointLabelsFont(letras);
+            }
+            if (barras->labelsAngle() != 0) barras->setLabelsAngle(0);
         }
 }
 
@@ -342,17 +387,33 @@ std::string TfmCorrelacoes::TextoCopia() const {
 }
 
 void TfmCorrelacoes::chkCorrelacoesClick() {
+    auto* divisor = qobject_cast<QSplitter*>(gbTabelaCorrelacoes->parentWidget());
     if (!chkCorrelacoes->isChecked()) {
         alturaTabela_ = gbTabelaCorrelacoes->height();
         sgCorrelacoes->hide();
-        // Only the check box's line stays, whole, within the box's margins and frame.
-        gbTabelaCorrelacoes->layout()->invalidate();
-        gbTabelaCorrelacoes->setMaximumHeight(
-            std::max(gbTabelaCorrelacoes->sizeHint().height(), gbTabelaCorrelacoes->minimumSizeHint().height()));
+        // Only the check box's line stays, 17 pixels high: the box gives up its frame and
+        // margins to it, and the charts take the rest.
+        margensTabela_ = gbTabelaCorrelacoes->layout()->contentsMargins();
+        gbTabelaCorrelacoes->setFlat(true);
+        gbTabelaCorrelacoes->setContentsMargins(0, 0, 0, 0);  // after setFlat, which sets the style's
+        gbTabelaCorrelacoes->layout()->setContentsMargins(4, 0, 4, 0);
+        for (QWidget* w : {static_cast<QWidget*>(chkCorrelacoes), btOtimizarLarguras_}) w->setMaximumHeight(AlturaRecolhida);
+        gbTabelaCorrelacoes->setFixedHeight(AlturaRecolhida);
     } else {
+        gbTabelaCorrelacoes->setFlat(false);
+        gbTabelaCorrelacoes->layout()->setContentsMargins(margensTabela_);
+        for (QWidget* w : {static_cast<QWidget*>(chkCorrelacoes), btOtimizarLarguras_}) w->setMaximumHeight(QWIDGETSIZE_MAX);
+        gbTabelaCorrelacoes->setMinimumHeight(0);
         gbTabelaCorrelacoes->setMaximumHeight(QWIDGETSIZE_MAX);
         sgCorrelacoes->show();
-        gbTabelaCorrelacoes->resize(gbTabelaCorrelacoes->width(), alturaTabela_);
+        // The splitter places its panes: the table gets its height back from the charts.
+        if (divisor) {
+            QList<int> tamanhos = divisor->sizes();
+            const int total = tamanhos.value(0) + tamanhos.value(1);
+            divisor->setSizes({alturaTabela_, std::max(0, total - alturaTabela_)});
+        } else {
+            gbTabelaCorrelacoes->resize(gbTabelaCorrelacoes->width(), alturaTabela_);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // "Correlações": isolated and partial correlations of a calculated model's enabled variables
 // in whole percent, with two bar charts for one chosen variable.
 #include <QDialog>
+#include <QMargins>
 
 #include <string>
 
@@ -18,6 +19,9 @@ class TModelo;
 
 class TfmCorrelacoes : public QDialog {
 public:
+    // The table's box folded away: the line of its check box.
+    static constexpr int AlturaRecolhida = 17;
+
     explicit TfmCorrelacoes(QWidget* pai = nullptr);
 
     // Fills the table and the charts for a calculated model (throws "Modelo não calculado"
@@ -64,6 +68,8 @@ private:
     void PreencherGrafico(KVGraficoView* vista, const QString& titulo, bool isoladas);
     void GirarNomes(KVGraficoView* vista, bool vertical);
     int alturaTabela_ = 249;
+    QMargins margensTabela_;
+    QWidget* btOtimizarLarguras_ = nullptr;
 };
 
 TfmCorrelacoes* fmCorrelacoes();

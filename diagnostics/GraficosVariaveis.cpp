@@ -175,6 +175,8 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
             return std::numeric_limits<double>::quiet_NaN();
         }
     };
+    // The address starts at the left edge; numbers stay right-aligned.
+    tabela->estilo = [](int, int c, EstiloCelulaGrade& e) { e.direita = c != 4; };
     sgDados = CriarGradeDados(tabela, gbDados);
     sgDados->setObjectName("sgDados");
     sgDados->setColumnWidth(0, 50);
@@ -183,6 +185,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     sgDados->setColumnWidth(3, 120);
     sgDados->horizontalHeader()->setStretchLastSection(true);
     sgDados->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgDados);
     connect(sgDados, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction("&Copiar...", [this] { Copiar1Click(); });
@@ -241,7 +244,17 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     connect(chkDicotomica, &QCheckBox::toggled, this, protegido([this] { chkDicotomicaClick(); }));
     connect(chkProjecaoDicotomicaMenor, &QCheckBox::toggled, this, [this] { chkProjecaoDicotomicaClick(); });
     connect(chkProjecaoDicotomicaMaior, &QCheckBox::toggled, this, [this] { chkProjecaoDicotomicaClick(); });
-    connect(chkOpcoes, &QCheckBox::toggled, this, [this](bool v) { pnOpcoes->setVisible(v); });
+    // Unticked, "Opções" leaves a 20-pixel strip with only its check box.
+    connect(chkOpcoes, &QCheckBox::toggled, this, [this, gbOpcoes, vo, margens = vo->contentsMargins()](bool v) {
+        pnOpcoes->setVisible(v);
+        vo->setContentsMargins(v ? margens : QMargins(margens.left(), 0, margens.right(), 0));
+        if (v) {
+            gbOpcoes->setMinimumHeight(0);
+            gbOpcoes->setMaximumHeight(QWIDGETSIZE_MAX);
+        } else {
+            gbOpcoes->setFixedHeight(20);
+        }
+    });
     connect(chkDados, &QCheckBox::toggled, this, [this] { chkDadosClick(); });
     connect(chkOutrosValores, &QCheckBox::toggled, this, [this](bool v) { sgDado->setVisible(v && chkDados->isChecked()); });
     connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -570,10 +583,12 @@ void TfmVariaveis::chkDadosClick() {
         tamanhosDivisor_ = divisor->sizes();
         sgDados->hide();
         sgDado->hide();
-        const QMargins caixa = gbDados->contentsMargins(), grade = gbDados->layout()->contentsMargins();
-        const int linha = std::max(chkDados->sizeHint().height(), chkOutrosValores->sizeHint().height());
-        gbDados->setMaximumHeight(caixa.top() + caixa.bottom() + grade.top() + grade.bottom() + linha);
+        // A 20-pixel strip, as "Opções" leaves.
+        margensDados_ = gbDados->layout()->contentsMargins();
+        gbDados->layout()->setContentsMargins(margensDados_.left(), 0, margensDados_.right(), 0);
+        gbDados->setMaximumHeight(20);
     } else {
+        if (!margensDados_.isNull()) gbDados->layout()->setContentsMargins(margensDados_);
         gbDados->setMaximumHeight(QWIDGETSIZE_MAX);
         sgDados->show();
         sgDado->setVisible(chkOutrosValores->isChecked());

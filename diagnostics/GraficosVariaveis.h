@@ -4,6 +4,7 @@
 // variable, one line per group.
 #include <QDialog>
 #include <QList>
+#include <QMargins>
 
 #include <string>
 #include <vector>
@@ -108,6 +109,7 @@ private:
     const TModelo* modeloMarcas_ = nullptr;
     std::vector<std::string> titulos_;
     QList<int> tamanhosDivisor_;  // the split as it stood when "Dados" was unticked
+    QMargins margensDados_;       // the data group's margins when "Dados" was unticked
 };
 
 TfmVariaveis* fmVariaveis();

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -150,9 +152,9 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     });
     connect(sgDados, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { ExecutarProtegido([&] { sgDadosDblClick(i.row()); }); });
-    connect(sgDados, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == 1) ExecutarProtegido([&] { AlternarRotulo(NumeroDaLinha(i.row())); });
-    });
+    // The label column answers every release of the button over it, the two of a double
+    // click too: they toggle the label twice while the double click marks the datum once.
+    sgDados->viewport()->installEventFilter(this);
     connect(sgDados->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ExecutarProtegido([&] { CliqueCabecalho(c); }); });
     vgd->addWidget(sgDados);
@@ -217,7 +219,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
         return l;
     };
     // A block: its title over its captions over their values. A caption with a ranking opens
-    // it below its value.
+    // it in its value's place, which is as tall as the combo, so nothing moves.
     QHBoxLayout* linhaBlocos = nullptr;
     auto bloco = [&](bool novaLinha, const char* titulo, std::vector<std::pair<const char*, int>> legendas,
                      std::vector<QLabel*> valores) {
@@ -243,26 +245,25 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
                 b->setToolTip("Ordenar as equações");
                 b->setObjectName(QString("lg") + nomesCombos[rank]);
                 g->addWidget(b, 1, c, Qt::AlignCenter);
-                auto* cb = combos[rank] = new QComboBox(pn);
+                auto* pilha = pilhas_[rank] = new QStackedWidget(pn);
+                auto* cb = combos[rank] = new QComboBox(pilha);
                 cb->setObjectName(nomesCombos[rank]);
                 cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
                 cb->setMinimumContentsLength(6);
-                cb->hide();
                 cb->installEventFilter(this);
-                g->addWidget(cb, 3, c);
+                pilha->addWidget(valores[i]);
+                pilha->addWidget(cb);
+                g->addWidget(pilha, 2, c);
                 connect(b, &QToolButton::clicked, this, [this, cb] { MostrarCombo(cb, true); });
-                connect(cb, &QComboBox::activated, this, [this, cb](int i) {
-                    ExecutarProtegido([&] {
-                        cb->hide();
-                        EscolherEquacao(cb->itemData(i).toInt());
-                    });
-                });
+                // The combo stays while it has the focus: its arrows step through the equations.
+                connect(cb, &QComboBox::activated, this,
+                        [this, cb](int i) { ExecutarProtegido([&] { EscolherEquacao(cb->itemData(i).toInt()); }); });
             } else {
                 auto* l = new QLabel(legendas[i].first, pn);
                 l->setAlignment(Qt::AlignCenter);
                 g->addWidget(l, 1, c);
+                g->addWidget(valores[i], 2, c);
             }
-            g->addWidget(valores[i], 2, c);
         }
         linhaBlocos->addLayout(g, static_cast<int>(legendas.size()));
     };
@@ -357,9 +358,14 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     sgVariaveis->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgVariaveis->setSelectionMode(QAbstractItemView::SingleSelection);
     vv->addWidget(sgVariaveis);
-    gbVariaveis->setFixedWidth(224);
+    // A press on the dependent's row (the last) reaches nothing: the row shown keeps its
+    // highlight.
+    sgVariaveis->viewport()->installEventFilter(this);
     hg->addWidget(cGrafico);
     hg->addWidget(gbVariaveis);
+    hg->setStretchFactor(0, 1);
+    hg->setStretchFactor(1, 0);
+    hg->setSizes({width() - 224, 224});
     vg->addWidget(hg, 1);
     divisor->addWidget(gbGrafico);
     divisor->setSizes({250, 390});
@@ -385,9 +391,14 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     connect(sgVariaveis, &QTableWidget::currentCellChanged, this, [this](int r, int, int anterior, int) {
         if (carregando_) return;
         if (r >= 0 && r + 1 == sgVariaveis->rowCount()) {
-            // The dependent cannot be chosen.
-            const QSignalBlocker b(sgVariaveis);
-            sgVariaveis->setCurrentCell(anterior >= 0 ? anterior : 0, 0);
+            // The dependent cannot be chosen. The view goes on with the key or press that
+            // moved it (and clears the selection it cannot make), so the row shown is made
+            // current and highlighted again once that is over.
+            {
+                const QSignalBlocker b(sgVariaveis);
+                sgVariaveis->setCurrentCell(anterior >= 0 ? anterior : 0, 0);
+            }
+            QTimer::singleShot(0, this, [this] { ManterLinhaMostrada(); });
             return;
         }
         ExecutarProtegido([&] { SelecionarVariavel(r); });
@@ -409,10 +420,29 @@ bool TfmIsolarVariavel::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
-    // A ranking hides again when it loses the focus (not to its own list).
+    if (sgDados && objeto == sgDados->viewport() && evento->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(evento);
+        const QModelIndex i = sgDados->indexAt(m->position().toPoint());
+        if (m->button() == Qt::LeftButton && i.isValid() && i.column() == 1)
+            ExecutarProtegido([&] { AlternarRotulo(NumeroDaLinha(i.row())); });
+    }
+    if (sgVariaveis && objeto == sgVariaveis->viewport()) {
+        const QEvent::Type t = evento->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove ||
+            t == QEvent::MouseButtonRelease) {
+            const auto* m = static_cast<QMouseEvent*>(evento);
+            const int r = sgVariaveis->rowAt(m->position().toPoint().y());
+            if (r >= 0 && r + 1 == sgVariaveis->rowCount()) {
+                // A release there ends a drag the view may answer by clearing the selection.
+                if (t == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, [this] { ManterLinhaMostrada(); });
+                else if (t != QEvent::MouseMove || m->buttons() != Qt::NoButton) return true;
+            }
+        }
+    }
+    // A ranking gives its place back to the value when it loses the focus (not to its own list).
     if (evento->type() == QEvent::FocusOut)
         for (QComboBox* c : combos)
-            if (c == objeto && !c->view()->isVisible()) c->hide();
+            if (c == objeto && !c->view()->isVisible()) OcultarCombos();
     return QDialog::eventFilter(objeto, evento);
 }
 
@@ -571,9 +601,20 @@ void TfmIsolarVariavel::MostrarCombo(QComboBox* combo, bool abrir) {
         const QSignalBlocker b(combo);
         if (i >= 0) combo->setCurrentIndex(i);
     }
-    for (QComboBox* c : combos) c->setVisible(c == combo);
+    for (int k = 0; k < NumRankings; ++k) pilhas_[k]->setCurrentIndex(combos[k] == combo ? 1 : 0);
     combo->setFocus();
     if (abrir && isVisible()) combo->showPopup();
+}
+
+void TfmIsolarVariavel::ManterLinhaMostrada() {
+    if (!modelo || variavelSelecionada < 0 || variavelSelecionada + 1 >= sgVariaveis->rowCount()) return;
+    const QSignalBlocker b(sgVariaveis);
+    sgVariaveis->selectionModel()->setCurrentIndex(sgVariaveis->model()->index(variavelSelecionada, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TfmIsolarVariavel::OcultarCombos() {
+    for (QStackedWidget* p : pilhas_) p->setCurrentIndex(0);
 }
 
 void TfmIsolarVariavel::EscolherEquacao(int posicaoLista) {
@@ -586,7 +627,7 @@ void TfmIsolarVariavel::SelecionarVariavel(int linha) {
     if (!modelo || linha < 0 || linha + 1 >= sgVariaveis->rowCount()) return;
     variavelSelecionada = linha;
     indiceVariavelSelecionada = modelo->IndiceVariavel(linha);
-    for (QComboBox* c : combos) c->hide();
+    OcultarCombos();
     MostrarEstatisticas(linha);
     PreencherCombos(linha);
 }

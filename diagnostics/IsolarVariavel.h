@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QLineSeries;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
 class QTableWidget;
 class QToolButton;
@@ -144,6 +145,10 @@ protected:
 
 private:
     void Limpar();
+    // Every ranking gives its place back to its value.
+    void OcultarCombos();
+    // The variable shown is the list's current and highlighted row.
+    void ManterLinhaMostrada();
     void AtualizarRotulos();
     void AjustarEixos();
     void ColocarTitulos();
@@ -154,6 +159,8 @@ private:
     // its release reach nothing.
     bool recusarClique_ = false;
     std::string tituloX_, tituloY_;
+    // Each ranking shares its place with its value label (page 0 the value, 1 the combo).
+    QStackedWidget* pilhas_[NumRankings] = {};
 };
 
 TfmIsolarVariavel* fmIsolarVariavel();

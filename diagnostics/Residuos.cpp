@@ -156,6 +156,7 @@ TfmResiduos::TfmResiduos(QWidget* pai) : QDialog(pai) {
     sgResiduos->setColumnWidth(1, 14);
     for (int c = 2; c < 11; ++c) sgResiduos->setColumnWidth(c, 78);
     sgResiduos->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgResiduos);
     connect(sgResiduos, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction("Copiar Tabela", [this] { CopiarTavela1Click(); });

@@ -264,45 +264,59 @@ bool AnaliseConsistencia::VerificarCodigo(int i, const ContagemValores& c) {
     return reportada;
 }
 
-// Two considered independent variables, neither constant nor with an empty cell, whose
-// values are an exact linear function of each other (b = p·a + q on every considered row, up
-// to the rounding of typed decimals: the part of b that a does not explain is below 10⁻⁵ of
-// b's spread, as the fit's own test of a zero pivot has it). A fit cannot tell them apart in
-// the form x (nor, when one is a multiple of the other, in one same transformation), so the
-// calculation leaves out the equations that hold them so. One row on the later variable of
-// each pair.
-void AnaliseConsistencia::VerificarFuncoesLineares() {
-    const TModelo& m = *modelo_;
-    std::vector<int> vars;
+// The part of b that a does not explain, from the centred cross products of the two.
+std::vector<std::pair<size_t, size_t>> ParesFuncaoLinear(const std::vector<const std::vector<double>*>& colunas) {
+    std::vector<size_t> vars;
     std::vector<double> medias, quadrados;
-    for (int i = 0; i < m.NumVariaveis(); ++i) {
-        const Variavel& v = m.variaveis[static_cast<size_t>(i)];
-        if (!v.habilitada || v.dependente == "S" || TodosValoresIguais(i)) continue;
-        const std::vector<double>& x = colunas_[static_cast<size_t>(i)];
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        const std::vector<double>& x = *colunas[i];
+        if (x.empty()) continue;
         double total = 0.0;
         for (const double a : x) total += a;
         const double media = total / static_cast<double>(x.size());
         double q = 0.0;
         for (const double a : x) q += (a - media) * (a - media);
-        if (!std::isfinite(q) || q == 0.0) continue;  // an empty cell (NaN) among them, or overflow
+        if (!std::isfinite(q) || q == 0.0) continue;  // constant, an empty cell (NaN) among them, or overflow
         vars.push_back(i);
         medias.push_back(media);
         quadrados.push_back(q);
     }
+    std::vector<std::pair<size_t, size_t>> pares;
     for (size_t b = 1; b < vars.size(); ++b) {
-        const std::vector<double>& xb = colunas_[static_cast<size_t>(vars[b])];
+        const std::vector<double>& xb = *colunas[vars[b]];
         for (size_t a = 0; a < b; ++a) {
-            const std::vector<double>& xa = colunas_[static_cast<size_t>(vars[a])];
+            const std::vector<double>& xa = *colunas[vars[a]];
             double s = 0.0;
             for (size_t r = 0; r < xa.size(); ++r) s += (xa[r] - medias[a]) * (xb[r] - medias[b]);
             if (!(quadrados[b] - s / quadrados[a] * s <= nucleo::PivoRelativoMinimo * quadrados[b])) continue;
-            const std::string& nomeA = m.variaveis[static_cast<size_t>(vars[a])].nome;
-            AdicionarLinha(m.variaveis[static_cast<size_t>(vars[b])].nome, "Dados",
-                           "Função linear exata da variável " + nomeA +
-                               ": as equações com as duas na forma x (ou, sendo proporcionais, com a mesma "
-                               "transformação) não são calculadas");
+            pares.emplace_back(vars[a], vars[b]);
             break;
         }
+    }
+    return pares;
+}
+
+// Two considered independent variables, neither constant nor with an empty cell, whose
+// values are an exact linear function of each other (ParesFuncaoLinear). A fit cannot tell them apart in the
+// form x (nor, when one is a multiple of the other, in one same transformation), so the
+// calculation leaves out the equations that hold them so. One row on the later variable of
+// each pair.
+void AnaliseConsistencia::VerificarFuncoesLineares() {
+    const TModelo& m = *modelo_;
+    std::vector<int> vars;
+    std::vector<const std::vector<double>*> colunas;
+    for (int i = 0; i < m.NumVariaveis(); ++i) {
+        const Variavel& v = m.variaveis[static_cast<size_t>(i)];
+        if (!v.habilitada || v.dependente == "S" || TodosValoresIguais(i)) continue;
+        vars.push_back(i);
+        colunas.push_back(&colunas_[static_cast<size_t>(i)]);
+    }
+    for (const auto& [a, b] : ParesFuncaoLinear(colunas)) {
+        const std::string& nomeA = m.variaveis[static_cast<size_t>(vars[a])].nome;
+        AdicionarLinha(m.variaveis[static_cast<size_t>(vars[b])].nome, "Dados",
+                       "Função linear exata da variável " + nomeA +
+                           ": as equações com as duas na forma x (ou, sendo proporcionais, com a mesma "
+                           "transformação) não são calculadas");
     }
 }
 

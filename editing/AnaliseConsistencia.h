@@ -52,6 +52,13 @@ private:
 // variable as the analysis names them ("PRECO: Valor vazio no dado 7\n"); empty when none.
 std::string TextoValoresVazios(const TModelo& modelo);
 
+// Of columns of the same rows, the pairs (a, b), a < b, in which column b is an exact linear
+// function of column a (b = p·a + q on every row, up to the rounding of typed decimals: the
+// part of b that a does not explain is below 10⁻⁵ of b's spread, as the fit's own test of a
+// zero pivot has it), with for each b the first such a. Constant columns and columns with an
+// empty cell (NaN) take part in no pair.
+std::vector<std::pair<size_t, size_t>> ParesFuncaoLinear(const std::vector<const std::vector<double>*>& colunas);
+
 class AnaliseConsistencia {
 public:
     // Runs the whole analysis on the model; the rows and findings of the previous run go.

@@ -185,6 +185,7 @@ TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setContextMenuPolicy(Qt::CustomContextMenu);
+        BotaoDireitoSoAbreMenu(v);
         v->horizontalHeader()->setSectionsClickable(true);
         v->horizontalHeader()->setHighlightSections(false);
         v->setWordWrap(false);
@@ -200,7 +201,12 @@ TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
     sgDados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgFixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgFixas->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgFixas->setFixedWidth(16 + LarguraNumero + 2 * sgFixas->frameWidth());
+    // The mark column is narrower than the style's least section.
+    sgFixas->horizontalHeader()->setMinimumSectionSize(16);
+    // The fixed titles only sort: a press or a drag on them selects nothing and makes no fixed
+    // cell current, which would scroll the two columns sideways inside their narrow view.
+    QObject::disconnect(sgFixas->horizontalHeader(), &QHeaderView::sectionPressed, sgFixas, nullptr);
+    QObject::disconnect(sgFixas->horizontalHeader(), &QHeaderView::sectionEntered, sgFixas, nullptr);
     sgFixas->viewport()->installEventFilter(this);
     sgDados->installEventFilter(this);
     connect(sgDados->verticalScrollBar(), &QScrollBar::valueChanged, sgFixas->verticalScrollBar(), &QScrollBar::setValue);
@@ -277,6 +283,8 @@ void TfmDados::LarguraColunas() {
     }
     sgFixas->setColumnWidth(0, 16);
     sgFixas->setColumnWidth(1, LarguraNumero);
+    // Exactly as wide as its two columns: nothing to scroll sideways.
+    sgFixas->setFixedWidth(sgFixas->columnWidth(0) + sgFixas->columnWidth(1) + 2 * sgFixas->frameWidth());
     sgDados->setColumnWidth(2, 192);
     sgDados->setColumnWidth(3, 142);
     for (int c = 4; c < tabela.NumColunas(); ++c) sgDados->setColumnWidth(c, c < tabela.PrimeiraColunaValor() ? 95 : 60);
@@ -420,7 +428,13 @@ bool TfmDados::eventFilter(QObject* objeto, QEvent* evento) {
             case Qt::Key_Return:
             case Qt::Key_Enter: ConfirmarEdicao(true); return true;
             case Qt::Key_Tab: ConfirmarEdicao(false); return true;
-            case Qt::Key_Escape: CancelarEdicao(); return true;  // the edit only, not the window
+            case Qt::Key_Escape:
+                // The typed text is dropped, and Escape closes the window as it does anywhere
+                // in it, by the closing rules: their questions keep what was written, and
+                // their "Cancelar" leaves the window open with the grid focused.
+                CancelarEdicao();
+                reject();
+                return true;
             case Qt::Key_F2: AbrirEditor(); return true;
             default: return false;
         }

@@ -1,7 +1,9 @@
 #include "editing/JanelasOperacoes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "editing/OperacoesModelo.h"
 #include "model/Modelo.h"
@@ -73,6 +77,40 @@ void DescartarResultados(TModelo* modelo) {
     if (Principal().atualizarSumario) Principal().atualizarSumario(modelo);
     if (Principal().desabilitarAcoesResultados) Principal().desabilitarAcoesResultados();
 }
+
+// Checks a value edit when the user leaves it for another control of its dialog (Tab, a
+// click, a mnemonic). Leaving it by closing the dialog (Esc, the cancel button by its key or a
+// click) checks nothing: a cancel validates nothing. Nor does another window taking the focus,
+// or the check's own putting the focus back: two edits with bad values would otherwise hand
+// the focus and the message to each other for ever.
+class ConferirAoSair : public QObject {
+public:
+    ConferirAoSair(QLineEdit* edicao, std::function<void()> conferir)
+        : QObject(edicao), edicao_(edicao), conferir_(std::move(conferir)) {
+        edicao->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (alvo != edicao_ || evento->type() != QEvent::FocusOut || conferindo_) return false;
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason && motivo != Qt::MouseFocusReason &&
+            motivo != Qt::ShortcutFocusReason)
+            return false;
+        auto* dialogo = qobject_cast<QDialog*>(edicao_->window());
+        QWidget* destino = QApplication::focusWidget();
+        if (!dialogo || !dialogo->isVisible() || !destino || destino->window() != dialogo) return false;
+        if (destino == BotaoCancelar(*dialogo)) return false;
+        conferindo_ = true;
+        conferir_();
+        conferindo_ = false;
+        return false;
+    }
+
+private:
+    QLineEdit* edicao_;
+    std::function<void()> conferir_;
+    bool conferindo_ = false;
+};
 
 const char* const MsgOperandoA = "Você deve selecionar uma variável para o Operando A!";
 const char* const MsgOperandoB = "Você deve selecionar uma variável para o Operando B!";
@@ -173,7 +211,7 @@ TfmOperarDados::TfmOperarDados(QWidget* owner) : QDialog(owner) {
     connect(chkVerdadeiro, &QCheckBox::clicked, this, [this] { chkVerdadeiroClick(); });
     connect(chkFalso, &QCheckBox::clicked, this, [this] { chkFalsoClick(); });
     for (QLineEdit* e : {edValorComparacaoB, edValorComparacaoC, edValorConversaoV, edValorConversaoF})
-        connect(e, &QLineEdit::editingFinished, this, [this, e] { ValorValido(e); });
+        new ConferirAoSair(e, [this, e] { ValorValido(e); });
     connect(btAplicar, &QPushButton::clicked, this, &TfmOperarDados::btAplicarClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -365,7 +403,7 @@ TfmOperarVariaveis::TfmOperarVariaveis(QWidget* owner) : QDialog(owner) {
     connect(lbVariaveisB, &QListWidget::itemSelectionChanged, this, &TfmOperarVariaveis::MontarFormula);
     connect(edValorOperando, &QLineEdit::textChanged, this, &TfmOperarVariaveis::MontarFormula);
     connect(edNomeVariavel, &QLineEdit::textChanged, this, &TfmOperarVariaveis::MontarFormula);
-    connect(edValorOperando, &QLineEdit::editingFinished, this, [this] {
+    new ConferirAoSair(edValorOperando, [this] {
         try {
             edValorOperando->setText(Q(FormatarGeral(LerNumeroAtual(edValorOperando->text().toStdString()))));
         } catch (const ErroConversao&) {

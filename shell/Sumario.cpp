@@ -57,6 +57,22 @@ private:
     TfmSumario* janela_;
 };
 
+// Only the names take the focus frame: a key that would carry it sideways (arrows, Tab,
+// Home, End) finds no other cell in the row and leaves it, and its look, on the name.
+class GradeNomes : public QTableWidget {
+public:
+    explicit GradeNomes(QWidget* pai) : QTableWidget(pai) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override {
+        const QModelIndex destino = QTableWidget::moveCursor(acao, modificadores);
+        return destino.isValid() && destino.column() != 1 ? model()->index(destino.row(), 1) : destino;
+    }
+    // Tab finds no other cell either, and the grid is the window's one control: the focus
+    // stays on the name.
+    bool focusNextPrevChild(bool proximo) override { return hasFocus() || QTableWidget::focusNextPrevChild(proximo); }
+};
+
 constexpr const char* EstiloCaixa =
     "QFrame#caixa { background: rgb(226,232,252); border: 1px solid rgb(170,180,215); border-radius: 3px; }"
     "QLabel { background: transparent; }";
@@ -70,7 +86,7 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
 
     auto* centro = new QWidget;
     centro->setObjectName("sumarioCentro");
-    sgVariaveis = new QTableWidget(centro);
+    sgVariaveis = new GradeNomes(centro);
     sgVariaveis->setObjectName("sgVariaveis");
     sgVariaveis->setColumnCount(6);
     sgVariaveis->verticalHeader()->hide();
@@ -85,8 +101,8 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
     sgVariaveis->setContextMenuPolicy(Qt::CustomContextMenu);
     sgVariaveis->installEventFilter(this);
     sgVariaveis->viewport()->installEventFilter(this);
-    // Only the names take the focus frame: a key that would move it elsewhere leaves it where
-    // it was.
+    // Only the names take the focus frame: a cell of another column made current leaves it
+    // where it was.
     connect(sgVariaveis, &QTableWidget::currentCellChanged, this, [this](int r, int c, int anterior, int colunaAnterior) {
         if (r < 0 || c == 1) return;
         if (anterior >= 0 && anterior < sgVariaveis->rowCount() && colunaAnterior == 1) sgVariaveis->setCurrentCell(anterior, 1);
@@ -411,16 +427,27 @@ void TfmSumario::edNomeExit() {
 
 bool TfmSumario::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == sgVariaveis) {
+        const auto renomeia = [](int tecla) {
+            return tecla == Qt::Key_F2 || tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        };
         if (evento->type() == QEvent::KeyRelease) {
+            // Only a key pressed here renames: the release of an Enter that confirmed a dialog
+            // reaches the grid once the dialog has gone, and must not open the editor.
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            const bool pressionadaAqui = teclaPressionada_ == tecla;
+            if (pressionadaAqui) teclaPressionada_ = 0;
             const int r = sgVariaveis->currentRow();
-            if ((tecla == Qt::Key_F2 || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && r >= 0 &&
-                r < modelo->NumVariaveis()) {
+            if (renomeia(tecla) && pressionadaAqui && r >= 0 && r < modelo->NumVariaveis()) {
                 IniciarEdicaoNome(Q(modelo->variaveis[static_cast<size_t>(r)].nome), true);
                 return true;
             }
+        } else if (evento->type() == QEvent::FocusOut || evento->type() == QEvent::FocusIn) {
+            teclaPressionada_ = 0;
         } else if (evento->type() == QEvent::KeyPress) {
-            const QString texto = static_cast<QKeyEvent*>(evento)->text();
+            auto* teclaEvento = static_cast<QKeyEvent*>(evento);
+            // A key held down from elsewhere repeats here; its first press was not the grid's.
+            if (renomeia(teclaEvento->key()) && !teclaEvento->isAutoRepeat()) teclaPressionada_ = teclaEvento->key();
+            const QString texto = teclaEvento->text();
             if (texto.size() == 1 && texto[0].unicode() >= 32 && texto[0].unicode() <= 126) {
                 IniciarEdicaoNome(texto, false);
                 return true;

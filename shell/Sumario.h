@@ -75,4 +75,6 @@ private:
     QLabel* Valor(const char* nome) const;
     void MontarPaineis(QWidget* pai);
     bool fechando_ = false;
+    // The renaming key (F2, Enter) whose press the grid received, until its release.
+    int teclaPressionada_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/GradeDados.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -86,6 +87,34 @@ void OrdenarGrade(QTableWidget* g, int coluna, bool ascendente, TStringGridOrder
 void FecharEditorSobreGrade(QWidget* editor, QAbstractItemView* grade) {
     if (grade) grade->setFocus(Qt::OtherFocusReason);
     if (editor) editor->hide();
+}
+
+namespace {
+class FiltroBotaoDireito : public QObject {
+public:
+    explicit FiltroBotaoDireito(QAbstractItemView* grade) : QObject(grade) { grade->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+        case QEvent::MouseMove: {
+            // A drag with the left button held as well stays the left button's.
+            const Qt::MouseButtons botoes = static_cast<QMouseEvent*>(e)->buttons();
+            return (botoes & Qt::RightButton) && !(botoes & Qt::LeftButton);
+        }
+        default:
+            return false;
+        }
+    }
+};
+}  // namespace
+
+void BotaoDireitoSoAbreMenu(QAbstractItemView* grade) {
+    if (!grade || grade->property("kvBotaoDireitoSoMenu").toBool()) return;
+    grade->setProperty("kvBotaoDireitoSoMenu", true);
+    new FiltroBotaoDireito(grade);
 }
 
 void AjustarLarguraColunas(QTableWidget* g, int larguraMinima, int primeiraLinha, int primeiraColuna) {

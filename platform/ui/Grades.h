@@ -40,6 +40,12 @@ class QWidget;
 // column on.
 void FecharEditorSobreGrade(QWidget* editor, QAbstractItemView* grade);
 
+// The right button over the grid's cells only opens its menu: its presses, double clicks,
+// drags and releases never reach the grid, so they move neither the current cell nor the
+// selection, and start none of the grid's own click actions. The menu comes from the
+// context-menu event the press brings with it, which passes. Once per grid.
+void BotaoDireitoSoAbreMenu(QAbstractItemView* grade);
+
 // Whether a cell's text is a number as the grids write them: a sign, digits with decimal and
 // thousands separators, an exponent, a percent sign; "NaN" and "Inf" too.
 bool TextoNumerico(const QString& texto);

@@ -15,10 +15,19 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QChart>
 
 #include <mutex>
 
 #include "ApoioCalculo.h"
+#include "Capturas.h"
+#include "BotaoDireito.h"
+#include "Capturas.h"
+#include "calculation/TestesHipoteses.h"
+#include "platform/ui/Graficos.h"
+#include "ModeloLucas.h"
 #include "calculation/AjusteFinoEquacao.h"
 #include "calculation/Calculo.h"
 #include "calculation/InstalarCalculo.h"
@@ -856,4 +865,216 @@ TEST(Calcular, MesmosNumerosComESemAnaliseDeConsistencia) {
         EXPECT_EQ(dL, exatos.dL[static_cast<size_t>(nivel - 1)]);
         EXPECT_EQ(dU, exatos.dU[static_cast<size_t>(nivel - 1)]);
     }
+}
+
+// Lucas sales: age = (1999 − yrbuilt) / 100. Both typed "x" in "Dirigido", no equation can
+// hold them: "Calcular" names the pair and starts nothing, the dialog keeps the choices, and
+// the model keeps the equation it had. A calculation that fails on its way (a math error of
+// the search) also leaves the previous equation applied, and says so.
+TEST(Calcular, ParLinearFixadoENomeadoEEquacaoAnteriorFica) {
+    Programa p;
+    auto lucasModelo = lucas::Modelo({"TLA", "lotsize", "age", "yrbuilt", "s1994", "s1995"});
+    lucasModelo->variaveis[static_cast<size_t>(Indice(*lucasModelo, "yrbuilt"))].transformacao = TransfLn;
+    lucasModelo->variaveis.back().transformacao = TransfLn;
+    lucas::Calcular(*lucasModelo);
+    TModelo* m = lucasModelo.release();
+    ASSERT_TRUE(m->Calculado());
+    MainForm->CriarSumario(m);
+    MainForm->HabilitarAcoesResultados();
+    const ResultadoEquacao* anterior = m->EquacaoCorrente();
+    const double r2 = m->r2;
+    const std::vector<int> codigos = CodigosConsiderados(*m);
+    RespostasRoteirizadas respostas;
+
+    // Typed in the cells, the "Calcular" button clicked, on the shown dialog.
+    auto digitar = [](TfmCalc& c, const std::string& nome, const char* texto) {
+        QTableWidget* g = c.varsValueListEditor;
+        const QRect celula = g->visualItemRect(g->item(Linha(c, nome), 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::keyClicks(g, texto);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Celula(c, nome), texto);
+    };
+    RoteiroModal roteiro;
+    roteiro.Planejar([&](QDialog& d) {
+        auto& c = static_cast<TfmCalc&>(d);
+        c.show();
+        c.activateWindow();
+        EXPECT_TRUE(EsperarAtiva(c));
+        if (c.chkAnalizarConsistencia->isChecked())
+            QTest::mouseClick(c.chkAnalizarConsistencia, Qt::LeftButton, {}, QPoint(8, c.chkAnalizarConsistencia->height() / 2));
+        digitar(c, "age", "x");
+        digitar(c, "yrbuilt", "x");
+        QTest::mouseClick(c.calcButton, Qt::LeftButton);
+        EXPECT_EQ(respostas.Textos(),
+                  std::vector<std::string>{"As variáveis age (x) e yrbuilt (x) são função linear exata uma da outra: com as "
+                                           "duas nessas transformações nenhuma equação pode ser calculada. Escolha outra "
+                                           "transformação (ou \"Auto\") para uma delas."});
+        EXPECT_TRUE(c.isVisible());
+        Capturar(c, "calcular-par-linear-recusado.png");
+        EXPECT_EQ(Celula(c, "age"), "x");
+        EXPECT_EQ(m->EquacaoCorrente(), anterior);
+        QTest::mouseClick(c.closeButton, Qt::LeftButton);
+        return d.result();
+    });
+    MainForm->Acao("calcularAction")->trigger();
+    EXPECT_TRUE(roteiro.passos.empty());
+    ASSERT_TRUE(m->Calculado());
+    EXPECT_EQ(m->EquacaoCorrente(), anterior);
+    EXPECT_EQ(m->r2, r2);
+    EXPECT_EQ(CodigosConsiderados(*m), codigos);
+    EXPECT_TRUE(MainForm->Acao("equacoesAction")->isEnabled());
+
+    // A math error during the search of a calculation that was started.
+    respostas.Limpar();
+    auto houve = Principal().houveErroNoCalculo;
+    Principal().houveErroNoCalculo = [] { return true; };
+    roteiro.Planejar([&](QDialog& d) {
+        auto& c = static_cast<TfmCalc&>(d);
+        c.chkAnalizarConsistencia->setChecked(false);
+        c.calcButton->click();
+        return d.result();
+    });
+    roteiro.Planejar([](QDialog& d) {
+        static_cast<TfmSelecionarEquacao&>(d).Button1->click();
+        return d.result();
+    });
+    MainForm->Acao("calcularAction")->trigger();
+    Principal().houveErroNoCalculo = houve;
+    EXPECT_TRUE(roteiro.passos.empty());
+    EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Ocorreu um erro durante o cálculo, verifique os dados amostrais"
+                                                           "\n\nO modelo mantém a equação calculada antes."});
+    ASSERT_TRUE(m->Calculado());
+    EXPECT_EQ(m->EquacaoCorrente(), anterior);
+    EXPECT_EQ(m->NumEquacoes(), 1);
+    EXPECT_EQ(m->r2, r2);
+    EXPECT_EQ(CodigosConsiderados(*m), codigos);
+    EXPECT_TRUE(MainForm->Acao("equacoesAction")->isEnabled());
+}
+
+// "Todas" on the shown dialog: its combo comes up in the button's place with the list open;
+// left without a choice it stays until the focus goes elsewhere; a choice applies and hides
+// it; it is never there when the dialog opens again.
+TEST(Calcular, TodasNoLugarDoBotaoAteOFocoSair) {
+    AplicacaoTeste();
+    RespostasRoteirizadas respostas;
+    auto m = ModeloColunas({{1, 3, 5, 7, 9}, {-1, 3, 5, 8, 2}, {10, 20, 30, 45, 50}}, {"A", "C", "Y"});
+    TfmCalc c;
+    QComboBox* combo = c.cmbTransformacao;
+    const auto abrir = [&] {
+        QTest::mouseClick(c.btModificarTodas, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return combo->geometry() == c.btModificarTodas->geometry(); }))
+            << combo->geometry().x() << "," << combo->geometry().y() << " " << combo->width() << "x" << combo->height();
+    };
+    QTimer::singleShot(0, &c, [&] {
+        ASSERT_TRUE(EsperarAtiva(c));
+        abrir();
+        Capturar(c, "calcular_todas_aberta.png");
+        // The list closed without a choice: the combo keeps its place and the focus.
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }));
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_TRUE(combo->hasFocus());
+        // The focus goes to the grid: the combo goes with it.
+        const QRect celula = c.varsValueListEditor->visualRect(c.varsValueListEditor->model()->index(1, 0));
+        QTest::mouseClick(c.varsValueListEditor->viewport(), Qt::LeftButton, {}, celula.center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.varsValueListEditor->hasFocus(); }));
+        EXPECT_FALSE(combo->isVisible());
+        EXPECT_TRUE(c.btModificarTodas->isVisible());
+        // "x½" picked from the list with the keys.
+        abrir();
+        for (int i = combo->currentIndex(); i < 4; ++i) QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        EXPECT_FALSE(combo->isVisible());
+        EXPECT_TRUE(c.btModificarTodas->hasFocus());
+        EXPECT_EQ(Celula(c, "C"), "x½");
+        EXPECT_EQ(Celula(c, "Y"), "y½");
+        // Open, with its list closed, when the dialog closes.
+        abrir();
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }));
+        ASSERT_TRUE(combo->isVisible());
+        QTest::keyClick(combo, Qt::Key_Escape);
+        if (c.isVisible()) c.reject();
+    });
+    c.Mostrar(m.get());
+    QTimer::singleShot(0, &c, [&] {
+        ASSERT_TRUE(EsperarAtiva(c));
+        EXPECT_FALSE(combo->isVisible());
+        EXPECT_TRUE(c.btModificarTodas->isVisible());
+        c.reject();
+    });
+    c.Mostrar(m.get());
+}
+
+namespace {
+// The sample fitted with ln(PRICE) on NROOM, AGE and SQFT.
+std::unique_ptr<TModelo> ExemploAjustado() {
+    auto m = ModeloExemplo();
+    Considerar(*m, {"NROOM", "AGE", "SQFT"});
+    for (Variavel& v : m->variaveis) v.transformacao = v.dependente == "S" ? 3 : 1;
+    TModuloCalculo motor(m.get(), false, false);
+    motor.CalcularEquacoes(1, 1, 0, true, m->equacoes, {true, false, false, false, false, false, false}, false, false);
+    m->equacaoAtual = 1;
+    m->calculado = true;
+    m->AplicarResultadosEquacao();
+    return m;
+}
+}  // namespace
+
+// "Testes das Hipóteses" on the shown window: the right button opens the copy menu and leaves
+// the row shown and its charts; the dependent's row, refused to a click, a double click, a
+// drag and the keys, leaves the shown row highlighted.
+TEST(TestesHipoteses, BotaoDireitoELinhaDaDependenteDeixamALinhaMostrada) {
+    AplicacaoTeste();
+    auto m = ExemploAjustado();
+    TfmEquacao w;
+    w.Mostrar(m.get(), false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* g = w.sgEquacao;
+    ASSERT_EQ(g->rowCount(), 4);
+    QWindow* janela = w.windowHandle();
+    const auto ponto = [&](int r) {
+        return janela->mapFromGlobal(g->viewport()->mapToGlobal(g->visualRect(g->model()->index(r, 1)).center()));
+    };
+    const auto estado = [&] {
+        std::set<int> marcadas;
+        for (const QTableWidgetItem* i : g->selectedItems()) marcadas.insert(i->row());
+        return std::make_tuple(g->currentRow(), marcadas, w.naoLinear.grafico->chart()->title().toStdString(),
+                               w.linear.grafico->chart()->title().toStdString());
+    };
+    QTest::mouseClick(janela, Qt::LeftButton, {}, ponto(1));
+    const auto mostrada = estado();
+    EXPECT_EQ(std::get<1>(mostrada), std::set<int>{1});
+    EXPECT_EQ(std::get<2>(mostrada), "PRICE = f( " + g->item(1, 0)->text().toStdString() + " ) ");
+
+    EXPECT_EQ(ClicarComBotaoDireito(g, g->model()->index(0, 0)), QStringList{"&Copiar..."});
+    EXPECT_EQ(estado(), mostrada);
+    EXPECT_EQ(ClicarComBotaoDireito(g, g->model()->index(3, 2)), QStringList{"&Copiar..."});
+    EXPECT_EQ(estado(), mostrada);
+
+    QTest::mouseClick(janela, Qt::LeftButton, {}, ponto(3));
+    EXPECT_EQ(estado(), mostrada);
+    QTest::mouseDClick(janela, Qt::LeftButton, {}, ponto(3));
+    EXPECT_EQ(estado(), mostrada);
+    Capturar(w, "testes_hipoteses_dependente.png");
+    QTest::mousePress(janela, Qt::LeftButton, {}, ponto(2));
+    QTest::mouseMove(janela, ponto(3));
+    QTest::mouseRelease(janela, Qt::LeftButton, {}, ponto(3));
+    const auto segunda = estado();
+    EXPECT_EQ(std::get<0>(segunda), 2);
+    EXPECT_EQ(std::get<1>(segunda), std::set<int>{2});
+    g->setFocus();
+    for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End}) {
+        QTest::keyClick(g, tecla, Qt::ControlModifier);
+        QTest::keyClick(g, tecla);
+        EXPECT_EQ(estado(), segunda) << tecla;
+    }
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(std::get<1>(estado()), std::set<int>{1});
 }

@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "AreaTransferenciaTeste.h"
+#include "BotaoDireito.h"
 #include "Capturas.h"
 #include "ApoioDiagnosticos.h"
 #include "calculation/InstalarCalculo.h"
@@ -150,6 +151,32 @@ TEST_F(Janelas, ResiduosMarcaDeRotuloENenhumZeroNegativo) {
 
 // Loaded while not on the screen (as the reports load it), the chart read for rendering
 // holds every point, the red ones drawn red; shown afterwards it holds them once.
+// The right button on the table opens its copy menu: the current row and the datum view stay,
+// and a label mark is not toggled, on the shown row or another.
+TEST_F(Janelas, ResiduosBotaoDireitoNaTabelaSoAbreOMenu) {
+    auto m = diag::BaltimoreCalculado();
+    TfmResiduos w;
+    w.CarregarModelo(m.get(), false);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.sgResiduos->viewport(), Qt::LeftButton, {}, w.sgResiduos->visualRect(w.tabela->index(4, 1)).center());
+    ASSERT_EQ(w.tabela->Texto(4, 1), "*");
+    const auto estado = [&] {
+        QStringList dado;
+        for (int r = 0; r < w.sgDado->rowCount(); ++r) dado << (w.sgDado->item(r, 1) ? w.sgDado->item(r, 1)->text() : "");
+        return std::make_tuple(w.sgResiduos->currentIndex().row(), w.sgResiduos->selectionModel()->selectedIndexes().size(),
+                               dado.join('|').toStdString(), w.sbDado[0]->text().toStdString(), w.tabela->Texto(4, 1),
+                               w.tabela->Texto(8, 1));
+    };
+    const auto antes = estado();
+    ASSERT_EQ(std::get<0>(antes), 4);
+    for (const QModelIndex& celula : {w.tabela->index(8, 3), w.tabela->index(8, 1), w.tabela->index(4, 1)})
+        EXPECT_EQ(ClicarComBotaoDireito(w.sgResiduos, celula), QStringList{"Copiar Tabela"}) << celula.row() << "," << celula.column();
+    EXPECT_EQ(estado(), antes);
+    Capturar(w, "residuos_botao_direito.png");
+}
+
 TEST_F(Janelas, ResiduosCarregadaOcultaDesenhaTodosOsPontos) {
     auto m = diag::BaltimoreCalculado();
     TfmResiduos w;
@@ -413,6 +440,22 @@ TEST_F(Janelas, AderenciaGraficosTabelaEMarcas) {
     for (int r = 0; r < w.tabela->NumLinhas(); ++r) ASSERT_EQ(w.tabela->Texto(r, 1), "");
     w.miRelatorioClick();
     EXPECT_EQ(respostas.Ultimo(), "\"Visualizar Relatório\" ainda não está disponível nesta versão do KV-Norvex.");
+}
+
+// Shown, the values chart has no title ("Dados" is hidden): its plot starts higher than the
+// histogram's, which keeps "Distribuição de Freqüência".
+TEST_F(Janelas, AderenciaGraficoDosValoresSemTitulo) {
+    auto m = diag::BaltimoreCalculado();
+    TfmAderencia w;
+    w.Mostrar(m.get(), false);
+    w.resize(1000, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.cValores->chart()->title(), "");
+    EXPECT_EQ(w.cFrequencia->chart()->title(), "Distribuição de Freqüência");
+    EXPECT_LT(w.cValores->chart()->plotArea().top() + 10, w.cFrequencia->chart()->plotArea().top());
+    Capturar(w, "aderencia_sem_titulo.png");
 }
 
 TEST_F(Janelas, TestesHipotesesDuasPaginasEBarrasDePatio) {

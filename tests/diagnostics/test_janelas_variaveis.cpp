@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -28,8 +29,10 @@
 
 #include "AmbienteQt.h"
 #include "AreaTransferenciaTeste.h"
+#include "BotaoDireito.h"
 #include "Capturas.h"
 #include "ApoioDiagnosticos.h"
+#include "ModeloLucas.h"
 #include "diagnostics/Correlacoes.h"
 #include "diagnostics/GraficosVariaveis.h"
 #include "diagnostics/InstalarDiagnosticos.h"
@@ -212,7 +215,7 @@ TEST_F(JanelasVariaveis, GraficosSemDadosNemVariaveis) {
     EXPECT_EQ(w.tabela->NumLinhas(), 0);
 }
 
-// "Dados" unticked: the group keeps only its check-box line and the chart takes the room;
+// "Dados" unticked: the group keeps only its check-box line, a 20-pixel strip, and the chart takes the room;
 // ticked again, grid and split come back.
 TEST_F(JanelasVariaveis, GraficosDadosRecolhidoDaOEspacoAoGrafico) {
     auto m = diag::BaltimoreCalculado();
@@ -232,13 +235,102 @@ TEST_F(JanelasVariaveis, GraficosDadosRecolhidoDaOEspacoAoGrafico) {
     EXPECT_FALSE(w.sgDados->isVisible());
     EXPECT_FALSE(w.sgDado->isVisible());
     EXPECT_TRUE(w.chkDados->isVisible());
-    EXPECT_LE(w.gbDados->height(), w.chkDados->height() + 30);
-    EXPECT_GE(w.cGrafico->height(), grafico + dados - w.chkDados->height() - 30);
+    EXPECT_EQ(w.gbDados->height(), 20);
+    EXPECT_TRUE(w.gbDados->rect().contains(w.chkDados->geometry().center()));
+    EXPECT_GE(w.cGrafico->height(), grafico + dados - 20 - 2);
+    Capturar(w, "graficos_dados_recolhidos.png");
     clicar();
     ASSERT_TRUE(w.chkDados->isChecked());
     EXPECT_TRUE(w.sgDados->isVisible());
     EXPECT_TRUE(w.sgDado->isVisible());
     EXPECT_EQ(w.gbDados->height(), dados);
+    EXPECT_EQ(w.cGrafico->height(), grafico);
+}
+
+// The right button on the data grid opens its copy menu and leaves the current row, the datum
+// shown beside it and the rows' marks as they were.
+TEST_F(JanelasVariaveis, GraficosBotaoDireitoNaGradeSoAbreOMenu) {
+    auto m = diag::BaltimoreCalculado();
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    w.resize(900, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.sgDados->viewport(), Qt::LeftButton, {}, w.sgDados->visualRect(w.tabela->index(1, 1)).center());
+    ASSERT_EQ(w.tabela->Texto(1, 1), "*");
+    const auto estado = [&] {
+        QStringList dado;
+        for (int r = 0; r < w.sgDado->rowCount(); ++r) dado << (w.sgDado->item(r, 1) ? w.sgDado->item(r, 1)->text() : "");
+        return std::make_tuple(w.sgDados->currentIndex().row(), w.sgDados->selectionModel()->selectedIndexes().size(),
+                               dado.join('|').toStdString(), w.tabela->Texto(1, 1), w.tabela->Texto(2, 1));
+    };
+    const auto antes = estado();
+    ASSERT_EQ(std::get<0>(antes), 1);
+    for (const QModelIndex& celula : {w.tabela->index(2, 2), w.tabela->index(2, 1), w.tabela->index(1, 1)})
+        EXPECT_EQ(ClicarComBotaoDireito(w.sgDados, celula), QStringList{"&Copiar..."}) << celula.row() << "," << celula.column();
+    EXPECT_EQ(estado(), antes);
+}
+
+// Where a cell's text stands in its cell on the screen: the first and last columns of dark
+// pixels, from the cell's left edge.
+std::pair<int, int> TextoNaCelula(QTableView* grade, int linha, int coluna) {
+    const QRect r = grade->visualRect(grade->model()->index(linha, coluna)).adjusted(1, 1, -2, -2);
+    const QImage img = grade->viewport()->grab(r).toImage();
+    int primeira = -1, ultima = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 110) {
+                if (primeira < 0) primeira = x;
+                ultima = x;
+                break;
+            }
+    return {primeira, img.width() - 1 - ultima};
+}
+
+// On the Lucas rows, shown: the address starts at its cell's left edge while the numbers end
+// at their right edge; "Opções" unticked with the mouse leaves a 20-pixel strip whose box
+// ticks it again, and the chart takes the room meanwhile.
+TEST_F(JanelasVariaveis, GraficosEnderecoAEsquerdaEOpcoesRecolhidas) {
+    auto m = lucas::Calculado();
+    TfmVariaveis w;
+    w.Exibir(m.get(), false);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int linha : {1, 2, 150}) {
+        w.sgDados->scrollTo(w.tabela->index(linha, 0));
+        const auto [esquerda, direita] = TextoNaCelula(w.sgDados, linha, 4);
+        ASSERT_GE(esquerda, 0) << linha;
+        EXPECT_LE(esquerda, 6) << linha;
+        EXPECT_GT(direita, 40) << linha;
+        for (int coluna : {0, 2, 3}) {
+            const auto [e, d] = TextoNaCelula(w.sgDados, linha, coluna);
+            ASSERT_GE(e, 0) << linha << ' ' << coluna;
+            EXPECT_LE(d, 6) << linha << ' ' << coluna;
+        }
+    }
+    Capturar(w, "graficos_endereco.png");
+
+    auto* caixa = w.findChild<QGroupBox*>("gbOpcoes");
+    ASSERT_TRUE(caixa);
+    const int aberta = caixa->height(), grafico = w.cGrafico->height(), divisor = w.divisor->height();
+    const auto clicar = [&] {
+        QTest::mouseClick(w.chkOpcoes, Qt::LeftButton, {}, QPoint(8, w.chkOpcoes->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    clicar();
+    ASSERT_FALSE(w.chkOpcoes->isChecked());
+    EXPECT_EQ(caixa->height(), 20);
+    EXPECT_FALSE(w.pnOpcoes->isVisible());
+    EXPECT_TRUE(w.chkOpcoes->isVisible());
+    EXPECT_TRUE(caixa->rect().contains(w.chkOpcoes->geometry().center()));
+    EXPECT_EQ(w.divisor->height(), divisor + aberta - 20);
+    EXPECT_GT(w.cGrafico->height(), grafico);
+    Capturar(w, "graficos_opcoes_recolhidas.png");
+    clicar();
+    ASSERT_TRUE(w.chkOpcoes->isChecked());
+    EXPECT_TRUE(w.pnOpcoes->isVisible());
+    EXPECT_EQ(caixa->height(), aberta);
     EXPECT_EQ(w.cGrafico->height(), grafico);
 }
 

@@ -124,8 +124,9 @@ TEST_F(RotulosGraficos, BarrasDeDoisValoresUmaMarcaCada) {
 }
 
 // With many variables (the 18 columns of the Lucas sales) every name of both correlation
-// charts is read whole, or named in the chart's tip when it has no room; the values over the
-// bars never overprint; a correlation in % never passes ±100 on the axis.
+// charts, stood upright by the "Vertical" boxes, is read whole, or named in the chart's tip
+// when it has no room; the values over the bars never overprint; a correlation in % never
+// passes ±100 on the axis.
 TEST_F(RotulosGraficos, CorrelacoesNomesLegiveisEEixoAteCem) {
     struct Caso {
         const char* nome;
@@ -141,6 +142,8 @@ TEST_F(RotulosGraficos, CorrelacoesNomesLegiveisEEixoAteCem) {
         TfmCorrelacoes w;
         w.Calcular(c.modelo.get(), false);
         Exibir(w);
+        for (QCheckBox* vertical : {w.chkVerticalIsoladas, w.chkVerticalInfluencia})
+            QTest::mouseClick(vertical, Qt::LeftButton, {}, QPoint(8, vertical->height() / 2));
         for (int s : {w.matriz.k - 1, 0, 2}) {
             w.SelecionarVariavel(s);
             for (KVGraficoView* vista : {w.cIsoladas, w.cInfluencia}) {

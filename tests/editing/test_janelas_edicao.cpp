@@ -18,13 +18,16 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "AreaTransferenciaTeste.h"
+#include "BotaoDireito.h"
 #include "Capturas.h"
 #include "AmbienteQt.h"
 #include "ModeloBaltimore.h"
@@ -184,31 +187,33 @@ TEST_F(JanelasEdicao, CancelarDeixaOModeloComoEstava) {
     EXPECT_FALSE(m->modificado);
 }
 
-TEST_F(JanelasEdicao, EscNoEditorSoCancelaAEdicao) {
+// Escape in the cell editor drops what was typed and closes the window by the closing rules,
+// which write what was entered before it (no question on a model not calculated).
+TEST_F(JanelasEdicao, EscNoEditorDescartaODigitadoEFechaAJanela) {
     auto m = ModeloBaltimore();
+    const double dwell = m->dados[0].valores[1];
     RespostasRoteirizadas respostas;
     ComEditor(*m, [&](TfmDados& e) {
         int terminou = 0;
         QObject::connect(&e, &QDialog::finished, [&] { ++terminou; });
+        // Typed letters keep the editor open; Enter writes a number and edits the next column.
         e.DefinirCelulaAtual(0, 4);
-        e.AbrirEditor("5");
-        ASSERT_TRUE(e.edDado->isVisibleTo(&e));
-        Tecla(e.edDado, Qt::Key_Escape);
-        EXPECT_FALSE(e.edDado->isVisibleTo(&e));
-        EXPECT_EQ(terminou, 0);
-        EXPECT_EQ(e.tabela.Texto(0, 4), "4");  // NROOM unchanged
-        // Typed letters keep the editor open; Enter writes a number.
         e.AbrirEditor("x");
         Tecla(e.edDado, Qt::Key_Return);
         EXPECT_TRUE(e.edDado->isVisibleTo(&e));
         e.edDado->setText("6");
         Tecla(e.edDado, Qt::Key_Return);
         EXPECT_EQ(e.tabela.Texto(0, 4), "6");
-        e.CancelarEdicao();
-        e.sbFecharClick();
+        ASSERT_TRUE(e.edDado->isVisibleTo(&e));
+        e.edDado->setText("5");
+        Tecla(e.edDado, Qt::Key_Escape);
+        EXPECT_FALSE(e.edDado->isVisibleTo(&e));
         EXPECT_EQ(terminou, 1);
     });
+    EXPECT_TRUE(respostas.mostradas.empty());
     EXPECT_EQ(m->dados[0].valores[0], 6.0);
+    EXPECT_EQ(m->dados[0].valores[1], dwell);
+    EXPECT_TRUE(m->editado);
 }
 
 TEST_F(JanelasEdicao, EnterNaUltimaCelulaEDepoisNaGradeAdicionaLinha) {
@@ -490,6 +495,64 @@ TEST_F(JanelasEdicao, OperarVariaveisDefasagemEspacial) {
     EXPECT_EQ(m.dados[3].valores[1], 2.5);   // (1 + 4) / 2
 }
 
+// Leaving a value edit with a bad value for another control says "Valor inválido !" and puts
+// the focus back; closing the dialog checks nothing: Esc, Alt and the letter of the closing
+// button, or a click on it, close it without a message.
+TEST_F(JanelasEdicao, OperacoesFechadasComValorInvalidoNaoConferem) {
+    auto m = ModeloBaltimore();
+    TfmOperarVariaveis variaveis(nullptr);
+    TfmOperarDados dados(nullptr);
+    struct Janela {
+        QDialog* dialogo;
+        QLineEdit* edicao;
+        QPushButton* fechar;
+        Qt::Key letra;
+        std::function<bool()> executar;
+    };
+    const Janela janelas[] = {
+        {&variaveis, variaveis.edValorOperando, variaveis.btCancelar, Qt::Key_E, [&] { return variaveis.Executar(m.get()); }},
+        {&dados, dados.edValorComparacaoB, dados.btCancelar, Qt::Key_F, [&] { return dados.Executar(m.get()); }},
+    };
+    enum Modo { Esc, Alt, Clique };
+    for (const Janela& j : janelas) {
+        for (Modo modo : {Esc, Alt, Clique}) {
+            SCOPED_TRACE(j.dialogo->windowTitle().toStdString() + " " + std::to_string(modo));
+            RespostasRoteirizadas respostas;
+            bool rodou = false;
+            QTimer::singleShot(0, j.dialogo, [&] {
+                rodou = true;
+                j.dialogo->activateWindow();
+                ASSERT_TRUE(EsperarAtiva(*j.dialogo));
+                if (j.dialogo == &variaveis)  // B as a value, by a click on the round box
+                    QTest::mouseClick(variaveis.rbValor, Qt::LeftButton, Qt::NoModifier, QPoint(7, variaveis.rbValor->height() / 2));
+                ASSERT_TRUE(j.edicao->isEnabled());
+                QTest::mouseClick(j.edicao, Qt::LeftButton);
+                ASSERT_EQ(QApplication::focusWidget(), j.edicao);
+                QTest::keyClick(j.edicao, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(j.edicao, "abc");
+                QTest::keyClick(j.edicao, Qt::Key_Tab);
+                EXPECT_EQ(respostas.Textos(), std::vector<std::string>{"Valor inválido !"});
+                EXPECT_EQ(QApplication::focusWidget(), j.edicao);
+                respostas.Limpar();
+                QTest::keyClick(j.edicao, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(j.edicao, "xyz");
+                if (modo == Esc) Capturar(*j.dialogo, (j.dialogo->objectName().toStdString() + "_valor_invalido.png").c_str());
+                if (modo == Esc) QTest::keyClick(j.edicao, Qt::Key_Escape);
+                if (modo == Alt) QTest::keyClick(j.edicao, j.letra, Qt::AltModifier);
+                if (modo == Clique) QTest::mouseClick(j.fechar, Qt::LeftButton);
+                QTest::qWaitFor([&] { return !j.dialogo->isVisible(); }, 2000);
+                EXPECT_FALSE(j.dialogo->isVisible());
+                EXPECT_TRUE(respostas.mostradas.empty());
+                if (j.dialogo->isVisible()) j.dialogo->reject();
+            });
+            EXPECT_FALSE(j.executar());
+            EXPECT_TRUE(rodou);
+            QTest::qWait(50);  // the closed window's loss of the focus reaches the edit
+            EXPECT_TRUE(respostas.mostradas.empty());
+        }
+    }
+}
+
 TEST_F(JanelasEdicao, ExcluirSoADependenteERecusado) {
     auto m = ModeloBaltimore();
     RespostasRoteirizadas respostas;
@@ -689,7 +752,7 @@ TEST_F(JanelasEdicao, SemLinhasNaoAbreEditor) {
 
 namespace {
 // Runs the editor as the program does, through exec() on the screen; the step drives the
-// shown window with keys, and the window is closed after it whatever the step did.
+// shown window with keys, and the window is closed after it when the step left it open.
 template <class Passo>
 void NaTela(TModelo& modelo, Passo passo) {
     bool rodou = false;
@@ -700,7 +763,7 @@ void NaTela(TModelo& modelo, Passo passo) {
         e->activateWindow();
         if (EsperarAtiva(*e)) passo(*e);
         else ADD_FAILURE() << "the editor never became the active window";
-        e->done(QDialog::Accepted);
+        if (e->isVisible()) e->done(QDialog::Accepted);
     });
     EditarDados(&modelo);
     EXPECT_TRUE(rodou);
@@ -715,11 +778,18 @@ void Digitar(const QString& texto) {
 }
 
 std::pair<int, int> Atual(const TfmDados& e) { return {e.sgDados->currentIndex().row(), e.sgDados->currentIndex().column()}; }
+
+// A click on a cell of the scrolling grid, at its centre.
+void ClicarCelula(TfmDados& e, int linha, int coluna) {
+    const QModelIndex i = e.grade->index(linha, coluna);
+    e.sgDados->scrollTo(i);
+    QTest::mouseClick(e.sgDados->viewport(), Qt::LeftButton, Qt::NoModifier, e.sgDados->visualRect(i).center());
+}
 }  // namespace
 
-// Escape (after a refused number too) leaves the cell where it was, so that the next value
-// typed goes into the same cell; Tab on the last column goes to the address of the next row;
-// Ctrl+Z and Ctrl+Y undo and redo as the buttons do.
+// A refused number keeps the editor on its text; a click elsewhere drops what was typed;
+// Tab on the last column goes to the address of the next row; Ctrl+Z and Ctrl+Y undo and
+// redo as the buttons do.
 TEST_F(JanelasEdicao, TeclasDoEditorDeCelulaNaTela) {
     auto m = ModeloBaltimore();
     NaTela(*m, [&](TfmDados& e) {
@@ -727,28 +797,22 @@ TEST_F(JanelasEdicao, TeclasDoEditorDeCelulaNaTela) {
         e.DefinirCelulaAtual(0, nroom);
         ASSERT_EQ(QApplication::focusWidget(), e.sgDados);
         using Par = std::pair<int, int>;
-        for (int volta = 0; volta < 3; ++volta) {
-            SCOPED_TRACE(volta);
-            Digitar("7");
-            ASSERT_EQ(QApplication::focusWidget(), e.edDado);
-            EXPECT_EQ(e.edDado->text(), "7");
-            Tecla(Qt::Key_Escape);
-            EXPECT_EQ(QApplication::focusWidget(), e.sgDados);
-            EXPECT_FALSE(e.edDado->isVisible());
-            EXPECT_EQ(Atual(e), Par(0, nroom));
-        }
-        EXPECT_EQ(e.tabela.Texto(0, nroom), "4");
         Digitar("x");
         Tecla(Qt::Key_Return);  // no number: the editor stays
         EXPECT_EQ(QApplication::focusWidget(), e.edDado);
-        Tecla(Qt::Key_Escape);
         EXPECT_EQ(Atual(e), Par(0, nroom));
+        Tecla(Qt::Key_Backspace);
         Digitar("6");
         Tecla(Qt::Key_Return);  // written; Enter moves right and edits there
         EXPECT_EQ(e.tabela.Texto(0, nroom), "6");
         EXPECT_EQ(Atual(e), Par(0, nroom + 1));
-        Tecla(Qt::Key_Escape);
-        EXPECT_EQ(Atual(e), Par(0, nroom + 1));
+        const std::string seguinte = e.tabela.Texto(0, nroom + 1);
+        Digitar("8");
+        ClicarCelula(e, 1, nroom + 1);  // the editor loses the focus: the 8 is dropped
+        EXPECT_FALSE(e.edDado->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), e.sgDados);
+        EXPECT_EQ(Atual(e), Par(1, nroom + 1));
+        EXPECT_EQ(e.tabela.Texto(0, nroom + 1), seguinte);
 
         e.DefinirCelulaAtual(3, ultima);
         Tecla(Qt::Key_Tab);  // opens on the cell's text, selected
@@ -760,7 +824,7 @@ TEST_F(JanelasEdicao, TeclasDoEditorDeCelulaNaTela) {
         EXPECT_EQ(QApplication::focusWidget(), e.sgDados);
         Digitar("R");
         EXPECT_EQ(e.edDado->geometry(), e.sgDados->visualRect(e.grade->index(4, 2)));
-        Tecla(Qt::Key_Escape);
+        ClicarCelula(e, 5, 2);
 
         Tecla(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_NE(e.tabela.Valor(3, ultima), 9.0);
@@ -774,6 +838,72 @@ TEST_F(JanelasEdicao, TeclasDoEditorDeCelulaNaTela) {
         Tecla(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(e.tabela.Valor(3, ultima), 9.0);
         EXPECT_FALSE(e.tbRefazer->isEnabled());
+    });
+}
+
+// Escape in the cell editor hides it without writing and closes the window through the
+// closing rules. On a calculated model their question comes: "Cancelar" leaves the window
+// open with the grid focused on the same cell, so that the next value typed goes there, and
+// "Sim" writes what was entered before the Escape.
+TEST_F(JanelasEdicao, EscNoEditorFechaPelasRegrasDeFechamento) {
+    auto m = ModeloBaltimore();
+    m->calculado = true;
+    const std::vector<double> linha0 = m->dados[0].valores;
+    RespostasRoteirizadas respostas;
+    int nroom = -1;
+    NaTela(*m, [&](TfmDados& e) {
+        nroom = Coluna(e, "NROOM");
+        using Par = std::pair<int, int>;
+        e.DefinirCelulaAtual(0, nroom);
+        Digitar("7");
+        Tecla(Qt::Key_Return);  // written; the editor goes on to the next column
+        ASSERT_EQ(QApplication::focusWidget(), e.edDado);
+        for (const char* digitado : {"9", "3"}) {
+            SCOPED_TRACE(digitado);
+            respostas.Planejar(R::Cancelar);
+            Digitar(digitado);
+            Tecla(Qt::Key_Escape);
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_FALSE(e.edDado->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), e.sgDados);
+            EXPECT_EQ(Atual(e), Par(0, nroom + 1));
+        }
+        Capturar(e, "dados_esc_cancelado.png");
+        respostas.Planejar(R::Sim);
+        Digitar("5");
+        Tecla(Qt::Key_Escape);
+        EXPECT_FALSE(e.isVisible());
+    });
+    ASSERT_EQ(respostas.mostradas.size(), 3u);
+    for (const auto& r : respostas.mostradas)
+        EXPECT_EQ(r.texto, "Você modificou alguns dados, os resultados calculados serão descartados\nDeseja aplicar essas mudanças ?");
+    const auto v = static_cast<size_t>(nroom - 4);
+    EXPECT_EQ(m->dados[0].valores[v], 7.0);
+    EXPECT_EQ(m->dados[0].valores[v + 1], linha0[v + 1]);  // the Escapes wrote nothing
+    EXPECT_TRUE(m->editado);
+}
+
+// The right button on either grid opens the marks menu; the current cell, the selection and
+// the row's mark stay as they were.
+TEST_F(JanelasEdicao, BotaoDireitoSoAbreOMenuDeMarcas) {
+    auto m = ModeloBaltimore();
+    NaTela(*m, [&](TfmDados& e) {
+        const int nroom = Coluna(e, "NROOM");
+        ClicarCelula(e, 2, nroom);
+        const auto estado = [&] {
+            return std::make_tuple(Atual(e), e.sgDados->selectionModel()->selectedIndexes(),
+                                   e.grade->index(6, 0).data().toString().toStdString());
+        };
+        const auto antes = estado();
+        ASSERT_EQ(std::get<0>(antes), std::make_pair(2, nroom));
+        const QStringList menu{"&Considerar todos os dados", "&Desconsiderar todos os dados", "&Inverter dados considerados",
+                               "&Excluir dados desconsiderados"};
+        EXPECT_EQ(ClicarComBotaoDireito(e.sgDados, e.grade->index(6, nroom + 1)), menu);
+        EXPECT_EQ(estado(), antes);
+        for (const int coluna : {0, 1}) {
+            EXPECT_EQ(ClicarComBotaoDireito(e.sgFixas, e.grade->index(6, coluna)), menu) << coluna;
+            EXPECT_EQ(estado(), antes) << coluna;
+        }
     });
 }
 
@@ -795,5 +925,40 @@ TEST_F(JanelasEdicao, LinhaAdicionadaNoFimAoLadoDoSeuNumero) {
         EXPECT_EQ(e.sgFixas->viewport()->mapTo(&e, numero.topLeft()).y(), e.sgDados->viewport()->mapTo(&e, endereco.topLeft()).y());
         EXPECT_EQ(e.grade->index(nova, 1).data().toString(), "212");
         Capturar(e, "dados_linha_nova.png");
+    });
+}
+
+
+// The mark and number columns stay fixed whatever the mouse does on their titles: a drag from
+// "Dado" to the right over the value titles, and a click that sorts by it, leave the "*"
+// column in view at the left edge and the current cell where it was.
+TEST_F(JanelasEdicao, ColunasFixasNaoRolamAoArrastarDoTituloDado) {
+    auto m = ModeloBaltimore();
+    NaTela(*m, [&](TfmDados& e) {
+        const QRect marca = e.sgFixas->visualRect(e.grade->index(0, 0));
+        QTest::mouseClick(e.sgFixas->viewport(), Qt::LeftButton, Qt::NoModifier, marca.center());
+        ASSERT_EQ(e.grade->index(0, 0).data().toString(), "*");
+        e.DefinirCelulaAtual(2, 5);
+        QHeaderView* titulos = e.sgFixas->horizontalHeader();
+        const QPoint dado(titulos->sectionViewportPosition(1) + titulos->sectionSize(1) / 2, titulos->height() / 2);
+        auto fixas = [&](const char* quando) {
+            SCOPED_TRACE(quando);
+            EXPECT_EQ(e.sgFixas->horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(e.sgFixas->visualRect(e.grade->index(0, 0)), marca);
+            EXPECT_TRUE(e.sgFixas->viewport()->rect().contains(e.sgFixas->visualRect(e.grade->index(0, 1))));
+            EXPECT_EQ(titulos->sectionViewportPosition(0), 0);
+        };
+        QTest::mousePress(titulos->viewport(), Qt::LeftButton, Qt::NoModifier, dado);
+        fixas("pressionado");
+        for (int dx = 20; dx <= 600; dx += 40) QTest::mouseMove(titulos->viewport(), dado + QPoint(dx, 0));
+        QTest::mouseRelease(titulos->viewport(), Qt::LeftButton, Qt::NoModifier, dado + QPoint(600, 0));
+        fixas("arrastado");
+        EXPECT_EQ(Atual(e), std::make_pair(2, 5));
+        Capturar(e, "dados_colunas_fixas.png");
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, Qt::NoModifier, dado);  // sorts, descending
+        EXPECT_EQ(e.tabela.ColunaOrdenada(), 1);
+        EXPECT_FALSE(e.tabela.OrdemAscendente());
+        fixas("ordenado");
+        EXPECT_EQ(e.grade->index(e.tabela.NumLinhas() - 1, 0).data().toString(), "*");  // row 1, now last
     });
 }

@@ -2,6 +2,10 @@
 
 #include <QFontMetrics>
 #include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 #include "AmbienteQt.h"
 #include "platform/ui/Grades.h"
@@ -122,4 +126,61 @@ TEST(Grade, TextosNumericosDasGrades) {
         {"S000001", false},   {"1,2,3a", false},
     };
     for (const auto& [texto, numero] : casos) EXPECT_EQ(TextoNumerico(QString::fromUtf8(texto)), numero) << texto;
+}
+
+// The right button over a grid opens its menu and changes nothing else, however it is
+// pressed; the left button still selects. The grid's last press was on the same cell, so a
+// right release reaching the grid would also count as a click there.
+TEST(Grade, BotaoDireitoSoAbreOMenu) {
+    AplicacaoTeste();
+    struct Caso {
+        const char* nome;
+        std::function<void(QWindow*, QPoint, QPoint)> pressionar;  // on a cell, and on another
+    };
+    const Caso casos[] = {
+        {"clique",
+         [](QWindow* j, QPoint p, QPoint) {
+             QTest::mousePress(j, Qt::RightButton, {}, p);
+             QTest::mouseRelease(j, Qt::RightButton, {}, p);
+         }},
+        {"duplo", [](QWindow* j, QPoint p, QPoint) { QTest::mouseDClick(j, Qt::RightButton, {}, p); }},
+        {"arrasto",
+         [](QWindow* j, QPoint p, QPoint outro) {
+             QTest::mousePress(j, Qt::RightButton, {}, p);
+             QTest::mouseMove(j, outro);
+             QTest::mouseRelease(j, Qt::RightButton, {}, outro);
+         }},
+    };
+    for (const auto modo : {QAbstractItemView::SingleSelection, QAbstractItemView::ExtendedSelection}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (modo == QAbstractItemView::SingleSelection ? " simples" : " estendida"));
+            QTableWidget g;
+            Preencher(g, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}});
+            g.setSelectionBehavior(QAbstractItemView::SelectRows);
+            g.setSelectionMode(modo);
+            g.setContextMenuPolicy(Qt::CustomContextMenu);
+            BotaoDireitoSoAbreMenu(&g);
+            std::vector<int> menus, cliques;
+            QObject::connect(&g, &QWidget::customContextMenuRequested, [&](const QPoint& p) { menus.push_back(g.rowAt(p.y())); });
+            QObject::connect(&g, &QTableWidget::cellClicked, [&](int r, int) { cliques.push_back(r); });
+            g.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+            QWindow* janela = g.windowHandle();
+            const auto ponto = [&](int r) { return g.viewport()->mapTo(&g, g.visualRect(g.model()->index(r, 1)).center()); };
+            QTest::mouseClick(janela, Qt::LeftButton, {}, ponto(1));
+            ASSERT_EQ(g.currentRow(), 1);
+            cliques.clear();
+            for (const int r : {1, 3}) {
+                c.pressionar(janela, ponto(r), ponto(r + 1));
+                EXPECT_EQ(g.currentRow(), 1) << r;
+                EXPECT_EQ(g.selectionModel()->selectedRows().value(0).row(), 1) << r;
+                EXPECT_EQ(g.selectionModel()->selectedRows().size(), 1) << r;
+                EXPECT_TRUE(cliques.empty()) << r;
+                EXPECT_FALSE(menus.empty() || menus.back() != r) << r;
+            }
+            QTest::mouseClick(janela, Qt::LeftButton, {}, ponto(3));
+            EXPECT_EQ(g.currentRow(), 3);
+            EXPECT_EQ(g.selectionModel()->selectedRows().value(0).row(), 3);
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 #include <QLabel>
+#include <QTimer>
+#include <functional>
 #include <mutex>
 
 #include "AreaTransferenciaTeste.h"
@@ -20,6 +22,9 @@
 #include "platform/ui/Mensagens.h"
 #include "shell/Sumario.h"
 #include "services/SumarioConteudo.h"
+#include "calculation/SelecionarEquacao.h"
+#include "engine/ModeloCalculo.h"
+#include "shell/JanelaSenha.h"
 
 namespace {
 // The small model with a hand-made current equation, as a search would leave it.
@@ -302,9 +307,13 @@ TEST(Sumario, RenomearPeloTecladoNaTelaFicaNoMesmoNome) {
     EXPECT_EQ(d.janela->modelo->variaveis[1].nome, "Dorm");
     EXPECT_EQ(d.grade->item(1, 1)->text(), "Dorm");
     EXPECT_EQ(d.Atual(), Par(1, 1));
-    // Sideways the frame has no name to go to.
-    Tecla(Qt::Key_Right);
-    EXPECT_EQ(d.Atual(), Par(1, 1));
+    // Sideways the frame has no name to go to: it stays on the name, which keeps its look.
+    for (const Qt::Key tecla : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Tab, Qt::Key_Home, Qt::Key_End}) {
+        Tecla(tecla);
+        EXPECT_EQ(d.Atual(), Par(1, 1)) << tecla;
+        EXPECT_EQ(d.grade->selectedItems(), QList<QTableWidgetItem*>{d.grade->item(1, 1)}) << tecla;
+        EXPECT_EQ(QApplication::focusWidget(), d.grade) << tecla;
+    }
     Tecla(Qt::Key_Down);
     EXPECT_EQ(d.Atual(), Par(2, 1));
     Capturar(*MainForm, "sumario_renomeado.png");
@@ -342,4 +351,94 @@ TEST(Sumario, CliquesNaGradeNaTela) {
     EXPECT_FALSE(d.janela->modelo->variaveis[0].habilitada);
     EXPECT_TRUE(d.janela->modelo->variaveis[1].habilitada);
     EXPECT_EQ(d.Atual(), Par(0, 1));
+}
+
+namespace {
+// Enter pressed on the modal window that comes up next (not `fora`), once it is active, after
+// `antes` has run in it; the window must close on that press.
+void EnterNaProximaJanela(QWidget* fora = nullptr, std::function<void(QWidget&)> antes = {}) {
+    QTimer::singleShot(0, qApp, [fora, antes] {
+        QWidget* d = nullptr;
+        const bool ativa = QTest::qWaitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d != fora && d->isActiveWindow();
+        });
+        ASSERT_TRUE(ativa);
+        if (antes) antes(*d);
+        QTest::keyPress(d->windowHandle(), Qt::Key_Return);
+        if (d->isVisible()) {
+            ADD_FAILURE() << d->objectName().toStdString() << " stayed open";
+            static_cast<QDialog*>(d)->reject();
+        }
+    });
+}
+
+// The small model with its one equation fitted by the engine.
+TModelo* ModeloAjustado() {
+    TModelo* m = ModeloPequeno();
+    for (Variavel& v : m->variaveis) v.transformacao = 1;
+    TModuloCalculo motor(m, false, false);
+    motor.CalcularEquacoes(1, 1, 0, true, m->equacoes, {true, false, false, false, false, false, false}, false, false);
+    m->equacaoAtual = 1;
+    m->calculado = true;
+    m->AplicarResultadosEquacao();
+    return m;
+}
+}  // namespace
+
+// An Enter that confirms a dialog opened over the document goes down there and comes up over
+// the grid once the dialog has gone: that release opens no name editor (where the next letter
+// typed would replace the name).
+TEST(Sumario, EnterQueConfirmaUmDialogoNaoAbreONome) {
+    DocumentoNaTela d(ModeloAjustado());
+    struct Caso {
+        const char* nome;
+        std::function<void()> abrir;
+    };
+    const Caso casos[] = {
+        {"Propriedades",
+         [] {
+             EnterNaProximaJanela();
+             MainForm->Acao("propriedadesAction")->trigger();
+         }},
+        // The right password, then "Acesso completo !" confirmed with a second Enter; the
+        // first one comes up over the message.
+        {"Senha",
+         [] {
+             TfmSenha senha(MainForm);
+             EnterNaProximaJanela(nullptr, [&senha](QWidget& janela) {
+                 QTest::keyClicks(senha.senha, "b");
+                 EnterNaProximaJanela(&janela, [](QWidget& aviso) { QTest::keyRelease(aviso.windowHandle(), Qt::Key_Return); });
+             });
+             EXPECT_EQ(senha.PedirSenha("a", "b"), "completo");
+         }},
+        {"Aplicar",
+         [&d] {
+             TModuloCalculo motor(d.janela->modelo, false, false);
+             EnterNaProximaJanela();
+             EXPECT_TRUE(TfmSelecionarEquacao(MainForm).Executar(d.janela->modelo, d.janela->modelo->equacoes, 3, 4, {}, true,
+                                                                 false, &motor));
+             d.janela->Atualizar();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        d.grade->setCurrentCell(1, 1);
+        d.grade->setFocus();
+        c.abrir();
+        // (Without a window manager nobody hands the activation back to the main window.)
+        MainForm->activateWindow();
+        ASSERT_TRUE(EsperarAtiva(*MainForm));
+        QTest::keyRelease(MainForm->windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(d.janela->edNome->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.grade);
+        EXPECT_EQ(d.Atual(), std::make_pair(1, 1));
+    }
+    // The grid's own F2 and Enter still open the editor on the name.
+    for (const Qt::Key tecla : {Qt::Key_F2, Qt::Key_Return}) {
+        Tecla(tecla);
+        EXPECT_EQ(d.janela->edNome->selectedText(), "QUARTOS") << tecla;
+        Tecla(Qt::Key_Escape);
+    }
+    Capturar(*MainForm, "sumario_enter_de_dialogo.png");
 }

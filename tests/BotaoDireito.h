@@ -1,0 +1,40 @@
+#pragma once
+// A right press and release on a grid cell as the X server hands them over: through the
+// window, so that the context-menu event comes with the press. The menu that opens, run by
+// exec() or shown as a popup, is closed again; its item texts come back (none when no menu
+// came up).
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+inline QStringList ClicarComBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula) {
+    QStringList itens;
+    bool fechado = false;
+    auto fechar = [&] {
+        if (!QTest::qWaitFor([&] { return fechado || qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 3000) ||
+            fechado)
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator()) itens << a->text();
+        fechado = true;
+        menu->close();
+    };
+    // A menu run by exec() holds the press until it closes: the timer closes it from within.
+    QTimer dentro;
+    dentro.setSingleShot(true);
+    QObject::connect(&dentro, &QTimer::timeout, fechar);
+    dentro.start(0);
+    grade->scrollTo(celula);
+    QWindow* janela = grade->window()->windowHandle();
+    const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
+    QTest::mousePress(janela, Qt::RightButton, {}, p);
+    fechar();  // a popup, shown and left open by the press
+    QTest::mouseRelease(janela, Qt::RightButton, {}, p);
+    return itens;
+}
