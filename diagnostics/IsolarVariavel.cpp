@@ -43,6 +43,7 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/FocoRetido.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "services/ServicosVizinhos.h"
@@ -314,7 +315,8 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     edPontos->setObjectName("edPontos");
     edPontos->setFixedWidth(50);
     edPontos->setToolTip("Pontos da curva");
-    edPontos->installEventFilter(this);
+    // Left only with a whole number above 1 in it.
+    new FocoRetido(edPontos, [this] { return PontosValidos(); });
     udPontos = new SetasInteiro(edPontos, 5, 500, 20, tb);
     udPontos->setObjectName("udPontos");
     btExportarModelo = new QPushButton("Exportar modelo", tb);
@@ -407,19 +409,6 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
 }
 
 bool TfmIsolarVariavel::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == edPontos && evento->type() == QEvent::FocusOut) edPontosExit(static_cast<QFocusEvent*>(evento));
-    if (recusarClique_) {
-        const QEvent::Type t = evento->type();
-        auto* w = qobject_cast<QWidget*>(objeto);
-        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseButtonRelease) &&
-            w && w->window() == this) {
-            if (t == QEvent::MouseButtonRelease) {
-                recusarClique_ = false;
-                qApp->removeEventFilter(this);
-            }
-            return true;
-        }
-    }
     if (sgDados && objeto == sgDados->viewport() && evento->type() == QEvent::MouseButtonRelease) {
         const auto* m = static_cast<QMouseEvent*>(evento);
         const QModelIndex i = sgDados->indexAt(m->position().toPoint());
@@ -830,21 +819,6 @@ void TfmIsolarVariavel::chkDicotomicaClick() {
 void TfmIsolarVariavel::cmbTipoGraficoChange() { MostrarEstatisticas(variavelSelecionada); }
 
 bool TfmIsolarVariavel::PontosValidos() const { return PontosCurva(edPontos->text().toStdString()) > 0; }
-
-void TfmIsolarVariavel::edPontosExit(QFocusEvent* evento) {
-    // Another window or a menu taking the focus is no leaving of the edit.
-    const Qt::FocusReason motivo = evento->reason();
-    if (PontosValidos() || !isVisible() || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
-        return;
-    if (motivo == Qt::MouseFocusReason && !recusarClique_) {
-        // The press that moved the focus is still on its way to the widget under the mouse.
-        recusarClique_ = true;
-        qApp->installEventFilter(this);
-    }
-    QTimer::singleShot(0, edPontos, [this] {
-        if (isVisible()) edPontos->setFocus(Qt::OtherFocusReason);
-    });
-}
 
 void TfmIsolarVariavel::edPontosChange() {
     if (PontosValidos()) {

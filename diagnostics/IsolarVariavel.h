@@ -16,7 +16,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
@@ -153,11 +152,7 @@ private:
     void AjustarEixos();
     void ColocarTitulos();
     bool Linear() const;
-    void edPontosExit(QFocusEvent* evento);
     bool carregando_ = false;
-    // A press elsewhere took the focus from edPontos holding no valid number: that press and
-    // its release reach nothing.
-    bool recusarClique_ = false;
     std::string tituloX_, tituloY_;
     // Each ranking shares its place with its value label (page 0 the value, 1 the combo).
     QStackedWidget* pilhas_[NumRankings] = {};
