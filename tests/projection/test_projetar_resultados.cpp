@@ -73,7 +73,6 @@ void TeclarMediasLucas(TfmProjetar& fm, const TModelo& m) {
 }
 
 struct ProjetarResultados : ::testing::Test {
-    ProjetarResultados() { AplicacaoTeste(); }
     // Loads the model into the window run modally; the steps run from its event loop, then
     // the window is closed by "Fechar".
     void Abrir(TModelo* m, const std::function<void()>& passos) {
@@ -92,6 +91,8 @@ struct ProjetarResultados : ::testing::Test {
         fm.CarregarModelo(m, true);
         EXPECT_EQ(roteiro.executados, std::vector<std::string>{"fmProjetar"});
     }
+    // The application before any widget: ctest runs each test in a program of its own.
+    bool aplicacao = (AplicacaoTeste(), true);
     apoio::ServicosProjecao servicos;
     RespostasRoteirizadas respostas;
     TfmProjetar fm;
