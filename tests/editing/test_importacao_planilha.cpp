@@ -4,6 +4,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,10 +165,12 @@ TEST(ImportacaoPlanilha, PerguntaContaTodasEListaAsPrimeiras) {
         for (size_t r = 0; r < linhas.size(); ++r)
             for (size_t c = 0; c < 2; ++c) {
                 const char* t = linhas[r][c];
-                char* fim = nullptr;
-                const double x = t ? std::strtod(t, &fim) : 0;
-                if (t && *t && !*fim) numero(r + 1, c, x);
-                else if (t) texto(r + 1, c, t);
+                if (!t) continue;
+                const char* fim = t + std::strlen(t);
+                double x = 0;
+                const auto [lido, erro] = std::from_chars(t, fim, x);
+                if (*t && erro == std::errc{} && lido == fim) numero(r + 1, c, x);
+                else texto(r + 1, c, t);
             }
         texto(linhas.size() + 1, 2, "fim");  // keeps empty last rows in the used range
         EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
