@@ -8,7 +8,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QSplitter>
@@ -24,13 +23,13 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/Grafico3D.h"
+#include "platform/ui/GradeLinhasRecusadas.h"
 #include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
@@ -67,37 +66,6 @@ QToolButton* Botao(QToolBar* barra, const QString& nome, const QString& texto) {
     return b;
 }
 
-// The grid of the variables, whose last row (the dependent) cannot be chosen: neither a
-// click nor a key moves the current row onto it, so the row shown keeps its highlight.
-class GradeVariaveis : public QTableWidget {
-public:
-    GradeVariaveis(int linhas, int colunas, QWidget* pai, std::function<bool(int)> recusada)
-        : QTableWidget(linhas, colunas, pai), recusada_(std::move(recusada)) {}
-
-protected:
-    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override {
-        const QModelIndex destino = QTableWidget::moveCursor(acao, modificadores);
-        return destino.isValid() && recusada_(destino.row()) ? currentIndex() : destino;
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (!SobreRecusada(e)) QTableWidget::mousePressEvent(e);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (!SobreRecusada(e)) QTableWidget::mouseDoubleClickEvent(e);
-    }
-    // A drag onto the row would select it as it went.
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (e->buttons() == Qt::NoButton || !SobreRecusada(e)) QTableWidget::mouseMoveEvent(e);
-    }
-
-private:
-    bool SobreRecusada(const QMouseEvent* e) const {
-        const QModelIndex i = indexAt(e->position().toPoint());
-        return i.isValid() && recusada_(i.row());
-    }
-    std::function<bool(int)> recusada_;
-};
-
 QSpinBox* Giro(QToolBar* barra, const QString& nome, int minimo, int maximo, int valor, const QString& dica) {
     auto* s = new QSpinBox(barra);
     s->setObjectName(nome);
@@ -124,7 +92,8 @@ TfmEquacao::TfmEquacao(QWidget* pai) : QDialog(pai) {
     divisor->setObjectName("Splitter1");
     raiz->addWidget(divisor);
 
-    sgEquacao = new GradeVariaveis(0, 5, divisor, [n = &numVariaveis](int linha) { return linha >= *n - 1; });
+    // The dependent's row (the last) cannot be chosen.
+    sgEquacao = new GradeLinhasRecusadas(0, 5, divisor, [n = &numVariaveis](int linha) { return linha >= *n - 1; });
     sgEquacao->setObjectName("sgEquacao");
     sgEquacao->setHorizontalHeaderLabels({"Variável", "Escala", "Valor Médio", "T. Observado", "Crescimento\nNão Linear"});
     sgEquacao->verticalHeader()->hide();

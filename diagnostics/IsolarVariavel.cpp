@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -44,6 +43,7 @@
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/FocoRetido.h"
+#include "platform/ui/GradeLinhasRecusadas.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "services/ServicosVizinhos.h"
@@ -350,7 +350,8 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     auto* gbVariaveis = new QGroupBox("Variável", hg);
     auto* vv = new QVBoxLayout(gbVariaveis);
     vv->setContentsMargins(2, 2, 2, 2);
-    sgVariaveis = new QTableWidget(0, 1, gbVariaveis);
+    // The dependent's row (the last) cannot be chosen: the row shown keeps its highlight.
+    sgVariaveis = new GradeLinhasRecusadas(0, 1, gbVariaveis, [this](int r) { return r + 1 == sgVariaveis->rowCount(); });
     sgVariaveis->setObjectName("sgVariaveis");
     sgVariaveis->setHorizontalHeaderLabels({"Variável"});
     sgVariaveis->horizontalHeader()->setStretchLastSection(true);
@@ -360,9 +361,6 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     sgVariaveis->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgVariaveis->setSelectionMode(QAbstractItemView::SingleSelection);
     vv->addWidget(sgVariaveis);
-    // A press on the dependent's row (the last) reaches nothing: the row shown keeps its
-    // highlight.
-    sgVariaveis->viewport()->installEventFilter(this);
     hg->addWidget(cGrafico);
     hg->addWidget(gbVariaveis);
     hg->setStretchFactor(0, 1);
@@ -393,14 +391,9 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     connect(sgVariaveis, &QTableWidget::currentCellChanged, this, [this](int r, int, int anterior, int) {
         if (carregando_) return;
         if (r >= 0 && r + 1 == sgVariaveis->rowCount()) {
-            // The dependent cannot be chosen. The view goes on with the key or press that
-            // moved it (and clears the selection it cannot make), so the row shown is made
-            // current and highlighted again once that is over.
-            {
-                const QSignalBlocker b(sgVariaveis);
-                sgVariaveis->setCurrentCell(anterior >= 0 ? anterior : 0, 0);
-            }
-            QTimer::singleShot(0, this, [this] { ManterLinhaMostrada(); });
+            // The dependent cannot be chosen.
+            const QSignalBlocker b(sgVariaveis);
+            sgVariaveis->setCurrentCell(anterior >= 0 ? anterior : 0, 0);
             return;
         }
         ExecutarProtegido([&] { SelecionarVariavel(r); });
@@ -414,19 +407,6 @@ bool TfmIsolarVariavel::eventFilter(QObject* objeto, QEvent* evento) {
         const QModelIndex i = sgDados->indexAt(m->position().toPoint());
         if (m->button() == Qt::LeftButton && i.isValid() && i.column() == 1)
             ExecutarProtegido([&] { AlternarRotulo(NumeroDaLinha(i.row())); });
-    }
-    if (sgVariaveis && objeto == sgVariaveis->viewport()) {
-        const QEvent::Type t = evento->type();
-        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove ||
-            t == QEvent::MouseButtonRelease) {
-            const auto* m = static_cast<QMouseEvent*>(evento);
-            const int r = sgVariaveis->rowAt(m->position().toPoint().y());
-            if (r >= 0 && r + 1 == sgVariaveis->rowCount()) {
-                // A release there ends a drag the view may answer by clearing the selection.
-                if (t == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, [this] { ManterLinhaMostrada(); });
-                else if (t != QEvent::MouseMove || m->buttons() != Qt::NoButton) return true;
-            }
-        }
     }
     // A ranking gives its place back to the value when it loses the focus (not to its own list).
     if (evento->type() == QEvent::FocusOut)
@@ -593,13 +573,6 @@ void TfmIsolarVariavel::MostrarCombo(QComboBox* combo, bool abrir) {
     for (int k = 0; k < NumRankings; ++k) pilhas_[k]->setCurrentIndex(combos[k] == combo ? 1 : 0);
     combo->setFocus();
     if (abrir && isVisible()) combo->showPopup();
-}
-
-void TfmIsolarVariavel::ManterLinhaMostrada() {
-    if (!modelo || variavelSelecionada < 0 || variavelSelecionada + 1 >= sgVariaveis->rowCount()) return;
-    const QSignalBlocker b(sgVariaveis);
-    sgVariaveis->selectionModel()->setCurrentIndex(sgVariaveis->model()->index(variavelSelecionada, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfmIsolarVariavel::OcultarCombos() {

@@ -146,8 +146,6 @@ private:
     void Limpar();
     // Every ranking gives its place back to its value.
     void OcultarCombos();
-    // The variable shown is the list's current and highlighted row.
-    void ManterLinhaMostrada();
     void AtualizarRotulos();
     void AjustarEixos();
     void ColocarTitulos();
