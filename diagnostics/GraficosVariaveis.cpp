@@ -50,6 +50,33 @@ QLabel* Valor(QWidget* pai, const char* nome) {
     return l;
 }
 
+// A group box collapsed to its check-box line: a strip with neither the frame nor the frame's
+// margins, in which the check box keeps its whole height (inside the frame's lines it would be
+// cut); opened, frame and margins come back.
+class SemMolduraRecolhida : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* caixa, QEvent* e) override {
+        return e->type() == QEvent::Paint && caixa->property("kvRecolhida").toBool();
+    }
+};
+
+void CaixaRecolhida(QGroupBox* caixa, bool recolhida) {
+    if (!caixa->property("kvSemMoldura").toBool()) {
+        caixa->installEventFilter(new SemMolduraRecolhida(caixa));
+        caixa->setProperty("kvSemMoldura", true);
+    }
+    if (recolhida == caixa->property("kvRecolhida").toBool()) return;
+    caixa->setProperty("kvRecolhida", recolhida);
+    if (recolhida) {
+        caixa->setProperty("kvMargensAbertas", QVariant::fromValue(caixa->contentsMargins()));
+        caixa->setContentsMargins(0, 0, 0, 0);
+    } else {
+        caixa->setContentsMargins(caixa->property("kvMargensAbertas").value<QMargins>());
+    }
+    caixa->update();
+}
+
 }  // namespace
 
 TfmVariaveis* fmVariaveis() {
@@ -247,6 +274,7 @@ TfmVariaveis::TfmVariaveis(QWidget* pai) : QDialog(pai) {
     // Unticked, "Opções" leaves a 20-pixel strip with only its check box.
     connect(chkOpcoes, &QCheckBox::toggled, this, [this, gbOpcoes, vo, margens = vo->contentsMargins()](bool v) {
         pnOpcoes->setVisible(v);
+        CaixaRecolhida(gbOpcoes, !v);
         vo->setContentsMargins(v ? margens : QMargins(margens.left(), 0, margens.right(), 0));
         if (v) {
             gbOpcoes->setMinimumHeight(0);
@@ -586,8 +614,10 @@ void TfmVariaveis::chkDadosClick() {
         // A 20-pixel strip, as "Opções" leaves.
         margensDados_ = gbDados->layout()->contentsMargins();
         gbDados->layout()->setContentsMargins(margensDados_.left(), 0, margensDados_.right(), 0);
+        CaixaRecolhida(gbDados, true);
         gbDados->setMaximumHeight(20);
     } else {
+        CaixaRecolhida(gbDados, false);
         if (!margensDados_.isNull()) gbDados->layout()->setContentsMargins(margensDados_);
         gbDados->setMaximumHeight(QWIDGETSIZE_MAX);
         sgDados->show();

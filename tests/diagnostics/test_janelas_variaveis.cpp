@@ -237,6 +237,11 @@ TEST_F(JanelasVariaveis, GraficosDadosRecolhidoDaOEspacoAoGrafico) {
     EXPECT_TRUE(w.chkDados->isVisible());
     EXPECT_EQ(w.gbDados->height(), 20);
     EXPECT_TRUE(w.gbDados->rect().contains(w.chkDados->geometry().center()));
+    // Each check box of the strip whole, not cut by the group's frame.
+    for (QCheckBox* c : {w.chkDados, w.chkOutrosValores}) {
+        EXPECT_GE(c->height(), c->minimumSizeHint().height()) << c->objectName().toStdString();
+        EXPECT_TRUE(w.gbDados->contentsRect().contains(c->geometry())) << c->objectName().toStdString();
+    }
     EXPECT_GE(w.cGrafico->height(), grafico + dados - 20 - 2);
     Capturar(w, "graficos_dados_recolhidos.png");
     clicar();
@@ -324,6 +329,8 @@ TEST_F(JanelasVariaveis, GraficosEnderecoAEsquerdaEOpcoesRecolhidas) {
     EXPECT_FALSE(w.pnOpcoes->isVisible());
     EXPECT_TRUE(w.chkOpcoes->isVisible());
     EXPECT_TRUE(caixa->rect().contains(w.chkOpcoes->geometry().center()));
+    EXPECT_GE(w.chkOpcoes->height(), w.chkOpcoes->minimumSizeHint().height());  // whole, not cut by the frame
+    EXPECT_TRUE(caixa->contentsRect().contains(w.chkOpcoes->geometry()));
     EXPECT_EQ(w.divisor->height(), divisor + aberta - 20);
     EXPECT_GT(w.cGrafico->height(), grafico);
     Capturar(w, "graficos_opcoes_recolhidas.png");
