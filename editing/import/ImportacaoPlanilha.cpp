@@ -137,6 +137,8 @@ LeituraValor LerValorCelula(const CelulaPlanilha& c, const std::string& decimal,
         if (LerNumeroTexto(c.texto, decimal, milhar, valor)) return LeituraValor::Numero;
         valor = 0;
         return c.texto.find_first_not_of(" \t") == std::string::npos ? LeituraValor::Vazia : LeituraValor::Texto;
+    case TipoCelula::Formula:
+        return LeituraValor::Formula;
     case TipoCelula::Erro:
         break;
     }
@@ -151,7 +153,7 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
     enderecos.clear();
     observacoes.clear();
     problemas.clear();
-    vazias = textos = 0;
+    vazias = textos = formulas = 0;
     const auto planilhas = leitor.Planilhas();
     if (p.planilha < 0 || p.planilha >= static_cast<int>(planilhas.size())) {
         erro = "Você deve selecionar uma planilha !";
@@ -233,7 +235,7 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
             nomes.clear();
             valores.clear();
             problemas.clear();
-            vazias = textos = 0;
+            vazias = textos = formulas = 0;
             return false;
         }
         daLinha.clear();
@@ -247,12 +249,13 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
             const LeituraValor lida = LerValorCelula(c, p.separadorDecimal, p.separadorMilhar, valor);
             valores[static_cast<size_t>(u)][static_cast<size_t>(w)] = valor;
             if (lida == LeituraValor::Numero) continue;
-            const bool vazia = lida == LeituraValor::Vazia;
+            const bool vazia = lida == LeituraValor::Vazia, formula = lida == LeituraValor::Formula;
             vaziasDaLinha += vazia;
-            textos += !vazia;
+            textos += lida == LeituraValor::Texto;
+            formulas += formula;
             if (daLinha.size() < livres)
                 daLinha.push_back({TrechoTexto(nomes[static_cast<size_t>(w)]), u + 1, endereco(linha, coluna),
-                                   vazia ? std::string() : TrechoTexto(c.texto), vazia, linha, coluna});
+                                   vazia ? std::string() : TrechoTexto(c.texto), vazia, formula, linha, coluna});
         }
         vazias += vaziasDaLinha;
         if (vaziasDaLinha == n) {
@@ -261,7 +264,7 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
                 problemas.push_back({"", u + 1,
                                      p.dados.colunas ? endereco(p.dados.complemento, v) + ":" + endereco(ultimaPos, v)
                                                      : endereco(v, p.dados.complemento) + ":" + endereco(v, ultimaPos),
-                                     "", true, p.dados.colunas ? p.dados.complemento : v,
+                                     "", true, false, p.dados.colunas ? p.dados.complemento : v,
                                      p.dados.colunas ? v : p.dados.complemento});
             }
         } else {
@@ -284,7 +287,7 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
         enderecos.clear();
         observacoes.clear();
         problemas.clear();
-        vazias = textos = 0;
+        vazias = textos = formulas = 0;
         return false;
     }
     return true;
@@ -293,11 +296,18 @@ bool ImportacaoPlanilha::Preparar(const LeitorPlanilha& leitor, const PedidoImpo
 std::string ImportacaoPlanilha::PerguntaProblemas() const {
     if (problemas.empty()) return {};
     auto celulas = [](long long k) { return std::to_string(k) + (k == 1 ? " célula" : " células"); };
+    // "Há 3 células vazias, 2 com texto que não é número e 1 com fórmula sem valor calculado".
+    std::vector<std::string> partes;
+    auto parte = [&](long long k, const std::string& singular, const std::string& plural) {
+        if (k == 0) return;
+        partes.push_back((partes.empty() ? celulas(k) : std::to_string(k)) + (k == 1 ? singular : plural));
+    };
+    parte(vazias, " vazia", " vazias");
+    parte(textos, " com texto que não é número", " com texto que não é número");
+    parte(formulas, " com fórmula sem valor calculado", " com fórmula sem valor calculado");
     std::string t = "Há ";
-    if (vazias > 0) t += celulas(vazias) + (vazias == 1 ? " vazia" : " vazias");
-    if (vazias > 0 && textos > 0) t += " e " + std::to_string(textos);
-    else if (textos > 0) t += celulas(textos);
-    if (textos > 0) t += " com texto que não é número";
+    for (size_t i = 0; i < partes.size(); ++i)
+        t += (i == 0 ? "" : i + 1 == partes.size() ? " e " : ", ") + partes[i];
     t += " nos dados marcados:\n";
     long long listadas = 0;
     for (const auto& pr : problemas) {
@@ -305,12 +315,15 @@ std::string ImportacaoPlanilha::PerguntaProblemas() const {
             t += "  dado " + std::to_string(pr.dado) + " (" + pr.endereco + "): sem nenhum valor\n";
             listadas += static_cast<long long>(nomes.size());
         } else {
-            t += "  " + pr.variavel + ", dado " + std::to_string(pr.dado) + " (" + pr.endereco +
-                 "): " + (pr.vazia ? "vazia" : "\"" + pr.conteudo + "\"") + "\n";
+            std::string como = pr.vazia ? "vazia" : "\"" + pr.conteudo + "\"";
+            if (pr.formula)
+                como = "fórmula sem valor calculado" + (pr.conteudo.empty() ? std::string() : " (" + pr.conteudo + ")");
+            t += "  " + pr.variavel + ", dado " + std::to_string(pr.dado) + " (" + pr.endereco + "): " + como + "\n";
             ++listadas;
         }
     }
-    if (vazias + textos > listadas) t += "  ... e mais " + celulas(vazias + textos - listadas) + "\n";
+    const long long todas = vazias + textos + formulas;
+    if (todas > listadas) t += "  ... e mais " + celulas(todas - listadas) + "\n";
     return t + "\nDeseja importá-las como 0 ?\nCom \"Não\", nada é importado e você volta à planilha.";
 }
 

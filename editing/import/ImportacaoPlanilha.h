@@ -50,20 +50,22 @@ struct PedidoImportacao {
 };
 
 // A cell of the block that would become 0 (empty, a text that is not a number, an error
-// value), or a row with no value at all.
+// value, a formula saved without its value), or a row with no value at all.
 struct ProblemaImportacao {
     std::string variavel;   // the variable's name; empty for a whole empty row
     int dado = 0;           // the sample row, from 1
     std::string endereco;   // "C7", or "C7:E7" for a whole empty row
-    std::string conteudo;   // the beginning of the cell's text; empty for an empty cell or row
+    std::string conteudo;   // the beginning of the cell's text (or formula); empty for an empty cell or row
     bool vazia = false;
+    bool formula = false;   // a formula saved without its value
     int linha = 0, coluna = 0;  // grid position of the (first) cell, from 1
 };
 
-enum class LeituraValor { Numero, Vazia, Texto };
+enum class LeituraValor { Numero, Vazia, Texto, Formula };
 
 // How a cell of the block reads: a number into `valor`, or why it would become 0. A text
-// of blanks reads as empty, as it looks on the sheet; an error value as a text.
+// of blanks reads as empty, as it looks on the sheet; an error value as a text; a formula
+// saved without its value as such.
 LeituraValor LerValorCelula(const CelulaPlanilha& c, const std::string& decimal, const std::string& milhar,
                             double& valor);
 
@@ -85,6 +87,7 @@ public:
     // All of them, counted by cell.
     long long CelulasVazias() const { return vazias; }
     long long CelulasTexto() const { return textos; }
+    long long CelulasFormula() const { return formulas; }
     // The question before such cells become 0: the counts, the listed cells by variable,
     // sample row and sheet address, and "Deseja importá-las como 0 ?". Empty when none.
     std::string PerguntaProblemas() const;
@@ -103,7 +106,7 @@ private:
     std::vector<std::vector<double>> valores;   // per row, per variable
     std::vector<std::string> enderecos, observacoes;
     std::vector<ProblemaImportacao> problemas;
-    long long vazias = 0, textos = 0;
+    long long vazias = 0, textos = 0, formulas = 0;
 };
 
 // Text of a cell read as a number with the given separators ("1.234,5" → 1234.5); false

@@ -167,7 +167,8 @@ private:
         }
         const std::string_view a = tag.atributos;
         const std::string tipo = Atributo(a, "office:value-type");
-        const bool formula = !Atributo(a, "table:formula").empty();
+        const std::string textoFormula = Atributo(a, "table:formula");
+        const bool formula = !textoFormula.empty();
         auto guardarTexto = [&](std::string t, TipoCelula tp) {
             orcamento.Gastar(t.size() + sizeof(std::string));
             c.tipo = static_cast<std::uint8_t>(tp);
@@ -175,10 +176,15 @@ private:
             livro.textos.push_back(std::move(t));
             return true;
         };
+        // Saved without its value: the formula as written, without its namespace ("of:=[.B4]*2" → "=[.B4]*2").
+        auto semValor = [&] {
+            const size_t igual = textoFormula.find('=');
+            return guardarTexto(igual == std::string::npos ? std::string() : textoFormula.substr(igual), TipoCelula::Formula);
+        };
         if (Atributo(a, "calcext:value-type") == "error") return guardarTexto(texto.empty() ? "#VALOR!" : texto, TipoCelula::Erro);
         double v = 0;
         if (tipo == "float" || tipo == "percentage" || tipo == "currency") {
-            if (!Numero(Atributo(a, "office:value"), v)) return formula ? guardarTexto("#N/D", TipoCelula::Erro) : false;
+            if (!Numero(Atributo(a, "office:value"), v)) return formula ? semValor() : false;
             c.tipo = static_cast<std::uint8_t>(TipoCelula::Numero);
             c.numero = v;
             return true;
@@ -208,7 +214,7 @@ private:
             if (texto.empty() && !formula) return false;
             return guardarTexto(std::move(texto), TipoCelula::Texto);
         }
-        if (formula) return guardarTexto("#N/D", TipoCelula::Erro);  // saved without its value
+        if (formula) return semValor();
         if (texto.empty()) return false;
         return guardarTexto(std::move(texto), TipoCelula::Texto);
     }

@@ -175,6 +175,7 @@ std::string TextoCelula(const CelulaPlanilha& celula, const std::string& separad
         return {};
     case TipoCelula::Texto:
     case TipoCelula::Erro:
+    case TipoCelula::Formula:
         return celula.texto;
     case TipoCelula::Booleano:
         return celula.numero != 0 ? "VERDADEIRO" : "FALSO";

@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
-enum class TipoCelula { Vazia, Numero, Texto, Booleano, Erro };
+// Formula: a formula saved without its value (its writer computes nothing), which only a
+// spreadsheet program that calculates can give.
+enum class TipoCelula { Vazia, Numero, Texto, Booleano, Erro, Formula };
 
 struct CelulaPlanilha {
     TipoCelula tipo = TipoCelula::Vazia;
     double numero = 0;     // numbers (dates as serial days), booleans as 1/0
     bool data = false;     // the number is shown as a date
     bool data1904 = false; // the date counts days from 1904 (the workbook's date system)
-    std::string texto;     // texts (UTF-8) and error texts ("#DIV/0!")
+    std::string texto;     // texts (UTF-8), error texts ("#DIV/0!"), a formula ("=B4*2", or
+                           // empty when the file does not say it)
 };
 
 // Rows and columns from 0. Empty sheets have vazio set.
@@ -85,7 +88,8 @@ std::unique_ptr<LeitorPlanilha> AbrirIsolado(const std::string& caminho, const L
 void ExigirArquivoComum(const std::string& caminho);
 
 // A cell as the import shows it: numbers in shortest form with up to 15 significant digits
-// and the given decimal separator, dates dd/mm/aaaa, booleans "VERDADEIRO"/"FALSO".
+// and the given decimal separator, dates dd/mm/aaaa, booleans "VERDADEIRO"/"FALSO", a formula
+// without its value as the formula.
 std::string TextoCelula(const CelulaPlanilha& celula, const std::string& separadorDecimal);
 
 // "A1" style name of a cell (rows and columns from 0).

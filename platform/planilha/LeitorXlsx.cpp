@@ -134,6 +134,9 @@ public:
                 else if (nome == "workbookPr") {
                     const std::string v = Atributo(n.atributos, "date1904");
                     livro.sistema1904 = v == "1" || v == "true";
+                } else if (nome == "calcPr") {
+                    const std::string v = Atributo(n.atributos, "fullCalcOnLoad");
+                    calcularAoAbrir = v == "1" || v == "true";
                 }
             }
         }
@@ -247,14 +250,16 @@ private:
     void LerCelula(LeitorXml& x, const NoXml& tag, int linha, int coluna, BlocoCelulas& bloco) {
         const std::string t = Atributo(tag.atributos, "t");
         const std::string s = Atributo(tag.atributos, "s");
-        bool formula = false, temValor = false, emV = false;
-        std::string valor, emLinha;
+        bool formula = false, temValor = false, emV = false, emF = false;
+        std::string valor, emLinha, textoFormula;
         bool temEmLinha = false;
         for (NoXml n = x.Proximo(); n.tipo != NoXml::Fim; n = x.Proximo()) {
             const auto nome = NomeLocal(n.nome);
             if (n.tipo == NoXml::Abre) {
-                if (nome == "f") formula = true;
-                else if (nome == "v") {
+                if (nome == "f") {
+                    formula = true;
+                    emF = !n.vazio;
+                } else if (nome == "v") {
                     temValor = true;
                     emV = !n.vazio;
                 } else if (nome == "is" && !n.vazio) {
@@ -264,8 +269,11 @@ private:
             } else if (n.tipo == NoXml::Fecha) {
                 if (nome == "c") break;
                 if (nome == "v") emV = false;
+                if (nome == "f") emF = false;
             } else if (emV) {
                 valor += n.cdata ? std::string(n.texto) : TextoXml(n.texto);
+            } else if (emF) {
+                textoFormula += n.cdata ? std::string(n.texto) : TextoXml(n.texto);
             }
         }
         CelulaLida c;
@@ -277,16 +285,24 @@ private:
             c.texto = static_cast<std::uint32_t>(livro.textos.size());
             livro.textos.push_back(std::move(v));
         };
+        // A formula saved without its value. A workbook that asks to be calculated when opened
+        // comes from a writer that computes nothing: the 0 it stores with a formula stands in
+        // for a value nobody computed.
+        auto semValor = [&] {
+            texto(textoFormula.empty() ? std::string() : "=" + textoFormula, TipoCelula::Formula);
+        };
+        double zero = 1;
         if (t == "inlineStr") {
             // No text at all (as some writers leave missing values) is an empty cell.
             if (!temEmLinha || emLinha.empty()) {
                 if (!formula) return;
-                texto("#N/D", TipoCelula::Erro);
+                semValor();
             } else {
                 texto(std::move(emLinha), TipoCelula::Texto);
             }
-        } else if (formula && (!temValor || (valor.empty() && t != "str"))) {
-            texto("#N/D", TipoCelula::Erro);  // a formula saved without its value
+        } else if (formula && (!temValor || (valor.empty() && t != "str") ||
+                               (calcularAoAbrir && (t.empty() || t == "n") && LerNumero(valor, zero) && zero == 0))) {
+            semValor();
         } else if (!temValor) {
             return;  // formatting alone
         } else if (t == "s") {
@@ -336,6 +352,7 @@ private:
     LivroLido livro;
     std::vector<bool> estiloData;
     size_t primeiroEmLinha = 0;
+    bool calcularAoAbrir = false;  // the workbook's calcPr fullCalcOnLoad
     std::map<int, int> primeiraFolha;
 };
 

@@ -58,7 +58,7 @@ public:
         const auto it = std::lower_bound(b->celulas.begin(), b->celulas.end(), chave, Antes);
         if (it == b->celulas.end() || it->linha != linha || it->coluna != coluna) return c;
         c.tipo = static_cast<TipoCelula>(it->tipo);
-        if (c.tipo == TipoCelula::Texto || c.tipo == TipoCelula::Erro) {
+        if (TemTexto(it->tipo)) {
             c.texto = livro.textos[it->texto];
         } else {
             c.numero = it->numero;
@@ -175,7 +175,7 @@ std::string SerializarLivro(const LivroLido& livro) {
             Por(s, c.coluna);
             Por(s, c.tipo);
             Por(s, c.data);
-            if (c.tipo == static_cast<std::uint8_t>(TipoCelula::Texto) || c.tipo == static_cast<std::uint8_t>(TipoCelula::Erro))
+            if (TemTexto(c.tipo))
                 Por<std::uint64_t>(s, c.texto);
             else
                 Por(s, c.numero);
@@ -239,9 +239,9 @@ LivroLido DesserializarResposta(std::string_view resposta, std::uint64_t limite)
             c.tipo = r.Tirar<std::uint8_t>();
             c.data = r.Tirar<std::uint8_t>();
             if (c.linha < 0 || c.linha >= MaxLinhas || c.coluna >= MaxColunas || c.tipo == 0 ||
-                c.tipo > static_cast<std::uint8_t>(TipoCelula::Erro))
+                c.tipo > static_cast<std::uint8_t>(TipoCelula::Formula))
                 Malformada("célula");
-            if (c.tipo == static_cast<std::uint8_t>(TipoCelula::Texto) || c.tipo == static_cast<std::uint8_t>(TipoCelula::Erro)) {
+            if (TemTexto(c.tipo)) {
                 const std::uint64_t t = r.Tirar<std::uint64_t>();
                 if (t >= livro.textos.size()) Malformada("índice de texto");
                 c.texto = static_cast<std::uint32_t>(t);

@@ -22,10 +22,16 @@ struct CelulaLida {
     std::uint8_t data = 0;   // the number is shown as a date
     union {
         double numero;
-        std::uint32_t texto;  // index into LivroLido::textos (texts and errors)
+        std::uint32_t texto;  // index into LivroLido::textos (texts, errors, formulas)
     };
     CelulaLida() : numero(0) {}
 };
+
+// Whether a cell of this kind holds an index into the texts rather than a number.
+inline bool TemTexto(std::uint8_t tipo) {
+    return tipo == static_cast<std::uint8_t>(TipoCelula::Texto) || tipo == static_cast<std::uint8_t>(TipoCelula::Erro) ||
+           tipo == static_cast<std::uint8_t>(TipoCelula::Formula);
+}
 
 // The cells of one worksheet part; several sheets may name the same part.
 struct BlocoCelulas {

@@ -147,7 +147,7 @@ TEST(ImportacaoPlanilha, ModeloDosIntervalosMarcados) {
 // blanks is empty to the eye and is named so. The preview grid shades the same cells. Names
 // A and B in row 1, one sample row per worksheet row below, or all of it transposed (one
 // sample row per worksheet column); nullptr: no cell; a text that reads as a number is
-// written as one.
+// written as one, a text that starts with "=" as a formula.
 TEST(ImportacaoPlanilha, PerguntaContaTodasEListaAsPrimeiras) {
     using Linhas = std::vector<std::vector<const char*>>;
     auto escrever = [](const std::string& caminho, const Linhas& linhas, bool transposta) {
@@ -170,6 +170,8 @@ TEST(ImportacaoPlanilha, PerguntaContaTodasEListaAsPrimeiras) {
                 double x = 0;
                 const auto [lido, erro] = std::from_chars(t, fim, x);
                 if (*t && erro == std::errc{} && lido == fim) numero(r + 1, c, x);
+                else if (*t == '=')  // a formula, which libxlsxwriter saves without its value
+                    worksheet_write_formula(ws, transposta ? c : r + 1, transposta ? r + 1 : c, t, nullptr);
                 else texto(r + 1, c, t);
             }
         texto(linhas.size() + 1, 2, "fim");  // keeps empty last rows in the used range
@@ -194,6 +196,9 @@ TEST(ImportacaoPlanilha, PerguntaContaTodasEListaAsPrimeiras) {
          {"Há 1 célula vazia e 1 com texto que não é número nos dados marcados:\n  B, dado 1 (B2): vazia\n"
           "  A, dado 2 (A3): \"n/d\"\n\n"}},
         {"só textos", {{"x", "2"}, {"3", "#N/D"}}, false, 2, {"Há 2 células com texto que não é número nos dados"}},
+        {"vazia, texto e fórmula sem valor", {{nullptr, "=A3*2"}, {"x", "4"}}, false, 3,
+         {"Há 1 célula vazia, 1 com texto que não é número e 1 com fórmula sem valor calculado nos dados marcados:\n"
+          "  A, dado 1 (A2): vazia\n  B, dado 1 (B2): fórmula sem valor calculado (=A3*2)\n  A, dado 2 (A3): \"x\"\n\n"}},
         {"muitas", colunaBVazia(13, 0), false, 10,
          {"Há 13 células vazias", "  B, dado 10 (B11): vazia\n  ... e mais 3 células\n"}},
         // The whole empty row is one line of two cells.
@@ -242,10 +247,11 @@ TEST(ImportacaoPlanilha, PerguntaContaTodasEListaAsPrimeiras) {
         for (int r = 0; r < grade.rowCount(); ++r)
             for (int col = 0; col < grade.columnCount(); ++col)
                 if (grade.index(r, col).data(Qt::BackgroundRole).isValid()) sombreadas.insert({r, col});
-        if (static_cast<long long>(nomeadas.size()) == imp.CelulasVazias() + imp.CelulasTexto()) {
+        const long long todas = imp.CelulasVazias() + imp.CelulasTexto() + imp.CelulasFormula();
+        if (static_cast<long long>(nomeadas.size()) == todas) {
             EXPECT_EQ(sombreadas, nomeadas);
         } else {
-            EXPECT_EQ(static_cast<long long>(sombreadas.size()), imp.CelulasVazias() + imp.CelulasTexto());
+            EXPECT_EQ(static_cast<long long>(sombreadas.size()), todas);
             EXPECT_TRUE(std::includes(sombreadas.begin(), sombreadas.end(), nomeadas.begin(), nomeadas.end()));
         }
     }

@@ -71,9 +71,9 @@ void Conferir(const LeitorPlanilha& l, Formula formula) {
             EXPECT_EQ(dobro.tipo, TipoCelula::Numero);
             EXPECT_EQ(dobro.numero, Areas[k] * 2);
             break;
-        case Formula::SemValor:  // saved without its value: the error text, never a silent blank
-            EXPECT_EQ(dobro.tipo, TipoCelula::Erro);
-            EXPECT_EQ(dobro.texto, "#N/D");
+        case Formula::SemValor:  // saved without its value: told as such, never a silent blank
+            EXPECT_EQ(dobro.tipo, TipoCelula::Formula);
+            EXPECT_EQ(dobro.texto, "=B" + std::to_string(r + 1) + "*2");
             break;
         case Formula::TextoVazio:
         case Formula::Ausente:

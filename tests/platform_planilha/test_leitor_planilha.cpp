@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 
@@ -94,6 +95,66 @@ TEST(LeitorPlanilha, XlsxIntervaloCelulasTipadasEMescladas) {
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(EnderecoCelula(areas[0].primeiraLinha, areas[0].primeiraColuna), "G5");
     EXPECT_EQ(EnderecoCelula(areas[0].ultimaLinha, areas[0].ultimaColuna), "H5");
+}
+
+// A formula saved without its value is told as such, with its text, here and through the
+// reader process: libxlsxwriter stores a 0 in its place and asks for a calculation on opening;
+// openpyxl stores nothing; odfpy writes the formula alone. The same sheet calculated and saved
+// by gnumeric gives its values, a true 0 among them.
+TEST(LeitorPlanilha, FormulaSemValorCalculado) {
+    const std::string xlsx = (Pasta() / "formulas.xlsx").string();
+    {
+        const LocaleCNaThread localeC;
+        lxw_workbook* wb = workbook_new(xlsx.c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Dados");
+        worksheet_write_number(ws, 0, 0, 5, nullptr);
+        worksheet_write_formula(ws, 0, 1, "=A1*2", nullptr);
+        worksheet_write_formula(ws, 0, 2, "=A1*0", nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    struct Caso {
+        std::string arquivo;
+        const char* falta;  // what writes it, when missing
+        std::vector<std::pair<TipoCelula, std::string>> b1c1;  // B1 and C1: kind and text as shown
+    };
+    const std::vector<std::pair<TipoCelula, std::string>> semValor = {{TipoCelula::Formula, "=A1*2"},
+                                                                      {TipoCelula::Formula, "=A1*0"}};
+    std::vector<Caso> casos = {{xlsx, nullptr, semValor}};
+    const std::string openpyxl = (Pasta() / "formulas-openpyxl.xlsx").string(), ods = (Pasta() / "formulas.ods").string();
+    casos.push_back({openpyxl,
+                     Python("import openpyxl\nwb = openpyxl.Workbook()\nwb.active.append([5, '=A1*2', '=A1*0'])\nwb.save('" +
+                            openpyxl + "')\n")
+                         ? nullptr
+                         : "python3-openpyxl",
+                     semValor});
+    casos.push_back({ods,
+                     Python("from odf.opendocument import OpenDocumentSpreadsheet\nfrom odf.table import Table, TableRow, TableCell\n"
+                            "doc = OpenDocumentSpreadsheet()\nt = Table(name='Dados')\nr = TableRow()\n"
+                            "r.addElement(TableCell(valuetype='float', value='5'))\n"
+                            "r.addElement(TableCell(formula='of:=[.A1]*2'))\nr.addElement(TableCell(formula='of:=[.A1]*0'))\n"
+                            "t.addElement(r)\ndoc.spreadsheet.addElement(t)\ndoc.save('" + ods + "')\n")
+                         ? nullptr
+                         : "python3-odf",
+                     {{TipoCelula::Formula, "=[.A1]*2"}, {TipoCelula::Formula, "=[.A1]*0"}}});
+    const std::string calculada = (Pasta() / "formulas-gnumeric.xlsx").string();
+    const bool gnumeric = fs::exists("/usr/bin/ssconvert") &&
+                          std::system(("/usr/bin/ssconvert --recalc " + xlsx + " " + calculada + " >/dev/null 2>&1").c_str()) == 0;
+    casos.push_back({calculada, gnumeric ? nullptr : "gnumeric (ssconvert)", {{TipoCelula::Numero, "10"}, {TipoCelula::Numero, "0"}}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        if (c.falta) {
+            std::cout << "[ SKIPPED  ] " << c.arquivo << ": " << c.falta << " is needed to write it\n";
+            continue;
+        }
+        LimitesLeitura limites;
+        limites.segundos = 30;
+        for (const auto& leitor : {LeitorPlanilha::Abrir(c.arquivo), AbrirIsolado(c.arquivo, limites)})
+            for (int coluna = 1; coluna <= 2; ++coluna) {
+                const CelulaPlanilha celula = leitor->Celula(0, 0, coluna);
+                EXPECT_EQ(celula.tipo, c.b1c1[coluna - 1].first) << coluna;
+                EXPECT_EQ(TextoCelula(celula, ","), c.b1c1[coluna - 1].second);
+            }
+    }
 }
 
 TEST(LeitorPlanilha, CelulaIsoladaNaUltimaLinha) {
