@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -223,6 +224,7 @@ int TfmImportarExcel::Executar() {
     // The workbook is kept only while the dialog shows it.
     grade->Definir(nullptr, -1);
     leitor.reset();
+    caminhoLido.clear();
     return r;
 }
 
@@ -241,6 +243,7 @@ void TfmImportarExcel::FormShow() {
     grade->Definir(nullptr, -1);
     grade->MarcarBloco({}, 0);
     leitor.reset();
+    caminhoLido.clear();
 }
 
 void TfmImportarExcel::AtualizarRotulo(LinhaFaixa& l) {
@@ -265,9 +268,8 @@ void TfmImportarExcel::reject() {
     QDialog::reject();
 }
 
-bool TfmImportarExcel::AbrirArquivo(const std::string& caminho) {
-    if (lendo) return false;
-    edArquivo->setText(QString::fromStdString(caminho));
+std::unique_ptr<LeitorPlanilha> TfmImportarExcel::LerArquivo(const std::string& caminho) {
+    if (lendo) return nullptr;
     std::unique_ptr<LeitorPlanilha> novo;
     lendo = true;
     cancelarLeitura = false;
@@ -291,14 +293,55 @@ bool TfmImportarExcel::AbrirArquivo(const std::string& caminho) {
     for (QWidget* w : std::initializer_list<QWidget*>{btProcurar, btImportar, cbPlanilhas}) w->setEnabled(true);
     lbLeitura->clear();
     lendo = false;
-    if (!novo) {
-        if (!cancelada) Avisar(erro, "KV-Norvex", TipoMensagem::Erro);
-        return false;
-    }
+    if (!novo && !cancelada) Avisar(erro, "KV-Norvex", TipoMensagem::Erro);
+    return novo;
+}
+
+bool TfmImportarExcel::AbrirArquivo(const std::string& caminho) {
+    if (lendo) return false;
+    edArquivo->setText(QString::fromStdString(caminho));
+    std::unique_ptr<LeitorPlanilha> novo = LerArquivo(caminho);
+    if (!novo) return false;
+    grade->Definir(nullptr, -1);
+    leitor = std::move(novo);
+    caminhoLido = caminho;
+    ListarPlanilhas();
+    LerPlanilha();
+    return true;
+}
+
+bool TfmImportarExcel::ReabrirArquivo() {
+    if (!leitor) return false;
+    const QString planilha = cbPlanilhas->currentText();
+    std::unique_ptr<LeitorPlanilha> novo = LerArquivo(caminhoLido);
+    if (!novo) return false;
+    // What the user was looking at: the selection, the current cell and the scrolled place.
+    const SelecaoGrade selecao = Selecao();
+    const QModelIndex atual = sgConteudo->currentIndex();
+    const int linhaAtual = atual.row(), colunaAtual = atual.column();
+    const int rolagemH = sgConteudo->horizontalScrollBar()->value(), rolagemV = sgConteudo->verticalScrollBar()->value();
+
     grade->Definir(nullptr, -1);
     leitor = std::move(novo);
     ListarPlanilhas();
+    const int indice = cbPlanilhas->findText(planilha, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (indice < 0) {
+        if (cbPlanilhas->count() > 0) LerPlanilha();
+        Avisar("A planilha \"" + planilha.toStdString() +
+               "\" não está mais no arquivo. Escolha a planilha e verifique os intervalos marcados.");
+        return false;
+    }
+    cbPlanilhas->setCurrentIndex(indice);
     LerPlanilha();
+    if (auto* s = sgConteudo->selectionModel()) {
+        const QModelIndex i = grade->index(linhaAtual, colunaAtual);
+        if (i.isValid()) s->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+        const QModelIndex a = grade->index(selecao.topo - 1, selecao.esquerda - 1),
+                          b = grade->index(selecao.base - 1, selecao.direita - 1);
+        if (a.isValid() && b.isValid()) s->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+    }
+    sgConteudo->horizontalScrollBar()->setValue(rolagemH);
+    sgConteudo->verticalScrollBar()->setValue(rolagemV);
     return true;
 }
 
@@ -412,6 +455,8 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
         Avisar("Você deve selecionar uma planilha !");
         return false;
     }
+    // The file as it is on disk now: the user may have corrected it since it was opened.
+    if (!ReabrirArquivo()) return false;
     PedidoImportacao p;
     p.planilha = cbPlanilhas->currentIndex();
     const SeparadoresNumericos sep = SeparadoresSistema();
@@ -455,10 +500,14 @@ bool TfmImportarExcel::Importar(TModelo* modelo) {
         // The block as imported (typed ranges included) is the one shaded while the user looks.
         grade->MarcarBloco(p.dados, p.numVariaveis);
         if (Perguntar(importacao.PerguntaProblemas(), BotoesMensagem::SimNao) != RespostaMensagem::Sim) {
-            // Back to the sheet, at the first of those cells; the markings stay as they are.
+            // Back to the sheet, on the first of those cells; the markings stay as they are.
             const ProblemaImportacao& primeiro = importacao.Problemas().front();
             const QModelIndex i = grade->index(primeiro.linha - 1, primeiro.coluna - 1);
-            if (i.isValid()) sgConteudo->scrollTo(i);
+            if (i.isValid() && sgConteudo->selectionModel()) {
+                sgConteudo->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+                sgConteudo->scrollTo(i);
+                sgConteudo->setFocus(Qt::OtherFocusReason);
+            }
             return false;
         }
     }

@@ -51,6 +51,10 @@ public:
     // Opens the workbook, read in the reader process while the dialog stays responsive
     // ("Cancelar" stops the reading); false after a message, the dialog as it was.
     bool AbrirArquivo(const std::string& caminho);
+    // Reads the open workbook again as it is on disk now (the user may have corrected and
+    // saved it meanwhile), keeping the worksheet, the markings and the grid's selection
+    // where they still fit; false after a message, or when the reading was cancelled.
+    bool ReabrirArquivo();
     bool Lendo() const { return lendo; }
     void reject() override;
     void ListarPlanilhas();
@@ -100,7 +104,11 @@ private:
     bool FaixaDigitada(const LinhaFaixa& l, FaixaImportacao& f) const;
     void AtualizarRotulo(LinhaFaixa& l);
 
+    // The workbook of a path, read in the reader process; null after a message or a cancel.
+    std::unique_ptr<LeitorPlanilha> LerArquivo(const std::string& caminho);
+
     std::unique_ptr<LeitorPlanilha> leitor;
+    std::string caminhoLido;  // the file `leitor` was read from
     ModeloGradePlanilha* grade;
     bool lendo = false, cancelarLeitura = false;
 };

@@ -459,6 +459,86 @@ TEST(ImportarExcel, CelulasVaziasETextosNomeadasAntesDeImportarComo0) {
     EXPECT_TRUE(Bytes(pasta / "gnumeric.kvn") == esperado);
 }
 
+// The user answers "Não", corrects the workbook in a spreadsheet program and saves it, and
+// presses "Importar..." again: the file is read as it is on disk then. After "Não" the grid's
+// current cell is the first cell named. A formula saved without its value (openpyxl computes
+// nothing) is named as such. The worksheet chosen is kept by its name, though the corrected
+// file gained a sheet before it, and so are the markings.
+TEST(ImportarExcel, PlanilhaCorrigidaELidaDeNovoAoImportar) {
+    AplicacaoTeste();
+    const fs::path pasta = Pasta("corrigida");
+    const std::string arquivo = (pasta / "vendas.xlsx").string(), script = (pasta / "gravar.py").string();
+    std::ofstream(script) << "import sys, openpyxl\n"
+                             "wb = openpyxl.Workbook()\nwb.active.title = 'Capa'\nwb.active.append(['capa'])\n"
+                             "if sys.argv[1] == 'corrigida': wb.create_sheet('Notas').append(['nota'])\n"
+                             "ws = wb.create_sheet('Vendas')\n"
+                             "ws.append(['ÁREA', 'QUARTOS', 'PREÇO'])\n"
+                             "ws.append([120.5, 3, 350000])\n"
+                             "if sys.argv[1] == 'corrigida':\n"
+                             "    ws.append([85.25, 2, 5000])\n    ws.append([60, 2, 175000])\n"
+                             "else:\n"
+                             "    ws.append([85.25, 2, None])\n    ws.append([60, 2, '=C2/2'])\n"
+                             "wb.save('" << arquivo << "')\n";
+    auto gravar = [&](const char* versao) {
+        return std::system(("/usr/bin/python3 " + script + " " + versao + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    if (!gravar("com-problemas")) GTEST_SKIP() << "python3-openpyxl (Debian) is needed to write the workbooks";
+
+    TfmImportarExcel d;
+    ArquivosRoteirizados arquivos;
+    arquivos.Planejar(arquivo);
+    RespostasRoteirizadas respostas;
+    ModeloImportado importado(true);
+    auto passos = [&] {
+        ASSERT_TRUE(EsperarAtiva(d));
+        Clicar(d.btProcurar);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Lendo() && d.cbPlanilhas->count() == 2; }, 30000));
+        d.cbPlanilhas->setFocus();
+        QTest::keyClick(d.cbPlanilhas, Qt::Key_Down);  // "Vendas"
+        ASSERT_EQ(d.cbPlanilhas->currentText(), "Vendas");
+        ASSERT_EQ(d.sgConteudo->model()->rowCount(), 4);
+        MarcarComMouse(d.sgConteudo, 1, 1, 1, 3);
+        Clicar(d.variaveis.marcar);
+        MarcarComMouse(d.sgConteudo, 2, 1, 4, 3);
+        Clicar(d.dados.marcar);
+        const auto escolhas = Escolhas(d);
+
+        respostas.Planejar(RespostaMensagem::Nao);
+        Clicar(d.btImportar);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.Lendo(); }, 30000));
+        ASSERT_EQ(respostas.mostradas.size(), 1u);
+        EXPECT_EQ(respostas.Ultimo(),
+                  "Há 1 célula vazia e 1 com fórmula sem valor calculado nos dados marcados:\n"
+                  "  PREÇO, dado 2 (C3): vazia\n"
+                  "  PREÇO, dado 3 (C4): fórmula sem valor calculado (=C2/2)\n"
+                  "\nDeseja importá-las como 0 ?\nCom \"Não\", nada é importado e você volta à planilha.");
+        EXPECT_EQ(importado.chamadas, 0);
+        const QModelIndex atual = d.sgConteudo->currentIndex();
+        EXPECT_EQ(std::pair(atual.row(), atual.column()), std::pair(2, 2));  // C3
+        EXPECT_TRUE(d.sgConteudo->selectionModel()->isSelected(atual));
+        EXPECT_EQ(Escolhas(d), escolhas);
+        Capturar(d, "importar-corrigida-nao.png");
+
+        // Corrected and saved while the dialog is open.
+        ASSERT_TRUE(gravar("corrigida"));
+        Clicar(d.btImportar);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return importado.chamadas == 1 || !d.isVisible(); }, 30000));
+        EXPECT_EQ(respostas.mostradas.size(), 1u) << respostas.Ultimo();  // no second question
+        EXPECT_EQ(d.cbPlanilhas->count(), 3);
+        EXPECT_EQ(Escolhas(d), escolhas);
+    };
+    QTimer::singleShot(0, &d, [&] {
+        passos();
+        if (d.isVisible()) d.reject();  // a step failed: the dialog is not left open
+    });
+    d.Executar();
+    ASSERT_EQ(importado.chamadas, 1);
+    ASSERT_TRUE(importado.modelo);
+    ASSERT_EQ(importado.modelo->NumDados(), 3);
+    EXPECT_EQ(importado.modelo->dados[1].valores, (std::vector<double>{85.25, 2, 5000}));
+    EXPECT_EQ(importado.modelo->dados[2].valores, (std::vector<double>{60, 2, 175000}));
+}
+
 TEST(IncluirVariavel, NomesDigitadosEntramAntesDoDependente) {
     AplicacaoTeste();
     TModelo m(TModelo::SemTreinamento{});
