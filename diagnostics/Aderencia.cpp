@@ -9,6 +9,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
@@ -17,7 +18,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "diagnostics/AnaliseResiduos.h"
 #include "diagnostics/ErrosJanela.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
 #include "platform/ui/GradeDados.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "services/ServicosVizinhos.h"
 #include "services/JanelaUnica.h"
@@ -42,6 +46,46 @@ KVGraficoView* NovoGrafico(QWidget* pai, const char* nome, const QString& titulo
     EixosRedondos(g);
     return v;
 }
+
+// The class labels of the histogram, each at its class's middle, none over another: classes
+// of the same height (empty ones, side by side at 0) would lay their labels over each other,
+// as a label is wider than a narrow class. From the left, a label that would cover one already
+// laid goes up a line above it; one that no longer fits under the plot's top is left out.
+class RotulosSemSobreposicao : public RotulosPontos {
+public:
+    using RotulosPontos::RotulosPontos;
+    void paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWidget*) override {
+        QXYSeries* serie = Serie();
+        QChart* grafico = serie->chart();
+        if (!serie->isVisible() || !grafico) return;
+        const QRectF area = grafico->plotArea();
+        pintor->setPen(Qt::black);
+        const QFontMetricsF medidas(pintor->font());
+        std::vector<int> indices(Rotulos().keyBegin(), Rotulos().keyEnd());
+        std::sort(indices.begin(), indices.end());
+        std::vector<QRectF> postos;
+        for (int i : indices) {
+            if (i < 0 || i >= serie->count()) continue;
+            const QPointF p = grafico->mapToPosition(serie->at(i), serie);
+            if (!area.contains(p)) continue;
+            const QString& texto = Rotulos()[i];
+            const qreal largura = medidas.boundingRect(texto).width();
+            const QPointF base = PosicaoRotulo(p, largura, medidas, area);
+            QRectF caixa(base.x(), base.y() - medidas.ascent(), largura, medidas.height());
+            for (bool moveu = true; moveu;) {
+                moveu = false;
+                for (const QRectF& r : postos)
+                    if (caixa.intersects(r)) {
+                        caixa.moveBottom(r.top() - 1);
+                        moveu = true;
+                    }
+            }
+            if (caixa.top() < area.top()) continue;
+            postos.push_back(caixa);
+            pintor->drawText(QPointF(caixa.left(), caixa.top() + medidas.ascent()), texto);
+        }
+    }
+};
 
 double ValorOuMenor(const QString& t, bool absoluto) {
     try {
@@ -93,6 +137,7 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
     sgDados->setMinimumWidth(420);
     sgDados->hide();
     sgDados->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgDados);
     connect(sgDados, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction("&Copiar...", [this] { Copiar1Click(); });
@@ -144,7 +189,7 @@ TfmAderencia::TfmAderencia(QWidget* pai) : QDialog(pai) {
     sMeiosClasses->setColor(Qt::transparent);
     sMeiosClasses->setBorderColor(Qt::transparent);
     AnexarSerie(f, sMeiosClasses);
-    rotulosClasses = new RotulosPontos(f, sMeiosClasses);
+    rotulosClasses = new RotulosSemSobreposicao(f, sMeiosClasses);
     edIntervalos = new QSpinBox(cFrequencia);
     edIntervalos->setObjectName("edIntervalos");
     edIntervalos->setRange(1, 500);

@@ -23,8 +23,9 @@ std::string TextoEquacaoLinear(const EquacaoIsolada& e) {
 std::string TextoEquacaoNaoLinear(const EquacaoIsolada& e) {
     const std::string x = RotuloComNome(e.c0, e.p0, e.variavel);
     const std::string b0 = FormatarCoeficiente(e.b0), b1 = FormatarCoeficiente(e.b1);
-    // The term follows its head's " + " after one more blank, but not before a minus sign.
-    const std::string termo = (b1.rfind('-', 0) == 0 ? "" : " ") + b1 + " * " + x;
+    // The term follows its head after one more blank, whatever the slope's sign: a negative
+    // slope stands two blanks after the head's " + ".
+    const std::string termo = " " + b1 + " * " + x;
     std::string cabeca, meio = termo, cauda;
     switch (e.cd) {
         case TransfInverso: cabeca = "1 / ( " + b0 + " + "; cauda = " )"; break;

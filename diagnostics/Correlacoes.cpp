@@ -5,6 +5,8 @@
 #include <QBarCategoryAxis>
 #include <QFontMetricsF>
 #include <QBarSeries>
+#include <QGraphicsObject>
+#include <QPainter>
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
@@ -36,13 +38,14 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "services/ServicosVizinhos.h"
 #include "services/JanelaUnica.h"
 
 namespace {
 const QColor kFundo(232, 236, 253);      // 16641256
-const QColor kAzulClaro(187, 218, 255);  // 16768443
+const QColor kAzulClaro(187, 221, 255);  // 16768443
 const QColor kAmareloClaro(255, 255, 128);  // 8454143
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -85,6 +88,67 @@ protected:
         QTableWidget::updateGeometries();
         titulo->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
     }
+};
+
+// The values of a bar set written over its bars' ends (under them for negative values), each
+// on a box of its own back colour, so that it reads the same over the plot's background and
+// over a bar that reaches the plot's edge, where it is drawn inside the bar. In the set's label
+// font, which the window shrinks to fit the bars.
+class MarcasComFundo : public QGraphicsObject {
+public:
+    MarcasComFundo(QChart* grafico, QBarSeries* serie, QBarSet* conjunto, const QColor& fundo)
+        : QGraphicsObject(grafico), grafico_(grafico), serie_(serie), conjunto_(conjunto), fundo_(fundo) {
+        setObjectName("marcasComFundo");
+        setZValue(10);
+        auto redesenhar = [this] { update(); };
+        connect(grafico, &QChart::plotAreaChanged, this, redesenhar);
+        connect(conjunto, &QBarSet::valuesAdded, this, redesenhar);
+        connect(conjunto, &QBarSet::valuesRemoved, this, redesenhar);
+        connect(conjunto, &QBarSet::valueChanged, this, redesenhar);
+        connect(conjunto, &QBarSet::labelFontChanged, this, redesenhar);
+        for (QAbstractAxis* eixo : serie->attachedAxes()) {
+            if (auto* v = qobject_cast<QValueAxis*>(eixo)) connect(v, &QValueAxis::rangeChanged, this, redesenhar);
+            if (auto* c = qobject_cast<QBarCategoryAxis*>(eixo)) {
+                connect(c, &QBarCategoryAxis::rangeChanged, this, redesenhar);
+                connect(c, &QBarCategoryAxis::categoriesChanged, this, redesenhar);
+            }
+        }
+    }
+    // Where each value's box stands, in the chart's coordinates (empty for a bar off the plot).
+    QRectF Caixa(int i) const {
+        const QRectF area = grafico_->plotArea();
+        const double v = conjunto_->at(i);
+        const QPointF fim = grafico_->mapToPosition(QPointF(i, v), serie_);
+        if (fim.x() < area.left() || fim.x() > area.right()) return {};
+        const QFontMetricsF m(conjunto_->labelFont());
+        QRectF caixa(0, 0, m.horizontalAdvance(Texto(i)) + 4, m.height());
+        caixa.moveCenter(QPointF(fim.x(), 0));
+        // Clear of the bar's end (and of the chosen variable's red line at 0).
+        if (v >= 0) caixa.moveBottom(fim.y() - 3);
+        else caixa.moveTop(fim.y() + 3);
+        if (caixa.top() < area.top()) caixa.moveTop(area.top());
+        if (caixa.bottom() > area.bottom()) caixa.moveBottom(area.bottom());
+        return caixa;
+    }
+    QString Texto(int i) const { return QString::number(conjunto_->at(i)); }
+    QRectF boundingRect() const override { return grafico_->rect(); }
+    void paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWidget*) override {
+        if (!serie_->isVisible() || !serie_->chart()) return;
+        pintor->setFont(conjunto_->labelFont());
+        for (int i = 0; i < conjunto_->count(); ++i) {
+            const QRectF caixa = Caixa(i);
+            if (caixa.isEmpty()) continue;
+            pintor->fillRect(caixa, fundo_);
+            pintor->setPen(conjunto_->labelColor());
+            pintor->drawText(caixa, Qt::AlignCenter, Texto(i));
+        }
+    }
+
+private:
+    QChart* grafico_;
+    QBarSeries* serie_;
+    QBarSet* conjunto_;
+    QColor fundo_;
 };
 
 KVGraficoView* Grafico(QWidget* pai, const char* nome) {
@@ -156,6 +220,7 @@ TfmCorrelacoes::TfmCorrelacoes(QWidget* pai) : QDialog(pai) {
     pmCorrelacoes->addAction("&Copiar como Figura...", this, [this] { ExecutarProtegido([&] { Copiar1Click(); }); });
     pmCorrelacoes->addAction("Copiar como Texto...", this, [this] { ExecutarProtegido([&] { CopiarcomoTexto1Click(); }); });
     sgCorrelacoes->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgCorrelacoes);
     connect(sgCorrelacoes, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmCorrelacoes->exec(sgCorrelacoes->viewport()->mapToGlobal(p)); });
     // A click on a name in the title column chooses the variable of the charts.
@@ -257,9 +322,10 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
         conjunto->setColor(isoladas ? QColor(Qt::yellow) : QColor(Qt::blue));
         conjunto->setLabelColor(Qt::black);
         serie->append(conjunto);
-        serie->setLabelsVisible(true);
         // Each value over the end of its bar, where a short bar leaves it whole and clear of
-        // the names under the axis.
+        // the names under the axis. The partial correlations' values stand on light blue
+        // boxes, readable over the blue bars.
+        serie->setLabelsVisible(isoladas);
         serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         serie->setBarWidth(0.9);
         g->addSeries(serie);
@@ -280,12 +346,14 @@ void TfmCorrelacoes::PreencherGrafico(KVGraficoView* vista, const QString& titul
         zero->setBorderColor(Qt::transparent);
         zero->setPointLabelsFormat("@yPoint");
         zero->setPointLabelsColor(Qt::black);
-        zero->setPointLabelsVisible(true);
+        zero->setPointLabelsVisible(isoladas);
         for (QXYSeries* xy : std::initializer_list<QXYSeries*>{marca, zero}) {
             g->addSeries(xy);
             xy->attachAxis(eixoX);
             xy->attachAxis(eixoY);
         }
+        // The chosen variable's 0 among the others, on its box.
+        if (!isoladas) new MarcasComFundo(g, serie, conjunto, kAzulClaro);
     }
     QBarSet* valores = serie->barSets().first();
     auto* eixoX = qobject_cast<QBarCategoryAxis*>(g->axes(Qt::Horizontal).first());

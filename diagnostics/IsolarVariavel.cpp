@@ -44,6 +44,7 @@
 #include "platform/ui/GradeDados.h"
 #include "platform/ui/FocoRetido.h"
 #include "platform/ui/GradeLinhasRecusadas.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/Mensagens.h"
 #include "services/ServicosVizinhos.h"
@@ -146,6 +147,7 @@ TfmIsolarVariavel::TfmIsolarVariavel(QWidget* pai) : QDialog(pai) {
     sgDados->setColumnWidth(1, 14);
     for (int c = 2; c < 5; ++c) sgDados->setColumnWidth(c, 130);
     sgDados->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgDados);
     connect(sgDados, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction("&Copiar Tabela", [this] { CopiarTextoAreaTransferencia(TextoCopia()); });
@@ -442,6 +444,9 @@ void TfmIsolarVariavel::Executar(TModelo* m, bool mostrar) {
         return;
     }
     modelo = m;
+    // Each run starts with no datum chosen: the bar shows none of the last run's (another
+    // model's, perhaps).
+    for (QLabel* painel : sbDado) painel->clear();
     numVariaveis = m->NumVariaveis();
     numVariaveisHabilitadas = m->NumVariaveisHabilitadas();
     numDados = m->NumDados();

@@ -131,11 +131,13 @@ TEST(CalculosIsolada, TextosDasEquacoesPorCodigoDoDependente) {
     e.cd = TransfQuadrado;
     e.c0 = TransfX;
     EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  ( 1,250000 +  2,500000 * Área ) ^ 0,5");
-    // A negative slope stands one blank after the " + ".
+    // A negative slope keeps the term's blank: two blanks after the head's " + ".
     e.b1 = -2.5;
-    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  ( 1,250000 + -2,500000 * Área ) ^ 0,5");
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  ( 1,250000 +  -2,500000 * Área ) ^ 0,5");
     e.cd = TransfX;
-    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  1,250000 + -2,500000 * Área");
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE =  1,250000 +  -2,500000 * Área");
+    e.cd = TransfInverso;
+    EXPECT_EQ(TextoEquacaoNaoLinear(e), "PRICE = 1 / ( 1,250000 +  -2,500000 * Área )");
     e.b1 = 2.5;
     e.cd = TransfLn;
     e.c0 = TransfLn;

@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +40,16 @@ struct JanelaCorrelacoes : ::testing::Test {
 std::unique_ptr<TModelo> Modelo(const std::string& nome) {
     if (nome == "baltimore") return diag::BaltimoreCalculado();
     if (nome == "lucas") return lucas::Calculado();
+    if (nome == "quase-cem") {
+        // SQFT made ln(PRICE) give or take 0,2 %: its partial correlation with it near 100 %.
+        auto m = diag::BaltimoreCalculado();
+        for (size_t i = 0; i < m->dados.size(); ++i) {
+            std::vector<double>& v = m->dados[i].valores;
+            v[8] = std::log(v.back()) * (i % 2 ? 1.002 : 0.998);
+        }
+        diag::Calcular(*m);
+        return m;
+    }
     // Every column but yrbuilt, which age is a linear function of.
     return lucas::Calculado({"TLA", "lotsize", "age", "rooms", "beds", "baths", "halfbaths", "frontage", "depth",
                              "garagesqft", "avalue", "s1994", "s1995", "s1996", "s1997", "s1998"});
@@ -206,6 +218,53 @@ TEST_F(JanelaCorrelacoes, BarrasCurtasEVariavelEscolhida) {
                     }
                 EXPECT_GT(vermelhos, 3);
             }
+        });
+    }
+}
+
+// The partial correlations' values stand on light blue boxes (the RGB of 16768443): read over
+// the plot's background and over the blue bars alike, a value near 100 % too, which the box
+// keeps inside the plot, on its bar. The isolated correlations' values keep no box.
+TEST_F(JanelaCorrelacoes, ValoresParciaisSobreCaixasAzulClaro) {
+    const QColor azulClaro(187, 221, 255);
+    for (const char* nome : {"baltimore", "lucas-17", "quase-cem"}) {
+        auto m = Modelo(nome);
+        TfmCorrelacoes w;
+        AbrirModal(w, m.get(), [&] {
+            int altos = 0;
+            for (int s : {w.matriz.k - 1, 0, 2}) {
+                w.SelecionarVariavel(s);
+                for (KVGraficoView* v : {w.cInfluencia, w.cIsoladas}) {
+                    const std::string onde = std::string("correlacoes-") + nome + "-" + v->objectName().toStdString() +
+                                             "-valores-" + std::to_string(s);
+                    SCOPED_TRACE(onde);
+                    const auto d = Ler(v, onde);
+                    const QImage imagem = v->grab().toImage();
+                    const QRectF area = v->chart()->plotArea();
+                    static const QRegularExpression inteiro(QStringLiteral("^-?\\d+$"));
+                    int valores = 0;
+                    for (const TextoDesenhado& t : TextosVisiveis(*d)) {
+                        if (!inteiro.match(t.texto).hasMatch() || !area.contains(t.caixa.center())) continue;
+                        ++valores;
+                        if (v == w.cInfluencia) {
+                            EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(t.caixa)) << t.texto.toStdString();
+                            altos += std::abs(t.texto.toInt()) >= 95;
+                        }
+                        const QRect caixa = t.caixa.toAlignedRect().intersected(imagem.rect());
+                        int azuis = 0;
+                        for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+                            for (int x = caixa.left(); x <= caixa.right(); ++x) azuis += imagem.pixelColor(x, y) == azulClaro;
+                        const double parte = double(azuis) / std::max(1, caixa.width() * caixa.height());
+                        if (v == w.cInfluencia)
+                            EXPECT_GT(parte, 0.4) << t.texto.toStdString();
+                        else
+                            EXPECT_EQ(azuis, 0) << t.texto.toStdString();
+                    }
+                    if (v == w.cInfluencia) EXPECT_EQ(valores, w.matriz.k);
+                }
+            }
+            if (std::string(nome) == "quase-cem") EXPECT_GT(altos, 0);
+            Capturar(w, (std::string("correlacoes-") + nome + "-valores.png").c_str());
         });
     }
 }

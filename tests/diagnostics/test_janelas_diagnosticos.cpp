@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QAreaSeries>
 #include <QChart>
 #include <QComboBox>
@@ -22,9 +23,13 @@
 #include <QStyle>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
+#include <QTimer>
+#include <QMenu>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "AreaTransferenciaTeste.h"
 #include "BotaoDireito.h"
@@ -33,8 +38,11 @@
 #include "calculation/InstalarCalculo.h"
 #include "calculation/TestesHipoteses.h"
 #include "diagnostics/Aderencia.h"
+#include "diagnostics/Correlacoes.h"
 #include "diagnostics/DurbinWatson.h"
+#include "diagnostics/GraficosVariaveis.h"
 #include "diagnostics/InstalarDiagnosticos.h"
+#include "diagnostics/IsolarVariavel.h"
 #include "diagnostics/Outliers.h"
 #include "diagnostics/Residuos.h"
 #include "platform/ui/AreaTransferencia.h"
@@ -175,6 +183,99 @@ TEST_F(Janelas, ResiduosBotaoDireitoNaTabelaSoAbreOMenu) {
         EXPECT_EQ(ClicarComBotaoDireito(w.sgResiduos, celula), QStringList{"Copiar Tabela"}) << celula.row() << "," << celula.column();
     EXPECT_EQ(estado(), antes);
     Capturar(w, "residuos_botao_direito.png");
+}
+
+// A right press on the cell, and the item of the menu that opens chosen with the keyboard.
+void EscolherNoMenuDoBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula, const QString& item) {
+    bool escolhido = false;
+    auto escolher = [&] {
+        if (escolhido || !QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 3000))
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        escolhido = true;
+        for (QAction* a : menu->actions())
+            if (a->text() == item) menu->setActiveAction(a);
+        if (!menu->activeAction()) ADD_FAILURE() << "no item " << item.toStdString();
+        QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+    };
+    // A menu run by exec() holds the press until it closes: the timer chooses from within.
+    QTimer dentro;
+    dentro.setSingleShot(true);
+    QObject::connect(&dentro, &QTimer::timeout, escolher);
+    dentro.start(0);
+    grade->scrollTo(celula);
+    QWindow* janela = grade->window()->windowHandle();
+    const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
+    QTest::mousePress(janela, Qt::RightButton, {}, p);
+    escolher();
+    QTest::mouseRelease(janela, Qt::RightButton, {}, p);
+    EXPECT_TRUE(escolhido) << item.toStdString();
+}
+
+// Every diagnostics grid with a copy menu, shown: the right button, on another row than the one
+// chosen with the left button, on the label column and on the chosen row itself, opens the
+// menu and moves neither the current cell nor the selection, nor toggles a mark; the menu's
+// copy, chosen after a right press elsewhere, copies what it copied before.
+TEST_F(Janelas, GradesComMenuBotaoDireitoSoAbreOMenu) {
+    auto m = diag::BaltimoreCalculado();
+    TfmResiduos residuos;
+    residuos.CarregarModelo(m.get(), false);
+    TfmVariaveis variaveis;
+    variaveis.Exibir(m.get(), false);
+    TfmIsolarVariavel isolada;
+    isolada.Executar(m.get(), false);
+    TfmAderencia aderencia;
+    aderencia.Mostrar(m.get(), false);
+    TfmCorrelacoes correlacoes;
+    correlacoes.Calcular(m.get(), false);
+    const struct {
+        const char* nome;
+        QWidget* janela;
+        QAbstractItemView* grade;
+        QStringList menu;
+        QString copiar;
+        std::function<void()> copiarDireto;
+    } casos[] = {
+        {"residuos", &residuos, residuos.sgResiduos, {"Copiar Tabela"}, "Copiar Tabela", [&] { residuos.CopiarTavela1Click(); }},
+        {"variaveis", &variaveis, variaveis.sgDados, {"&Copiar..."}, "&Copiar...", [&] { variaveis.Copiar1Click(); }},
+        {"isolada", &isolada, isolada.sgDados, {"&Copiar Tabela"}, "&Copiar Tabela",
+         [&] { CopiarTextoAreaTransferencia(isolada.TextoCopia()); }},
+        {"aderencia", &aderencia, aderencia.sgDados, {"&Copiar..."}, "&Copiar...", [&] { aderencia.Copiar1Click(); }},
+        {"correlacoes", &correlacoes, correlacoes.sgCorrelacoes,
+         {"Visualizar &Relatório...", "&Copiar como Figura...", "Copiar como Texto..."}, "Copiar como Texto...",
+         [&] { correlacoes.CopiarcomoTexto1Click(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.janela->resize(1000, 700);
+        c.janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.janela));
+        if (c.janela == &aderencia) QTest::mouseClick(aderencia.btDados, Qt::LeftButton);  // the grid is hidden until asked for
+        QAbstractItemView* g = c.grade;
+        ASSERT_TRUE(g->isVisible());
+        QAbstractItemModel* modelo = g->model();
+        QWindow* janela = c.janela->windowHandle();
+        const QPoint escolhida = janela->mapFromGlobal(g->viewport()->mapToGlobal(g->visualRect(modelo->index(2, 2)).center()));
+        QTest::mouseClick(janela, Qt::LeftButton, {}, escolhida);
+        const auto estado = [&] {
+            QList<QPair<int, int>> selecao;
+            for (const QModelIndex& i : g->selectionModel()->selectedIndexes()) selecao.append({i.row(), i.column()});
+            std::sort(selecao.begin(), selecao.end());
+            return std::make_tuple(g->currentIndex().row(), g->currentIndex().column(), selecao);
+        };
+        const auto antes = estado();
+        ASSERT_EQ(std::get<0>(antes), 2);
+        const std::string copia = TextoCopiadoPor(c.copiarDireto);
+        ASSERT_FALSE(copia.empty());
+        for (const QModelIndex& celula : {modelo->index(5, 3), modelo->index(5, 1), modelo->index(2, 1), modelo->index(2, 2)}) {
+            EXPECT_EQ(ClicarComBotaoDireito(g, celula), c.menu) << celula.row() << "," << celula.column();
+            EXPECT_EQ(estado(), antes) << celula.row() << "," << celula.column();
+        }
+        EXPECT_EQ(TextoCopiadoPor([&] { EscolherNoMenuDoBotaoDireito(g, modelo->index(6, 3), c.copiar); }), copia);
+        EXPECT_EQ(estado(), antes);
+        Capturar(*c.janela, (std::string("botao_direito_") + c.nome + ".png").c_str());
+        c.janela->hide();
+    }
 }
 
 TEST_F(Janelas, ResiduosCarregadaOcultaDesenhaTodosOsPontos) {

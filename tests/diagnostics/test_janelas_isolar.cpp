@@ -245,4 +245,24 @@ TEST_F(JanelaIsolada, DuploCliqueNaColunaDoRotuloDeixaORotuloComoEstava) {
     EXPECT_TRUE(m->Calculado());
 }
 
+// The status bar names the datum whose label was last toggled; opened on another model, the
+// window starts with it empty, not naming a datum of the model shown before.
+TEST_F(JanelaIsolada, BarraDoDadoVaziaAoAbrirOutroModelo) {
+    auto baltimore = diag::BaltimoreCalculado();
+    auto vendas = lucas::Calculado();
+    TfmIsolarVariavel w;
+    Executar(w, *baltimore, [&] {
+        QTest::mouseClick(w.sgDados->viewport(), Qt::LeftButton, {}, Celula(w.sgDados, 3, 1));
+        ASSERT_EQ(w.sbDado[0]->text(), "Dado: 4");
+    });
+    Executar(w, *vendas, [&] {
+        for (QLabel* painel : w.sbDado) EXPECT_EQ(painel->text(), "") << painel->text().toStdString();
+        Capturar(w, "isolada_outro_modelo_barra.png");
+        QTest::mouseClick(w.sgDados->viewport(), Qt::LeftButton, {}, Celula(w.sgDados, 2, 1));
+        const int n = w.NumeroDaLinha(2);
+        EXPECT_EQ(w.sbDado[0]->text(), "Dado: " + QString::number(n));
+        EXPECT_EQ(w.sbDado[1]->text(), "Endereço: Venda " + QString::number(n));
+    });
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "DesenhoGravado.h"
 #include "ModeloLucas.h"
 #include "calculation/TestesHipoteses.h"
+#include "diagnostics/Aderencia.h"
 #include "diagnostics/Correlacoes.h"
 #include "platform/ui/Grafico3D.h"
 #include "platform/ui/Graficos.h"
@@ -222,5 +223,51 @@ TEST_F(RotulosGraficos, Vista3DNosExtremos) {
             static const QRegularExpression numero(QStringLiteral("^-?[\\d.]+(,\\d+)?$"));
             EXPECT_GE(todos.filter(numero).size(), 3) << todos.join(" ; ").toStdString();
         }
+    }
+}
+
+// The histogram's class labels, "Intervalos de Classe" ticked with the mouse, where classes
+// side by side are empty (the tails, at height 0) and where the labels are wider than their
+// classes: no label over another, none over the axes, each class labelled once while the
+// plot has room.
+TEST_F(RotulosGraficos, AderenciaRotulosDeClassesVaziasSemSobreposicao) {
+    struct Caso {
+        const char* nome;
+        std::unique_ptr<TModelo> modelo;
+    };
+    std::vector<Caso> casos;
+    casos.push_back({"baltimore", diag::BaltimoreCalculado()});
+    casos.push_back({"lucas", lucas::Calculado()});
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfmAderencia w;
+        w.Mostrar(c.modelo.get(), false);
+        Exibir(w);
+        QTest::mouseClick(w.chkMarcas, Qt::LeftButton, {}, QPoint(8, w.chkMarcas->height() / 2));
+        ASSERT_TRUE(w.chkMarcas->isChecked());
+        // The fewest classes with two empty ones side by side.
+        int k = 6;
+        auto vaziasLadoALado = [&] {
+            for (size_t j = 1; j < w.classes.size(); ++j)
+                if (w.classes[j - 1].frequencia == 0 && w.classes[j].frequencia == 0) return true;
+            return false;
+        };
+        for (; k <= 40; ++k) {
+            w.edIntervalos->setValue(k);
+            if (vaziasLadoALado()) break;
+        }
+        ASSERT_LE(k, 40);
+        const auto d = Ler(w.cFrequencia, std::string("aderencia-classes-") + c.nome + "-" + std::to_string(k));
+        const auto textos = TextosVisiveis(*d);
+        EXPECT_EQ(Sobrepostos(textos), "");
+        const QStringList lidos = Textos(textos);
+        for (const ClasseHistograma& classe : w.classes)
+            EXPECT_EQ(lidos.count(QString::fromStdString(classe.rotulo)), 1) << classe.rotulo;
+        // Many narrow classes: those labels that find room, none over another.
+        w.edIntervalos->setValue(60);
+        const auto muitas = TextosVisiveis(*Ler(w.cFrequencia, std::string("aderencia-classes-") + c.nome + "-60"));
+        EXPECT_EQ(Sobrepostos(muitas), "");
+        EXPECT_GE(Textos(muitas).filter(" a ").size(), 6);
+        Capturar(w, (std::string("aderencia-classes-") + c.nome + ".png").c_str());
     }
 }
