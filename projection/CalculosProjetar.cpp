@@ -1,12 +1,14 @@
 #include "projection/CalculosProjetar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 
 #include "model/Modelo.h"
 #include "model/ResultadoEquacao.h"
 #include "model/TextoNumeros.h"
+#include "model/Transformacoes.h"
 #include "projection/RegrasProjecao.h"
 
 LimitesAmostra CalcularLimitesAmostra(const TModelo& modelo) {
@@ -67,4 +69,43 @@ std::vector<double> ValoresRedeNeural(const TModelo& modelo, const std::vector<d
         if (modelo.variaveis[static_cast<size_t>(i)].habilitada && q < linha.size())
             valores[static_cast<size_t>(i)] = linha[q++];
     return valores;
+}
+
+bool ProjecaoForaDaFaixa(const ResultadoProjecao& r, double semiAmplitude, int codigo, double parametro) {
+    for (const double figura : r)
+        if (!std::isfinite(figura)) return true;
+    if (!std::isfinite(semiAmplitude)) return true;
+    bool zeroPossivel = false;
+    switch (codigo) {
+    case TransfX:
+    case TransfQuadrado:
+    case TransfRaiz: zeroPossivel = true; break;
+    case TransfInverso:
+    case TransfLn:
+    case TransfInversoQuadrado:
+    case TransfInversoRaiz: break;
+    default: zeroPossivel = parametro > 0.0;  // a power
+    }
+    // Only a dependent in logarithms centres each statistic apart; otherwise all three stand
+    // on the transformed estimate.
+    const bool ln = codigo == TransfLn;
+    const struct {
+        int figura;
+        int centro;
+    } estatisticas[] = {{ProjModa, ln ? ProjTransformadaModa : ProjTransformada},
+                        {ProjMediana, ProjTransformada},
+                        {ProjMedia, ln ? ProjTransformadaMedia : ProjTransformada}};
+    for (const auto& e : estatisticas) {
+        const double c = r[static_cast<size_t>(e.centro)];
+        const bool centroZero = zeroPossivel && c == 0.0;
+        const bool intervaloComZero = zeroPossivel && c - semiAmplitude <= 0.0 && 0.0 <= c + semiAmplitude;
+        // Below the least normal double a figure has lost its digits, when it is not 0 outright.
+        const auto subfluxo = [](double f, bool zeroExato) {
+            return std::fabs(f) < std::numeric_limits<double>::min() && !(f == 0.0 && zeroExato);
+        };
+        if (subfluxo(r[static_cast<size_t>(e.figura)], centroZero)) return true;
+        for (const int limite : {e.figura + 1, e.figura + 2})
+            if (subfluxo(r[static_cast<size_t>(limite)], intervaloComZero)) return true;
+    }
+    return false;
 }

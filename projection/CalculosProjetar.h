@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ModeloCalculo.h"
+
 class TModelo;
 
 // The least and greatest value of every variable (by the model's variable index) over the
@@ -32,3 +34,13 @@ std::string TextoExato(const TModelo& modelo, double valor);
 // The network's input: one value per variable of the model, the enabled ones taken in order
 // from the projected row (one value per enabled variable), the others 0.
 std::vector<double> ValoresRedeNeural(const TModelo& modelo, const std::vector<double>& linha);
+
+// A projection's figures (each statistic's estimate with its bounds, in the dependent's own
+// scale) that no double holds: one that is not finite, or one that underflowed, below the least
+// normal double, 0 included, where its exact value is not 0 (the exponential of a far negative
+// log-price, the square of a tiny root, a tiny value to a high power). `semiAmplitude` is the
+// intervals' half-width in the transformed scale and `codigo`, `parametro` the dependent's
+// transformation. Only the identity, y², y½ and a positive power bring anything back to an
+// exact 0, and only a transformed 0: the estimate's own centre, or for a bound a point of its
+// interval.
+bool ProjecaoForaDaFaixa(const ResultadoProjecao& r, double semiAmplitude, int codigo, double parametro);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -117,6 +118,50 @@ bool NumeroAlemDaFaixa(const KVFormatters& f, std::string t) {
     const auto [lido, erro] = std::from_chars(primeiro, t.data() + t.size(), v);
     return erro == std::errc::result_out_of_range && lido == t.data() + t.size();
 }
+
+// "Pontos": a whole number typed from 2 on is taken as typed (a count above what a sweep
+// draws is shown as that count when the edit is left); the arrows, the wheel and the arrow and
+// page keys step within their own limits, from the count shown brought within them.
+class CaixaPontos : public QSpinBox {
+public:
+    explicit CaixaPontos(QWidget* pai) : QSpinBox(pai) { setRange(PontosMinimos, PontosMaximos); }
+
+    void stepBy(int passos) override { setValue(PassoPontos(Mostrado(), passos)); }
+
+    QValidator::State validate(QString& texto, int&) const override {
+        const QString t = texto.trimmed();
+        if (t.isEmpty()) return QValidator::Intermediate;
+        // A few more digits than any count drawn, so that nothing typed is cut short.
+        if (t.size() > 9) return QValidator::Invalid;
+        for (const QChar c : t)
+            if (!c.isDigit()) return QValidator::Invalid;
+        return t.toInt() >= PontosMinimos ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+    int valueFromText(const QString& texto) const override {
+        bool inteiro = false;
+        const int n = texto.trimmed().toInt(&inteiro);
+        return inteiro ? std::clamp(n, PontosMinimos, PontosMaximos) : value();
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        if (isReadOnly()) return StepNone;
+        const int n = std::clamp(Mostrado(), PontosSetasMinimo, PontosSetasMaximo);
+        StepEnabled s = StepNone;
+        if (n < PontosSetasMaximo) s |= StepUpEnabled;
+        if (n > PontosSetasMinimo) s |= StepDownEnabled;
+        return s;
+    }
+
+private:
+    // The count as the edit shows it, typed or not; the last value while it is no number.
+    int Mostrado() const {
+        bool inteiro = false;
+        const int n = cleanText().trimmed().toInt(&inteiro);
+        return inteiro ? n : value();
+    }
+};
 
 QLineEdit* NovoEdit(QWidget* pai, const char* nome, bool somenteLeitura, bool negrito = false) {
     auto* e = new QLineEdit(pai);
@@ -404,9 +449,8 @@ void TfmProjetar::MontarJanela() {
     cbTipoGrafico = new QComboBox(gbGrafico);
     cbTipoGrafico->setObjectName("cbTipoGrafico");
     cbTipoGrafico->addItems({"Projeção", "Pontos de Mínimo", "Pontos de Máximo"});
-    edPontos = new QSpinBox(gbGrafico);
+    edPontos = new CaixaPontos(gbGrafico);
     edPontos->setObjectName("edPontos");
-    edPontos->setRange(PontosMinimos, PontosMaximos);
     edPontos->setValue(20);
     // A count that is no whole number greater than 1 cannot be left.
     new FocoRetido(edPontos, [this] { return PontosValidos(); });
@@ -523,6 +567,9 @@ void TfmProjetar::MontarJanela() {
     sgTabela->horizontalHeader()->setStretchLastSection(true);
     sgTabela->setMinimumHeight(100);
     sgTabela->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The right button opens the menu and leaves the current row, the one "Copiar linha
+    // atual" copies, where the left button put it.
+    BotaoDireitoSoAbreMenu(sgTabela);
     auto acaoTabela = [&](const QString& texto, const char* nome, auto f) {
         auto* a = new QAction(texto, sgTabela);
         a->setObjectName(nome);
@@ -1159,7 +1206,8 @@ bool TfmProjetar::ConfirmarValor(int linha) {
 // The interval of an estimate multiplies the transformed values two by two: a value whose
 // transformed square no double holds can never be projected, whatever the sample; nor can one
 // that carries the estimate itself beyond a double (the exponential of a log-price, a high
-// power). Such a value, or a text too large to be read at all, is named to the user and the
+// power), or down to an underflow (an estimate or bound of 0 from the exponential of a far
+// negative log-price). Such a value, or a text too large to be read at all, is named to the user and the
 // cell gets its former text back, so that the results of the former value stand.
 bool TfmProjetar::ForaDaFaixaNumerica(int linha, const std::string& texto) {
     const int i = modelo->IndiceVariavelPorNome(NomeVariavelLinha(linha));
@@ -1191,8 +1239,8 @@ bool TfmProjetar::ForaDaFaixaNumerica(int linha, const std::string& texto) {
 
 // The row as typed (the sample's mean for a value not typed yet) projected as the projection
 // step projects it: at the typed values and at both ends of the chart's sweep. True when a
-// figure of it is beyond what a double holds while the same row with the value of `linha` at
-// its mean is not, so that the value typed there is the cause.
+// figure of it is beyond what a double holds (not finite, or an underflow to 0) while the same
+// row with the value of `linha` at its mean is not, so that the value typed there is the cause.
 bool TfmProjetar::ProjecaoTransborda(int linha) {
     const int k = modelo->NumVariaveisHabilitadas();
     Dado base(k, 0.0);
@@ -1226,10 +1274,13 @@ bool TfmProjetar::ProjecaoTransborda(int linha) {
             }
         }
         GuardaErroMatematico guarda;  // nothing of this trial reaches the next computation
+        const int codigo = modelo->TransformacaoDependente();
+        const double parametro = modelo->ParametroDependente();
         for (const Dado& d : linhas)
-            for (const bool predicao : {true, false})
-                for (const double figura : projetor_->Projetar(d, predicao))
-                    if (!std::isfinite(figura)) return true;
+            for (const bool predicao : {true, false}) {
+                const ResultadoProjecao r = projetor_->Projetar(d, predicao);
+                if (ProjecaoForaDaFaixa(r, projetor_->SemiAmplitude(), codigo, parametro)) return true;
+            }
         return ErroRegistrado();
     };
     try {
@@ -1784,17 +1835,30 @@ void TfmProjetar::EnquadrarGrafico(const std::vector<PontoNumerado>* nuvem) {
     double yMin = 0, yMax = 0;
     if (!y.Vazia()) std::tie(yMin, yMax) = y.ComFolga();
     if (arbitrado) {
-        // Its diamond is drawn whole: an end of an axis it comes near to (the sweep's end is
-        // the typed value's, say) gives it room, at least half the diamond and 2 % of the axis.
+        // Its diamond is drawn whole, and so is its value, which a click shows centred over it:
+        // an end of an axis it comes near to (the sweep's end is the typed value's, say) leaves
+        // it that room inside the plot, and at least 2 % of the axis. The room is kept while the
+        // value is hidden too, so that the point stays where the click found it.
         const QRectF area = cGrafico->chart()->plotArea();
         const double meia = sValorCalculado->markerSize() / 2 + 2;
-        const auto darEspaco = [meia](double& lo, double& hi, double v, double pixels) {
-            const double m = (hi - lo) * std::max(0.02, pixels > 4 * meia ? meia / pixels : 0.0);
-            if (v - lo < m) lo = v - m;
-            if (hi - v < m) hi = v + m;
+        const QFontMetricsF letras(sValorCalculado->pointLabelsFont());
+        const double meiaLargura = std::max(meia, letras.horizontalAdvance(sValorCalculado->pointLabelsFormat()) / 2 + 4);
+        // The value's baseline stands 2 pixels over the diamond and its pen.
+        const double acima = std::max(meia, sValorCalculado->markerSize() / 2 + sValorCalculado->pen().widthF() + 2 +
+                                                letras.ascent() + 3);
+        // Pixels of room before and after v on an axis of that many pixels: the range grows on
+        // the short side until v stands that far from its end in the grown range.
+        const auto darEspaco = [](double& lo, double& hi, double v, double pixels, double antes, double depois) {
+            double a = 0.02, d = 0.02;
+            if (pixels > 2 * (antes + depois)) {
+                a = std::max(a, antes / pixels);
+                d = std::max(d, depois / pixels);
+            }
+            if (v - lo < a * (hi - lo)) lo = (v - a * hi) / (1 - a);
+            if (hi - v < d * (hi - lo)) hi = (v - d * lo) / (1 - d);
         };
-        darEspaco(xMin, xMax, sValorCalculado->at(0).x(), area.width());
-        if (!y.Vazia()) darEspaco(yMin, yMax, sValorCalculado->at(0).y(), area.height());
+        darEspaco(xMin, xMax, sValorCalculado->at(0).x(), area.width(), meiaLargura, meiaLargura);
+        if (!y.Vazia()) darEspaco(yMin, yMax, sValorCalculado->at(0).y(), area.height(), meia, acima);
     }
     DefinirFaixaEixo(eixoX, xMin, xMax);
     if (!y.Vazia()) DefinirFaixaEixo(eixoY, yMin, yMax);

@@ -47,6 +47,8 @@ ResultadoProjecao ProjetorLinhas::Projetar(const Dado& linha, bool predicao) {
     if (!preparado_) {
         motor_->Projetar(&copia, r, predicao);
         preparado_ = true;
+        // The engine leaves the row in the transformed scale, as the half-width reads it.
+        semiAmplitude_ = motor_->SemiAmplitudeIntervalo(&copia, predicao);
         return r;
     }
     // The engine's Projetar after its preparation, step for step.
@@ -57,7 +59,7 @@ ResultadoProjecao ProjetorLinhas::Projetar(const Dado& linha, bool predicao) {
     r[ProjMediana] = r[ProjTransformada] = y;
     r[ProjModa] = r[ProjTransformadaModa] = y - s * s;
     r[ProjMedia] = r[ProjTransformadaMedia] = y + s * s / 2.0;
-    const double h = m.SemiAmplitudeIntervalo(&copia, predicao);
+    const double h = semiAmplitude_ = m.SemiAmplitudeIntervalo(&copia, predicao);
     const int codigo = m.codigos[k - 1];
     const double parametro = m.parametros[k - 1];
     if (codigo != TransfLn) r[ProjModa] = r[ProjMedia] = y;

@@ -21,6 +21,9 @@ public:
     // enabled variable, in model order (the dependent's value is not read). Throws as the
     // engine's Projetar ("Erro invertendo matriz", the Student table's errors).
     ResultadoProjecao Projetar(const Dado& linha, bool predicao);
+    // The half-width of the last projection's intervals in the dependent's transformed scale:
+    // its bounds are the inverse transformation over [centre − h, centre + h].
+    double SemiAmplitude() const { return semiAmplitude_; }
 
     TModuloCalculo& Motor() { return *motor_; }
 
@@ -28,4 +31,5 @@ private:
     TModelo* modelo_;
     std::unique_ptr<TModuloCalculo> motor_;
     bool preparado_ = false;
+    double semiAmplitude_ = 0.0;
 };

@@ -73,6 +73,11 @@ PercentuaisIntervalo CalcularPercentuais(double y, double inferior, double super
     return p;
 }
 
+int PassoPontos(int pontos, int passos) {
+    const long long inicio = std::clamp(pontos, PontosSetasMinimo, PontosSetasMaximo);
+    return static_cast<int>(std::clamp<long long>(inicio + passos, PontosSetasMinimo, PontosSetasMaximo));
+}
+
 std::vector<double> PontosVarredura(double lo, double hi, double x0, int pontos, int tipo) {
     const int n = std::clamp(pontos, PontosMinimos, PontosMaximos);
     lo = std::min(lo, x0);

@@ -62,12 +62,20 @@ FaixaAmplitude FaixaDaAmplitude(float amplitude);
 
 // --- chart sweep --------------------------------------------------------------------------
 enum TipoGrafico { GraficoProjecao = 0, GraficoPontosMinimo = 1, GraficoPontosMaximo = 2 };
+// A typed count of points is taken from 2 on; a count above PontosMaximos (no sweep could
+// be looked at, or waited for) draws PontosMaximos. The up-down's arrows step within
+// PontosSetasMinimo … PontosSetasMaximo.
 constexpr int PontosMinimos = 2;
-constexpr int PontosMaximos = 500;
+constexpr int PontosMaximos = 10000;
+constexpr int PontosSetasMinimo = 5;
+constexpr int PontosSetasMaximo = 500;
+// The count an arrow (passos > 0 up, < 0 down) gives from the count shown, which is brought
+// within the arrows' limits first.
+int PassoPontos(int pontos, int passos);
 // The divisor that stands for 0 where a kind divides.
 constexpr double ZeroGrafico = 0.000001;
 
-// The x of the sweep: from min(lo, x0) to max(hi, x0) in `pontos` (kept within 2 … 500)
+// The x of the sweep: from min(lo, x0) to max(hi, x0) in `pontos` (kept within 2 … 10000)
 // evenly spaced points computed by index, the last one exactly on the upper end; where the
 // kind divides, an x of 0 becomes 0.000001.
 std::vector<double> PontosVarredura(double lo, double hi, double x0, int pontos, int tipo);

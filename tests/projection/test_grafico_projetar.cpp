@@ -8,7 +8,9 @@
 #include <QChart>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -84,6 +86,21 @@ bool Dentro(const TfmProjetar& fm, const QXYSeries* s) {
                                      p.y() > fm.eixoY->max()))
             return false;
     return s->count() > 0;
+}
+
+// The chart as it is on the screen now.
+QImage Pintado(TfmProjetar& fm) {
+    QTest::qWait(20);
+    return fm.cGrafico->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The smallest rectangle holding every pixel that differs between two pictures of one size.
+QRect Diferenca(const QImage& a, const QImage& b) {
+    QRect r;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
 }
 
 struct GraficoProjetar : ::testing::Test {
@@ -257,7 +274,8 @@ TEST_F(GraficoProjetar, NuvemDeCinquentaMilLinhasSemEspera) {
 // The arbitrated point on the window run modally, typed and moved with the keys: whole inside
 // the plot (its diamond not cut at the edge) whether the typed value is the sweep's end or the
 // arbitrage is at ±15 %, on Baltimore's AGE and on the Lucas rows' TLA; a click shows its value
-// alone, as the table's projected row writes it, whatever the chart's kind.
+// alone, as the table's projected row writes it, whatever the chart's kind, and whole inside the
+// plot at either end of the sweep.
 TEST_F(GraficoProjetar, PontoArbitradoInteiroComSeuValor) {
     struct Caso {
         bool lucas;
@@ -312,8 +330,18 @@ TEST_F(GraficoProjetar, PontoArbitradoInteiroComSeuValor) {
                     << g->plotArea().width() << "x" << g->plotArea().height();
                 EXPECT_TRUE(Dentro(*fm, fm->sValores));
 
+                const QImage semValor = Pintado(*fm);
                 QTest::mouseClick(fm->cGrafico->viewport(), Qt::LeftButton, {}, NaTela(*fm, fm->sValorCalculado, ponto));
                 EXPECT_TRUE(fm->sValorCalculado->pointLabelsVisible());
+                // The value as drawn: the pixels the click changed, all inside the plot (not cut
+                // at the chart's edge, not over the axis' numbers) and as wide as its text.
+                const QRect rotulo = Diferenca(semValor, Pintado(*fm));
+                const QRect plotagem = fm->cGrafico->mapFromScene(g->mapToScene(g->plotArea())).boundingRect();
+                EXPECT_TRUE(plotagem.contains(rotulo)) << "valor em " << rotulo.x() << "," << rotulo.y() << " " << rotulo.width()
+                                                      << "x" << rotulo.height() << ", plotagem em " << plotagem.x() << ","
+                                                      << plotagem.y() << " " << plotagem.width() << "x" << plotagem.height();
+                const QFontMetrics letras(fm->sValorCalculado->pointLabelsFont());
+                EXPECT_GE(rotulo.width(), letras.horizontalAdvance(fm->sValorCalculado->pointLabelsFormat()) - 4);
                 EXPECT_EQ(fm->sValorCalculado->pointLabelsFormat().toStdString(),
                           fm->sgTabela->item(fm->linhaTabela, 1)->text().toStdString());
                 if (c.tipo == 0)
@@ -321,6 +349,7 @@ TEST_F(GraficoProjetar, PontoArbitradoInteiroComSeuValor) {
                 if (c.lucas && c.arbitrio == Qt::Key_End) Capturar(*fm, "projetar-arbitrado-lucas-fim.png");
                 if (!c.lucas && c.arbitrio == Qt::Key_End && c.tipo == 0 && c.valor[0] == '1')
                     Capturar(*fm, "projetar-arbitrado-baltimore-160.png");
+                if (!c.lucas && c.valor[0] == '0') Capturar(*fm, "projetar-arbitrado-baltimore-0.png");
                 QTest::mouseClick(fm->btFechar, Qt::LeftButton);
             });
             return d.exec();

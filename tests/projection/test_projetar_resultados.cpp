@@ -1,8 +1,9 @@
 // The projection window's results as a person meets them on xcb, the window run modally:
-// the count of points that cannot be left while it is no whole number above 1, the results
-// table's first column named after the chart's variable with or without a projection, the
-// empty chart and table after another model is loaded, and a typed value that carries the
-// estimate beyond what the computation holds.
+// the count of points that cannot be left while it is no whole number above 1, taken as typed
+// and stepped by its arrows within 5 … 500, the results table's first column named after the
+// chart's variable with or without a projection, the empty chart and table after another model
+// is loaded, the table's menu on the right button, and a typed value that carries the estimate
+// beyond what the computation holds or down to an underflow.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -25,6 +28,8 @@
 
 #include "AmbienteQt.h"
 #include "ApoioProjecao.h"
+#include "AreaTransferenciaTeste.h"
+#include "BotaoDireito.h"
 #include "Capturas.h"
 #include "DigitacaoProjetar.h"
 #include "ModeloLucas.h"
@@ -101,6 +106,49 @@ struct ProjetarResultados : ::testing::Test {
 bool NosPontos(const TfmProjetar& fm) {
     const QWidget* f = QApplication::focusWidget();
     return f && (f == fm.edPontos || f->parentWidget() == fm.edPontos);
+}
+
+// "Pontos" clicked, its text replaced by the keys.
+void DigitarPontos(TfmProjetar& fm, const char* texto) {
+    QTest::mouseClick(fm.edPontos, Qt::LeftButton);
+    ASSERT_TRUE(NosPontos(fm));
+    QTest::keyClick(Foco(fm), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Foco(fm), Qt::Key_Backspace);
+    QTest::keyClicks(Foco(fm), texto);
+}
+
+// A row of the results table as the copy writes it: its cells joined by tabs.
+std::string LinhaTabela(const TfmProjetar& fm, int r) {
+    std::string t;
+    for (int c = 0; c < fm.sgTabela->columnCount(); ++c) t += (c ? "\t" : "") + Celula(fm.sgTabela, r, c);
+    return t;
+}
+
+// A right press and release on a cell as the X server hands them over, and in the menu they
+// open a click on the item with that text; false when no menu came up or it had no such item.
+bool EscolherNoMenuDoBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula, const QString& item) {
+    bool escolhido = false;
+    QTimer dentro;  // the menu is run by exec(), which holds the press until it closes
+    dentro.setSingleShot(true);
+    QObject::connect(&dentro, &QTimer::timeout, [&] {
+        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 3000))
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (QAction* a : menu->actions())
+            if (a->text() == item) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                escolhido = true;
+                break;
+            }
+        if (menu->isVisible()) menu->close();
+    });
+    dentro.start(0);
+    grade->scrollTo(celula);
+    QWindow* janela = grade->window()->windowHandle();
+    const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
+    QTest::mousePress(janela, Qt::RightButton, {}, p);
+    QTest::mouseRelease(janela, Qt::RightButton, {}, p);
+    return escolhido;
 }
 
 }  // namespace
@@ -200,8 +248,9 @@ TEST_F(ProjetarResultados, TituloDaTabelaEGraficoVazioDeOutroModelo) {
 }
 
 // A value inside the double range that carries the estimate beyond it (the exponential of a
-// log-price) is named, on a projected row as on one still being typed; the former value and its
-// results stand, and no generic message blames the sample.
+// log-price), or down to an underflow (a count of −5000 whose log-price's exponential is 0), is
+// named, on a projected row as on one still being typed; the former value and its results
+// stand, the table and the chart among them, and no generic message blames the sample.
 TEST_F(ProjetarResultados, ValorQueEstouraAEstimativa) {
     struct Caso {
         const char* nome;
@@ -213,7 +262,12 @@ TEST_F(ProjetarResultados, ValorQueEstouraAEstimativa) {
     };
     for (const Caso& c : {Caso{"baltimore", false, true, 8, "1000000", "SQFT"},
                           Caso{"baltimore vazio", false, false, 8, "1000000", "SQFT"},
-                          Caso{"lucas", true, true, 2, "10000000", "TLA"}}) {
+                          Caso{"lucas", true, true, 2, "10000000", "TLA"},
+                          // Down to an underflow: a bound of 0, or below the least normal double.
+                          Caso{"baltimore subfluxo", false, true, 1, "-5000", "NBATH"},
+                          Caso{"baltimore subfluxo vazio", false, false, 1, "-5000", "NBATH"},
+                          Caso{"baltimore subnormal", false, true, 5, "-5000", "GAR"},
+                          Caso{"lucas subfluxo", true, true, 3, "5000", "age"}}) {
         SCOPED_TRACE(c.nome);
         respostas.Limpar();
         auto modelo = c.lucas ? lucas::Calculado() : apoio::ModeloBaltimoreLn();
@@ -224,6 +278,8 @@ TEST_F(ProjetarResultados, ValorQueEstouraAEstimativa) {
                 ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
             }
             const std::string antes = Celula(fm.sgVariaveis, c.linha, 2), estimativa = Texto(fm.edResultado);
+            const std::string projetada = LinhaTabela(fm, fm.linhaTabela);
+            const QList<QPointF> curva = fm.sValores->points();
             respostas.Limpar();
             respostas.Planejar(RespostaMensagem::Sim);  // should the extrapolation be asked
             ClicarCelula(fm.sgVariaveis, c.linha, 2);
@@ -237,7 +293,92 @@ TEST_F(ProjetarResultados, ValorQueEstouraAEstimativa) {
             EXPECT_EQ(Texto(fm.edResultado), estimativa);
             EXPECT_EQ(modelo->modoProjecao, c.projetado);
             EXPECT_EQ(fm.sgVariaveis->currentRow(), c.linha);
-            if (c.projetado) EXPECT_GT(fm.sValores->count(), 0);
+            if (c.projetado) {
+                EXPECT_GT(fm.sValores->count(), 0);
+            }
+            EXPECT_EQ(LinhaTabela(fm, fm.linhaTabela), projetada);
+            EXPECT_EQ(fm.sValores->points(), curva);
+            if (std::string(c.nome) == "baltimore subfluxo") Capturar(fm, "projetar-subfluxo-recusado.png");
+        });
+    }
+}
+
+// "Pontos" takes a whole number above 1 as typed, 600 as well, and the sweep draws that many
+// points; its arrows, by the keys or a click on the up-down, step within 5 … 500 from the count
+// shown brought within them (no arrow up beyond 500).
+TEST_F(ProjetarResultados, PontosDigitadosESetasEntre5E500) {
+    auto modelo = apoio::ModeloBaltimoreLn();
+    Abrir(modelo.get(), [&] {
+        TeclarReferencia(fm);
+        ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+        const auto desenhados = [&](int n) { return fm.sValores->count() == n || fm.sValores->count() == n + 1; };
+        for (const int n : {600, 3}) {
+            DigitarPontos(fm, std::to_string(n).c_str());
+            QTest::keyClick(Foco(fm), Qt::Key_Tab);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !NosPontos(fm); }, 500)) << n;
+            EXPECT_EQ(fm.edPontos->text().toStdString(), std::to_string(n));
+            EXPECT_TRUE(desenhados(n)) << n << " " << fm.sValores->count();
+            EXPECT_EQ(fm.sgTabela->rowCount(), fm.sValores->count() + 1) << n;
+        }
+        struct Caso {
+            const char* digitado;
+            Qt::Key seta;
+            int vezes;
+            const char* esperado;
+        };
+        for (const Caso& c : {Caso{"6", Qt::Key_Down, 2, "5"}, Caso{"499", Qt::Key_Up, 2, "500"},
+                              Caso{"600", Qt::Key_Up, 1, "600"}, Caso{"600", Qt::Key_Down, 1, "499"},
+                              Caso{"2", Qt::Key_Up, 1, "6"},
+                              Caso{"480", Qt::Key_PageUp, 3, "500"}}) {
+            SCOPED_TRACE(std::string(c.digitado) + " " + std::to_string(c.seta));
+            DigitarPontos(fm, c.digitado);
+            for (int i = 0; i < c.vezes; ++i) QTest::keyClick(Foco(fm), c.seta);
+            EXPECT_EQ(fm.edPontos->text().toStdString(), c.esperado);
+            if (std::string(c.digitado) != c.esperado) {
+                EXPECT_TRUE(desenhados(std::stoi(c.esperado))) << fm.sValores->count();
+            }
+        }
+        // The mouse on the up-down's lower half, at the box's right edge.
+        DigitarPontos(fm, "20");
+        QTest::keyClick(Foco(fm), Qt::Key_Return);
+        const QRect caixa = fm.edPontos->rect();
+        QTest::mouseClick(fm.edPontos, Qt::LeftButton, {}, QPoint(caixa.right() - 4, caixa.bottom() - caixa.height() / 4));
+        EXPECT_EQ(fm.edPontos->text().toStdString(), "19");
+        EXPECT_TRUE(desenhados(19)) << fm.sValores->count();
+        Capturar(fm, "projetar-pontos-setas.png");
+        EXPECT_TRUE(respostas.mostradas.empty()) << respostas.Ultimo();
+    });
+}
+
+// The results table's menu on the right button, pressed on another row than the one chosen
+// with the left button: the menu opens, the chosen row stays the current and only selected one,
+// and "Copiar linha atual" taken from the menu copies it.
+TEST_F(ProjetarResultados, BotaoDireitoNaTabelaCopiaALinhaEscolhida) {
+    const QStringList menu{"Copiar &toda a tabela", "Copiar &linha atual", "&Copiar linha atual com &cabeçalhos"};
+    for (const bool lucasCasas : {false, true}) {
+        SCOPED_TRACE(lucasCasas ? "lucas" : "baltimore");
+        auto modelo = lucasCasas ? lucas::Calculado() : apoio::ModeloBaltimoreLn();
+        Abrir(modelo.get(), [&] {
+            if (lucasCasas) TeclarMediasLucas(fm, *modelo);
+            else TeclarReferencia(fm);
+            ASSERT_TRUE(modelo->modoProjecao) << respostas.Ultimo();
+            ASSERT_GT(fm.sgTabela->rowCount(), 12);
+            ClicarCelula(fm.sgTabela, 3, 1);
+            ASSERT_EQ(fm.sgTabela->currentRow(), 3);
+            const std::string escolhida = LinhaTabela(fm, 3);
+            const auto soAEscolhida = [&] {
+                const QModelIndexList linhas = fm.sgTabela->selectionModel()->selectedRows();
+                return fm.sgTabela->currentRow() == 3 && linhas.size() == 1 && linhas.front().row() == 3;
+            };
+            EXPECT_EQ(ClicarComBotaoDireito(fm.sgTabela, fm.sgTabela->model()->index(5, 2)), menu);
+            EXPECT_TRUE(soAEscolhida());
+            const std::string copiado = TextoCopiadoPor([&] {
+                EXPECT_TRUE(EscolherNoMenuDoBotaoDireito(fm.sgTabela, fm.sgTabela->model()->index(7, 2), menu[1]));
+            });
+            EXPECT_EQ(copiado, escolhida);
+            EXPECT_NE(copiado, LinhaTabela(fm, 7));
+            EXPECT_TRUE(soAEscolhida());
+            if (!lucasCasas) Capturar(fm, "projetar-tabela-botao-direito.png");
         });
     }
 }

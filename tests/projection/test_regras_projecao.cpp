@@ -77,7 +77,7 @@ TEST(RegrasProjecao, AmplitudeEFaixasDePrecisao) {
     EXPECT_EQ(zero.faixa, FaixaAmplitude::Nenhuma);
 }
 
-TEST(RegrasProjecao, VarreduraPorIndiceLimitadaEntre2E500) {
+TEST(RegrasProjecao, VarreduraPorIndiceLimitadaEntre2E10000) {
     {
         const auto xs = PontosVarredura(0, 1, 0.5, 20, GraficoProjecao);
         ASSERT_EQ(xs.size(), 20u);
@@ -91,7 +91,8 @@ TEST(RegrasProjecao, VarreduraPorIndiceLimitadaEntre2E500) {
     // Counts that would never end or never fit.
     EXPECT_EQ(PontosVarredura(0, 1, 0, 1, GraficoProjecao).size(), 2u);
     EXPECT_EQ(PontosVarredura(0, 1, 0, -3, GraficoProjecao).size(), 2u);
-    EXPECT_EQ(PontosVarredura(0, 1, 0, 1000000000, GraficoProjecao).size(), 500u);
+    EXPECT_EQ(PontosVarredura(0, 1, 0, 1000000000, GraficoProjecao).size(), 10000u);
+    EXPECT_EQ(PontosVarredura(0, 1, 0.5, 600, GraficoProjecao).size(), 600u);
     // A step lost against a large x still reaches the end in the asked count.
     const auto grandes = PontosVarredura(1e17, 1e17 + 16, 1e17, 500, GraficoProjecao);
     EXPECT_EQ(grandes.size(), 500u);
@@ -102,6 +103,17 @@ TEST(RegrasProjecao, VarreduraPorIndiceLimitadaEntre2E500) {
     EXPECT_DOUBLE_EQ(EscalarPorTipo(GraficoPontosMinimo, 5, 0), 5e6);
     EXPECT_DOUBLE_EQ(EscalarPorTipo(GraficoPontosMaximo, 5, 3), 15);
     EXPECT_DOUBLE_EQ(EscalarPorTipo(GraficoProjecao, 5, 3), 5);
+}
+
+// The arrows of "Pontos" step within 5 … 500 from the count shown brought within them; a
+// count typed outside (2, 600) is not an arrow's.
+TEST(RegrasProjecao, SetasDosPontosEntre5E500) {
+    struct Caso {
+        int pontos, passos, esperado;
+    } casos[] = {{20, 1, 21}, {20, -1, 19}, {6, -1, 5}, {5, -1, 5}, {499, 1, 500}, {500, 1, 500},
+                 {2, -1, 5}, {2, 1, 6}, {600, 1, 500}, {600, -1, 499}, {20, 1000, 500}, {20, -1000, 5}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(PassoPontos(c.pontos, c.passos), c.esperado) << c.pontos << " " << c.passos;
 }
 
 TEST(RegrasProjecao, DominioPorTransformacao) {
