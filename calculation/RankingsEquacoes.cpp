@@ -12,6 +12,7 @@
 namespace {
 struct Entrada {
     double chave;
+    const std::string* mostrada;  // the key as the ranking writes it
     int posicao;
 };
 }  // namespace
@@ -20,16 +21,25 @@ Rankings MontarRankings(ListaEquacoes& lista) {
     const int n = static_cast<int>(lista.size());
     for (int i = 0; i < n; ++i) lista[static_cast<size_t>(i)]->numero = i + 1;
 
-    // The texts of each record, written once and shared by the rankings that show them.
+    // The texts of each record, written once and shared by the rankings that show them; and
+    // each key as it is written there.
     std::vector<std::string> desvios(n), determinacoes(n), ajustadas(n), correlacoes(n), fs(n);
+    std::array<std::vector<std::string>, NumRankings> chavesEscritas;
+    for (auto& c : chavesEscritas) c.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const ResultadoEquacao& r = *lista[static_cast<size_t>(i)];
         const std::string numero = std::to_string(i + 1) + " - ";
-        desvios[i] = numero + FormatarDesvio(r.s) + " / " + FormatarDesvio(r.sOriginal);
-        determinacoes[i] = numero + FormatarCoeficiente(r.r2) + " / " + FormatarCoeficiente(r.r2Original);
+        const std::string s = FormatarDesvio(r.s), sOriginal = FormatarDesvio(r.sOriginal);
+        const std::string r2 = FormatarCoeficiente(r.r2), r2Original = FormatarCoeficiente(r.r2Original);
+        const std::string f = FormatarF(r.f), significancia = FormatarSignificancia(1.0 - r.nivelConfiancaF);
+        desvios[i] = numero + s + " / " + sOriginal;
+        determinacoes[i] = numero + r2 + " / " + r2Original;
         ajustadas[i] = numero + FormatarCoeficiente(r.r2Ajustado);
         correlacoes[i] = numero + FormatarCoeficiente(r.r);
-        fs[i] = numero + FormatarF(r.f) + " / " + FormatarSignificancia(1.0 - r.nivelConfiancaF);
+        fs[i] = numero + f + " / " + significancia;
+        const std::string escritas[NumRankings] = {s, sOriginal, r2, r2Original, ajustadas[i].substr(numero.size()),
+                                                   correlacoes[i].substr(numero.size()), f, significancia};
+        for (int k = 0; k < NumRankings; ++k) chavesEscritas[k][static_cast<size_t>(i)] = escritas[k];
     }
     struct Definicao {
         double (*chave)(const ResultadoEquacao&);
@@ -50,10 +60,15 @@ Rankings MontarRankings(ListaEquacoes& lista) {
     std::vector<Entrada> entradas(static_cast<size_t>(n));
     for (int k = 0; k < NumRankings; ++k) {
         const Definicao& d = definicoes[k];
-        for (int i = 0; i < n; ++i) entradas[static_cast<size_t>(i)] = {d.chave(*lista[static_cast<size_t>(i)]), i};
-        // NaN keys go last so that the order stays strict.
+        for (int i = 0; i < n; ++i)
+            entradas[static_cast<size_t>(i)] = {d.chave(*lista[static_cast<size_t>(i)]), &chavesEscritas[k][static_cast<size_t>(i)], i};
+        // Equations whose values read the same are tied, whatever the last digits the ranking
+        // does not show (the search and the evaluation may differ there): they keep their
+        // numbered order. Writing a value is monotonic, so the ties are runs of the key's order
+        // and the order stays strict. NaN keys go last.
         std::stable_sort(entradas.begin(), entradas.end(), [&](const Entrada& a, const Entrada& b) {
             if (std::isnan(a.chave) || std::isnan(b.chave)) return !std::isnan(a.chave) && std::isnan(b.chave);
+            if (*a.mostrada == *b.mostrada) return false;
             return d.crescente ? a.chave < b.chave : a.chave > b.chave;
         });
         auto& itens = rankings[static_cast<size_t>(k)];

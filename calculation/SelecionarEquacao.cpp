@@ -127,12 +127,14 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
     Button2->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
-    auto* caixaEquacao = new QHBoxLayout(GroupBox1);
+    // One over the other: the row under the list stays narrow enough for the splitter to
+    // give the panels room.
+    auto* caixaEquacao = new QVBoxLayout(GroupBox1);
     caixaEquacao->addWidget(Button1);
     caixaEquacao->addWidget(Button2);
 
     auto* baixo = new QHBoxLayout;
-    baixo->addWidget(GroupBox3, 1);
+    baixo->addWidget(GroupBox3, 1, Qt::AlignBottom);
     baixo->addWidget(GroupBox1);
     auto* layoutEsquerda = new QVBoxLayout(esquerda);
     layoutEsquerda->setContentsMargins(0, 0, 0, 0);
@@ -223,20 +225,25 @@ TfmSelecionarEquacao::TfmSelecionarEquacao(QWidget* owner) : QDialog(owner) {
     Splitter1->setObjectName("Splitter1");
     Splitter1->addWidget(esquerda);
     // The panels scroll where the screen is shorter than they are, so that the buttons on the
-    // left stay within reach on a small display.
+    // left stay within reach on a small display, and sideways where the splitter leaves them
+    // narrower than they are. They open whole beside the list.
     auto* rolagem = new QScrollArea;
     rolagem->setObjectName("sbInformacoes");
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolagem->setWidget(pnInformacoes);
-    rolagem->setMinimumWidth(pnInformacoes->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+    const int larguraPaineis = pnInformacoes->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width();
+    rolagem->setMinimumWidth(larguraPaineis / 3);
     Splitter1->addWidget(rolagem);
     Splitter1->setStretchFactor(0, 1);
-    Splitter1->setSizes({520, 480});
+    Splitter1->setChildrenCollapsible(false);
+    const int larguraLista = 560;
+    Splitter1->setSizes({larguraLista, larguraPaineis});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Splitter1);
-    resize(1200, 700);
+    resize(larguraLista + larguraPaineis + Splitter1->handleWidth() + layout->contentsMargins().left() +
+               layout->contentsMargins().right(),
+           700);
 }
 
 QLabel* TfmSelecionarEquacao::Rotulo(const std::string& nome) const { return findChild<QLabel*>(Q(nome)); }

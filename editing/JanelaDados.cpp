@@ -39,6 +39,7 @@ QIcon Icone(const char* nome) { return QIcon(QString(":/edicao/%1.xpm").arg(nome
 
 constexpr int AlturaLinha = 20;
 constexpr int LarguraNumero = 52;  // "Dado" and its sort indicator
+constexpr int AlturaBotaoLarguras = 14;  // the column-width button, in the top-left cell
 
 // A paste of more cells than this is read under the progress window.
 constexpr long long CelulasColagemSemProgresso = 5000;
@@ -234,6 +235,7 @@ TfmDados::TfmDados(QWidget* owner) : QDialog(owner) {
     btOtimizarLarguras->setToolTip("Otimizar largura das colunas");
     btOtimizarLarguras->setAutoDefault(false);
     btOtimizarLarguras->setFocusPolicy(Qt::NoFocus);
+    btOtimizarLarguras->setStyleSheet("QPushButton { padding: 0px; }");
     connect(btOtimizarLarguras, &QPushButton::clicked, this, &TfmDados::btOtimizarLargurasClick);
 
     edDado = new QLineEdit(sgDados->viewport());
@@ -289,7 +291,10 @@ void TfmDados::LarguraColunas() {
     sgDados->setColumnWidth(3, 142);
     for (int c = 4; c < tabela.NumColunas(); ++c) sgDados->setColumnWidth(c, c < tabela.PrimeiraColunaValor() ? 95 : 60);
     AlargarColunasValores();
-    btOtimizarLarguras->setGeometry(0, 0, 16, sgFixas->horizontalHeader()->sizeHint().height());
+    // A small button in the top of the top-left cell: the rest of the cell stays free for
+    // the press that selects every data cell.
+    const int altura = sgFixas->horizontalHeader()->sizeHint().height();
+    btOtimizarLarguras->setGeometry(0, 0, 16, std::min(AlturaBotaoLarguras, altura - 7));
 }
 
 // --- state of the controls ------------------------------------------------------------------

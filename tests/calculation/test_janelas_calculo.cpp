@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QChart>
 
 #include <mutex>
@@ -746,6 +749,55 @@ TEST(SelecionarEquacao, ErroDaTabelaNoAjusteViraMensagem) {
     EsperarIguais(*m->equacoes[0], antes);
 }
 
+// The splitter between the variable list and the panels moves both ways at the size the
+// dialog opens with, shown and run through exec(); the panels open whole beside the list and
+// scroll sideways once the handle leaves them narrower.
+TEST(SelecionarEquacao, DivisorMoveNoTamanhoDeAbertura) {
+    AplicacaoTeste();
+    auto m = ModeloExemplo();
+    Considerar(*m, {"NROOM", "AGE", "SQFT"});
+    TModuloCalculo motor(m.get(), false, false);
+    motor.CalcularEquacoes(1, 5, 0, true, m->equacoes, {true, true, false, false, false, false, false}, false, false);
+    ASSERT_FALSE(m->equacoes.empty());
+    bool rodou = false;
+    QTimer::singleShot(0, [&] {
+        auto* s = dynamic_cast<TfmSelecionarEquacao*>(QApplication::activeModalWidget());
+        if (!s) return;
+        rodou = true;
+        if (!EsperarAtiva(*s)) {
+            ADD_FAILURE() << "the chooser never became the active window";
+            return s->reject();
+        }
+        auto* divisor = s->findChild<QSplitter*>("Splitter1");
+        auto* paineis = s->findChild<QScrollArea*>("sbInformacoes");
+        ASSERT_TRUE(divisor && paineis);
+        EXPECT_LE(s->width(), 1280);
+        EXPECT_EQ(paineis->horizontalScrollBar()->maximum(), 0);  // nothing hidden sideways
+        Capturar(*s, "selecionar_equacao_abertura.png");
+        QWidget* lista = divisor->widget(0);
+        QSplitterHandle* alca = divisor->handle(1);
+        for (int passo : {-60, 200}) {
+            const int esquerda = lista->width(), direita = paineis->width();
+            const QPoint inicio = alca->mapToGlobal(alca->rect().center());
+            const auto ate = [&](int dx) { return alca->mapFromGlobal(inicio + QPoint(dx, 0)); };
+            QTest::mousePress(alca, Qt::LeftButton, {}, ate(0));
+            QTest::mouseMove(alca, ate(passo / 2));
+            QTest::mouseMove(alca, ate(passo));
+            QTest::mouseRelease(alca, Qt::LeftButton, {}, ate(passo));
+            EXPECT_NEAR(lista->width(), esquerda + passo, 2) << passo;
+            EXPECT_NEAR(paineis->width(), direita - passo, 2) << passo;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_GT(paineis->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(s->Button1->isVisible());
+        Capturar(*s, "selecionar_equacao_divisor.png");
+        s->Button2->click();
+    });
+    TfmSelecionarEquacao s;
+    EXPECT_FALSE(s.Executar(m.get(), m->equacoes, 4, 211, {}, true, false, &motor));
+    EXPECT_TRUE(rodou);
+}
+
 TEST(RedeNeural, TreinarPararResetERecusas) {
     AplicacaoTeste();
     RespostasRoteirizadas respostas;
@@ -1078,3 +1130,4 @@ TEST(TestesHipoteses, BotaoDireitoELinhaDaDependenteDeixamALinhaMostrada) {
     QTest::keyClick(g, Qt::Key_Up);
     EXPECT_EQ(std::get<1>(estado()), std::set<int>{1});
 }
+

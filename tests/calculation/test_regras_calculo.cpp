@@ -164,6 +164,30 @@ TEST(Rankings, OrdemTextosENumeros) {
     for (const auto& r : MontarRankings(uma)) EXPECT_EQ(r.size(), 1u);
 }
 
+// Equations whose values read the same in a ranking are tied there, though their last digits
+// differ (the search's value and the evaluation's may): the lower number comes first. A value
+// that reads differently still ranks by itself.
+TEST(Rankings, EmpatadasNoQueSeLeFicamNaOrdemDosNumeros) {
+    ListaEquacoes lista;
+    //                        s       sO     r2                  r2O   r2a   r     F        nivel
+    lista.push_back(Registro(1.20, 14.0, 0.50, 0.40, 0.48, 0.70, 20.0, 0.95));
+    lista.push_back(Registro(1.031, 14.0, 0.6410212106861137, 0.40, 0.48, 0.80, 37.141, 0.99));
+    lista.push_back(Registro(1.029, 14.0, 0.6410212106861140, 0.40, 0.48, 0.80, 37.144, 0.99));
+    lista.push_back(Registro(1.02, 14.0, 0.6410219, 0.40, 0.48, 0.81, 37.15, 0.99));
+    const Rankings rk = MontarRankings(lista);
+    struct Caso {
+        RankingEquacao ranking;
+        std::vector<int> posicoes;
+    };
+    const Caso casos[] = {
+        {RankDesvioLinear, {3, 1, 2, 0}},         {RankDesvioNLinear, {0, 1, 2, 3}},
+        {RankDeterminacaoLinear, {3, 1, 2, 0}},   {RankDeterminacaoAjustada, {0, 1, 2, 3}},
+        {RankCorrelacaoLinear, {3, 1, 2, 0}},     {RankFCalculado, {3, 1, 2, 0}},
+        {RankSignificancia, {0, 1, 2, 3}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Posicoes(rk[c.ranking]), c.posicoes) << c.ranking;
+}
+
 TEST(Rankings, LinhasDasVariaveisEPaineis) {
     auto m = ModeloColunas({{1, 2, 3, 4, 6}, {1, 0, 1, 1, 0}, {2, 3, 5, 8, 13}}, {"A", "B", "Y"});
     ResultadoEquacao r(3);

@@ -962,3 +962,42 @@ TEST_F(JanelasEdicao, ColunasFixasNaoRolamAoArrastarDoTituloDado) {
         EXPECT_EQ(e.grade->index(e.tabela.NumLinhas() - 1, 0).data().toString(), "*");  // row 1, now last
     });
 }
+
+// The top-left cell holds the column-width button and a free part: a press on the button fits
+// the widths (and a second one restores them), a press on the free part selects every data
+// cell, on the shown window.
+TEST_F(JanelasEdicao, CantoSuperiorEsquerdoBotaoEParteLivre) {
+    auto m = ModeloBaltimore();
+    NaTela(*m, [&](TfmDados& e) {
+        QHeaderView* titulos = e.sgFixas->horizontalHeader();
+        QPushButton* botao = e.btOtimizarLarguras;
+        const QRect canto(titulos->sectionViewportPosition(0), 0, titulos->sectionSize(0), titulos->height());
+        const QRect noBotao = botao->geometry();
+        ASSERT_TRUE(botao->isVisible());
+        ASSERT_TRUE(canto.contains(noBotao));
+        // The free part: the cell's rows below the button, at least a few pixels to aim at.
+        const QRect livre(canto.left(), noBotao.bottom() + 1, canto.width(), canto.bottom() - noBotao.bottom());
+        ASSERT_GE(livre.height(), 5);
+        ASSERT_EQ(titulos->viewport()->childAt(livre.center()), nullptr);
+        Capturar(e, "dados_canto.png");
+
+        const int largura = e.sgDados->columnWidth(Coluna(e, "PRICE"));
+        QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier, botao->rect().center());
+        EXPECT_EQ(botao->text(), ">");
+        EXPECT_NE(e.sgDados->columnWidth(Coluna(e, "PRICE")), largura);
+        EXPECT_TRUE(e.sgDados->selectionModel()->selectedIndexes().size() <= 1);
+        QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier, botao->rect().center());
+        EXPECT_EQ(botao->text(), "<");
+        EXPECT_EQ(e.sgDados->columnWidth(Coluna(e, "PRICE")), largura);
+
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, Qt::NoModifier, livre.center());
+        const int linhas = e.tabela.NumLinhas(), colunas = e.tabela.NumColunas();
+        const QItemSelectionModel* selecao = e.sgDados->selectionModel();
+        EXPECT_EQ(selecao->selectedIndexes().size(), linhas * (colunas - 2));
+        for (const auto& [l, c] : {std::pair{0, 2}, {linhas - 1, colunas - 1}, {linhas / 2, 4}})
+            EXPECT_TRUE(selecao->isSelected(e.grade->index(l, c))) << l << "," << c;
+        EXPECT_FALSE(selecao->isSelected(e.grade->index(0, 1)));
+        EXPECT_EQ(botao->text(), "<");
+        Capturar(e, "dados_canto_tudo.png");
+    });
+}
