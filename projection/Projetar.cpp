@@ -183,10 +183,11 @@ void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex&
     if (revertendo_ || suspenso || !anterior.isValid() || atual == anterior) return;
     bool aceito = !podeSelecionar || !atual.isValid() || podeSelecionar(atual.row(), atual.column());
     if (aceito && confirmarValor && anterior.column() == 2) {
-        // The keys select the cell aimed at before it becomes current: while the value left is
-        // checked (a question may be on screen), the cell left stays the one drawn selected.
-        if (selectionModel()) selectionModel()->select(anterior, QItemSelectionModel::ClearAndSelect);
+        // The cell aimed at is already current, and the keys have selected it: while the value
+        // left is checked (a question may be on screen), the grid shows the user on the cell left.
+        MarcarAtual(anterior);
         aceito = confirmarValor(anterior.row());
+        if (aceito) MarcarAtual(atual);
     }
     if (aceito) {
         // A drag moves the current cell after selecting: the selection follows it here.
@@ -198,6 +199,18 @@ void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex&
     revertendo_ = false;
     if (selectionModel()) selectionModel()->select(anterior, QItemSelectionModel::ClearAndSelect);
     if (anterior.column() == 2 && confirmarValor) edit(anterior);
+}
+
+// The current and selected cell set while a move waits on its check: the check is not asked
+// again, and the view is not scrolled to it.
+void GradeVariaveis::MarcarAtual(const QModelIndex& indice) {
+    if (!selectionModel()) return;
+    const bool rolar = hasAutoScroll();
+    setAutoScroll(false);
+    revertendo_ = true;
+    selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+    revertendo_ = false;
+    setAutoScroll(rolar);
 }
 
 // The view selects what lies under the pointer after making the cell current; by then the

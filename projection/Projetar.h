@@ -75,6 +75,7 @@ protected:
 
 private:
     bool Recusada(const QModelIndex& indice) const;
+    void MarcarAtual(const QModelIndex& indice);
     bool revertendo_ = false;
 };
 

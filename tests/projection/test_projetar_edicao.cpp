@@ -393,8 +393,9 @@ TEST_F(EdicaoNaTela, EscDepoisDeMovimentoRecusado) {
 }
 
 // While the question about a value is on screen ("Deseja extrapolar ?" for AGE 300, the
-// dichotomous PATIO's interpolation for 0,5), the cell left is still the one drawn selected;
-// the cell the move aims at is drawn so only once the answer lets the move through.
+// dichotomous PATIO's interpolation for 0,5), the cell left is still the current one and the
+// one drawn selected; the cell the move aims at becomes so only once the answer lets the move
+// through.
 TEST_F(EdicaoNaTela, DestinoSelecionadoSoDepoisDaResposta) {
     auto m = apoio::ModeloBaltimoreLn();
     m->variaveis[2].tipo = 6;  // PATIO, dichotomous
@@ -404,6 +405,7 @@ TEST_F(EdicaoNaTela, DestinoSelecionadoSoDepoisDaResposta) {
 
     // What the grid shows while the question is up.
     std::vector<QModelIndex> naPergunta;
+    QModelIndex atualNaPergunta;
     const char* captura = nullptr;
     struct Respondedor {
         RespondedorMensagens roteiro;
@@ -412,6 +414,7 @@ TEST_F(EdicaoNaTela, DestinoSelecionadoSoDepoisDaResposta) {
     DefinirRespondedorMensagens([&](const Mensagem& m) {
         QTest::qWait(10);
         naPergunta = Selecionadas(fm->sgVariaveis);
+        atualNaPergunta = fm->sgVariaveis->currentIndex();
         if (captura) Capturar(*fm, captura);
         return respondedor.roteiro(m);
     });
@@ -441,6 +444,7 @@ TEST_F(EdicaoNaTela, DestinoSelecionadoSoDepoisDaResposta) {
         Sair(*fm, c.saida, c.destino);
         ASSERT_EQ(respostas.mostradas.size(), 1u);
         EXPECT_EQ(naPergunta, std::vector<QModelIndex>{fm->sgVariaveis->model()->index(c.linha, 2)});
+        EXPECT_EQ(atualNaPergunta, fm->sgVariaveis->model()->index(c.linha, 2));
         EmPeSobre(*fm, c.sim ? c.destino : c.linha);
         if (!c.sim) {
             QTest::keyClick(Foco(*fm), Qt::Key_Escape);
