@@ -227,7 +227,13 @@ void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex&
     QTableWidget::currentChanged(atual, anterior);  // commits the editor of the cell left
     if (revertendo_ || suspenso || !anterior.isValid() || atual == anterior) return;
     bool aceito = !podeSelecionar || !atual.isValid() || podeSelecionar(atual.row(), atual.column());
-    if (aceito && confirmarValor && anterior.column() == 2) aceito = confirmarValor(anterior.row());
+    if (aceito && confirmarValor && anterior.column() == 2) {
+        // The cell aimed at is already current, and the keys have selected it: while the value
+        // left is checked (a question may be on screen), the grid shows the user on the cell left.
+        MarcarAtual(anterior);
+        aceito = confirmarValor(anterior.row());
+        if (aceito) MarcarAtual(atual);
+    }
     if (aceito) {
         // A drag moves the current cell after selecting: the selection follows it here.
         if (atual.isValid() && selectionModel()) selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect);
@@ -240,6 +246,18 @@ void GradeVariaveis::currentChanged(const QModelIndex& atual, const QModelIndex&
     if (anterior.column() == 2 && confirmarValor) edit(anterior);
 }
 
+// The current and selected cell set while a move waits on its check: the check is not asked
+// again, and the view is not scrolled to it.
+void GradeVariaveis::MarcarAtual(const QModelIndex& indice) {
+    if (!selectionModel()) return;
+    const bool rolar = hasAutoScroll();
+    setAutoScroll(false);
+    revertendo_ = true;
+    selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+    revertendo_ = false;
+    setAutoScroll(rolar);
+}
+
 // The view selects what lies under the pointer after making the cell current; by then the
 // move may have been refused, or the panel under the grid, shown for the new row, may have
 // taken height from the grid and moved another row under the pointer.
@@ -250,8 +268,10 @@ void GradeVariaveis::setSelection(const QRect& retangulo, QItemSelectionModel::S
 }
 
 void GradeVariaveis::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) {
+    const int linha = currentIndex().row();  // the editor stands on the current cell
     QTableWidget::closeEditor(editor, dica);
     if (dica == QAbstractItemDelegate::SubmitModelCache && enter) enter();
+    else if (dica == QAbstractItemDelegate::RevertModelCache && edicaoDesfeita) edicaoDesfeita(linha);
 }
 
 void GradeVariaveis::FecharEditor(bool gravar) {
@@ -373,6 +393,7 @@ void TfmProjetar::MontarJanela() {
     sgVariaveis->confirmarValor = [this](int linha) { return ConfirmarValor(linha); };
     sgVariaveis->enter = [this] { TeclaEnter(); };
     sgVariaveis->edicaoIniciada = [this](int linha) { IniciarEdicao(linha); };
+    sgVariaveis->edicaoDesfeita = [this](int linha) { DesfazerEdicao(linha); };
     connect(sgVariaveis, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) { PintarGradeVariaveis(); });
     // The panel under the grid tells the message of the row the user is on (read when the
     // move has settled: a refused move puts the cell left back inside this signal's emission).
@@ -947,6 +968,7 @@ void TfmProjetar::CarregarModelo(TModelo* m, bool mostrar) {
     PintarGradeVariaveis();
     MostrarAvisoLinha(sgVariaveis->currentRow());
     AjustarColunasNumericas(sgVariaveis);
+    GuardarAjustes();
     // The load is done: from here on the controls answer the user.
     for (QSignalBlocker* b : {&b1, &b2, &b3, &b4, &b5, &b6}) b->unblock();
     if (mostrar) {
@@ -1173,6 +1195,18 @@ void TfmProjetar::DescartarEdicao() {
     sgVariaveis->FecharEditor(false);
     edicaoIniciada = false;
     linhaEdicao_ = -1;
+}
+
+// A refused move has already written the typed text to the cell: Esc puts back the text the
+// cell had before the edit, and nothing typed there waits to be checked any more.
+void TfmProjetar::DesfazerEdicao(int linha) {
+    if (!modelo || !edicaoIniciada || linha != linhaEdicao_) return;
+    {
+        const QSignalBlocker b(sgVariaveis);
+        DefinirCelula(sgVariaveis, linha, 2, textoAntesEdicao);
+    }
+    edicaoIniciada = false;
+    PintarGradeVariaveis();
 }
 
 bool TfmProjetar::ConfirmarValor(int linha) {
@@ -1487,7 +1521,13 @@ bool TfmProjetar::PontosValidos() {
 }
 
 void TfmProjetar::Recalcular() {
-    if (!EncerrarEdicao() || !Projetado() || !PontosValidos()) return;
+    if (!EncerrarEdicao()) {
+        // Refused: the figures shown stay, and so does the setting they were computed under.
+        RestaurarAjustes();
+        return;
+    }
+    GuardarAjustes();
+    if (!Projetado() || !PontosValidos()) return;
     resultadoEscolhido = Estatistica();
     const bool ok = ExecutarNoCalculo([this] {
         CalcularResultados();
@@ -1499,6 +1539,28 @@ void TfmProjetar::Recalcular() {
     AvaliacaoIntervalar();
     AtualizarArbitrio();
     PintarTabela();
+}
+
+void TfmProjetar::GuardarAjustes() {
+    ajustesMostrados_ = {cbResultado->currentIndex(), cbVariavelGrafico->currentIndex(), cbTipoGrafico->currentIndex(),
+                         cbConfianca->currentIndex(), edPontos->value()};
+}
+
+void TfmProjetar::RestaurarAjustes() {
+    const Ajustes& a = ajustesMostrados_;
+    const auto voltar = [](QComboBox* c, int indice) {
+        if (indice < 0 || indice >= c->count() || c->currentIndex() == indice) return;
+        const QSignalBlocker b(c);
+        c->setCurrentIndex(indice);
+    };
+    voltar(cbResultado, a.estatistica);
+    voltar(cbVariavelGrafico, a.variavel);
+    voltar(cbTipoGrafico, a.tipo);
+    voltar(cbConfianca, a.confianca);
+    if (a.pontos >= 0 && edPontos->value() != a.pontos) {
+        const QSignalBlocker b(edPontos);
+        edPontos->setValue(a.pontos);
+    }
 }
 
 void TfmProjetar::CalcularResultados() {
@@ -2140,9 +2202,31 @@ void TfmProjetar::IncluirCopiaSimulacao(Dado simulacao, bool incrementar) {
     if (modelo->IncluirSimulacao(simulacao, incrementar)) modelo->modificado = true;
 }
 
+// Enter confirms a value and projects the row: a simulation made while a value is still being
+// typed, or after values were accepted by leaving their cells, does the same first, so that the
+// estimate it keeps is the one of the values it keeps.
+bool TfmProjetar::ProjetarAntesDaSimulacao() {
+    if (!modelo) return false;
+    const bool aberta = edicaoIniciada;
+    if (!EncerrarEdicao()) return false;
+    bool emDia = true;
+    if (Projetado()) {
+        try {
+            const Dado d = DadoProjetado(false);
+            for (int r = 0; emDia && r < LinhaDependente(); ++r)
+                emDia = !d.valores.empty() &&
+                        d.valores[static_cast<size_t>(r)] == modelo->variaveis[modelo->IndiceVariavel(r)].valorProjetar;
+        } catch (const std::exception&) {
+            emDia = false;
+        }
+    }
+    if (aberta || !emDia) AtualizarProjecao();
+    return true;
+}
+
 void TfmProjetar::btSalvarSimulacaoClick() {
-    // What is saved is what was checked.
-    if (!modelo || !EncerrarEdicao()) return;
+    // What is saved is what was checked, with its estimate.
+    if (!ProjetarAntesDaSimulacao()) return;
     if (simulacaoAtual != 0) {
         // Nothing projected: the typed values stay for the user to complete.
         if (!Projetado()) return;
@@ -2176,7 +2260,7 @@ void TfmProjetar::NovaSimulacao() {
 }
 
 void TfmProjetar::btCopiarClick() {
-    if (!EncerrarEdicao() || !Projetado()) return;
+    if (!ProjetarAntesDaSimulacao() || !Projetado()) return;
     Dado s = SimulacaoDaJanela();
     ProporIdentificador();
     s.identificador = S(edIdentificador->text());

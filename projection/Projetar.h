@@ -50,6 +50,7 @@ public:
     std::function<bool(int linha)> confirmarValor;                       // leaving a value cell
     std::function<void()> enter;                                          // Enter on a value cell
     std::function<void(int linha)> edicaoIniciada;                        // an editor opens
+    std::function<void(int linha)> edicaoDesfeita;                        // Esc on an editor
     bool suspenso = false;  // moves made by the window itself are not checked
     // Closes the editor open on the current cell, with its text written to the cell (gravar) as
     // leaving the window's focus would, or dropped: no move, no Enter.
@@ -74,6 +75,7 @@ protected:
 
 private:
     bool Recusada(const QModelIndex& indice) const;
+    void MarcarAtual(const QModelIndex& indice);
     bool revertendo_ = false;
 };
 
@@ -135,6 +137,8 @@ public:
     bool EncerrarEdicao();
     // The value being typed is dropped (the cell is about to be written by the window).
     void DescartarEdicao();
+    // Esc on the row's editor: the cell gets back its text from before the edit.
+    void DesfazerEdicao(int linha);
 
     // --- computation ----------------------------------------------------------------
     void AtualizarProjecao();
@@ -326,6 +330,16 @@ private:
     };
     EstadoProjecao EstadoDoModelo() const;
     EstadoProjecao estadoConhecido_;
+    // Before a simulation is made of what the window shows: an open edit ended as Enter ends
+    // it, and the figures brought to the values in the grid. False when a value is refused.
+    bool ProjetarAntesDaSimulacao();
+    // The settings the figures shown were computed under, put back when a recompute is refused.
+    struct Ajustes {
+        int estatistica = -1, variavel = -1, tipo = -1, confianca = -1, pontos = -1;
+    };
+    Ajustes ajustesMostrados_;
+    void GuardarAjustes();
+    void RestaurarAjustes();
     // A typed value whose magnitude the computation cannot hold is refused with a message.
     bool ForaDaFaixaNumerica(int linha, const std::string& texto);
     bool ProjecaoTransborda(int linha);

@@ -17,6 +17,7 @@
 #include "Capturas.h"
 #include "ApoioProjecao.h"
 #include "DigitacaoProjetar.h"
+#include "ModeloLucas.h"
 #include "editing/DialogosSimulacao.h"
 #include "editing/InstalarEdicao.h"
 #include "model/TextoNumeros.h"
@@ -509,4 +510,73 @@ TEST_F(Janela, ErroNaBuscaFechaOCalculo) {
               "Nenhuma equação armazenada pôde ser avaliada para os valores informados.");
     EXPECT_EQ(m->equacaoAtual, 1);
     EXPECT_FALSE(fm.edResultado->text().isEmpty());
+}
+
+// A value typed and left without Enter, or accepted by a click on another cell, and then
+// "Salvar": the simulation keeps the same values and estimate as after Enter, and loaded back
+// the window computes that estimate again. "Copiar" of a loaded simulation with a value still
+// being typed keeps the estimate of the copy's values too.
+TEST_F(Janela, SimulacaoGuardaAEstimativaDosValoresGuardados) {
+    enum class Fim { Enter, Nenhum, Clique };
+    struct Caso {
+        bool lucas;
+        std::vector<std::string> linha;
+        int alterada;  // the row typed last, with novo
+        const char* novo;
+        const char* copia;  // typed into that row of the loaded simulation before "Copiar"
+    };
+    const Caso casos[] = {
+        {false, Referencia, 0, "8", "6"},
+        {true, {"0", "10000", "1500", "0,5", "0", "1", "0", "0"}, 2, "1800", "1200"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lucas ? "Lucas" : "Baltimore");
+        auto m = c.lucas ? lucas::Calculado() : apoio::ModeloBaltimoreLn();
+        const size_t dependente = static_cast<size_t>(m->NumVariaveis() - 1);
+        TfmProjetar fm;
+        fm.CarregarModelo(m.get(), false);
+        fm.resize(1100, 750);
+        fm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fm));
+        ASSERT_TRUE(EsperarAtiva(fm));
+        respostas.Limpar();
+        auto clicar = [](QPushButton* b) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::qWait(10);
+        };
+
+        for (const Fim fim : {Fim::Enter, Fim::Nenhum, Fim::Clique}) {
+            for (size_t r = 0; r < c.linha.size(); ++r) apoio::TeclarValor(fm, static_cast<int>(r), c.linha[r]);
+            ASSERT_TRUE(m->modoProjecao) << respostas.Ultimo();
+            apoio::TeclarValor(fm, c.alterada, c.novo, fim == Fim::Enter);
+            if (fim == Fim::Clique) apoio::ClicarCelula(fm.sgVariaveis, c.alterada + 1, 2);
+            clicar(fm.btSalvarSimulacao);
+        }
+        EXPECT_TRUE(respostas.Textos().empty()) << respostas.Ultimo();
+        ASSERT_EQ(m->NumSimulacoes(), 3);
+        const std::vector<double> comEnter = m->simulacoes[0].valores;
+        EXPECT_EQ(comEnter[static_cast<size_t>(m->IndiceVariavel(c.alterada))], LerNumeroAtual(c.novo));
+        EXPECT_EQ(m->simulacoes[1].valores, comEnter) << "no Enter";
+        EXPECT_EQ(m->simulacoes[2].valores, comEnter) << "a click on another cell";
+
+        // Loaded back (the newest is the first row), the window computes what was stored.
+        const QRect primeira = fm.sgSimulacoes->visualRect(fm.sgSimulacoes->model()->index(0, 1));
+        QTest::mouseClick(fm.sgSimulacoes->viewport(), Qt::LeftButton, {}, primeira.center());
+        QTest::mouseDClick(fm.sgSimulacoes->viewport(), Qt::LeftButton, {}, primeira.center());
+        QTest::qWait(10);
+        ASSERT_EQ(fm.simulacaoAtual, 1);
+        EXPECT_EQ(LerNumeroAtual(fm.edResultado->text().toStdString()), comEnter[dependente]);
+
+        apoio::TeclarValor(fm, c.alterada, c.copia, false);
+        clicar(fm.btCopiar);
+        ASSERT_EQ(m->NumSimulacoes(), 4);
+        const Dado& copia = m->simulacoes.back();
+        EXPECT_EQ(copia.valores[static_cast<size_t>(m->IndiceVariavel(c.alterada))], LerNumeroAtual(c.copia));
+        EXPECT_NE(copia.valores[dependente], comEnter[dependente]);
+        // The copy is loaded: the window's estimate for its values is the one it keeps.
+        EXPECT_EQ(LerNumeroAtual(fm.edResultado->text().toStdString()), copia.valores[dependente]);
+        if (!c.lucas) Capturar(fm, "projetar-copia-sem-enter.png");
+        EXPECT_TRUE(respostas.Textos().empty()) << respostas.Ultimo();
+        fm.hide();
+    }
 }

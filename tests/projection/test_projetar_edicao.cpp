@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
@@ -109,7 +110,15 @@ struct EdicaoNaTela : ::testing::Test {
 const std::vector<std::string> Referencia{"7", "2", "1", "1", "1", "2", "20", "60", "15"};
 constexpr int Idade = 6;  // AGE's row: sample 0 to 148
 
-enum class Saida { Baixo, Cima, Clique };
+enum class Saida { Baixo, Cima, Clique, Nenhuma };
+
+// The move out of the cell as the user makes it: an arrow, or a click on the value cell of
+// another row.
+void Sair(TfmProjetar& fm, Saida saida, int destino) {
+    if (saida == Saida::Clique) ClicarCelula(fm.sgVariaveis, destino, 2);
+    else if (saida != Saida::Nenhuma) QTest::keyClick(Foco(fm), saida == Saida::Baixo ? Qt::Key_Down : Qt::Key_Up);
+    QTest::qWait(10);
+}
 
 }  // namespace
 
@@ -138,11 +147,7 @@ TEST_F(EdicaoNaTela, MovimentoRecusadoDeixaSoACelulaAtual) {
         const std::string destino = Celula(fm->sgVariaveis, c.destino, 2), antes = Celula(fm->sgVariaveis, Idade, 2);
         ClicarCelula(fm->sgVariaveis, Idade, 2);
         Teclas(*fm, c.digitado);
-        if (c.saida == Saida::Clique)
-            ClicarCelula(fm->sgVariaveis, c.destino, 2);
-        else
-            QTest::keyClick(Foco(*fm), c.saida == Saida::Baixo ? Qt::Key_Down : Qt::Key_Up);
-        QTest::qWait(10);
+        Sair(*fm, c.saida, c.destino);
         EmPeSobre(*fm, Idade);
         ASSERT_NE(Editor(*fm), nullptr);
         EXPECT_EQ(Editor(*fm)->text().toStdString(), c.extrapolacao ? antes : c.digitado);
@@ -170,11 +175,13 @@ TEST_F(EdicaoNaTela, MovimentoRecusadoDeixaSoACelulaAtual) {
     EXPECT_TRUE(respostas.Textos().empty());
 }
 
-// A value typed and left without Enter or a move, then a combo changed through its list or a
-// button pressed: the value is checked first, as a move checks it. Refused, nothing is
-// computed or saved and the user is back in the cell; accepted, the computation uses it.
+// A value typed and left without Enter or a move, then a combo changed through its list, the
+// point count typed or a button pressed: the value is checked first, as a move checks it.
+// Refused, nothing is computed or saved, the user is back in the cell and the control that
+// asked for the recompute is back on the setting of the figures shown; accepted, the
+// computation uses the value and the new setting.
 TEST_F(EdicaoNaTela, RecalculoEncerraAEdicaoComAsVerificacoesDoMovimento) {
-    enum class Gatilho { Estatistica, VariavelGrafico, TipoGrafico, Salvar };
+    enum class Gatilho { Estatistica, VariavelGrafico, TipoGrafico, Pontos, Salvar };
     struct Caso {
         const char* digitado;
         Gatilho gatilho;
@@ -184,6 +191,7 @@ TEST_F(EdicaoNaTela, RecalculoEncerraAEdicaoComAsVerificacoesDoMovimento) {
         {"300", Gatilho::Estatistica, false},
         {"300", Gatilho::VariavelGrafico, true},
         {"x", Gatilho::TipoGrafico, false},
+        {"300", Gatilho::Pontos, false},
         {"300", Gatilho::Salvar, false},
     };
     Abrir(apoio::ModeloBaltimoreLn());
@@ -192,6 +200,18 @@ TEST_F(EdicaoNaTela, RecalculoEncerraAEdicaoComAsVerificacoesDoMovimento) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.digitado) + " " + std::to_string(static_cast<int>(c.gatilho)));
         const std::string estimativa = fm->edResultado->text().toStdString();
+        // The control's setting as the user reads it.
+        const auto ajuste = [&] {
+            switch (c.gatilho) {
+            case Gatilho::Estatistica: return fm->cbResultado->currentText();
+            case Gatilho::VariavelGrafico: return fm->cbVariavelGrafico->currentText();
+            case Gatilho::TipoGrafico: return fm->cbTipoGrafico->currentText();
+            case Gatilho::Pontos: return fm->edPontos->text();
+            case Gatilho::Salvar: break;
+            }
+            return QString();
+        };
+        const QString ajusteAntes = ajuste();
         respostas.Limpar();
         const bool pergunta = std::string(c.digitado) == "300";
         if (pergunta) respostas.Planejar(c.aceito ? RespostaMensagem::Sim : RespostaMensagem::Nao);
@@ -202,6 +222,13 @@ TEST_F(EdicaoNaTela, RecalculoEncerraAEdicaoComAsVerificacoesDoMovimento) {
         case Gatilho::Estatistica: EscolherProximo(fm->cbResultado); break;
         case Gatilho::VariavelGrafico: EscolherProximo(fm->cbVariavelGrafico); break;
         case Gatilho::TipoGrafico: EscolherProximo(fm->cbTipoGrafico); break;
+        case Gatilho::Pontos:
+            QTest::mouseClick(fm->edPontos, Qt::LeftButton);
+            QTest::keyClick(Foco(*fm), Qt::Key_A, Qt::ControlModifier);
+            Teclas(*fm, "30");
+            QTest::keyClick(Foco(*fm), Qt::Key_Return);
+            QTest::qWait(10);
+            break;
         case Gatilho::Salvar:
             QTest::mouseClick(fm->btSalvarSimulacao, Qt::LeftButton);
             QTest::qWait(10);
@@ -215,6 +242,7 @@ TEST_F(EdicaoNaTela, RecalculoEncerraAEdicaoComAsVerificacoesDoMovimento) {
             EXPECT_EQ(fm->sgVariaveis->item(Idade, 2)->foreground().color(), QColor(Qt::red));
             EXPECT_NE(fm->edResultado->text().toStdString(), estimativa);
             EXPECT_EQ(modelo->variaveis[6].valorProjetar, 300);
+            EXPECT_NE(ajuste(), ajusteAntes);
             ClicarCelula(fm->sgVariaveis, Idade, 2);
         } else {
             // Nothing started; the editor waits on the cell with the value to mend.
@@ -224,6 +252,7 @@ TEST_F(EdicaoNaTela, RecalculoEncerraAEdicaoComAsVerificacoesDoMovimento) {
             ASSERT_NE(Editor(*fm), nullptr);
             EXPECT_EQ(Foco(*fm), Editor(*fm));
             EXPECT_EQ(Editor(*fm)->text().toStdString(), pergunta ? "20,00" : c.digitado);
+            EXPECT_EQ(ajuste().toStdString(), ajusteAntes.toStdString());
         }
         if (c.gatilho == Gatilho::Estatistica) Capturar(*fm, "projetar-recalculo-recusado.png");
         QTest::keyClick(Foco(*fm), Qt::Key_A, Qt::ControlModifier);
@@ -314,4 +343,112 @@ TEST_F(EdicaoNaTela, PainelDeExtrapolacaoSobreAGradeRolada) {
     EXPECT_EQ(Celula(fm->sgVariaveis, 7, 2), "60,00");
     EXPECT_EQ(Celula(fm->sgVariaveis, 8, 2), "15,00");
     EXPECT_TRUE(respostas.Textos().empty());
+}
+
+// Esc after a move that was refused: the cell gets back its text from before the edit, as
+// when no move was refused, and the editor closes; the next click goes where the user points
+// and what is typed lands there.
+TEST_F(EdicaoNaTela, EscDepoisDeMovimentoRecusado) {
+    constexpr int Patio = 2;
+    struct Caso {
+        const char* digitado;
+        Saida saida;
+        bool extrapolacao;  // asked, and refused
+    };
+    const Caso casos[] = {
+        {"x", Saida::Nenhuma, false},
+        {"x", Saida::Baixo, false},
+        {"x", Saida::Clique, false},
+        {"300", Saida::Baixo, true},
+    };
+    Abrir(apoio::ModeloBaltimoreLn());
+    TeclarLinha(Referencia);
+    ASSERT_TRUE(modelo->modoProjecao);
+    const std::string patio = Celula(fm->sgVariaveis, Patio, 2);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.digitado) + " " + std::to_string(static_cast<int>(c.saida)));
+        respostas.Limpar();
+        if (c.extrapolacao) respostas.Planejar(RespostaMensagem::Nao);
+        ClicarCelula(fm->sgVariaveis, Patio, 2);
+        Teclas(*fm, c.digitado);
+        Sair(*fm, c.saida, 8);
+        EmPeSobre(*fm, Patio);
+        QTest::keyClick(Foco(*fm), Qt::Key_Escape);
+        QTest::qWait(10);
+        EXPECT_TRUE(fm->isVisible());
+        EXPECT_EQ(Editor(*fm), nullptr);
+        EXPECT_EQ(Celula(fm->sgVariaveis, Patio, 2), patio);
+        if (c.saida == Saida::Clique) Capturar(*fm, "projetar-esc-apos-recusa.png");
+
+        ClicarCelula(fm->sgVariaveis, Idade, 2);
+        EmPeSobre(*fm, Idade);
+        Teclas(*fm, "25");
+        Enter(*fm);
+        EXPECT_EQ(Celula(fm->sgVariaveis, Idade, 2), "25,00");
+        EXPECT_EQ(Celula(fm->sgVariaveis, Patio, 2), patio);
+        EXPECT_EQ(modelo->variaveis[6].valorProjetar, 25);
+        EXPECT_EQ(respostas.Textos(), c.extrapolacao ? std::vector<std::string>{"Deseja extrapolar ?"}
+                                                     : std::vector<std::string>{});
+    }
+}
+
+// While the question about a value is on screen ("Deseja extrapolar ?" for AGE 300, the
+// dichotomous PATIO's interpolation for 0,5), the cell left is still the current one and the
+// one drawn selected; the cell the move aims at becomes so only once the answer lets the move
+// through.
+TEST_F(EdicaoNaTela, DestinoSelecionadoSoDepoisDaResposta) {
+    auto m = apoio::ModeloBaltimoreLn();
+    m->variaveis[2].tipo = 6;  // PATIO, dichotomous
+    Abrir(std::move(m));
+    TeclarLinha(Referencia);
+    ASSERT_TRUE(modelo->modoProjecao);
+
+    // What the grid shows while the question is up.
+    std::vector<QModelIndex> naPergunta;
+    QModelIndex atualNaPergunta;
+    const char* captura = nullptr;
+    struct Respondedor {
+        RespondedorMensagens roteiro;
+        ~Respondedor() { DefinirRespondedorMensagens(std::move(roteiro)); }
+    } respondedor{DefinirRespondedorMensagens({})};
+    DefinirRespondedorMensagens([&](const Mensagem& m) {
+        QTest::qWait(10);
+        naPergunta = Selecionadas(fm->sgVariaveis);
+        atualNaPergunta = fm->sgVariaveis->currentIndex();
+        if (captura) Capturar(*fm, captura);
+        return respondedor.roteiro(m);
+    });
+
+    struct Caso {
+        int linha;
+        const char* digitado;
+        Saida saida;
+        int destino;
+        bool sim;
+    };
+    const Caso casos[] = {
+        {Idade, "300", Saida::Baixo, Idade + 1, false},
+        {Idade, "300", Saida::Clique, 1, true},
+        {2, "0,5", Saida::Cima, 1, true},
+        {2, "0,5", Saida::Clique, 8, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.digitado) + " → " + std::to_string(c.destino));
+        respostas.Limpar();
+        respostas.Planejar(c.sim ? RespostaMensagem::Sim : RespostaMensagem::Nao);
+        naPergunta.clear();
+        captura = c.linha == Idade && c.saida == Saida::Baixo ? "projetar-pergunta-sem-destino.png" : nullptr;
+        ClicarCelula(fm->sgVariaveis, c.linha, 2);
+        QTest::keyClick(Foco(*fm), Qt::Key_A, Qt::ControlModifier);
+        Teclas(*fm, c.digitado);
+        Sair(*fm, c.saida, c.destino);
+        ASSERT_EQ(respostas.mostradas.size(), 1u);
+        EXPECT_EQ(naPergunta, std::vector<QModelIndex>{fm->sgVariaveis->model()->index(c.linha, 2)});
+        EXPECT_EQ(atualNaPergunta, fm->sgVariaveis->model()->index(c.linha, 2));
+        EmPeSobre(*fm, c.sim ? c.destino : c.linha);
+        if (!c.sim) {
+            QTest::keyClick(Foco(*fm), Qt::Key_Escape);
+            QTest::qWait(10);
+        }
+    }
 }
