@@ -18,7 +18,9 @@ std::string Aparado(const std::string& texto) {
     return texto.substr(inicio, fim - inicio);
 }
 
-constexpr int kBordasEscalas[6] = {1560, 3119, 5670, 6237, 7797, 9356};
+// The right edges of the scales table's columns, in twips: name, value, justification, "%",
+// sample minimum and maximum. The "%" column holds a percentage such as "-128,77" on one line.
+constexpr int kBordasEscalas[6] = {1560, 3119, 5237, 6237, 7797, 9356};
 
 // What the report prints where a figure is not defined (no area, no positive estimate).
 constexpr const char* kSemValor = "-";
@@ -74,65 +76,54 @@ void KVRelatorioAvaliacao::TabelaEscalasImovel(const TModelo& modelo, const Valo
     auto extrapolada = [&](int r) {
         return r < n - 1 && static_cast<size_t>(r) < percentuais.size() && percentuais[static_cast<size_t>(r)] != 0;
     };
-    // The extrapolation column is printed when a value lies outside its sample, every
-    // independent's cell filled (0 inside the sample); otherwise it is left out and the
-    // justifications take its width, rather than a column of blanks under "%".
-    bool comPercentual = false;
-    for (int r = 0; r + 1 < n; ++r) comPercentual = comPercentual || extrapolada(r);
-    std::vector<int> colunas = {0, 1, 2, 3, 4, 5};  // the columns printed, in order
-    if (!comPercentual) colunas.erase(colunas.begin() + 3);
-    const int m = static_cast<int>(colunas.size());
-    auto posicao = [&](int c) { return colunas[static_cast<size_t>(c)]; };
-    // A printed column reaches the next printed one: the justifications take the width of a
-    // column left out after them.
-    auto borda = [&](int c) { return kBordasEscalas[c + 1 < m ? posicao(c + 1) - 1 : 5]; };
 
-    // A title row on the same column edges, then one row per enabled variable.
+    // A title row on the same column edges, kept on the page of the first variable's row.
     KVTabelaRtf titulos;
-    titulos.Redimensionar(m, 1);
+    titulos.Redimensionar(6, 1);
     titulos.BordaInferior(true);
+    titulos.LinhasInteiras(true);
+    titulos.PresaASeguinte(true);
     static const char* const nomes[6] = {"Variável", "Valor", "Justificativa para a escala adotada", "%",
                                          "Mínimo da amostra", "Máximo da amostra"};
-    for (int c = 0; c < m; ++c) {
-        const int k = posicao(c);
-        titulos.DefinirPosicaoColuna(c, borda(c));
-        titulos.DefinirTexto(c, 0, EscaparRtf(nomes[k]));
+    for (int c = 0; c < 6; ++c) {
+        titulos.DefinirPosicaoColuna(c, kBordasEscalas[c]);
+        titulos.DefinirTexto(c, 0, EscaparRtf(nomes[c]));
         titulos.DefinirNegrito(c, 0);
         titulos.DefinirCorBorda(c, 0, 3);
-        if (k == 1 || k >= 4) titulos.DefinirAlinhamento(c, 0, KVTabelaRtf::alDireita);
+        if (c == 1 || c >= 4) titulos.DefinirAlinhamento(c, 0, KVTabelaRtf::alDireita);
     }
 
-    tabelaEscalas.Redimensionar(m, n);
+    // One row per enabled variable, none broken across a page end. The "%" cell is filled
+    // only for a value outside its sample.
+    tabelaEscalas.Redimensionar(6, n);
     tabelaEscalas.SemBordas(true);
-    for (int c = 0; c < m; ++c) tabelaEscalas.DefinirPosicaoColuna(c, borda(c));
+    for (int c = 0; c < 6; ++c) tabelaEscalas.DefinirPosicaoColuna(c, kBordasEscalas[c]);
     tabelaEscalas.BordaInferior(true);
+    tabelaEscalas.LinhasInteiras(true);
     for (int r = 0; r < n; ++r) {
         const size_t i = static_cast<size_t>(r);
         const int k = modelo.IndiceVariavel(r);
-        // The texts of the six columns; those not printed are dropped below.
-        std::string celulas[6];
-        celulas[0] = EscaparRtf(modelo.variaveis[static_cast<size_t>(k)].nome);
+        for (int c = 0; c < 6; ++c) tabelaEscalas.DefinirCorBorda(c, r, 3);
+        tabelaEscalas.DefinirTexto(0, r, EscaparRtf(modelo.variaveis[static_cast<size_t>(k)].nome));
         if (i < linhas) {
             // The dependent has no typed value (the window shows its estimate there).
-            if (r < n - 1) celulas[1] = EscaparRtf(projecao.variaveis[i].valor);
-            celulas[4] = EscaparRtf(projecao.variaveis[i].minimo);
-            celulas[5] = EscaparRtf(projecao.variaveis[i].maximo);
+            if (r < n - 1) tabelaEscalas.DefinirTexto(1, r, EscaparRtf(projecao.variaveis[i].valor));
+            tabelaEscalas.DefinirTexto(4, r, EscaparRtf(projecao.variaveis[i].minimo));
+            tabelaEscalas.DefinirTexto(5, r, EscaparRtf(projecao.variaveis[i].maximo));
         }
-        if (i < justificativas.size()) celulas[2] = EscaparRtf(Aparado(justificativas[i]));
+        if (i < justificativas.size()) tabelaEscalas.DefinirTexto(2, r, EscaparRtf(Aparado(justificativas[i])));
         if (extrapolada(r)) {
             const bool abaixo = i < projecao.abaixoDoMinimo.size() && projecao.abaixoDoMinimo[i];
-            celulas[3] = EscaparRtf((abaixo ? "-" : "") + NumeroRelatorio(percentuais[i]));
-        } else if (r < n - 1) {
-            celulas[3] = EscaparRtf(NumeroRelatorio(0));
+            tabelaEscalas.DefinirTexto(3, r, EscaparRtf((abaixo ? "-" : "") + NumeroRelatorio(percentuais[i])));
         }
-        for (int c = 0; c < m; ++c) {
-            const int coluna = posicao(c);
-            tabelaEscalas.DefinirCorBorda(c, r, 3);
-            tabelaEscalas.DefinirTexto(c, r, celulas[coluna]);
-            if (r == n - 1 && coluna <= 1) tabelaEscalas.DefinirNegrito(c, r);
-            if (coluna == 1 || coluna >= 4) tabelaEscalas.DefinirAlinhamento(c, r, KVTabelaRtf::alDireita);
-            if (coluna == 2) tabelaEscalas.DefinirAlinhamento(c, r, KVTabelaRtf::alEsquerda);
+        if (r == n - 1) {
+            tabelaEscalas.DefinirNegrito(0, r);
+            tabelaEscalas.DefinirNegrito(1, r);
         }
+        tabelaEscalas.DefinirAlinhamento(1, r, KVTabelaRtf::alDireita);
+        tabelaEscalas.DefinirAlinhamento(2, r, KVTabelaRtf::alEsquerda);
+        tabelaEscalas.DefinirAlinhamento(4, r, KVTabelaRtf::alDireita);
+        tabelaEscalas.DefinirAlinhamento(5, r, KVTabelaRtf::alDireita);
     }
     valores["ra_tabela_escalas_imovel"] = titulos.GerarRtf() + tabelaEscalas.GerarRtf();
 }

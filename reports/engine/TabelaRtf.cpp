@@ -77,6 +77,7 @@ void KVTabelaRtf::GerarLinhaRtf(int r, std::string& saida) const {
     };
     saida += "\\trowd\\trgaph70\\trleft-70"sv;
     if (alinhamentoTabela == 2) saida += "\\trqc"sv;
+    if (linhasInteiras) saida += "\\trkeep"sv;
     saida += bordasLinha;
     for (int c = 0; c < colunas; ++c) {
         const size_t k = Celula(c, r);
@@ -93,7 +94,10 @@ void KVTabelaRtf::GerarLinhaRtf(int r, std::string& saida) const {
         }
         saida += "\\cellx"sv;
         numero(posicoesColunas[static_cast<size_t>(c)]);
-        if (c == colunas - 1) saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276"sv;
+        if (c == colunas - 1) {
+            saida += "\\pard\\intbl\\f1\\fs20\\sb40\\sa40\\sl276"sv;
+            if (presaASeguinte) saida += "\\keepn"sv;
+        }
     }
     saida += ' ';
     for (int c = 0; c < colunas; ++c) {

@@ -36,6 +36,11 @@ public:
     void BordasHorizontais(bool sim) { estiloBordas = sim ? 3 : 1; }
     void BordaInferior(bool sim) { estiloBordas = sim ? 4 : 1; }
     void Centralizar(bool sim) { alinhamentoTabela = sim ? 2 : 1; }
+    // Table-wide: no row breaks across a page end (a row that does not fit starts the next page).
+    void LinhasInteiras(bool sim) { linhasInteiras = sim; }
+    // Table-wide: every row stays on the page of what follows it (a title row over the table
+    // that follows).
+    void PresaASeguinte(bool sim) { presaASeguinte = sim; }
 
     // The rows, from the first "\trowd" to the closing "\pard"; no line break, no braces.
     std::string GerarRtf() const;
@@ -54,6 +59,8 @@ private:
     int linhas = 0;
     int estiloBordas = 1;
     int alinhamentoTabela = 1;
+    bool linhasInteiras = false;
+    bool presaASeguinte = false;
     std::vector<int> posicoesColunas;
     std::vector<bool> negrito;
     std::vector<int> alinhamentos;

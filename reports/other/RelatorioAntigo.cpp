@@ -263,7 +263,7 @@ void TfmOldReport::btSalvarClick() {
     pedido.titulo = "Salvar como";
     pedido.filtro = "RichText (*.rtf)|*.rtf";
     pedido.nomeInicial = NomeArquivoProposto();
-    pedido.extensaoPadrao = "rtf";
+    // The name is used as typed: no ".rtf" is added to a name chosen without it.
     pedido.confirmarSobrescrita = true;
     const auto nome = EscolherArquivo(this, pedido);
     // A cancelled save ends the report as a saved one does; the text stays in the editor

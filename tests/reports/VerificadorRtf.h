@@ -20,7 +20,7 @@ inline std::string VerificarRtf(const std::string& rtf) {
         "clbrdrr", "clbrdrb", "brdrcf", "cellx", "clvertalb", "clvertalc", "clcbpat", "intbl", "cell", "row",
         "pict", "pngblip", "jpegblip", "picwgoal", "pichgoal", "picscalex", "picscaley", "u", "sub", "super",
         "nosupersub", "horzvert", "rtlch", "ltrch", "loch", "pagebb", "page", "fi", "li", "pntext", "bullet",
-        "pn", "pnlvlblt", "pnindent", "pntxtb", "keepn", "wmetafile", "picw", "pich"};
+        "pn", "pnlvlblt", "pnindent", "pntxtb", "keepn", "keep", "trkeep", "wmetafile", "picw", "pich"};
     if (rtf.rfind("{\\rtf1", 0) != 0) return "não começa com {\\rtf1";
     int profundidade = 0;
     std::vector<bool> emFigura;  // per open group: inside a \pict group

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/Apoio.h"
 #include "model/TextoNumeros.h"
@@ -229,15 +231,35 @@ TEST(TabelaEscalasImovel, ExtrapolacaoAparadoEListasCurtas) {
     EXPECT_NE(r["ra_tabela_escalas_imovel"].find("\\b PRECO \\b0"), std::string::npos);
 }
 
-// The "%" column is printed filled, 0 for a value inside its sample, when one value lies
-// outside; with none outside it is left out and the justifications reach the sample minimum.
-TEST(TabelaEscalasImovel, ColunaDoPercentualPreenchidaOuOmitida) {
+// The cells of each row of a run of RTF table rows, their alignment and bold marks left out.
+std::vector<std::vector<std::string>> CelulasDasLinhas(const std::string& rtf) {
+    std::vector<std::vector<std::string>> linhas;
+    for (size_t inicio = 0, fim; (fim = rtf.find("\\row", inicio)) != std::string::npos; inicio = fim + 4) {
+        std::string linha = rtf.substr(inicio, fim - inicio);
+        // The cells begin after the last cell edge's paragraph settings.
+        size_t p = linha.find(' ', linha.rfind("\\cellx"));
+        std::vector<std::string>& celulas = linhas.emplace_back();
+        for (size_t q; (q = linha.find(" \\cell ", p)) != std::string::npos; p = q + 7) {
+            std::string celula = linha.substr(p, q - p);
+            for (const char* marca : {"\\ql ", "\\qr ", "\\b ", " \\b0", "\\b0"})
+                for (size_t k; (k = celula.find(marca)) != std::string::npos;) celula.erase(k, std::string(marca).size());
+            while (!celula.empty() && celula.front() == ' ') celula.erase(0, 1);
+            celulas.push_back(celula);
+        }
+    }
+    return linhas;
+}
+
+// The "%" column always stands, under its title: a value outside its sample gives its
+// percentage, one inside it (or with no percentage known) an empty cell; every row has its
+// six cells.
+TEST(TabelaEscalasImovel, ColunaDoPercentualSempreComSeisCelulas) {
     auto m = apoio::ModeloDeColunas({{1, 2}, {3, 4}, {5, 6}}, {"A", "C", "PRECO"});
     struct Caso {
         std::vector<double> percentuais;
-        std::vector<std::string> celulas;  // of the "%" column, independents only; none: no column
+        std::vector<std::string> celulas;  // of the "%" column: the title row, the variables
     };
-    const Caso casos[] = {{{0, 25}, {"0,00", "25,00"}}, {{0, 0}, {}}, {{}, {}}};
+    const Caso casos[] = {{{0, 25}, {"%", "", "25,00", ""}}, {{0, 0}, {"%", "", "", ""}}, {{}, {"%", "", "", ""}}};
     for (const Caso& c : casos) {
         ValoresProjecao v;
         v.variaveis = {{"A", "75", "50", "100"}, {"C", "125", "50", "100"}, {"PRECO", "", "7", "8"}};
@@ -246,15 +268,17 @@ TEST(TabelaEscalasImovel, ColunaDoPercentualPreenchidaOuOmitida) {
         Relatorio r;
         r.TabelaEscalasImovel(*m, v, {"perto", "longe", ""});
         const std::string rtf = r["ra_tabela_escalas_imovel"];
-        const bool coluna = !c.celulas.empty();
-        EXPECT_EQ(r.TabelaEscalas().Colunas(), coluna ? 6 : 5) << rtf;
-        EXPECT_EQ(rtf.find("\\b % \\b0") != std::string::npos, coluna) << rtf;
-        for (const std::string& celula : c.celulas) EXPECT_NE(rtf.find("\\ql " + celula + " \\cell"), std::string::npos) << rtf;
-        // Without the column the justification's cell ends where the sample minimum's starts.
-        EXPECT_EQ(rtf.find("\\cellx5670") != std::string::npos, coluna) << rtf;
-        EXPECT_NE(rtf.find("\\cellx6237"), std::string::npos) << rtf;
-        EXPECT_NE(rtf.find("perto \\cell"), std::string::npos);
-        EXPECT_NE(rtf.find("100 \\cell"), std::string::npos);
+        EXPECT_EQ(r.TabelaEscalas().Colunas(), 6) << rtf;
+        const auto linhas = CelulasDasLinhas(rtf);
+        ASSERT_EQ(linhas.size(), 4u) << rtf;
+        std::vector<std::string> percentuais;
+        for (const auto& linha : linhas) {
+            ASSERT_EQ(linha.size(), 6u) << rtf;
+            percentuais.push_back(linha[3]);
+        }
+        EXPECT_EQ(percentuais, c.celulas) << rtf;
+        EXPECT_EQ(linhas[1], (std::vector<std::string>{"A", "75", "perto", "", "50", "100"})) << rtf;
+        EXPECT_EQ(linhas[3], (std::vector<std::string>{"PRECO", "", "", "", "7", "8"})) << rtf;
     }
 }
 

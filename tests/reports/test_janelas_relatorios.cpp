@@ -1,9 +1,11 @@
 // The report windows shown on the screen and driven by the mouse and the keyboard: the
 // appraisal-data dialog on the Baltimore sample and on the Lucas County sales, and the
-// rich-text report window's "Salvar como".
+// rich-text report window's "Salvar como", with the save dialog scripted and with the real one.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,7 +218,8 @@ TEST(JanelaRelatorioMostrada, SalvarComoFechaTambemQuandoCancelado) {
     };
     const Caso casos[] = {{"cancelled", std::nullopt, true},
                           {"written", (pasta / "p.rtf").string(), true},
-                          {"not writable", (pasta / "nao-existe" / "p.rtf").string(), false}};
+                          {"no such folder", (pasta / "nao-existe" / "p.rtf").string(), false},
+                          {"a folder that takes no file", std::string("/proc/p.rtf"), false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.descricao);
         arquivos.Planejar(c.destino);
@@ -240,6 +243,60 @@ TEST(JanelaRelatorioMostrada, SalvarComoFechaTambemQuandoCancelado) {
             EXPECT_EQ(fs::exists(*c.destino), c.fechada);
         }
     }
+}
+
+// "Salvar como" through the file dialog itself: the proposed name is replaced by one typed
+// without ".rtf", and the file is written under that name as typed, in RTF all the same.
+TEST(JanelaRelatorioMostrada, NomeDigitadoSemExtensaoUsadoComoEsta) {
+    AplicacaoTeste();
+    const fs::path pasta = PastaNova("janela_relatorio_sem_extensao");
+    TModelo modelo;
+    modelo.nomeArquivo = (pasta / "Casa.kvr").string();
+    TfmOldReport janela;
+    janela.Iniciar("Sintético", &modelo);
+    janela.EscreverTitulo("Resumo");
+    janela.EscreverLinha("linha do resumo");
+    RespostasRoteirizadas mensagens;
+    std::string proposto;
+    ExecutarMostrado(
+        janela,
+        [&] {
+            QTimer::singleShot(0, qApp, [&] {
+                QFileDialog* dialogo = nullptr;
+                const bool ativo = QTest::qWaitFor([&] {
+                    dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    return dialogo && dialogo->isActiveWindow();
+                });
+                if (!ativo) {
+                    ADD_FAILURE() << "no file dialog";
+                    return;
+                }
+                auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit");
+                if (!nome) {
+                    ADD_FAILURE() << "no file name edit";
+                    return dialogo->reject();
+                }
+                proposto = nome->text().toStdString();
+                QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(nome, "laudo");
+                Capturar(*dialogo, "salvar_como_sem_extensao.png");
+                QTest::keyClick(nome, Qt::Key_Return);
+                if (dialogo->isVisible()) {
+                    ADD_FAILURE() << "the file dialog stayed open";
+                    dialogo->reject();
+                }
+            });
+            QTest::mouseClick(janela.btSalvar, Qt::LeftButton);
+            EXPECT_FALSE(janela.isVisible());
+        },
+        [&] { return janela.Mostrar(); });
+    EXPECT_EQ(proposto, "Casa (Sintético).rtf");
+    ASSERT_TRUE(fs::exists(pasta / "laudo"));
+    EXPECT_FALSE(fs::exists(pasta / "laudo.rtf"));
+    const std::string rtf = LerArquivo(pasta / "laudo");
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf.substr(0, 40);
+    EXPECT_NE(rtf.find("linha do resumo"), std::string::npos);
+    EXPECT_TRUE(mensagens.mostradas.empty()) << mensagens.Ultimo();
 }
 
 }  // namespace

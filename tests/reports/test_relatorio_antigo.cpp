@@ -120,14 +120,17 @@ TEST_F(JanelaRelatorio, SalvarGravaOTextoEditadoComNossoEscritor) {
     EXPECT_TRUE(arquivos.pedidos.back().confirmarSobrescrita);
     EXPECT_TRUE(janela.reRelatorio->toPlainText().contains("editado"));
 
-    // A write error is shown with the system's reason, and the window stays.
+    // A write error is shown with the system's reason, and the window stays. The system's
+    // /proc exists and takes no new file, whoever asks (the administrator too).
     janela.show();
     struct Falha {
         fs::path destino;
         const char* motivo;
     };
     for (const Falha& f : {Falha{pasta / "nao-existe" / "r.rtf", "A pasta não existe."},
-                           Falha{pasta / (std::string(300, 'n') + ".rtf"), "O nome do arquivo é longo demais."}}) {
+                           Falha{pasta / (std::string(300, 'n') + ".rtf"), "O nome do arquivo é longo demais."},
+                           Falha{"/proc/r.rtf", "A pasta \"/proc\" existe, mas não permite gravar arquivos."}}) {
+        SCOPED_TRACE(f.destino.string());
         arquivos.Planejar(f.destino.string());
         janela.btSalvar->click();
         EXPECT_NE(mensagens.Ultimo().find("Não foi possível gravar o relatório"), std::string::npos);

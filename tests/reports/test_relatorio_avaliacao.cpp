@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -276,6 +278,49 @@ TEST_F(Baltimore, ValoresLongosNaColunaDosValores) {
     }
 }
 
+// Values beyond their samples: each percentage, below the sample with its sign, stands on one
+// line of the "%" column, under its title.
+TEST_F(Baltimore, PercentuaisDasEscalasNumaLinhaDaColuna) {
+    if (!Existe("soffice") || !Existe("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
+    ASSERT_TRUE(Executar([](TfmPreRelatorioAvaliacao& d) {
+        d.rbValorTotal->click();
+        d.btnOk->click();
+    }));
+    TfmResiduos residuos;
+    Relatorio r = Preencher(residuos);
+    ValoresProjecao p = LerProjecao(*projetar);
+    ASSERT_GE(p.variaveis.size(), 5u);
+    const size_t independentes = p.variaveis.size() - 1;
+    p.percentuaisExtrapolacao.assign(independentes, 0);
+    p.abaixoDoMinimo.assign(independentes, false);
+    const std::pair<double, bool> fora[] = {{28.77, true}, {99.99, true}, {128.77, false}, {1234.56, false}};
+    for (size_t i = 0; i < std::size(fora); ++i) {
+        p.percentuaisExtrapolacao[i] = fora[i].first;
+        p.abaixoDoMinimo[i] = fora[i].second;
+    }
+    r.TabelaEscalasImovel(*modelo, p, dialogo->Escolhas().justificativas);
+    r.pastaTemplates = PastaTemplatesInstalados();
+    const fs::path pasta = PastaNova("avaliacao_percentuais");
+    r.Gerar((pasta / "laudo.rtf").string());
+    std::string log;
+    ASSERT_TRUE(ConverterComLibreOffice(pasta, "pdf", "laudo.rtf", log)) << log;
+    if (const fs::path capturas = PastaCapturas(); !capturas.empty())
+        fs::copy_file(pasta / "laudo.pdf", capturas / "laudo_percentuais.pdf", fs::copy_options::overwrite_existing);
+    const std::vector<PalavraPdf> palavras = PalavrasPdf(pasta / "laudo.pdf");
+    // The table's title row, after the interval blocks' "%" signs.
+    auto titulo = std::adjacent_find(palavras.begin(), palavras.end(), [](const PalavraPdf& a, const PalavraPdf& b) {
+        return a.texto == "Justificativa" && b.texto == "para";
+    });
+    titulo = std::find_if(titulo, palavras.end(), [](const PalavraPdf& w) { return w.texto == "%"; });
+    ASSERT_NE(titulo, palavras.end());
+    for (const char* percentual : {"-28,77", "-99,99", "128,77", "1.234,56"}) {
+        const auto w = std::find_if(palavras.begin(), palavras.end(), [&](const PalavraPdf& w) { return w.texto == percentual; });
+        ASSERT_NE(w, palavras.end()) << percentual << " broken";
+        EXPECT_NEAR(w->x0, titulo->x0, 2.0) << percentual;
+    }
+}
+
 // A total value without an area has no value per unit of area: those blocks are left out
 // and every other figure stays at its own label (the shorter names, ra_mic before ra_mic_tot,
 // take no place of the longer ones), read back from the PDF.
@@ -357,9 +402,21 @@ std::vector<std::pair<int, std::string>> LinhasPorPagina(const fs::path& pdf) {
     return linhas;
 }
 
+// The words "<raiz>0 <raiz>1 … <raiz>(n-1) <fim>".
+QString Palavras(const QString& raiz, int n, const QString& fim) {
+    QStringList lista;
+    for (int i = 0; i < n; ++i) lista << raiz + QString::number(i);
+    lista << fim;
+    return lista.join(' ');
+}
+
 // The Lucas County sales in total value with the interval valuation: every block of figures
-// stands on one page with its title, wherever the page ends fall. The justification of the
-// arbitrated value, longer in each copy by a line, moves the blocks after it down the pages.
+// stands on one page with its title, the justification of the arbitrated value to its last
+// word, wherever the page ends fall; and every row of the scales table stands whole on one
+// page, the title row on the page of the first variable's. The justification of the arbitrated
+// value is longer by a line in each copy, which moves what follows it down the pages: in the
+// first copies a few short lines, in the others 100 words and more, with justifications of 20
+// words for the scales, whose rows are several lines high.
 TEST(AvaliacaoLucas, BlocosInteirosNaPaginaDoTitulo) {
     if (!Existe("soffice") || !Existe("pdftotext"))
         GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) e poppler-utils não estão instalados";
@@ -379,7 +436,8 @@ TEST(AvaliacaoLucas, BlocosInteirosNaPaginaDoTitulo) {
     TfmResiduos residuos;
     residuos.CarregarModelo(modelo.get(), false);
     const fs::path pasta = PastaNova("avaliacao_lucas_blocos");
-    constexpr int kCopias = 5;
+    constexpr int kCurtas = 5;
+    constexpr int kCopias = kCurtas + 8;
     std::string nomes;
     for (int copia = 0; copia < kCopias; ++copia) {
         roteiro.Planejar([copia](QDialog& d) {
@@ -387,9 +445,17 @@ TEST(AvaliacaoLucas, BlocosInteirosNaPaginaDoTitulo) {
             p.rbValorTotal->click();
             p.cbVariavelArea->setCurrentIndex(2);  // TLA, the living area
             p.cbAvaliacaoIntervalar->setChecked(true);
-            QString justificativa = "Venda de referência";
-            for (int i = 0; i < copia; ++i) justificativa += "\nlinha " + QString::number(i + 1);
-            p.memoJustificativaValorArbitrado->setPlainText(justificativa);
+            if (copia < kCurtas) {
+                QString justificativa = "Venda de referência";
+                for (int i = 0; i < copia; ++i) justificativa += "\nlinha " + QString::number(i + 1);
+                p.memoJustificativaValorArbitrado->setPlainText(justificativa + " fimdajustificativa");
+            } else {
+                p.memoJustificativaValorArbitrado->setPlainText(
+                    Palavras("motivo", 99 + 3 * (copia - kCurtas), "fimdajustificativa"));
+                for (int r = 0; r < p.sgJustificativas->rowCount(); ++r)
+                    p.sgJustificativas->item(r, 1)->setText(
+                        Palavras("e" + QString::number(r) + "p", 19, "fimdaescala" + QString::number(r)));
+            }
             p.btnOk->click();
             return d.result();
         });
@@ -404,15 +470,19 @@ TEST(AvaliacaoLucas, BlocosInteirosNaPaginaDoTitulo) {
     }
     std::string log;
     ASSERT_TRUE(ConverterComLibreOffice(pasta, "pdf", nomes, log)) << log;
-    if (const fs::path capturas = PastaCapturas(); !capturas.empty())
-        fs::copy_file(pasta / "laudo0.pdf", capturas / "laudo_lucas.pdf", fs::copy_options::overwrite_existing);
-    // The titles of the blocks and the first words of their last lines.
+    if (const fs::path capturas = PastaCapturas(); !capturas.empty()) {
+        for (int copia = 0; copia < kCopias; ++copia) {
+            const std::string nome = "laudo" + std::to_string(copia) + ".pdf";
+            fs::copy_file(pasta / nome, capturas / ("lucas_" + nome), fs::copy_options::overwrite_existing);
+        }
+    }
+    // The titles of the blocks and a word of their last lines.
     const std::pair<std::string, std::string> blocos[] = {
         {"Intervalo de confiança, por unidade de área", "Máximo:"},
         {"Intervalo de confiança, valor total do imóvel", "Amplitude:"},
         {"Intervalo de predição, valor total do imóvel", "Amplitude:"},
         {"Valor total do imóvel", "Amplitude:"},
-        {"Na unidade da variável dependente", "Justificativa:"},
+        {"Na unidade da variável dependente", "fimdajustificativa"},
         {"Sobre o intervalo de confiança, por unidade de área", "Máximo:"},
         {"Sobre o intervalo de confiança, valor total do imóvel", "Amplitude:"},
         {"Sobre o intervalo de predição, valor total do imóvel", "Amplitude:"},
@@ -423,13 +493,33 @@ TEST(AvaliacaoLucas, BlocosInteirosNaPaginaDoTitulo) {
         const auto linhas = LinhasPorPagina(pasta / ("laudo" + std::to_string(copia) + ".pdf"));
         ASSERT_FALSE(linhas.empty()) << log;
         paginas.insert(linhas.back().first);
+        auto contendo = [&](auto de, const std::string& trecho) {
+            return std::find_if(de, linhas.end(), [&](const auto& l) { return l.second.find(trecho) != std::string::npos; });
+        };
         for (const auto& [titulo, ultima] : blocos) {
             auto t = std::find_if(linhas.begin(), linhas.end(), [&](const auto& l) { return l.second.rfind(titulo, 0) == 0; });
             ASSERT_NE(t, linhas.end()) << titulo;
-            auto u = std::find_if(t + 1, linhas.end(), [&](const auto& l) { return l.second.rfind(ultima, 0) == 0; });
+            auto u = contendo(t + 1, ultima);
             ASSERT_NE(u, linhas.end()) << titulo;
             EXPECT_EQ(t->first, u->first) << titulo << " on page " << t->first << ", its " << ultima << " on page "
                                           << u->first;
+        }
+        if (copia < kCurtas) continue;
+        // The scales table: each row from its justification's first word to its last on one
+        // page, and the title row on the first row's page.
+        const auto titulo = contendo(linhas.begin(), "Justificativa para a");
+        ASSERT_NE(titulo, linhas.end());
+        for (int r = 0; r < dialogo.sgJustificativas->rowCount(); ++r) {
+            const std::string n = std::to_string(r);
+            const auto primeira = contendo(titulo, "e" + n + "p0 ");
+            const auto ultima = contendo(titulo, "fimdaescala" + n);
+            ASSERT_NE(primeira, linhas.end()) << r;
+            ASSERT_NE(ultima, linhas.end()) << r;
+            EXPECT_EQ(primeira->first, ultima->first) << "row " << r << " from page " << primeira->first << " to "
+                                                      << ultima->first;
+            if (r == 0) {
+                EXPECT_EQ(titulo->first, primeira->first) << "the title row left alone";
+            }
         }
     }
     EXPECT_GE(*paginas.rbegin(), 2);
