@@ -9,9 +9,11 @@
 
 #include "ApoioProjecao.h"
 #include "engine/ProjecaoIntervalos.h"
+#include "model/Formatadores.h"
 #include "model/Modelo.h"
 #include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
+#include "platform/core/Separadores.h"
 #include "projection/CalculosProjetar.h"
 #include "projection/ProjetorLinhas.h"
 
@@ -164,4 +166,30 @@ TEST(CalculosProjetar, SemiAmplitudeDoProjetor) {
         EXPECT_EQ(r[ProjMedianaSuperior], Destransformar(TransfLn, r[ProjTransformada] + h, 0)) << predicao;
         EXPECT_EQ(r[ProjMedianaInferior], Destransformar(TransfLn, r[ProjTransformada] - h, 0)) << predicao;
     }
+}
+
+// A text too large for a double is told apart from one that is no number at all: read with the
+// model's own separators, or the system's when the model keeps none.
+TEST(CalculosProjetar, NumeroAlemDaFaixaComOsSeparadoresDoModelo) {
+    KVFormatters proprios;
+    proprios.SetSeparadoresPersonalizados(true);
+    proprios.SetSeparadorDecimal(",");
+    proprios.SetSeparadorMilhar(".");
+    struct Caso {
+        const char* texto;
+        bool alem;
+    } casos[] = {
+        {"1e400", true},      {"-2,5e309", true}, {" +1.000,5e400 ", true}, {"1.000,5", false},
+        {"1,7e308", false},   {"1e400x", false},  {"abc", false},           {"   ", false},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(NumeroAlemDaFaixa(proprios, c.texto), c.alem) << c.texto;
+
+    // The same text under the system's separators: its comma groups thousands, 15e308.
+    KVFormatters doSistema;
+    const SeparadoresNumericos antes = SeparadoresSistema();
+    DefinirSeparadoresSistema({".", ","});
+    EXPECT_FALSE(NumeroAlemDaFaixa(proprios, "1,5e308"));
+    EXPECT_TRUE(NumeroAlemDaFaixa(doSistema, "1,5e308"));
+    EXPECT_FALSE(NumeroAlemDaFaixa(doSistema, "1.5e308"));
+    DefinirSeparadoresSistema(antes);
 }
