@@ -36,6 +36,15 @@ bool ErroRegistrado() {
     return HouveErroMatematico();
 }
 
+// The position typed in the edit, read with the model's separators; 0 for a text that is no number.
+double PosicaoDigitada(const TModelo& modelo, const QLineEdit* e) {
+    try {
+        return LerNumeroCom(modelo.formatadores, S(e->text()));
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -178,15 +187,8 @@ void TfmProjetar::Limites() {
 Dado TfmProjetar::DadoProjetado(bool avisar) {
     const int k = modelo->NumVariaveisHabilitadas();
     Dado d(k, 0.0);
-    auto posicao = [&](QLineEdit* e) {
-        try {
-            return LerNumeroCom(modelo->formatadores, S(e->text()));
-        } catch (const std::exception&) {
-            return 0.0;
-        }
-    };
-    d.posicao.SetLatitude(posicao(edPosX));
-    d.posicao.SetLongitude(posicao(edPosY));
+    d.posicao.SetLatitude(PosicaoDigitada(*modelo, edPosX));
+    d.posicao.SetLongitude(PosicaoDigitada(*modelo, edPosY));
     for (int r = 0; r < LinhaDependente(); ++r) {
         const std::string texto = TextoCelula(sgVariaveis, r, 2);
         if (texto.empty()) {
@@ -419,15 +421,8 @@ bool TfmProjetar::ForaDaFaixaNumerica(int linha, const std::string& texto) {
 bool TfmProjetar::ProjecaoTransborda(int linha) {
     const int k = modelo->NumVariaveisHabilitadas();
     Dado base(k, 0.0);
-    const auto posicao = [&](QLineEdit* e) {
-        try {
-            return LerNumeroCom(modelo->formatadores, S(e->text()));
-        } catch (const std::exception&) {
-            return 0.0;
-        }
-    };
-    base.posicao.SetLatitude(posicao(edPosX));
-    base.posicao.SetLongitude(posicao(edPosY));
+    base.posicao.SetLatitude(PosicaoDigitada(*modelo, edPosX));
+    base.posicao.SetLongitude(PosicaoDigitada(*modelo, edPosY));
     for (int r = 0; r < LinhaDependente(); ++r) {
         const std::string texto = TextoCelula(sgVariaveis, r, 2);
         try {

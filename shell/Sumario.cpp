@@ -99,6 +99,7 @@ TfmSumario::TfmSumario(QWidget* owner, TModelo* m) : QMdiSubWindow(owner) {
     sgVariaveis->setShowGrid(false);
     sgVariaveis->setItemDelegate(new DelegadoMarca(this));
     sgVariaveis->setContextMenuPolicy(Qt::CustomContextMenu);
+    BotaoDireitoSoAbreMenu(sgVariaveis);
     sgVariaveis->installEventFilter(this);
     sgVariaveis->viewport()->installEventFilter(this);
     // Only the names take the focus frame: a cell of another column made current leaves it

@@ -22,6 +22,7 @@
 #include "model/TextoNumeros.h"
 #include "platform/ui/AreaTransferencia.h"
 #include "platform/ui/ExecucaoModal.h"
+#include "platform/ui/Grades.h"
 #include "platform/ui/Mensagens.h"
 
 TfmRegressaoEspacial* fmRegressaoEspacial = nullptr;
@@ -135,6 +136,7 @@ TfmRegressaoEspacial::TfmRegressaoEspacial(QWidget* owner) : QDialog(owner) {
     connect(copiar, &QAction::triggered, this, [this] { Copiar1Click(); });
     auto comMenu = [this](QTableView* g) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
+        BotaoDireitoSoAbreMenu(g);
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
             gradeMenu_ = g;
             pmTabela->popup(g->viewport()->mapToGlobal(p));

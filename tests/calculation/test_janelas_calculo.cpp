@@ -25,6 +25,7 @@
 #include <mutex>
 
 #include "ApoioCalculo.h"
+#include "ArrastarDivisor.h"
 #include "Capturas.h"
 #include "BotaoDireito.h"
 #include "Capturas.h"
@@ -778,12 +779,7 @@ TEST(SelecionarEquacao, DivisorMoveNoTamanhoDeAbertura) {
         QSplitterHandle* alca = divisor->handle(1);
         for (int passo : {-60, 200}) {
             const int esquerda = lista->width(), direita = paineis->width();
-            const QPoint inicio = alca->mapToGlobal(alca->rect().center());
-            const auto ate = [&](int dx) { return alca->mapFromGlobal(inicio + QPoint(dx, 0)); };
-            QTest::mousePress(alca, Qt::LeftButton, {}, ate(0));
-            QTest::mouseMove(alca, ate(passo / 2));
-            QTest::mouseMove(alca, ate(passo));
-            QTest::mouseRelease(alca, Qt::LeftButton, {}, ate(passo));
+            ArrastarDivisor(alca, passo);
             EXPECT_NEAR(lista->width(), esquerda + passo, 2) << passo;
             EXPECT_NEAR(paineis->width(), direita - passo, 2) << passo;
         }

@@ -185,33 +185,6 @@ TEST_F(Janelas, ResiduosBotaoDireitoNaTabelaSoAbreOMenu) {
     Capturar(w, "residuos_botao_direito.png");
 }
 
-// A right press on the cell, and the item of the menu that opens chosen with the keyboard.
-void EscolherNoMenuDoBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula, const QString& item) {
-    bool escolhido = false;
-    auto escolher = [&] {
-        if (escolhido || !QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 3000))
-            return;
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        escolhido = true;
-        for (QAction* a : menu->actions())
-            if (a->text() == item) menu->setActiveAction(a);
-        if (!menu->activeAction()) ADD_FAILURE() << "no item " << item.toStdString();
-        QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
-    };
-    // A menu run by exec() holds the press until it closes: the timer chooses from within.
-    QTimer dentro;
-    dentro.setSingleShot(true);
-    QObject::connect(&dentro, &QTimer::timeout, escolher);
-    dentro.start(0);
-    grade->scrollTo(celula);
-    QWindow* janela = grade->window()->windowHandle();
-    const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
-    QTest::mousePress(janela, Qt::RightButton, {}, p);
-    escolher();
-    QTest::mouseRelease(janela, Qt::RightButton, {}, p);
-    EXPECT_TRUE(escolhido) << item.toStdString();
-}
-
 // Every diagnostics grid with a copy menu, shown: the right button, on another row than the one
 // chosen with the left button, on the label column and on the chosen row itself, opens the
 // menu and moves neither the current cell nor the selection, nor toggles a mark; the menu's
@@ -271,7 +244,7 @@ TEST_F(Janelas, GradesComMenuBotaoDireitoSoAbreOMenu) {
             EXPECT_EQ(ClicarComBotaoDireito(g, celula), c.menu) << celula.row() << "," << celula.column();
             EXPECT_EQ(estado(), antes) << celula.row() << "," << celula.column();
         }
-        EXPECT_EQ(TextoCopiadoPor([&] { EscolherNoMenuDoBotaoDireito(g, modelo->index(6, 3), c.copiar); }), copia);
+        EXPECT_EQ(TextoCopiadoPor([&] { EXPECT_TRUE(EscolherNoMenuDoBotaoDireito(g, modelo->index(6, 3), c.copiar)) << c.copiar.toStdString(); }), copia);
         EXPECT_EQ(estado(), antes);
         Capturar(*c.janela, (std::string("botao_direito_") + c.nome + ".png").c_str());
         c.janela->hide();

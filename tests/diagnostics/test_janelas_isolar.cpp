@@ -21,6 +21,7 @@
 
 #include "AmbienteQt.h"
 #include "ApoioDiagnosticos.h"
+#include "ArrastarDivisor.h"
 #include "Capturas.h"
 #include "ModeloLucas.h"
 #include "diagnostics/IsolarVariavel.h"
@@ -161,13 +162,7 @@ TEST_F(JanelaIsolada, DivisorMoveEDependenteRecusadoMantemODestaque) {
         QSplitterHandle* alca = divisor->handle(1);
         for (int passo : {-120, 80}) {
             const int largura = lista->width(), grafico = w.cGrafico->width();
-            // Where the press began, on the screen: the handle moves under the pointer.
-            const QPoint inicio = alca->mapToGlobal(alca->rect().center());
-            const auto ate = [&](int dx) { return alca->mapFromGlobal(inicio + QPoint(dx, 0)); };
-            QTest::mousePress(alca, Qt::LeftButton, {}, ate(0));
-            QTest::mouseMove(alca, ate(passo / 2));
-            QTest::mouseMove(alca, ate(passo));
-            QTest::mouseRelease(alca, Qt::LeftButton, {}, ate(passo));
+            ArrastarDivisor(alca, passo);
             EXPECT_NEAR(lista->width(), largura - passo, 2) << passo;
             EXPECT_NEAR(w.cGrafico->width(), grafico + passo, 2) << passo;
         }

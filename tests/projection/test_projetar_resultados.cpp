@@ -124,33 +124,6 @@ std::string LinhaTabela(const TfmProjetar& fm, int r) {
     return t;
 }
 
-// A right press and release on a cell as the X server hands them over, and in the menu they
-// open a click on the item with that text; false when no menu came up or it had no such item.
-bool EscolherNoMenuDoBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula, const QString& item) {
-    bool escolhido = false;
-    QTimer dentro;  // the menu is run by exec(), which holds the press until it closes
-    dentro.setSingleShot(true);
-    QObject::connect(&dentro, &QTimer::timeout, [&] {
-        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 3000))
-            return;
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        for (QAction* a : menu->actions())
-            if (a->text() == item) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                escolhido = true;
-                break;
-            }
-        if (menu->isVisible()) menu->close();
-    });
-    dentro.start(0);
-    grade->scrollTo(celula);
-    QWindow* janela = grade->window()->windowHandle();
-    const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
-    QTest::mousePress(janela, Qt::RightButton, {}, p);
-    QTest::mouseRelease(janela, Qt::RightButton, {}, p);
-    return escolhido;
-}
-
 }  // namespace
 
 // "Pontos" left with a text that is no whole number above 1, by Tab or by a click on a combo or

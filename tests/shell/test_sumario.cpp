@@ -343,14 +343,18 @@ TEST(Sumario, CliquesNaGradeNaTela) {
     }
     EXPECT_EQ(d.grade->item(0, 0)->text(), "*");
 
-    // The right button opens the grid's menu and leaves the variable and the frame alone.
-    d.Clicar(Qt::RightButton, 1, 0, false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.janela->pmVariaveis->isVisible(); }, 2000));
-    d.janela->pmVariaveis->close();
-    QTest::mouseRelease(MainForm->windowHandle(), Qt::RightButton);
-    EXPECT_FALSE(d.janela->modelo->variaveis[0].habilitada);
-    EXPECT_TRUE(d.janela->modelo->variaveis[1].habilitada);
-    EXPECT_EQ(d.Atual(), Par(0, 1));
+    // The right button opens the grid's menu and leaves the variable and the frame alone, on
+    // the mark column and on another variable's name.
+    for (const int coluna : {0, 1}) {
+        d.Clicar(Qt::RightButton, 1, coluna, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.janela->pmVariaveis->isVisible(); }, 2000)) << coluna;
+        d.janela->pmVariaveis->close();
+        QTest::mouseRelease(MainForm->windowHandle(), Qt::RightButton);
+        EXPECT_FALSE(d.janela->modelo->variaveis[0].habilitada) << coluna;
+        EXPECT_TRUE(d.janela->modelo->variaveis[1].habilitada) << coluna;
+        EXPECT_EQ(d.Atual(), Par(0, 1)) << coluna;
+        EXPECT_EQ(d.grade->selectedItems().value(0), d.grade->item(0, 1)) << coluna;
+    }
 }
 
 namespace {
