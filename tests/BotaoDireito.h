@@ -12,30 +12,41 @@
 #include <QTimer>
 #include <QWindow>
 
-inline QStringList ClicarComBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula) {
-    QStringList itens;
-    bool fechado = false;
-    auto fechar = [&] {
-        if (!QTest::qWaitFor([&] { return fechado || qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 3000) ||
-            fechado)
+#include <functional>
+
+// The press and release on the cell; `noMenu` acts in the menu once it is up, run by exec() or
+// shown as a popup, and must close it.
+inline void PressionarComBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula,
+                                      const std::function<void(QMenu*)>& noMenu) {
+    bool feito = false;
+    auto agir = [&] {
+        if (!QTest::qWaitFor([&] { return feito || qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 3000) ||
+            feito)
             return;
+        feito = true;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        for (const QAction* a : menu->actions())
-            if (!a->isSeparator()) itens << a->text();
-        fechado = true;
-        menu->close();
+        noMenu(menu);
+        if (menu->isVisible()) menu->close();
     };
-    // A menu run by exec() holds the press until it closes: the timer closes it from within.
+    // A menu run by exec() holds the press until it closes: the timer acts from within.
     QTimer dentro;
     dentro.setSingleShot(true);
-    QObject::connect(&dentro, &QTimer::timeout, fechar);
+    QObject::connect(&dentro, &QTimer::timeout, agir);
     dentro.start(0);
     grade->scrollTo(celula);
     QWindow* janela = grade->window()->windowHandle();
     const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
     QTest::mousePress(janela, Qt::RightButton, {}, p);
-    fechar();  // a popup, shown and left open by the press
+    agir();  // a popup, shown and left open by the press
     QTest::mouseRelease(janela, Qt::RightButton, {}, p);
+}
+
+inline QStringList ClicarComBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula) {
+    QStringList itens;
+    PressionarComBotaoDireito(grade, celula, [&](QMenu* menu) {
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator()) itens << a->text();
+    });
     return itens;
 }
 
@@ -43,31 +54,13 @@ inline QStringList ClicarComBotaoDireito(QAbstractItemView* grade, const QModelI
 // when no menu came up or it had no such item.
 inline bool EscolherNoMenuDoBotaoDireito(QAbstractItemView* grade, const QModelIndex& celula, const QString& item) {
     bool escolhido = false;
-    bool feito = false;
-    auto escolher = [&] {
-        if (feito || !QTest::qWaitFor([&] { return feito || qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 3000) ||
-            feito)
-            return;
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        feito = true;
+    PressionarComBotaoDireito(grade, celula, [&](QMenu* menu) {
         for (QAction* a : menu->actions())
             if (a->text() == item) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                 escolhido = true;
                 break;
             }
-        if (menu->isVisible()) menu->close();
-    };
-    // A menu run by exec() holds the press until it closes: the timer chooses from within.
-    QTimer dentro;
-    dentro.setSingleShot(true);
-    QObject::connect(&dentro, &QTimer::timeout, escolher);
-    dentro.start(0);
-    grade->scrollTo(celula);
-    QWindow* janela = grade->window()->windowHandle();
-    const QPoint p = janela->mapFromGlobal(grade->viewport()->mapToGlobal(grade->visualRect(celula).center()));
-    QTest::mousePress(janela, Qt::RightButton, {}, p);
-    escolher();  // a popup, shown and left open by the press
-    QTest::mouseRelease(janela, Qt::RightButton, {}, p);
+    });
     return escolhido;
 }
