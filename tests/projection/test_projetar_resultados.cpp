@@ -297,18 +297,19 @@ TEST_F(ProjetarResultados, PontosDigitadosESetasEntre5E500) {
             const char* digitado;
             Qt::Key seta;
             int vezes;
-            const char* esperado;
+            int esperado;
         };
-        for (const Caso& c : {Caso{"6", Qt::Key_Down, 2, "5"}, Caso{"499", Qt::Key_Up, 2, "500"},
-                              Caso{"600", Qt::Key_Up, 1, "600"}, Caso{"600", Qt::Key_Down, 1, "499"},
-                              Caso{"2", Qt::Key_Up, 1, "6"},
-                              Caso{"480", Qt::Key_PageUp, 3, "500"}}) {
+        for (const Caso& c : {Caso{"6", Qt::Key_Down, 2, 5}, Caso{"499", Qt::Key_Up, 2, 500},
+                              Caso{"600", Qt::Key_Up, 1, 600}, Caso{"600", Qt::Key_Down, 1, 499},
+                              Caso{"2", Qt::Key_Up, 1, 6},
+                              Caso{"480", Qt::Key_PageUp, 3, 500}}) {
             SCOPED_TRACE(std::string(c.digitado) + " " + std::to_string(c.seta));
             DigitarPontos(fm, c.digitado);
             for (int i = 0; i < c.vezes; ++i) QTest::keyClick(Foco(fm), c.seta);
-            EXPECT_EQ(fm.edPontos->text().toStdString(), c.esperado);
-            if (std::string(c.digitado) != c.esperado) {
-                EXPECT_TRUE(desenhados(std::stoi(c.esperado))) << fm.sValores->count();
+            const QString esperado = QString::number(c.esperado);
+            EXPECT_EQ(fm.edPontos->text(), esperado);
+            if (QString::fromLatin1(c.digitado) != esperado) {
+                EXPECT_TRUE(desenhados(c.esperado)) << fm.sValores->count();
             }
         }
         // The mouse on the up-down's lower half, at the box's right edge.
