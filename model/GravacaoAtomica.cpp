@@ -22,8 +22,14 @@
 
 namespace {
 
-// Why the last write of this thread that did not succeed failed (an errno value; 0 unknown).
+// Why the last write of this thread that did not succeed failed (an errno value, or
+// kPastaSemArquivos; 0 unknown), and the folder it wrote in.
 thread_local int erroGravacao = 0;
+thread_local std::string pastaGravacao;
+
+// The folder is there and open, and still says that nothing of the name can be made in it
+// (the system's own folders, such as /proc, answer so even to the administrator).
+constexpr int kPastaSemArquivos = -1;
 
 ResultadoGravacao Falha(ResultadoGravacao resultado, int erro) {
     erroGravacao = erro;
@@ -188,7 +194,7 @@ ResultadoGravacao EscreverTemporario(const std::function<bool(int)>& escrever, i
         fd = openat(pasta, temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return Falha(ResultadoGravacao::NaoCriado, errno);
+    if (fd < 0) return Falha(ResultadoGravacao::NaoCriado, errno == ENOENT ? kPastaSemArquivos : errno);
     const bool ok = TrancarEEscrever(escrever, fd, antigo, pasta, temporario.c_str());
     if (ok) return ResultadoGravacao::Gravado;
     const int erro = errno;
@@ -215,6 +221,7 @@ ResultadoGravacao GravarAtomicamente(const std::string& nomeArquivo, const std::
     if (existe && access(alvo.c_str(), W_OK) != 0) return Falha(ResultadoGravacao::NaoCriado, errno);
 
     const fs::path caminhoPasta = alvo.has_parent_path() ? alvo.parent_path() : fs::path(".");
+    pastaGravacao = caminhoPasta.string();
     const int pasta = open(caminhoPasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (pasta < 0) return Falha(ResultadoGravacao::NaoCriado, errno);
     const std::string nome = alvo.filename().string();
@@ -276,6 +283,7 @@ std::string MotivoGravacao(ResultadoGravacao resultado) {
     case ENAMETOOLONG: return "O nome do arquivo é longo demais.";
     case ENOENT:
     case ENOTDIR: return "A pasta não existe.";
+    case kPastaSemArquivos: return "A pasta \"" + pastaGravacao + "\" existe, mas não permite gravar arquivos.";
     case EISDIR: return "O nome não é o de um arquivo comum.";
     default: return std::string("O sistema informou: ") + std::strerror(erroGravacao) + ".";
     }
