@@ -102,8 +102,12 @@ std::string FormatarSignificancia(double v) {
     return FormatarNumeroAtual(v, FormatadoresAtuais()->CasasDecimaisSignificancias());
 }
 
-double LerNumero(const std::string& texto, bool personalizado, const std::string& separadorDecimal,
-                 const std::string& separadorMilhar) {
+namespace {
+
+// The text with the thousands separators removed, the decimal separator made a point and the
+// surrounding blanks (tolerated, as in a typed cell) and a leading '+' left out; "" when blank.
+std::string TextoComPonto(const std::string& texto, bool personalizado, const std::string& separadorDecimal,
+                          const std::string& separadorMilhar) {
     std::string dec, mil;
     if (personalizado) {
         dec = separadorDecimal;
@@ -119,18 +123,30 @@ double LerNumero(const std::string& texto, bool personalizado, const std::string
         const auto pos = t.find(dec);
         if (pos != std::string::npos) t.replace(pos, dec.size(), ".");
     }
-    // Surrounding blanks are tolerated, as in a typed cell.
-    const auto ini = t.find_first_not_of(" \t\r\n");
-    const auto fim = t.find_last_not_of(" \t\r\n");
-    if (ini == std::string::npos) throw ErroConversao(texto);
-    t = t.substr(ini, fim - ini + 1);
-    const char* primeiro = t.data();
-    if (*primeiro == '+') ++primeiro;
+    t = Aparar(t);
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    return t;
+}
+
+}  // namespace
+
+double LerNumero(const std::string& texto, bool personalizado, const std::string& separadorDecimal,
+                 const std::string& separadorMilhar) {
+    const std::string t = TextoComPonto(texto, personalizado, separadorDecimal, separadorMilhar);
+    if (t.empty()) throw ErroConversao(texto);
     double valor = 0.0;
-    const auto [fimLido, erro] = std::from_chars(primeiro, t.data() + t.size(), valor);
+    const auto [fimLido, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
     if (erro != std::errc() || fimLido != t.data() + t.size() || !std::isfinite(valor))
         throw ErroConversao(texto);
     return valor;
+}
+
+bool NumeroAlemDaFaixa(const KVFormatters& f, const std::string& texto) {
+    const std::string t =
+        TextoComPonto(texto, f.SeparadoresPersonalizados(), f.SeparadorDecimal(), f.SeparadorMilhar());
+    double valor = 0.0;
+    const auto [fimLido, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
+    return !t.empty() && erro == std::errc::result_out_of_range && fimLido == t.data() + t.size();
 }
 
 double LerNumeroCom(const KVFormatters& f, const std::string& texto) {

@@ -49,6 +49,9 @@ double LerNumero(const std::string& texto, bool personalizado, const std::string
 double LerNumeroCom(const KVFormatters& formatadores, const std::string& texto);
 // With the current formatters' separators.
 double LerNumeroAtual(const std::string& texto);
+// The text, read as LerNumeroCom reads it, is a number whose magnitude no double holds (the
+// reading then refuses it as it refuses a text that is no number).
+bool NumeroAlemDaFaixa(const KVFormatters& formatadores, const std::string& texto);
 
 std::string ParaStdString(const std::wstring& texto);
 std::string InteiroParaStdString(int valor);

@@ -1,18 +1,14 @@
 #include "projection/CalculosProjetar.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <system_error>
 
-#include "model/Formatadores.h"
 #include "model/Modelo.h"
 #include "model/ResultadoEquacao.h"
 #include "model/TextoNumeros.h"
 #include "model/Transformacoes.h"
-#include "platform/core/Separadores.h"
 #include "projection/RegrasProjecao.h"
 
 LimitesAmostra CalcularLimitesAmostra(const TModelo& modelo) {
@@ -112,24 +108,4 @@ bool ProjecaoForaDaFaixa(const ResultadoProjecao& r, double semiAmplitude, int c
             if (subfluxo(r[static_cast<size_t>(limite)], intervaloComZero)) return true;
     }
     return false;
-}
-
-// The text, read with the model's separators, is a number whose magnitude no double holds
-// (the reading then refuses it as it refuses a text that is no number).
-bool NumeroAlemDaFaixa(const KVFormatters& f, std::string t) {
-    std::string dec = f.SeparadorDecimal(), mil = f.SeparadorMilhar();
-    if (!f.SeparadoresPersonalizados()) {
-        const SeparadoresNumericos s = SeparadoresSistema();
-        dec = s.decimal;
-        mil = s.milhar;
-    }
-    for (size_t p; !mil.empty() && (p = t.find(mil)) != std::string::npos;) t.erase(p, mil.size());
-    if (const size_t p = dec.empty() ? std::string::npos : t.find(dec); p != std::string::npos) t.replace(p, dec.size(), ".");
-    const size_t ini = t.find_first_not_of(" \t\r\n"), fim = t.find_last_not_of(" \t\r\n");
-    if (ini == std::string::npos) return false;
-    t = t.substr(ini, fim - ini + 1);
-    const char* primeiro = t.data() + (t[0] == '+' ? 1 : 0);
-    double v = 0;
-    const auto [lido, erro] = std::from_chars(primeiro, t.data() + t.size(), v);
-    return erro == std::errc::result_out_of_range && lido == t.data() + t.size();
 }

@@ -7,7 +7,6 @@
 
 #include "engine/ModeloCalculo.h"
 
-class KVFormatters;
 class TModelo;
 
 // The least and greatest value of every variable (by the model's variable index) over the
@@ -45,7 +44,3 @@ std::vector<double> ValoresRedeNeural(const TModelo& modelo, const std::vector<d
 // exact 0, and only a transformed 0: the estimate's own centre, or for a bound a point of its
 // interval.
 bool ProjecaoForaDaFaixa(const ResultadoProjecao& r, double semiAmplitude, int codigo, double parametro);
-
-// The text, read with the model's separators, is a number whose magnitude no double holds
-// (the reading then refuses it as it refuses a text that is no number).
-bool NumeroAlemDaFaixa(const KVFormatters& formatadores, std::string texto);
